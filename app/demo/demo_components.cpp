@@ -1,0 +1,41 @@
+#include "app/demo/demo_components.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+
+namespace kestrava::demo {
+
+void Swinger::Start() { origin_ = transform().localPosition(); }
+
+void Swinger::Update() {
+    if (period <= 0) return;
+    phase_ += engine::Engine::current().time().deltaTime / period;
+    phase_ -= std::floor(phase_);
+    float offset = amplitude * std::sin(2 * std::numbers::pi_v<float> * phase_);
+    transform().SetLocalPosition({origin_.x + offset, origin_.y, origin_.z});
+}
+
+void Reporter::Start() { StartRoutine(Report(), "Report"); }
+
+engine::Routine Reporter::Report() {
+    for (int i = 1; i <= count; ++i) {
+        co_yield engine::WaitSeconds{interval};
+        std::ostringstream line;
+        line << "report " << i << "/" << count << " at frame " << engine::Engine::current().time().frameCount;
+        if (engine::Object* o = watch.get()) line << ": " << o->name() << " x=" << o->transform().position().x;
+        engine::Log::Info(line.str());
+    }
+}
+
+void RegisterComponents() {
+    engine::ComponentRegistry::Register<Swinger>("Swinger");
+    engine::ComponentRegistry::Register<Reporter>("Reporter");
+}
+
+}  // namespace kestrava::demo

@@ -1,0 +1,83 @@
+// The kestrava program: picks a backend, starts the first scene of the build list and runs the frame loop.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/demo/demo_components.h"
+#include "app/options.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+
+#ifndef KESTRAVA_DEFAULT_ASSETS
+#define KESTRAVA_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user's data folder: $XDG_DATA_HOME/kestrava, else ~/.local/share/kestrava.
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "kestrava";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/kestrava";
+    return fs::current_path() / "kestrava-data";
+}
+
+std::string AssetsDir(const kestrava::Options& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    if (const char* env = std::getenv("KESTRAVA_ASSETS"); env && *env) return env;
+    return KESTRAVA_DEFAULT_ASSETS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kestrava::Options options;
+    if (auto error = kestrava::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+        std::fprintf(stderr, "kestrava: %s\n%s", error->c_str(), kestrava::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kestrava::Usage(), stdout);
+        return 0;
+    }
+
+    fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!engine::Log::OpenFile((dataDir / "kestrava.log").string()))
+        engine::Log::Warning("cannot write the log file in " + dataDir.string());
+
+    engine::Resources::SetRoot(AssetsDir(options));
+    if (options.seed) engine::Random::Seed(*options.seed);
+
+    std::unique_ptr<engine::Backend> backend;
+    if (!options.headless) engine::Log::Warning("this build has no window backend; running headless");
+    backend = std::make_unique<engine::HeadlessBackend>(options.size);
+    engine::Log::Info(std::string("backend: ") + backend->name());
+
+    int status = 0;
+    {
+        engine::Engine engine;
+        engine.SetRealtimeClock([b = backend.get()] { return b->Now(); });
+        kestrava::demo::RegisterComponents();
+        if (engine.buildList().empty() || !engine.LoadScene(0)) {
+            engine::Log::Error("no first scene to start");
+            status = 1;
+        } else {
+            for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+                if (!backend->PollEvents() || engine.quitRequested()) break;
+                engine.Step(backend->NextFrameTime());
+                backend->Present();
+            }
+        }
+    }
+    engine::Log::CloseFile();
+    return status;
+}

@@ -1,0 +1,183 @@
+// The engine: owns the loaded scenes, runs the frame, loads scenes and copies templates.
+//
+// One frame, in this order:
+//   1. input        the backend's events, then the Input hooks (input managers synchronise here)
+//   2. start        Start for every component that is active and enabled and has not started
+//   3. update       Update, then the Update hooks
+//   4. routines     every routine that is due is resumed once
+//   5. late update  LateUpdate, then the LateUpdate hooks
+//   6. destruction  everything Destroy queued this frame (and what their OnDestroy queues)
+//   7. scene switch a pending scene load takes effect
+//   8. render       the Render hooks (the backend draws)
+// Callbacks may add or destroy objects and components at any point: lists are walked by index, components
+// added during a phase take part from the next frame, and destruction is deferred to step 6.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/routine_runner.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+enum class Phase { Input, Update, LateUpdate, EndOfFrame, Render };
+
+class Engine {
+public:
+    // Becomes the current engine; there is one at a time.
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* instance() { return current_; }
+    // True while the engine is tearing down or after it is gone: nothing new may be created then.
+    static bool shuttingDown() { return current_ == nullptr || current_->shuttingDown_; }
+
+    // Runs one frame of this many unscaled seconds.
+    void Step(float deltaTime);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    // The backend's real clock; headless it is the sum of frame times.
+    void SetRealtimeClock(std::function<double()> clock) { realtimeClock_ = std::move(clock); }
+
+    using Hook = std::function<void()>;
+    // Hooks run in the order added. The returned id removes it.
+    int AddHook(Phase phase, Hook hook);
+    void RemoveHook(int id);
+
+    // Scenes.
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    void DontDestroyOnLoad(Object* object);
+    // The scene names in build order, from "scenes/build.json" unless set.
+    const std::vector<std::string>& buildList();
+    void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+    int BuildIndexOf(std::string_view name);
+    // Takes effect at the end of the frame. False (and logged) when the scene does not exist.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    // Reads the scene over the coming frames; it takes effect at the end of the frame its progress reaches 1.
+    AsyncOperation LoadSceneAsync(std::string_view name);
+    bool sceneLoadPending() const { return pendingScene_.has_value(); }
+    // Builds a scene from a description at once (tests and tools); replaces the active scene.
+    void LoadSceneNow(std::string name, const nlohmann::json& description);
+
+    // Templates: a copy of a template file or of a live object, at a position, optionally under a parent.
+    Object* Instantiate(const Template& source, Vec3 position, Object* parent = nullptr);
+    Object* Instantiate(std::string_view templatePath, Vec3 position, Object* parent = nullptr);
+    Object* Instantiate(const Object& original, Object* parent = nullptr);
+    Object* Instantiate(const Object& original, Vec3 position, Object* parent = nullptr);
+    // A live object written out as an object description (refs inside it as paths, outside as instances).
+    static nlohmann::json Describe(const Object& object);
+
+    // The first active, enabled component of the type in the loaded scenes (the active one first).
+    template <class T>
+    T* FindComponent(bool includeInactive = false) {
+        for (Scene* s : {active_.get(), persistent_.get()})
+            for (std::size_t i = 0; i < s->rootCount(); ++i)
+                if (auto* t = s->root(i)->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (Scene* s : {active_.get(), persistent_.get()})
+            for (std::size_t i = 0; i < s->rootCount(); ++i) {
+                auto part = s->root(i)->GetComponentsInChildren<T>(includeInactive);
+                out.insert(out.end(), part.begin(), part.end());
+            }
+        return out;
+    }
+    Object* FindObject(std::string_view name);
+
+    RoutineRunner& routines() { return routines_; }
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void SetApplicationPaused(bool paused);
+
+private:
+    friend class Object;
+    friend class Component;
+    friend void Destroy(Object*);
+    friend void Destroy(Component*);
+    friend void DestroyImmediate(Object*);
+    friend void DestroyImmediate(Component*);
+
+    // Lifecycle plumbing used by objects and components.
+    void Register(Component* component);
+    void Unregister(Component* component);
+    void Awaken(Object* object);                       // Awake and OnEnable through a newly active subtree
+    void Activate(Object* object);                     // OnEnable through a subtree that became active
+    void Deactivate(Object* object);                   // OnDisable (and routines stopped) through a subtree
+    void EnableComponent(Component* component);
+    void DisableComponent(Component* component);
+    void QueueDestroy(Object* object);
+    void QueueDestroy(Component* component);
+    void DestroyNow(Object* object);
+    void DestroyNow(Component* component);
+    void FlushDestroyed();
+    Scene* constructionScene() { return constructing_ ? constructing_ : active_.get(); }
+
+    void RunStart();
+    void RunHooks(Phase phase);
+    void SwitchScene();
+    void UnloadScene(Scene& scene);
+    std::unique_ptr<Scene> BuildScene(std::string name, int buildIndex, const nlohmann::json& description);
+    struct PendingFields {
+        Component* component;
+        nlohmann::json data;
+    };
+    Object* BuildTree(const nlohmann::json& description, Object* parent, Scene* scene, std::vector<PendingFields>& fields);
+    void ReadFields(std::vector<PendingFields>& fields, const ReferenceContext& references);
+    void CallDestroyCallbacks(Object* object);
+
+    static Engine* current_;
+    bool shuttingDown_ = false;
+    bool quitRequested_ = false;
+    Time time_;
+    std::function<double()> realtimeClock_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* constructing_ = nullptr;
+    int constructionDepth_ = 0;  // while > 0, new components wait to be awoken
+    std::vector<std::string> buildList_;
+    bool buildListRead_ = false;
+
+    struct PendingScene {
+        std::string name;
+        std::shared_ptr<AsyncOperation::State> progress;
+        std::shared_ptr<const nlohmann::json> description;
+        int framesLeft = 0;
+    };
+    std::optional<PendingScene> pendingScene_;
+
+    std::vector<Component*> components_;  // creation order; holes are compacted after destruction
+    bool componentsHaveHoles_ = false;
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+
+    struct HookEntry {
+        int id;
+        Phase phase;
+        Hook hook;
+    };
+    std::vector<HookEntry> hooks_;
+    int nextHookId_ = 1;
+
+    RoutineRunner routines_;
+};
+
+}  // namespace engine
