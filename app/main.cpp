@@ -9,6 +9,9 @@
 #include "app/demo/demo_components.h"
 #include "app/options.h"
 #include "engine/backend/headless/headless_backend.h"
+#ifdef KESTRAVA_WITH_SDL
+#include "engine/backend/sdl/sdl_backend.h"
+#endif
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -58,8 +61,16 @@ int main(int argc, char** argv) {
     if (options.seed) engine::Random::Seed(*options.seed);
 
     std::unique_ptr<engine::Backend> backend;
+#ifdef KESTRAVA_WITH_SDL
+    if (!options.headless) {
+        auto window = std::make_unique<engine::SdlBackend>("Kestrava", options.size);
+        if (window->ok()) backend = std::move(window);
+        else engine::Log::Warning("no window (" + window->error() + "); running headless");
+    }
+#else
     if (!options.headless) engine::Log::Warning("this build has no window backend; running headless");
-    backend = std::make_unique<engine::HeadlessBackend>(options.size);
+#endif
+    if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.size);
     engine::Log::Info(std::string("backend: ") + backend->name());
 
     int status = 0;

@@ -1,6 +1,8 @@
 // Frame cost of the engine core: many updating components and live routines, headless.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -41,10 +43,12 @@ void BM_EngineFrame(benchmark::State& state) {
         if (i < routines) o->AddComponent<Ticker>();
     }
     e.Step(1.0f / 60.0f);  // everything starts
+    auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) e.Step(1.0f / 60.0f);
-    state.counters["per_component_update_ns"] = benchmark::Counter(
-        static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["per_component_update_ns"] = state.counters["per_component_update_ns"] * 1e9;
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
+    double frames = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = ns / frames / 1000.0;
+    state.counters["per_component_ns"] = ns / frames / objects;
 }
 BENCHMARK(BM_EngineFrame)->Args({10000, 1000})->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,61 @@
+// The desktop backend: an SDL window with a renderer. Other parts of the backend (drawing, input, audio) hang
+// off it: they register for the SDL events they handle and for the frame's present step.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/backend.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlBackend final : public Backend {
+public:
+    using EventHandler = std::function<void(const SDL_Event&)>;
+    using PresentHandler = std::function<void(SDL_Renderer*)>;
+
+    // Opens the window; check ok() after.
+    SdlBackend(const std::string& title, ScreenSize size);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    const char* name() const override { return "sdl"; }
+    bool PollEvents() override;
+    void Present() override;
+    ScreenSize screenSize() const override;
+    float NextFrameTime() override;
+    double Now() const override;
+
+    // Handlers run in the order added; the id removes one.
+    int AddEventHandler(EventHandler handler);
+    int AddPresentHandler(PresentHandler handler);
+    void RemoveHandler(int id);
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string error_;
+    unsigned long long start_ = 0;
+    unsigned long long last_ = 0;
+    struct Entry {
+        int id;
+        EventHandler event;
+        PresentHandler present;
+    };
+    std::vector<Entry> handlers_;
+    int nextId_ = 1;
+};
+
+}  // namespace engine
