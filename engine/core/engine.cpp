@@ -9,6 +9,7 @@
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
+std::uint64_t Engine::runNumber_ = 0;
 
 namespace {
 
@@ -103,6 +104,7 @@ Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
 Engine::Engine() {
     if (current_) Log::Error("a second engine replaces the current one");
     current_ = this;
+    ++runNumber_;
     active_ = std::make_unique<Scene>("", -1);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }

@@ -13,6 +13,7 @@
 // added during a phase take part from the next frame, and destruction is deferred to step 6.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ public:
     static Engine* instance() { return current_; }
     // True while the engine is tearing down or after it is gone: nothing new may be created then.
     static bool shuttingDown() { return current_ == nullptr || current_->shuttingDown_; }
+    // 1 for the first engine of the process, one more for each engine made after it. State that lasts
+    // "for the rest of the run" (singletons, their containers) starts afresh when this changes.
+    static std::uint64_t runNumber() { return runNumber_; }
 
     // Runs one frame of this many unscaled seconds.
     void Step(float deltaTime);
@@ -145,6 +149,7 @@ private:
     void CallDestroyCallbacks(Object* object);
 
     static Engine* current_;
+    static std::uint64_t runNumber_;
     bool shuttingDown_ = false;
     bool quitRequested_ = false;
     Time time_;
