@@ -1,0 +1,54 @@
+// Ties rendering to the engine's frame: at the start of a frame the screen size comes from the backend (and
+// the resolution notice fires), at the render step the frame's draw lists are built for the backend to show.
+// One exists while a backend draws; it must end before the engine.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/backend.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/render_frame.h"
+
+namespace engine {
+
+class RenderSystem {
+public:
+    explicit RenderSystem(std::function<ScreenSize()> screenSize);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* current() { return current_; }
+
+    // The last frame built (empty before the first render step).
+    const RenderFrame& lastFrame() const { return frame_; }
+    // Builds the frame now (tests that draw without stepping the engine).
+    const RenderFrame& RenderNow();
+    // The last frame through the software renderer.
+    Image Screenshot() const;
+    bool WriteScreenshot(const std::string& file, std::string* error = nullptr) const;
+
+    // Called after every frame is built (the SDL renderer draws it at present time instead).
+    std::function<void(const RenderFrame&)> onFrame;
+
+private:
+    static RenderSystem* current_;
+    std::function<ScreenSize()> screenSize_;
+    RenderFrame frame_;
+    int inputHook_ = 0;
+    int renderHook_ = 0;
+};
+
+// Where the backends' screenshots go when the run ends.
+class RenderOutput {
+public:
+    virtual ~RenderOutput() = default;
+    virtual bool SaveScreenshot(const std::string& file) = 0;
+};
+
+// Registers the rendering components (Camera, MeshFilter, MeshRenderer, TextMesh, ParticleSystem,
+// TrailRenderer, Animation, Animator) under their names for scene files. Safe to call more than once.
+void RegisterGraphicsComponents();
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// Textures: RGBA32 pixels with filter and wrap modes, made in code, decoded from PNG/JPEG bytes or loaded by
+// resource path. Every change of the pixels or the modes bumps the version, so backends know to upload again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/graphics/asset.h"
+#include "engine/graphics/graphics_types.h"
+#include "engine/graphics/image.h"
+
+namespace engine {
+
+class Texture final : public Asset {
+public:
+    // A new texture filled with transparent black; sizes below 1 become 1.
+    static Texture* Create(int width, int height, std::string name = {});
+    // The shared 1×1 transparent picture shown where a texture is missing, and the 1×1 white one that
+    // untextured materials draw with. Both come back if someone destroys them.
+    static Texture* Placeholder();
+    static Texture* White();
+
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    const Image& image() const { return image_; }
+    std::uint64_t version() const { return version_; }
+
+    FilterMode filterMode() const { return filter_; }
+    void SetFilterMode(FilterMode mode);
+    WrapMode wrapMode() const { return wrap_; }
+    void SetWrapMode(WrapMode mode);
+    int anisoLevel() const { return aniso_; }
+    void SetAnisoLevel(int level) { aniso_ = level; }
+
+    // Pixels by texture coordinates: (0, 0) is the lower left corner.
+    Color32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 c);
+    void Fill(Color32 c);
+    // Rows from the bottom, as GetPixel counts them; the count must be width × height.
+    bool SetPixels(const std::vector<Color32>& pixels);
+    // New size; the pixels become transparent black.
+    void Resize(int width, int height);
+    // Takes the image as it is (rows from the top).
+    void SetImage(Image image);
+    // Decodes PNG or JPEG bytes into this texture, resizing it. On failure the texture keeps its pixels and the
+    // reason is logged.
+    bool LoadImage(const std::uint8_t* data, std::size_t size, const ImageLimits& limits = ImageLimits::Content());
+    bool LoadImage(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits = ImageLimits::Content()) {
+        return LoadImage(bytes.data(), bytes.size(), limits);
+    }
+    // Marks the pixels as changed (code that edits through SetPixel calls it once at the end, as usual).
+    void Apply() { ++version_; }
+
+    // Samples like the software renderer does: u, v in 0..1 from the lower left, by the filter and wrap modes.
+    Color32 Sample(float u, float v) const;
+
+    // Made through Create (or CreateAsset), which hands it to the asset store.
+    Texture() = default;
+
+private:
+    Image image_{1, 1};
+    FilterMode filter_ = FilterMode::Bilinear;
+    WrapMode wrap_ = WrapMode::Repeat;
+    int aniso_ = 1;
+    std::uint64_t version_ = 1;
+};
+
+// A texture by resource path (PNG or JPEG under assets/, extension optional), loaded once and shared until it
+// is destroyed. A missing or broken file is logged and gives null.
+Texture* LoadTexture(std::string_view path);
+// A texture decoded from bytes that came from outside (a download or a user file), under the outside limits.
+Texture* TextureFromOutsideBytes(const std::vector<std::uint8_t>& bytes, std::string name);
+
+}  // namespace engine
