@@ -1,0 +1,84 @@
+// The JSON conventions every persistent record and content reader follows, in one place:
+//   - the value tree is nlohmann::json; OrderedJson (insertion order) wherever a record fixes its key order;
+//   - numbers come in three kinds kept apart: 32-bit integers, 64-bit integers and doubles. A number with a
+//     fraction or exponent is a double even when it is whole; an integer is Int32 when it fits, else Int64;
+//     an integer beyond the 64-bit range reads as a double;
+//   - 32-bit floats are stored through FloatJson, so they are written in their shortest text ("0.3", not
+//     "0.30000001192092896") and read back bit-exact;
+//   - writing is compact (no blanks or line breaks) and a whole double keeps ".0" ("2.0"), so it reads
+//     back as a double; invalid UTF-8 in strings is replaced instead of failing the write;
+//   - reading never throws: a UTF-8 byte-order mark is skipped, and malformed text gives nothing plus the
+//     reader's message.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+enum class JsonNumberKind { NotANumber, Int32, Int64, Double };
+
+// The kind of a value of either tree, by the rules above.
+template <class J>
+JsonNumberKind NumberKind(const J& value) {
+    if (value.is_number_float()) return JsonNumberKind::Double;
+    if (value.is_number_unsigned()) {
+        auto u = value.template get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return JsonNumberKind::Int32;
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return JsonNumberKind::Int64;
+        return JsonNumberKind::Double;
+    }
+    if (value.is_number_integer()) {
+        auto i = value.template get<std::int64_t>();
+        bool fits = i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
+        return fits ? JsonNumberKind::Int32 : JsonNumberKind::Int64;
+    }
+    return JsonNumberKind::NotANumber;
+}
+
+// The value when it is an integer of that width (an Int32 is also an Int64); nothing for doubles and
+// every other kind.
+template <class J>
+std::optional<std::int32_t> JsonInt32(const J& value) {
+    if (NumberKind(value) != JsonNumberKind::Int32) return std::nullopt;
+    return static_cast<std::int32_t>(value.template get<std::int64_t>());
+}
+template <class J>
+std::optional<std::int64_t> JsonInt64(const J& value) {
+    auto kind = NumberKind(value);
+    if (kind != JsonNumberKind::Int32 && kind != JsonNumberKind::Int64) return std::nullopt;
+    return value.is_number_unsigned() ? static_cast<std::int64_t>(value.template get<std::uint64_t>())
+                                      : value.template get<std::int64_t>();
+}
+// Any number as a double (integers converted); nothing for the other kinds.
+template <class J>
+std::optional<double> JsonNumber(const J& value) {
+    if (!value.is_number()) return std::nullopt;
+    return value.template get<double>();
+}
+
+// The double whose shortest text is the float's shortest text, so the float is written as people write it
+// and a reader that narrows the double to float gets the same float back.
+double FloatAsDouble(float value);
+inline OrderedJson FloatJson(float value) { return OrderedJson(FloatAsDouble(value)); }
+
+// Compact text, by the rules above.
+std::string WriteJson(const Json& value);
+std::string WriteJson(const OrderedJson& value);
+// Indented text for files people read (content, logs); same number rules.
+std::string WriteJsonPretty(const OrderedJson& value, int indent = 2);
+
+// One JSON value from text (surrounding blanks allowed, a leading byte-order mark skipped); nothing when the
+// text is empty or malformed, with the reader's message in `error` when given.
+std::optional<OrderedJson> ReadJson(std::string_view text, std::string* error = nullptr);
+std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error = nullptr);
+
+}  // namespace engine
