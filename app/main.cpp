@@ -9,8 +9,10 @@
 #include "app/demo/demo_components.h"
 #include "app/options.h"
 #include "engine/backend/headless/headless_backend.h"
+#include "engine/backend/headless/headless_renderer.h"
 #ifdef KESTRAVA_WITH_SDL
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_renderer.h"
 #endif
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -77,6 +79,12 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine;
         engine.SetRealtimeClock([b = backend.get()] { return b->Now(); });
+        // Drawing: in the window when there is one, else through the software renderer.
+        std::unique_ptr<engine::RenderOutput> renderer;
+#ifdef KESTRAVA_WITH_SDL
+        if (auto* window = dynamic_cast<engine::SdlBackend*>(backend.get())) renderer = std::make_unique<engine::SdlRenderer>(*window);
+#endif
+        if (!renderer) renderer = std::make_unique<engine::HeadlessRenderer>(*backend);
         kestrava::demo::RegisterComponents();
         if (engine.buildList().empty() || !engine.LoadScene(0)) {
             engine::Log::Error("no first scene to start");
@@ -87,6 +95,7 @@ int main(int argc, char** argv) {
                 engine.Step(backend->NextFrameTime());
                 backend->Present();
             }
+            if (!options.screenshot.empty() && !renderer->SaveScreenshot(options.screenshot)) status = 1;
         }
     }
     engine::Log::CloseFile();

@@ -1,4 +1,5 @@
 #include "app/demo/demo_components.h"
+#include "app/demo/render_demo.h"
 
 #include <cmath>
 #include <numbers>
@@ -36,6 +37,7 @@ engine::Routine Reporter::Report() {
 void RegisterComponents() {
     engine::ComponentRegistry::Register<Swinger>("Swinger");
     engine::ComponentRegistry::Register<Reporter>("Reporter");
+    RegisterRenderDemo();
 }
 
 }  // namespace kestrava::demo

@@ -1,0 +1,30 @@
+// Rendering without a window: every frame's draw list is kept for tests to inspect, and the software renderer
+// turns the last one into the screenshot.
+#pragma once
+
+#include <string>
+
+#include "engine/core/backend.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/render_frame.h"
+#include "engine/graphics/render_system.h"
+
+namespace engine {
+
+class HeadlessRenderer final : public RenderOutput {
+public:
+    // The screen has the backend's size. Create it after the engine, end it before.
+    explicit HeadlessRenderer(const Backend& backend);
+    explicit HeadlessRenderer(ScreenSize size);
+
+    RenderSystem& system() { return system_; }
+    const RenderFrame& lastFrame() const { return system_.lastFrame(); }
+    Image Screenshot() const { return system_.Screenshot(); }
+    // Writes the last frame as PNG; false (logged) when it cannot.
+    bool SaveScreenshot(const std::string& file) override;
+
+private:
+    RenderSystem system_;
+};
+
+}  // namespace engine
