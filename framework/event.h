@@ -1,0 +1,250 @@
+// Events: listener lists whose firing tolerates listeners that are added, removed or destroyed while it runs.
+//
+//   VoTech::Event<int> changed;
+//   changed.AddListener({this, &Panel::OnChanged});   // a component's listener ends with the component
+//   changed.Fire(3);
+//
+// Each firing keeps its own queue and its own data: a firing started from inside a handler calls the live
+// listeners with its data and leaves the outer firing's remaining handlers to the outer firing.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/instance.h"
+
+namespace VoTech {
+
+template <class Signature>
+class EventHandler;
+
+// A callable with a target and a function. Two handlers are equal when both target and function are equal;
+// a handler made with Bind is equal only to its own copies. A handler whose target is an engine instance
+// (scene object, component) is dead once that instance is destroyed.
+template <class R, class... Args>
+class EventHandler<R(Args...)> {
+public:
+    EventHandler() = default;
+    EventHandler(std::nullptr_t) {}
+    EventHandler(R (*function)(Args...)) {
+        if (function) callable_ = std::make_shared<Function>(function);
+    }
+    template <class C, class M>
+        requires std::derived_from<C, M>
+    EventHandler(C* target, R (M::*function)(Args...)) {
+        if (target && function) callable_ = std::make_shared<Member<C, R (M::*)(Args...)>>(target, function);
+    }
+    template <class C, class M>
+        requires std::derived_from<C, M>
+    EventHandler(const C* target, R (M::*function)(Args...) const) {
+        if (target && function)
+            callable_ = std::make_shared<Member<const C, R (M::*)(Args...) const>>(target, function);
+    }
+
+    // Any callable; with a target, the handler dies with that engine instance.
+    template <class F>
+    static EventHandler Bind(const engine::Instance* target, F function) {
+        EventHandler h;
+        h.callable_ = std::make_shared<Bound<F>>(target, std::move(function));
+        return h;
+    }
+    template <class F>
+    static EventHandler Bind(F function) {
+        return Bind(nullptr, std::move(function));
+    }
+
+    bool empty() const { return !callable_; }
+    bool dead() const { return callable_ && callable_->Dead(); }
+    R operator()(Args... args) const { return callable_->Invoke(args...); }
+
+    friend bool operator==(const EventHandler& a, const EventHandler& b) {
+        if (!a.callable_ || !b.callable_) return a.callable_ == b.callable_;
+        return a.callable_ == b.callable_ || a.callable_->Same(*b.callable_);
+    }
+
+private:
+    struct Callable {
+        virtual ~Callable() = default;
+        virtual R Invoke(Args... args) const = 0;
+        virtual bool Same(const Callable& other) const = 0;
+        virtual bool Dead() const = 0;
+    };
+
+    // The liveness of a target that is an engine instance; other targets never die.
+    struct Target {
+        engine::InstanceHandle handle;
+        bool engineInstance = false;
+        template <class C>
+        explicit Target(C* target) {
+            if constexpr (std::is_base_of_v<engine::Instance, std::remove_cv_t<C>>) {
+                if (target) {
+                    handle = static_cast<const engine::Instance*>(target)->handle();
+                    engineInstance = true;
+                }
+            }
+        }
+        bool dead() const { return engineInstance && !engine::InstanceRegistry::IsAlive(handle); }
+    };
+
+    struct Function final : Callable {
+        explicit Function(R (*f)(Args...)) : function(f) {}
+        R Invoke(Args... args) const override { return function(args...); }
+        bool Same(const Callable& other) const override {
+            auto* o = dynamic_cast<const Function*>(&other);
+            return o && o->function == function;
+        }
+        bool Dead() const override { return false; }
+        R (*function)(Args...);
+    };
+
+    template <class C, class P>
+    struct Member final : Callable {
+        Member(C* t, P f) : target(t), function(f), liveness(t) {}
+        R Invoke(Args... args) const override { return std::invoke(function, target, args...); }
+        bool Same(const Callable& other) const override {
+            auto* o = dynamic_cast<const Member*>(&other);
+            return o && o->target == target && o->function == function;
+        }
+        bool Dead() const override { return liveness.dead(); }
+        C* target;
+        P function;
+        Target liveness;
+    };
+
+    template <class F>
+    struct Bound final : Callable {
+        Bound(const engine::Instance* t, F f) : function(std::move(f)), liveness(t) {}
+        R Invoke(Args... args) const override { return std::invoke(function, args...); }
+        bool Same(const Callable& other) const override { return this == &other; }
+        bool Dead() const override { return liveness.dead(); }
+        mutable F function;  // a callable with state of its own may change it
+        Target liveness;
+    };
+
+    std::shared_ptr<const Callable> callable_;
+};
+
+template <class Signature>
+class EventBase;
+
+template <class R, class... Args>
+class EventBase<R(Args...)> {
+public:
+    using Handler = EventHandler<R(Args...)>;
+
+    EventBase() = default;
+    EventBase(const EventBase&) = delete;
+    EventBase& operator=(const EventBase&) = delete;
+    ~EventBase() { *alive_ = false; }
+
+    // False for an empty handler or one that is already listening.
+    bool AddListener(const Handler& handler) {
+        if (handler.empty()) return false;
+        for (const Handler& h : events_)
+            if (h == handler) return false;
+        events_.push_back(handler);
+        return true;
+    }
+    // Also skips the handler's pending call in every firing in progress. False when it was not listening.
+    bool RemoveListener(const Handler& handler) {
+        if (handler.empty()) return false;
+        for (auto it = events_.begin(); it != events_.end(); ++it) {
+            if (!(*it == handler)) continue;
+            events_.erase(it);
+            for (std::deque<Handler>* queue : firings_)
+                for (auto q = queue->begin(); q != queue->end(); ++q)
+                    if (*q == handler) {
+                        queue->erase(q);
+                        break;
+                    }
+            return true;
+        }
+        return false;
+    }
+    // Drops the handlers whose target was destroyed.
+    void RemoveDeadListeners() {
+        std::erase_if(events_, [](const Handler& h) { return h.dead(); });
+    }
+    // A firing in progress stops after the handler that is running.
+    void RemoveAllListeners() {
+        events_.clear();
+        for (std::deque<Handler>* queue : firings_) queue->clear();
+    }
+    std::size_t listenerCount() const { return events_.size(); }
+
+protected:
+    // Calls `call` with each live handler, in order; handlers added meanwhile wait for the next firing, and
+    // removed or destroyed ones are skipped. False when there was no live handler.
+    template <class Call>
+    bool Dispatch(Call&& call) {
+        if (events_.empty()) return false;
+        std::deque<Handler> queue;
+        for (auto it = events_.begin(); it != events_.end();) {
+            if (it->dead()) {
+                it = events_.erase(it);
+            } else {
+                queue.push_back(*it);
+                ++it;
+            }
+        }
+        if (queue.empty()) return false;
+        // A handler may destroy the event itself: after that nothing of it is touched.
+        std::shared_ptr<bool> alive = alive_;
+        firings_.push_back(&queue);
+        struct Done {
+            EventBase* event;
+            std::deque<Handler>* queue;
+            const std::shared_ptr<bool>& alive;
+            ~Done() {
+                if (*alive) std::erase(event->firings_, queue);
+            }
+        } done{this, &queue, alive};
+        while (!queue.empty()) {
+            Handler h = std::move(queue.front());
+            queue.pop_front();
+            if (h.dead()) continue;
+            call(h);
+            if (!*alive) break;
+        }
+        return true;
+    }
+
+private:
+    std::vector<Handler> events_;
+    // The queues of the firings in progress, innermost last; each lives on its firing's stack.
+    std::vector<std::deque<Handler>*> firings_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// An event with handlers taking Args (none for Event<>).
+template <class... Args>
+class Event : public EventBase<void(Args...)> {
+public:
+    void Fire(Args... args) {
+        this->Dispatch([&](const typename EventBase<void(Args...)>::Handler& h) { h(args...); });
+    }
+};
+
+// An event whose handlers return a result: Fire gives the results in call order, or nothing when no live
+// handler was called.
+template <class T, class TResult>
+class EventFunc : public EventBase<TResult(T)> {
+public:
+    std::optional<std::vector<TResult>> Fire(T arg) {
+        std::vector<TResult> results;
+        bool called = this->Dispatch([&](const typename EventBase<TResult(T)>::Handler& h) {
+            results.push_back(h(arg));
+        });
+        if (!called) return std::nullopt;
+        return results;
+    }
+};
+
+}  // namespace VoTech
