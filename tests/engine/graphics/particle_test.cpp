@@ -1,0 +1,106 @@
+// The particle system's states and the trail renderer.
+#include <gtest/gtest.h>
+
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/trail_renderer.h"
+#include "tests/engine/graphics/graphics_fixture.h"
+
+namespace graphicstest {
+namespace {
+
+class ParticleTest : public GraphicsTest {
+protected:
+    engine::ParticleSystem* MakeSystem(bool loop, bool playOnAwake) {
+        engine::Object* o = engine::Object::Create("fx");
+        o->SetActive(false);
+        auto* p = o->AddComponent<engine::ParticleSystem>();
+        p->loop = loop;
+        p->playOnAwake = playOnAwake;
+        p->duration = 1;
+        p->startLifetime = 0.5f;
+        p->emissionRate = 20;
+        p->randomSeed = 3;
+        o->SetActive(true);
+        return p;
+    }
+};
+
+TEST_F(ParticleTest, PlayStopAndClearFollowTheStateRules) {
+    auto* p = MakeSystem(true, false);
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p->IsAlive());
+    p->Play();
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_TRUE(p->isEmitting());
+    Frames(10, 0.05f);
+    EXPECT_GT(p->particleCount(), 0);
+    p->Stop();
+    EXPECT_FALSE(p->isEmitting());
+    EXPECT_TRUE(p->IsAlive());  // the emitted ones live out their lifetime
+    int left = p->particleCount();
+    Frames(1, 0.05f);
+    EXPECT_LE(p->particleCount(), left);
+    Frames(12, 0.05f);
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_FALSE(p->IsAlive());
+    p->Play();
+    Frames(5, 0.05f);
+    p->Clear();
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_TRUE(p->IsAlive());  // still emitting
+}
+
+TEST_F(ParticleTest, PlayOnAwakeAndANonLoopingEnd) {
+    auto* p = MakeSystem(false, true);
+    EXPECT_TRUE(p->isPlaying());
+    Frames(21, 0.05f);  // past its one-second duration
+    EXPECT_FALSE(p->isEmitting());
+    Frames(12, 0.05f);
+    EXPECT_FALSE(p->IsAlive());
+    EXPECT_TRUE(p->isStopped());
+}
+
+TEST_F(ParticleTest, SimulateFromARestartLeavesItPausedThenPlayGoesOn) {
+    auto* p = MakeSystem(true, false);
+    p->Simulate(0.5f, true, true);
+    EXPECT_TRUE(p->isPaused());
+    EXPECT_GT(p->particleCount(), 0);
+    EXPECT_NEAR(p->time(), 0.5f, 1e-4);
+    int count = p->particleCount();
+    Frames(3, 0.05f);
+    EXPECT_EQ(p->particleCount(), count);  // paused: nothing moves
+    p->Play();
+    Frames(1, 0.05f);
+    EXPECT_NEAR(p->time(), 0.55f, 1e-4);
+}
+
+TEST_F(ParticleTest, SameSeedSameParticlesAndTheyAreDrawn) {
+    MakeCamera(200);
+    auto* a = MakeSystem(true, true);
+    auto* b = MakeSystem(true, true);
+    Frames(8, 0.05f);
+    ASSERT_GT(a->particleCount(), 0);
+    EXPECT_EQ(a->renderMesh()->vertices(), b->renderMesh()->vertices());
+    EXPECT_EQ(renderer_->lastFrame().passes.at(0).items.size(), 2u);
+}
+
+TEST_F(ParticleTest, TrailFollowsTheObjectAndEndsWithItsTime) {
+    engine::Object* o = engine::Object::Create("runner");
+    auto* trail = o->AddComponent<engine::TrailRenderer>();
+    trail->time = 0.2f;
+    for (int i = 0; i < 5; ++i) {
+        o->transform().SetLocalPosition({static_cast<float>(i * 10), 0, 0});
+        Frames(1, 0.05f);
+    }
+    EXPECT_EQ(trail->positionCount(), 5);
+    EXPECT_EQ(trail->renderMesh()->vertexCount(), 10u);
+    Frames(6, 0.05f);  // standing still: the old points expire
+    EXPECT_EQ(trail->positionCount(), 1);
+    trail->SetEnabled(false);
+    EXPECT_FALSE(trail->isActiveAndEnabled());
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
+}
+
+}  // namespace
+}  // namespace graphicstest

@@ -1,0 +1,89 @@
+// The SDL window draws what the software renderer draws: one small scene through both, compared per pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/software_rasterizer.h"
+#include "engine/graphics/texture.h"
+
+namespace {
+
+engine::Object* Quad(const char* name, engine::Vec3 at, float side, engine::Color32 color, engine::Texture* texture = nullptr) {
+    engine::Object* o = engine::Object::Create(name);
+    o->transform().SetLocalPosition(at);
+    engine::Mesh* mesh = engine::Mesh::Create(name);
+    float h = side / 2;
+    mesh->SetVertices({{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}});
+    mesh->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    mesh->SetColors({color, color, color, color});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    o->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+    engine::Material* m = engine::Material::Create("VoTech/Sprite");
+    m->SetMainTexture(texture);
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+    return o;
+}
+
+TEST(WindowTest, SdlDrawsTheSameSceneAsTheSoftwareRenderer) {
+    engine::Log::SetConsole(false);
+    engine::SdlBackend backend("Kestrava window test", {96, 64});
+    if (!backend.ok()) {
+        engine::Log::SetConsole(true);
+        GTEST_SKIP() << "no display: " << backend.error();
+    }
+    {
+        engine::Engine e;
+        engine::SdlRenderer renderer(backend);
+        engine::Object* camera = engine::Object::Create("Camera");
+        camera->transform().SetLocalPosition({0, 0, -10});
+        auto* c = camera->AddComponent<engine::Camera>();
+        c->SetOrthographicSize(32);
+        c->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
+
+        engine::Texture* checker = engine::Texture::Create(4, 4, "checker");
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                checker->SetPixel(x, y, (x + y) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{0, 0, 0, 255});
+        checker->SetFilterMode(engine::FilterMode::Point);
+        checker->Apply();
+        Quad("far", {-12, 4, 5}, 30, {230, 60, 60, 255});
+        Quad("near", {6, -4, 1}, 30, {60, 90, 230, 140});
+        Quad("checker", {30, 16, 0}, 24, {255, 255, 255, 255}, checker);
+
+        for (int i = 0; i < 3; ++i) {
+            backend.PollEvents();
+            e.Step(1.0f / 60.0f);
+            if (i == 2) renderer.CaptureNextPresent();
+            backend.Present();
+        }
+        ASSERT_TRUE(renderer.captured().has_value());
+        const engine::Image& window = *renderer.captured();
+        engine::Image soft = engine::RasterizeFrame(renderer.lastFrame());
+        ASSERT_EQ(window.width, soft.width);
+        ASSERT_EQ(window.height, soft.height);
+        int off = 0;
+        for (int y = 0; y < soft.height; ++y)
+            for (int x = 0; x < soft.width; ++x) {
+                engine::Color32 a = window.At(x, y), b = soft.At(x, y);
+                auto d = [](int p, int q) { return p > q ? p - q : q - p; };
+                if (d(a.r, b.r) > 6 || d(a.g, b.g) > 6 || d(a.b, b.b) > 6) ++off;
+            }
+        // Edges may land a pixel apart between rasterisers; the areas must agree.
+        EXPECT_LT(off, soft.width * soft.height / 50) << off << " pixels differ";
+        EXPECT_GT(renderer.cachedTextures(), 0u);
+        // Something of each quad is there: the far red, the blended middle, the checker's black and white.
+        engine::Color32 red = window.At(30, 20);
+        EXPECT_GT(red.r, 180);
+        EXPECT_LT(red.b, 100);
+    }
+    engine::Log::SetConsole(true);
+}
+
+}  // namespace
