@@ -26,7 +26,7 @@ Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q) {
     return e;
 }
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 void Blend(std::uint8_t* dst, float r, float g, float b, float a, BlendMode mode) {
     if (a <= 0) return;

@@ -17,7 +17,8 @@ int WrapIndex(int i, int n, WrapMode mode) {
 }
 
 std::uint8_t Lerp8(std::uint8_t a, std::uint8_t b, float t) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
+    // Both ends lie in 0..255, so adding a half and truncating rounds to nearest.
+    return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
 }
 
 std::map<std::string, Ref<Texture>, std::less<>>& loaded() {
