@@ -15,6 +15,8 @@ std::vector<Camera*>& enabledCameras() {
 
 }  // namespace
 
+Camera::~Camera() { std::erase(enabledCameras(), this); }
+
 void Camera::Fields(FieldSet& f) {
     f("orthographicSize", orthographicSize_)("aspect", aspect_)("cullingMask", cullingMask_)("depth", depth_)(
         "backgroundColor", background_)("clearFlags", clear_);

@@ -14,6 +14,7 @@ namespace engine {
 
 class Camera final : public Component {
 public:
+    ~Camera() override;
     void Fields(FieldSet& f) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -16,6 +16,9 @@ std::vector<Renderer*>& enabledRenderers() {
 
 }  // namespace
 
+// A renderer that goes without its callbacks (its engine ended first) still leaves the list.
+Renderer::~Renderer() { std::erase(enabledRenderers(), this); }
+
 void Renderer::Fields(FieldSet& f) {
     if (f.reading()) {
         nlohmann::json& node = f.node();

@@ -25,6 +25,7 @@ public:
 
 class Renderer : public Component {
 public:
+    ~Renderer() override;
     // "material": one description or path; "materials": a list of them (see MaterialFromDescription). Materials
     // written in place belong to the renderer and go with it; materials by path are shared.
     void Fields(FieldSet& f) override;
