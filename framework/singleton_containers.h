@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -35,8 +36,11 @@ class RunScoped {
 public:
     State& get() {
         if (run_ != engine::Engine::runNumber()) {
-            state_ = State{};
+            // The run is recorded first and the old state destroyed last, so that what its destruction runs
+            // already sees the fresh state.
             run_ = engine::Engine::runNumber();
+            State previous{};
+            std::swap(state_, previous);
         }
         return state_;
     }
