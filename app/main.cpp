@@ -12,12 +12,14 @@
 #include "engine/backend/headless/headless_renderer.h"
 #ifdef KESTRAVA_WITH_SDL
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_platform_services.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #endif
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/platform/platform.h"
 
 #ifndef KESTRAVA_DEFAULT_ASSETS
 #define KESTRAVA_DEFAULT_ASSETS "assets"
@@ -26,13 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The user's data folder: $XDG_DATA_HOME/kestrava, else ~/.local/share/kestrava.
-fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "kestrava";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/kestrava";
-    return fs::current_path() / "kestrava-data";
-}
 
 std::string AssetsDir(const kestrava::Options& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
@@ -53,11 +48,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
+#ifdef KESTRAVA_WITH_SDL
+    engine::InstallSdlPlatformServices();
+#endif
+    // Saves, logs and preferences: the user's data and config folders, or the --data-dir folder.
+    const engine::AppFolders folders = engine::ResolveAppFolders(options.dataDir);
+    const fs::path dataDir = folders.files;
+    engine::EnsureFolder(dataDir);
     if (!engine::Log::OpenFile((dataDir / "kestrava.log").string()))
         engine::Log::Warning("cannot write the log file in " + dataDir.string());
+    engine::Platform::Start(folders);
 
     engine::Resources::SetRoot(AssetsDir(options));
     if (options.seed) engine::Random::Seed(*options.seed);
@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine;
         engine.SetRealtimeClock([b = backend.get()] { return b->Now(); });
+        engine::Platform::Attach(engine);
         // Drawing: in the window when there is one, else through the software renderer.
         std::unique_ptr<engine::RenderOutput> renderer;
 #ifdef KESTRAVA_WITH_SDL
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
             if (!options.screenshot.empty() && !renderer->SaveScreenshot(options.screenshot)) status = 1;
         }
     }
+    engine::Platform::Stop();
     engine::Log::CloseFile();
     return status;
 }

@@ -55,14 +55,9 @@ std::optional<Bytes> InflateRaw(std::span<const std::uint8_t> data, std::size_t 
     if (inflateInit2(&zs, kRawWindowBits) != Z_OK) return fail("inflate could not start");
     Bytes out;
     std::size_t offset = 0;
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        if (zs.avail_in == 0) {
+    for (;;) {
+        if (zs.avail_in == 0 && offset < data.size()) {
             std::size_t feed = std::min(data.size() - offset, kMaxFeed);
-            if (feed == 0) {
-                inflateEnd(&zs);
-                return fail("the stream is truncated");
-            }
             zs.next_in = const_cast<Bytef*>(data.data() + offset);
             zs.avail_in = static_cast<uInt>(feed);
             offset += feed;
@@ -71,21 +66,25 @@ std::optional<Bytes> InflateRaw(std::span<const std::uint8_t> data, std::size_t 
         out.resize(at + kChunk);
         zs.next_out = out.data() + at;
         zs.avail_out = static_cast<uInt>(kChunk);
-        status = inflate(&zs, Z_NO_FLUSH);
+        int status = inflate(&zs, Z_NO_FLUSH);
         out.resize(at + kChunk - zs.avail_out);
-        if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR) {
+        if (status == Z_STREAM_END) break;
+        const char* failure = nullptr;
+        if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR)
+            failure = "the stream is damaged";
+        else if (out.size() > maxOutput)
+            failure = "the output is larger than allowed";
+        // Room was left for output, yet the stream did not end: it wants input that is not there.
+        else if (zs.avail_out != 0 && zs.avail_in == 0 && offset == data.size())
+            failure = "the stream is truncated";
+        if (failure) {
             inflateEnd(&zs);
-            return fail("the stream is damaged");
+            return fail(failure);
         }
-        if (out.size() > maxOutput) {
-            inflateEnd(&zs);
-            return fail("the output is larger than allowed");
-        }
-        // Z_BUF_ERROR with input left means no progress was possible: damaged.
-        if (status == Z_BUF_ERROR && zs.avail_in != 0 && zs.avail_out != 0) {
-            inflateEnd(&zs);
-            return fail("the stream is damaged");
-        }
+    }
+    if (out.size() > maxOutput) {
+        inflateEnd(&zs);
+        return fail("the output is larger than allowed");
     }
     inflateEnd(&zs);
     return out;

@@ -7,12 +7,10 @@
 
 namespace engine {
 
-AppFolders Platform::Start(std::string_view dataDirOverride) {
-    AppFolders folders = ResolveAppFolders(dataDirOverride);
+void Platform::Start(const AppFolders& folders) {
     Files::SetFolder(folders.files);
     if (folders.config != folders.files && EnsureFolder(folders.config)) RemoveLeftoverTemporaries(folders.config);
     Prefs::Open(folders.config / std::string(kPreferencesFileName));
-    return folders;
 }
 
 int Platform::Attach(Engine& engine) {

@@ -65,12 +65,13 @@ ThreadPool::~ThreadPool() {
         dropped.swap(queue_);
     }
     wake_.notify_all();
-    for (auto& t : threads_) t.join();
+    // Marked before the join, so the handles say so while running work still ends.
     for (auto& task : dropped) {
         auto expected = WorkStatus::Queued;
         if (task.state->status.compare_exchange_strong(expected, WorkStatus::Cancelled))
             SetError(*task.state, "the thread pool stopped");
     }
+    for (auto& t : threads_) t.join();
 }
 
 ThreadPool& ThreadPool::shared() {
