@@ -8,10 +8,13 @@
 
 #include "app/demo/demo_components.h"
 #include "app/options.h"
+#include "engine/audio/audio.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/headless/headless_renderer.h"
 #ifdef KESTRAVA_WITH_SDL
+#include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/sdl/sdl_platform_services.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #endif
@@ -19,6 +22,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script_player.h"
 #include "engine/platform/platform.h"
 
 #ifndef KESTRAVA_DEFAULT_ASSETS
@@ -33,6 +38,38 @@ std::string AssetsDir(const kestrava::Options& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
     if (const char* env = std::getenv("KESTRAVA_ASSETS"); env && *env) return env;
     return KESTRAVA_DEFAULT_ASSETS;
+}
+
+// Input (with the script of --input) and sound of one run; on the desktop through SDL, else headless and
+// silent. Members end in reverse order: the script and SDL's side before the input they feed.
+struct Devices {
+    std::unique_ptr<engine::Input> input;
+    std::unique_ptr<engine::Audio> audio;
+#ifdef KESTRAVA_WITH_SDL
+    std::unique_ptr<engine::SdlInput> sdlInput;
+#endif
+    std::unique_ptr<engine::InputScriptPlayer> script;
+};
+
+// False (logged) when the input script cannot be read.
+bool OpenDevices(engine::Engine& engine, engine::Backend& backend, const kestrava::Options& options, Devices& out) {
+    out.input = std::make_unique<engine::Input>(engine, options.size);
+    std::unique_ptr<engine::AudioDevice> sound;
+#ifdef KESTRAVA_WITH_SDL
+    if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend)) {
+        out.sdlInput = std::make_unique<engine::SdlInput>(*window, *out.input);
+        sound = engine::OpenDesktopAudio();
+    }
+#else
+    (void)backend;
+#endif
+    out.audio = std::make_unique<engine::Audio>(engine, std::move(sound));
+    engine::Log::Info(std::string("audio: ") + out.audio->deviceName());
+    if (options.inputScript.empty()) return true;
+    auto script = engine::LoadInputScript(options.inputScript);
+    if (!script) return false;
+    out.script = std::make_unique<engine::InputScriptPlayer>(*out.input, std::move(*script));
+    return true;
 }
 
 }  // namespace
@@ -86,8 +123,11 @@ int main(int argc, char** argv) {
         if (auto* window = dynamic_cast<engine::SdlBackend*>(backend.get())) renderer = std::make_unique<engine::SdlRenderer>(*window);
 #endif
         if (!renderer) renderer = std::make_unique<engine::HeadlessRenderer>(*backend);
+        Devices devices;
         kestrava::demo::RegisterComponents();
-        if (engine.buildList().empty() || !engine.LoadScene(0)) {
+        if (!OpenDevices(engine, *backend, options, devices)) {
+            status = 1;
+        } else if (engine.buildList().empty() || !engine.LoadScene(0)) {
             engine::Log::Error("no first scene to start");
             status = 1;
         } else {

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "app/demo/tap_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -38,6 +39,7 @@ void RegisterComponents() {
     engine::ComponentRegistry::Register<Swinger>("Swinger");
     engine::ComponentRegistry::Register<Reporter>("Reporter");
     RegisterRenderDemo();
+    RegisterTapDemo();
 }
 
 }  // namespace kestrava::demo

@@ -1,0 +1,45 @@
+// The demo's input and sound.
+#include "app/demo/tap_demo.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/input/input.h"
+
+namespace kestrava::demo {
+
+void TapResponder::Update() {
+    engine::Input* input = engine::Input::instance();
+    if (!input) return;
+    const auto frame = engine::Engine::current().time().frameCount;
+    for (const engine::Touch& t : input->touches()) {
+        if (t.phase != engine::TouchPhase::Ended) continue;
+        ++taps;
+        std::ostringstream line;
+        line << "tap at " << std::lround(t.position.x) << ", " << std::lround(t.position.y) << " in frame " << frame;
+        engine::Log::Info(line.str());
+        if (auto* source = object()->GetComponent<engine::AudioSource>()) source->Play();
+        if (engine::Object* o = follow.get()) {
+            engine::ScreenSize screen = input->screenSize();
+            o->transform().SetPosition({t.position.x - screen.width / 2.0f, t.position.y - screen.height / 2.0f,
+                                        o->transform().position().z});
+        }
+    }
+    if (input->GetKeyUp(engine::kBackKey)) engine::Log::Info("back key in frame " + std::to_string(frame));
+    for (int slot = 0; slot < input->padCount(); ++slot)
+        if (input->pad(slot)->GetButtonDown(engine::PadButton::Act))
+            engine::Log::Info("pad " + std::to_string(slot) + " Act in frame " + std::to_string(frame));
+}
+
+void RegisterTapDemo() {
+    engine::RegisterAudioComponents();
+    engine::ComponentRegistry::Register<TapResponder>("TapResponder");
+}
+
+}  // namespace kestrava::demo
