@@ -1,9 +1,8 @@
 // What the desktop answers for the program's platform calls.
-#include "engine/platform/platform_bridge.h"
-
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/platform/files.h"
+#include "engine/platform/platform_bridge.h"
 #include "engine/platform/web_address.h"
 
 namespace engine {
@@ -16,7 +15,8 @@ BridgeResult DesktopPlatformBridge::CallStatic(std::string_view javaClass, std::
                 return BridgeResult::Failure("openUrl takes one address");
             return BridgeResult::Answer(UrlOpener::current().Open(arguments[0].get<std::string>()));
         }
-        if (method == "getPackageName" && arguments.empty()) return BridgeResult::Answer(Device::packageName());
+        if (method == "getPackageName" && arguments.empty())
+            return BridgeResult::Answer(Device::packageName());
         if (method == "getVersionString" && arguments.empty())
             return BridgeResult::Answer(Device::applicationVersion());
     }

@@ -9,7 +9,9 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-DesktopGameService::DesktopGameService(fs::path stateFile) : file_(std::move(stateFile)) { Load(); }
+DesktopGameService::DesktopGameService(fs::path stateFile) : file_(std::move(stateFile)) {
+    Load();
+}
 
 void DesktopGameService::Load() {
     std::error_code ec;
@@ -17,11 +19,15 @@ void DesktopGameService::Load() {
     auto text = ReadFileString(file_);
     std::string error;
     std::optional<OrderedJson> doc;
-    if (!text) error = "it cannot be read";
-    else if (!(doc = ReadJson(*text, &error))) error = "it is not JSON (" + error + ")";
-    else if (!doc->is_object()) error = "it does not hold an object";
+    if (!text)
+        error = "it cannot be read";
+    else if (!(doc = ReadJson(*text, &error)))
+        error = "it is not JSON (" + error + ")";
+    else if (!doc->is_object())
+        error = "it does not hold an object";
     if (!error.empty()) {
-        Log::Error("the game-service state " + file_.string() + " is unusable: " + error + "; starting empty");
+        Log::Error("the game-service state " + file_.string() + " is unusable: " + error +
+                   "; starting empty");
         MoveAside(file_);
         return;
     }
@@ -39,11 +45,13 @@ void DesktopGameService::Save() {
     OrderedJson doc = OrderedJson::object();
     doc["achievements"] = unlocked_;
     OrderedJson boards = OrderedJson::object();
-    for (const auto& [board, score] : best_) boards[board] = score;
+    for (const auto& [board, score] : best_)
+        boards[board] = score;
     doc["leaderboards"] = std::move(boards);
     const fs::path folder = file_.parent_path();
     if ((!folder.empty() && !EnsureFolder(folder)) || !WriteFileAtomically(file_, WriteJson(doc) + "\n"))
-        Log::Error("the game-service state was not saved; it is kept in memory and written with the next change");
+        Log::Error(
+            "the game-service state was not saved; it is kept in memory and written with the next change");
 }
 
 void DesktopGameService::SignIn(bool /*silent*/) {
@@ -66,7 +74,8 @@ void DesktopGameService::ReportAchievement(std::string_view id) {
 void DesktopGameService::ReportScore(std::string_view leaderboard, std::int64_t score) {
     if (leaderboard.empty()) return;
     if (!signedIn_) {
-        Log::Warning("score for " + std::string(leaderboard) + " not reported: not signed in to the game service");
+        Log::Warning("score for " + std::string(leaderboard) +
+                     " not reported: not signed in to the game service");
         return;
     }
     auto it = best_.find(leaderboard);
@@ -78,7 +87,8 @@ void DesktopGameService::ReportScore(std::string_view leaderboard, std::int64_t 
 
 void DesktopGameService::ShowAchievements() {
     std::string list;
-    for (const auto& id : unlocked_) list += (list.empty() ? "" : ", ") + id;
+    for (const auto& id : unlocked_)
+        list += (list.empty() ? "" : ", ") + id;
     Log::Info("achievements unlocked: " + (list.empty() ? std::string("none") : list));
 }
 
@@ -86,7 +96,8 @@ void DesktopGameService::LoadAchievements() {
     std::optional<std::vector<LoadedAchievement>> answer;
     if (signedIn_) {
         answer.emplace();
-        for (const auto& id : unlocked_) answer->push_back({id, true});
+        for (const auto& id : unlocked_)
+            answer->push_back({id, true});
     }
     Post(Answer::AchievementsLoaded, [this, answer = std::move(answer)] { loaded_ = answer; });
 }

@@ -18,7 +18,9 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 // Writes every byte, retrying short writes and interruptions.
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -107,7 +109,8 @@ bool WriteFileAtomically(const fs::path& file, std::string_view content) {
 }
 
 bool WriteFileAtomically(const fs::path& file, const Bytes& content) {
-    return WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    return WriteFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
 }
 
 bool AppendToFile(const fs::path& file, std::string_view content) {
@@ -150,7 +153,8 @@ bool EnsureFolder(const fs::path& folder) {
     if (fs::is_directory(folder, ec)) return true;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
-        Log::Error("cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : std::string()));
+        Log::Error("cannot create the folder " + folder.string() +
+                   (ec ? ": " + ec.message() : std::string()));
         return false;
     }
     return true;
@@ -168,7 +172,8 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
         if (fs::remove(path, rm)) ++removed;
     }
     if (removed > 0)
-        Log::Info("removed " + std::to_string(removed) + " unfinished temporary file(s) in " + folder.string());
+        Log::Info("removed " + std::to_string(removed) + " unfinished temporary file(s) in " +
+                  folder.string());
     return removed;
 }
 

@@ -23,9 +23,9 @@ struct AppFolders {
 };
 
 // Where the folders are: with an override (the --data-dir flag) both are that folder; otherwise
-// $XDG_DATA_HOME/kestrava (else ~/.local/share/kestrava) and $XDG_CONFIG_HOME/kestrava (else ~/.config/kestrava).
-// Relative XDG values are ignored, as the XDG rules say. The environment is read through `getenv` (tests
-// give their own). Nothing is created here.
+// $XDG_DATA_HOME/kestrava (else ~/.local/share/kestrava) and $XDG_CONFIG_HOME/kestrava (else
+// ~/.config/kestrava). Relative XDG values are ignored, as the XDG rules say. The environment is read through
+// `getenv` (tests give their own). Nothing is created here.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 AppFolders ResolveAppFolders(std::string_view dataDirOverride, const EnvironmentLookup& getenv = {});
 

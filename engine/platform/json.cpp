@@ -37,7 +37,9 @@ double FloatAsDouble(float value) {
     return out;
 }
 
-std::string WriteJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string WriteJson(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 std::string WriteJson(const OrderedJson& value) {
     return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
@@ -51,6 +53,8 @@ std::optional<OrderedJson> ReadJson(std::string_view text, std::string* error) {
     return Parse<OrderedJson>(text, error);
 }
 
-std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error) { return Parse<Json>(text, error); }
+std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error) {
+    return Parse<Json>(text, error);
+}
 
 }  // namespace engine

@@ -13,11 +13,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -26,21 +25,26 @@ using OrderedJson = nlohmann::ordered_json;
 
 enum class JsonNumberKind { NotANumber, Int32, Int64, Double };
 
+// The kind of an integer as the reader delivers it (also for SAX readers, which get these two types).
+constexpr JsonNumberKind IntegerKind(std::int64_t i) {
+    bool fits =
+        i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
+    return fits ? JsonNumberKind::Int32 : JsonNumberKind::Int64;
+}
+constexpr JsonNumberKind IntegerKind(std::uint64_t u) {
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        return JsonNumberKind::Int32;
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return JsonNumberKind::Int64;
+    return JsonNumberKind::Double;
+}
+
 // The kind of a value of either tree, by the rules above.
 template <class J>
 JsonNumberKind NumberKind(const J& value) {
     if (value.is_number_float()) return JsonNumberKind::Double;
-    if (value.is_number_unsigned()) {
-        auto u = value.template get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return JsonNumberKind::Int32;
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return JsonNumberKind::Int64;
-        return JsonNumberKind::Double;
-    }
-    if (value.is_number_integer()) {
-        auto i = value.template get<std::int64_t>();
-        bool fits = i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
-        return fits ? JsonNumberKind::Int32 : JsonNumberKind::Int64;
-    }
+    if (value.is_number_unsigned()) return IntegerKind(value.template get<std::uint64_t>());
+    if (value.is_number_integer()) return IntegerKind(value.template get<std::int64_t>());
     return JsonNumberKind::NotANumber;
 }
 
@@ -68,7 +72,9 @@ std::optional<double> JsonNumber(const J& value) {
 // The double whose shortest text is the float's shortest text, so the float is written as people write it
 // and a reader that narrows the double to float gets the same float back.
 double FloatAsDouble(float value);
-inline OrderedJson FloatJson(float value) { return OrderedJson(FloatAsDouble(value)); }
+inline OrderedJson FloatJson(float value) {
+    return OrderedJson(FloatAsDouble(value));
+}
 
 // Compact text, by the rules above.
 std::string WriteJson(const Json& value);

@@ -22,7 +22,8 @@ OrderedJson FloatToJson(float value) {
 }
 
 std::optional<float> NonFiniteFromJson(const OrderedJson& value) {
-    if (!value.is_object() || value.size() != 1 || !value.contains(kFloatTag) || !value[kFloatTag].is_string())
+    if (!value.is_object() || value.size() != 1 || !value.contains(kFloatTag) ||
+        !value[kFloatTag].is_string())
         return std::nullopt;
     const auto& text = value[kFloatTag].get_ref<const std::string&>();
     if (text == "nan") return std::numeric_limits<float>::quiet_NaN();
@@ -33,7 +34,9 @@ std::optional<float> NonFiniteFromJson(const OrderedJson& value) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
+    Load();
+}
 
 void PreferenceStore::Load() {
     std::error_code ec;
@@ -41,20 +44,28 @@ void PreferenceStore::Load() {
     auto text = ReadFileString(file_);
     std::string error;
     std::optional<OrderedJson> doc;
-    if (!text) error = "it cannot be read";
-    else if (!(doc = ReadJson(*text, &error))) error = "it is not JSON (" + error + ")";
-    else if (!doc->is_object()) error = "it does not hold an object";
+    if (!text)
+        error = "it cannot be read";
+    else if (!(doc = ReadJson(*text, &error)))
+        error = "it is not JSON (" + error + ")";
+    else if (!doc->is_object())
+        error = "it does not hold an object";
     if (!error.empty()) {
         Log::Error("the preferences file " + file_.string() + " is unusable: " + error + "; starting empty");
         MoveAside(file_);
         return;
     }
     for (const auto& [key, value] : doc->items()) {
-        if (auto i = JsonInt32(value)) values_[key] = *i;
-        else if (value.is_number_float()) values_[key] = static_cast<float>(value.get<double>());
-        else if (value.is_string()) values_[key] = value.get<std::string>();
-        else if (auto f = NonFiniteFromJson(value)) values_[key] = *f;
-        else Log::Warning("the preference \"" + key + "\" has a value of another kind; skipped");
+        if (auto i = JsonInt32(value))
+            values_[key] = *i;
+        else if (value.is_number_float())
+            values_[key] = static_cast<float>(value.get<double>());
+        else if (value.is_string())
+            values_[key] = value.get<std::string>();
+        else if (auto f = NonFiniteFromJson(value))
+            values_[key] = *f;
+        else
+            Log::Warning("the preference \"" + key + "\" has a value of another kind; skipped");
     }
 }
 
@@ -80,7 +91,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(defaultValue);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
     auto it = values_.find(key);
@@ -124,9 +137,12 @@ bool PreferenceStore::Save() {
     if (!dirty_) return true;
     OrderedJson doc = OrderedJson::object();
     for (const auto& [key, value] : values_) {
-        if (auto* i = std::get_if<std::int32_t>(&value)) doc[key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) doc[key] = FloatToJson(*f);
-        else doc[key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            doc[key] = *i;
+        else if (auto* f = std::get_if<float>(&value))
+            doc[key] = FloatToJson(*f);
+        else
+            doc[key] = std::get<std::string>(value);
     }
     const fs::path folder = file_.parent_path();
     if ((!folder.empty() && !EnsureFolder(folder)) || !WriteFileAtomically(file_, WriteJson(doc) + "\n")) {
@@ -146,12 +162,16 @@ std::unique_ptr<PreferenceStore>& Current() {
 
 }  // namespace
 
-void Prefs::Open(fs::path file) { Current() = std::make_unique<PreferenceStore>(std::move(file)); }
+void Prefs::Open(fs::path file) {
+    Current() = std::make_unique<PreferenceStore>(std::move(file));
+}
 
 void Prefs::Install(std::unique_ptr<PreferenceStore> store) {
     Current() = store ? std::move(store) : std::make_unique<PreferenceStore>();
 }
 
-PreferenceStore& Prefs::store() { return *Current(); }
+PreferenceStore& Prefs::store() {
+    return *Current();
+}
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 //
 // The file is one JSON object, a member per key: an integer value as a JSON integer, a float as a JSON number
 // with a fraction (its shortest text, so it reads back bit-exact), a string as a JSON string; a float that is
-// not finite is written as {"float": "nan" | "inf" | "-inf"}. Saving replaces the file atomically. A file that
-// cannot be read, is not JSON or is not an object reads as empty and is kept aside ("<file>.corrupt-<time>");
-// a member of another shape is skipped and logged.
+// not finite is written as {"float": "nan" | "inf" | "-inf"}. Saving replaces the file atomically. A file
+// that cannot be read, is not JSON or is not an object reads as empty and is kept aside
+// ("<file>.corrupt-<time>"); a member of another shape is skipped and logged.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,11 @@
 // Raw DEFLATE: a stream made independently (Python's zlib, window bits -15, level 9) inflates to its text,
 // and our own streams round-trip at several sizes.
+#include "engine/platform/compression.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "engine/platform/compression.h"
 #include "engine/platform/crypto.h"
 
 namespace {
@@ -26,8 +27,8 @@ TEST(DeflateTest, InflatesAStreamMadeElsewhere) {
 
 TEST(DeflateTest, RoundTripsSeveralSizes) {
     std::mt19937 random(7);
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{65536 + 3},
-                             std::size_t{1} << 20}) {
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{65536 + 3}, std::size_t{1} << 20}) {
         Bytes text(size), noise(size);
         for (std::size_t i = 0; i < size; ++i) {
             text[i] = static_cast<std::uint8_t>("Kestrava tactics "[i % 17]);
@@ -55,11 +56,13 @@ TEST(DeflateTest, WritesNoZlibOrGzipHeader) {
 
 TEST(DeflateTest, DamagedTruncatedOrOversizedStreamsAreErrors) {
     Bytes text(5000);
-    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(i % 251);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<std::uint8_t>(i % 251);
     Bytes packed = engine::DeflateRaw(text);
 
     std::string error;
-    EXPECT_FALSE(engine::InflateRaw(Bytes(packed.begin(), packed.begin() + packed.size() / 2), engine::kDefaultInflateLimit, &error));
+    EXPECT_FALSE(engine::InflateRaw(Bytes(packed.begin(), packed.begin() + packed.size() / 2),
+                                    engine::kDefaultInflateLimit, &error));
     EXPECT_EQ(error, "the stream is truncated");
     EXPECT_FALSE(engine::InflateRaw(Bytes{}, engine::kDefaultInflateLimit, &error));
     EXPECT_FALSE(engine::InflateRaw(Bytes{0xff, 0xff, 0xff, 0xff}, engine::kDefaultInflateLimit, &error));

@@ -1,9 +1,9 @@
 // Device information: languages from locale names, the installed locale source, version and description.
+#include "engine/platform/device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "engine/platform/device.h"
 
 namespace {
 
@@ -23,16 +23,17 @@ TEST(DeviceTest, LanguagesOfLocaleNames) {
         const char* locale;
         SystemLanguage language;
     };
-    for (const Case& c : {Case{"en", SystemLanguage::English}, Case{"en_US.UTF-8", SystemLanguage::English},
-                          Case{"ru_RU", SystemLanguage::Russian}, Case{"uk-UA", SystemLanguage::Ukrainian},
-                          Case{"be_BY@latin", SystemLanguage::Belarusian}, Case{"de_DE.ISO-8859-1", SystemLanguage::German},
-                          Case{"pt-BR", SystemLanguage::Portuguese}, Case{"nb_NO", SystemLanguage::Norwegian},
-                          Case{"zh_CN", SystemLanguage::ChineseSimplified}, Case{"zh", SystemLanguage::ChineseSimplified},
-                          Case{"zh_TW", SystemLanguage::ChineseTraditional},
-                          Case{"zh-Hant-HK", SystemLanguage::ChineseTraditional}, Case{"iw_IL", SystemLanguage::Hebrew},
-                          Case{"sr_RS", SystemLanguage::SerboCroatian}, Case{"EN_gb", SystemLanguage::English},
-                          Case{"xx_YY", SystemLanguage::Unknown}, Case{"", SystemLanguage::Unknown},
-                          Case{"C", SystemLanguage::Unknown}})
+    for (const Case& c :
+         {Case{"en", SystemLanguage::English}, Case{"en_US.UTF-8", SystemLanguage::English},
+          Case{"ru_RU", SystemLanguage::Russian}, Case{"uk-UA", SystemLanguage::Ukrainian},
+          Case{"be_BY@latin", SystemLanguage::Belarusian}, Case{"de_DE.ISO-8859-1", SystemLanguage::German},
+          Case{"pt-BR", SystemLanguage::Portuguese}, Case{"nb_NO", SystemLanguage::Norwegian},
+          Case{"zh_CN", SystemLanguage::ChineseSimplified}, Case{"zh", SystemLanguage::ChineseSimplified},
+          Case{"zh_TW", SystemLanguage::ChineseTraditional},
+          Case{"zh-Hant-HK", SystemLanguage::ChineseTraditional}, Case{"iw_IL", SystemLanguage::Hebrew},
+          Case{"sr_RS", SystemLanguage::SerboCroatian}, Case{"EN_gb", SystemLanguage::English},
+          Case{"xx_YY", SystemLanguage::Unknown}, Case{"", SystemLanguage::Unknown},
+          Case{"C", SystemLanguage::Unknown}})
         EXPECT_EQ(engine::LanguageOfLocale(c.locale), c.language) << c.locale;
 }
 
@@ -47,7 +48,8 @@ TEST(DeviceTest, LanguageNamesRoundTrip) {
 }
 
 TEST(DeviceTest, TheSystemLanguageIsTheFirstKnownPreferredOne) {
-    engine::Device::SetLocaleSource(std::make_unique<ScriptedLocales>(std::vector<std::string>{"xx_YY", "de_AT", "ru"}));
+    engine::Device::SetLocaleSource(
+        std::make_unique<ScriptedLocales>(std::vector<std::string>{"xx_YY", "de_AT", "ru"}));
     EXPECT_EQ(engine::Device::systemLanguage(), SystemLanguage::German);
     engine::Device::SetLocaleSource(std::make_unique<ScriptedLocales>(std::vector<std::string>{}));
     EXPECT_EQ(engine::Device::systemLanguage(), SystemLanguage::Unknown);

@@ -1,6 +1,8 @@
-// The files folder: where it is, atomic replacement, leftover temporaries, checked names, the other operations.
-#include <gtest/gtest.h>
+// The files folder: where it is, atomic replacement, leftover temporaries, checked names, the other
+// operations.
+#include "engine/platform/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -8,7 +10,6 @@
 #include <map>
 
 #include "engine/core/resources.h"
-#include "engine/platform/files.h"
 #include "tests/engine/platform/platform_fixture.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(AppFoldersTest, FollowTheXdgRulesUnlessADataFolderIsGiven) {
     EXPECT_EQ(both.files, fs::path("/tmp/run"));
     EXPECT_EQ(both.config, fs::path("/tmp/run"));
 
-    auto xdg = engine::ResolveAppFolders("", Env({{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}}));
+    auto xdg = engine::ResolveAppFolders(
+        "", Env({{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}}));
     EXPECT_EQ(xdg.files, fs::path("/d/kestrava"));
     EXPECT_EQ(xdg.config, fs::path("/c/kestrava"));
 
@@ -44,7 +46,8 @@ TEST(AppFoldersTest, FollowTheXdgRulesUnlessADataFolderIsGiven) {
     EXPECT_EQ(home.config, fs::path("/home/p/.config/kestrava"));
 
     // Relative XDG values do not count.
-    auto relative = engine::ResolveAppFolders("", Env({{"HOME", "/home/p"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CONFIG_HOME", ""}}));
+    auto relative = engine::ResolveAppFolders(
+        "", Env({{"HOME", "/home/p"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CONFIG_HOME", ""}}));
     EXPECT_EQ(relative.files, fs::path("/home/p/.local/share/kestrava"));
     EXPECT_EQ(relative.config, fs::path("/home/p/.config/kestrava"));
 }

@@ -1,10 +1,11 @@
 // The game service: answers on the main thread, the desktop's local state, and the scripted fake.
+#include "engine/platform/game_service.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/platform/fake_game_service.h"
-#include "engine/platform/game_service.h"
 #include "engine/platform/main_thread.h"
 #include "tests/engine/platform/platform_fixture.h"
 

@@ -1,10 +1,10 @@
 // The JSON conventions: number kinds, compact writing, floats, key order and a reader that never throws.
+#include "engine/platform/json.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
-
-#include "engine/platform/json.h"
 
 namespace {
 
@@ -39,6 +39,11 @@ TEST(JsonTest, NumberKindsAreKeptApart) {
         ASSERT_TRUE(value) << c.text;
         EXPECT_EQ(engine::NumberKind(*value), c.kind) << c.text;
     }
+    // A token reader sees the same kinds.
+    EXPECT_EQ(engine::IntegerKind(std::int64_t{-2147483648}), JsonNumberKind::Int32);
+    EXPECT_EQ(engine::IntegerKind(std::uint64_t{2147483648u}), JsonNumberKind::Int64);
+    EXPECT_EQ(engine::IntegerKind(std::uint64_t{9223372036854775808u}), JsonNumberKind::Double);
+
     auto doc = *engine::ReadJson(R"({"small":7,"large":3000000000,"real":7.0})");
     EXPECT_EQ(engine::JsonInt32(doc["small"]), 7);
     EXPECT_EQ(engine::JsonInt32(doc["large"]), std::nullopt);
@@ -58,8 +63,9 @@ TEST(JsonTest, WritesCompactlyWithWholeDoublesKeepingTheirFraction) {
     doc["list"] = OrderedJson::array({1, 2.5, "x", nullptr, true});
     doc["nested"] = {{"a", OrderedJson::object()}};
     const std::string text = engine::WriteJson(doc);
-    EXPECT_EQ(text,
-              R"({"int":1,"double":2.0,"long":5000000000,"negativeZero":-0.0,"list":[1,2.5,"x",null,true],"nested":{"a":{}}})");
+    EXPECT_EQ(
+        text,
+        R"({"int":1,"double":2.0,"long":5000000000,"negativeZero":-0.0,"list":[1,2.5,"x",null,true],"nested":{"a":{}}})");
     // Read back, each number keeps its kind.
     auto back = engine::ReadJson(text);
     ASSERT_TRUE(back);
@@ -88,8 +94,10 @@ TEST(JsonTest, FloatsAreWrittenShortAndReadBackExactly) {
 
 TEST(JsonTest, OrderedTreesKeepTheKeyOrderTheyWereGiven) {
     OrderedJson doc = OrderedJson::object();
-    for (const char* key : {"progressId", "playTime", "gold", "availableArmy", "dateSaved"}) doc[key] = 0;
-    EXPECT_EQ(engine::WriteJson(doc), R"({"progressId":0,"playTime":0,"gold":0,"availableArmy":0,"dateSaved":0})");
+    for (const char* key : {"progressId", "playTime", "gold", "availableArmy", "dateSaved"})
+        doc[key] = 0;
+    EXPECT_EQ(engine::WriteJson(doc),
+              R"({"progressId":0,"playTime":0,"gold":0,"availableArmy":0,"dateSaved":0})");
     auto back = engine::ReadJson(R"({"z":1,"a":2,"m":3})");
     ASSERT_TRUE(back);
     EXPECT_EQ(engine::WriteJson(*back), R"({"z":1,"a":2,"m":3})");
@@ -107,8 +115,12 @@ TEST(JsonTest, ReadingNeverThrows) {
     ASSERT_TRUE(withBom);
     EXPECT_EQ((*withBom)["a"], 1);
     // Invalid UTF-8 in a string is replaced when writing instead of failing the write.
-    OrderedJson broken = std::string("a\xFF" "b");
-    EXPECT_EQ(engine::WriteJson(broken), "\"a\xEF\xBF\xBD" "b\"");
+    OrderedJson broken = std::string(
+        "a\xFF"
+        "b");
+    EXPECT_EQ(engine::WriteJson(broken),
+              "\"a\xEF\xBF\xBD"
+              "b\"");
 }
 
 }  // namespace

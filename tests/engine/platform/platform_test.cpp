@@ -1,11 +1,12 @@
 // Starting the platform for a run: folders, preferences and the frame hook.
+#include "engine/platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/core/engine.h"
 #include "engine/platform/main_thread.h"
-#include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
 #include "tests/engine/platform/platform_fixture.h"
 
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 
 TEST(PlatformTest, ADataFolderHoldsFilesAndPreferences) {
     platformtest::TempFolder tmp;
+    platformtest::LogCapture log;
     const fs::path dir = tmp / "run";
     fs::create_directories(dir);
     std::ofstream(dir / "prefs.json.1-0.kestrava-tmp") << "{\"half";
@@ -28,6 +30,7 @@ TEST(PlatformTest, ADataFolderHoldsFilesAndPreferences) {
     EXPECT_EQ(engine::Files::folder(), dir);
     EXPECT_EQ(engine::Prefs::GetString("Language"), "ru");
     EXPECT_FALSE(fs::exists(dir / "prefs.json.1-0.kestrava-tmp"));
+    EXPECT_TRUE(log.Has("removed 1 unfinished temporary file"));
 
     engine::Prefs::SetInt("MusicVolume", 3);
     engine::Platform::Stop();  // saves what was set

@@ -1,4 +1,6 @@
 // The preference store: defaults, kinds, the round trip through its file, and unusable files.
+#include "engine/platform/prefs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <limits>
 
 #include "engine/platform/file_io.h"
-#include "engine/platform/prefs.h"
 #include "tests/engine/platform/platform_fixture.h"
 
 namespace {
@@ -18,7 +19,9 @@ using platformtest::FilesIn;
 using platformtest::LogCapture;
 using platformtest::TempFolder;
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 void WriteRaw(const fs::path& file, const std::string& content) {
     std::ofstream out(file, std::ios::binary);
@@ -144,7 +147,8 @@ TEST(PrefsTest, MembersOfAnotherShapeAreSkipped) {
     EXPECT_EQ(store.GetInt("ok"), 3);
     EXPECT_EQ(store.GetFloat("f"), 2.0f);
     EXPECT_EQ(store.GetInt("f", -1), -1);
-    for (const char* key : {"list", "flag", "none", "huge", "obj"}) EXPECT_FALSE(store.HasKey(key)) << key;
+    for (const char* key : {"list", "flag", "none", "huge", "obj"})
+        EXPECT_FALSE(store.HasKey(key)) << key;
     EXPECT_EQ(log.Count("of another kind"), 5u);
     EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"prefs.json"});  // the file itself is usable
 }
