@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 
 namespace kestrava::demo {
@@ -25,10 +26,10 @@ void TapResponder::Update() {
         line << "tap at " << std::lround(t.position.x) << ", " << std::lround(t.position.y) << " in frame " << frame;
         engine::Log::Info(line.str());
         if (auto* source = object()->GetComponent<engine::AudioSource>()) source->Play();
-        if (engine::Object* o = follow.get()) {
-            engine::ScreenSize screen = input->screenSize();
-            o->transform().SetPosition({t.position.x - screen.width / 2.0f, t.position.y - screen.height / 2.0f,
-                                        o->transform().position().z});
+        engine::Camera* camera = engine::Camera::main();
+        if (engine::Object* o = follow.get(); o && camera) {
+            engine::Vec3 at = camera->ScreenToWorldPoint({t.position.x, t.position.y, 0});
+            o->transform().SetPosition({at.x, at.y, o->transform().position().z});
         }
     }
     if (input->GetKeyUp(engine::kBackKey)) engine::Log::Info("back key in frame " + std::to_string(frame));

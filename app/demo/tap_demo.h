@@ -8,7 +8,7 @@ namespace kestrava::demo {
 
 // Logs every tap ("tap at x, y in frame n", screen pixels from the lower left) and plays the AudioSource on
 // its object; logs the back key and the pad's Act button too. With `follow` set, that object moves to where
-// the tap ended (screen pixels taken as world units around the screen's centre).
+// the tap ended, as the main camera sees it.
 class TapResponder final : public engine::Component {
 public:
     void Fields(engine::FieldSet& f) override { f("follow", follow)("taps", taps); }
