@@ -10,7 +10,9 @@ namespace engine {
 Input* Input::current_ = nullptr;
 
 Input::Input(Engine& engine, ScreenSize headlessScreen)
-    : engine_(&engine), headlessScreen_(headlessScreen), device_(std::make_shared<HeadlessInputDevice>(headlessScreen)) {
+    : engine_(&engine),
+      headlessScreen_(headlessScreen),
+      device_(std::make_shared<HeadlessInputDevice>(headlessScreen)) {
     mode_ = StartMode();
     run_ = Engine::runNumber();
     hook_ = engine.AddHook(Phase::Input, [this] { Sync(); });

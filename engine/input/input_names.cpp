@@ -39,7 +39,8 @@ constexpr std::array<std::pair<std::string_view, Key>, 4> kKeyAliases = {{
 }};
 
 constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {
-    "None", "Act", "Cancel", "Special", "SpecialUp", "LShoulder", "RShoulder", "Select", "LOptional", "ROptional", "Start",
+    "None",      "Act",    "Cancel",    "Special",   "SpecialUp", "LShoulder",
+    "RShoulder", "Select", "LOptional", "ROptional", "Start",
 };
 
 constexpr std::array<std::string_view, kPadAxisCount> kPadAxisNames = {"None", "MainX", "MainY"};

@@ -141,8 +141,10 @@ private:
         }
         Finger& state = fingers_[*finger];
         if (c.frame <= state.downFrame) {
-            Fail(c, "finger " + std::to_string(*finger) + " went down in frame " + std::to_string(state.downFrame) +
-                        ": it can move, come up or be canceled from frame " + std::to_string(state.downFrame + 1) + " on");
+            Fail(c, "finger " + std::to_string(*finger) + " went down in frame " +
+                        std::to_string(state.downFrame) +
+                        ": it can move, come up or be canceled from frame " +
+                        std::to_string(state.downFrame + 1) + " on");
             return;
         }
         if (verb == "move") {
@@ -234,7 +236,8 @@ InputScript ParseInputScript(std::string_view text, std::string source) {
         commands.push_back(std::move(c));
     }
 
-    std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const Command& a, const Command& b) { return a.frame < b.frame; });
     for (const Command& c : commands) builder.Run(c);
     std::stable_sort(script.events.begin(), script.events.end(),
                      [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });

@@ -68,7 +68,8 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<AudioDevice::Sound> SdlAudioDevice::Decode(const std::vector<unsigned char>& bytes, std::string& error) {
+std::shared_ptr<AudioDevice::Sound> SdlAudioDevice::Decode(const std::vector<unsigned char>& bytes,
+                                                           std::string& error) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "the file is too large";
         return nullptr;
@@ -87,7 +88,8 @@ std::shared_ptr<AudioDevice::Sound> SdlAudioDevice::Decode(const std::vector<uns
         sound->info = *header;
     } else {
         int frameBytes = SDL_AUDIO_BITSIZE(format_) / 8 * outputChannels_;
-        sound->info = {frequency_, outputChannels_, frameBytes > 0 ? static_cast<std::int64_t>(chunk->alen / frameBytes) : 0};
+        sound->info = {frequency_, outputChannels_,
+                       frameBytes > 0 ? static_cast<std::int64_t>(chunk->alen / frameBytes) : 0};
     }
     return sound;
 }
@@ -116,7 +118,8 @@ AudioDevice::Voice SdlAudioDevice::Play(const std::shared_ptr<Sound>& sound, con
     auto* sdl = dynamic_cast<SdlSound*>(sound.get());
     if (!sdl) return 0;
     std::shared_ptr<Resampled> resampled;
-    if (std::fabs(settings.pitch - 1.0f) > 1e-4f && settings.pitch > 0) resampled = MakeResampled(*sdl->chunk, settings.pitch);
+    if (std::fabs(settings.pitch - 1.0f) > 1e-4f && settings.pitch > 0)
+        resampled = MakeResampled(*sdl->chunk, settings.pitch);
     Mix_Chunk* chunk = resampled ? resampled->chunk : sdl->chunk;
     int loops = settings.loop ? -1 : 0;
     int channel = Mix_PlayChannel(-1, chunk, loops);
