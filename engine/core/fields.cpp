@@ -1,20 +1,11 @@
 #include "engine/core/fields.h"
 
+#include "engine/core/hex.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 
 namespace engine {
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 FieldSet::FieldSet(Mode mode, nlohmann::json& node, const ReferenceContext* references, std::string_view owner)
     : mode_(mode), node_(node), references_(references), owner_(owner) {

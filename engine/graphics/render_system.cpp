@@ -49,4 +49,14 @@ bool RenderSystem::WriteScreenshot(const std::string& file, std::string* error) 
     return WritePng(image, file, error);
 }
 
+bool RenderOutput::SaveScreenshot(const std::string& file) const {
+    std::string error;
+    if (!renderSystem().WriteScreenshot(file, &error)) {
+        Log::Error("screenshot " + file + " not written: " + error);
+        return false;
+    }
+    Log::Info("screenshot written: " + file);
+    return true;
+}
+
 }  // namespace engine

@@ -44,7 +44,9 @@ private:
 class RenderOutput {
 public:
     virtual ~RenderOutput() = default;
-    virtual bool SaveScreenshot(const std::string& file) = 0;
+    virtual const RenderSystem& renderSystem() const = 0;
+    // Writes the last frame as PNG; false (logged) when it cannot.
+    bool SaveScreenshot(const std::string& file) const;
 };
 
 // Registers the rendering components (Camera, MeshFilter, MeshRenderer, TextMesh, ParticleSystem,

@@ -3,17 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/hex.h"
 #include "engine/graphics/utf8.h"
 
 namespace engine {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string Lower(std::string_view s) {
     std::string out(s);

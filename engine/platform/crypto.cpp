@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/core/hex.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -25,13 +26,6 @@ void EncryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst, const
 }
 void DecryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst, const std::uint8_t* src) {
     des_decrypt(static_cast<const des_ctx*>(ctx), length, dst, src);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace

@@ -14,29 +14,13 @@ DesktopGameService::DesktopGameService(fs::path stateFile) : file_(std::move(sta
 }
 
 void DesktopGameService::Load() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    auto text = ReadFileString(file_);
-    std::string error;
-    std::optional<OrderedJson> doc;
-    if (!text)
-        error = "it cannot be read";
-    else if (!(doc = ReadJson(*text, &error)))
-        error = "it is not JSON (" + error + ")";
-    else if (!doc->is_object())
-        error = "it does not hold an object";
-    if (!error.empty()) {
-        Log::Error("the game-service state " + file_.string() + " is unusable: " + error +
-                   "; starting empty");
-        MoveAside(file_);
-        return;
-    }
-    if (auto it = doc->find("achievements"); it != doc->end() && it->is_array())
+    const OrderedJson doc = LoadJsonObjectFile(file_, "game-service state");
+    if (auto it = doc.find("achievements"); it != doc.end() && it->is_array())
         for (const auto& id : *it)
             if (id.is_string() && !id.get_ref<const std::string&>().empty() &&
                 std::find(unlocked_.begin(), unlocked_.end(), id.get<std::string>()) == unlocked_.end())
                 unlocked_.push_back(id.get<std::string>());
-    if (auto it = doc->find("leaderboards"); it != doc->end() && it->is_object())
+    if (auto it = doc.find("leaderboards"); it != doc.end() && it->is_object())
         for (const auto& [board, score] : it->items())
             if (auto value = JsonInt64(score)) best_[board] = *value;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/platform/file_io.h"
 
 namespace engine {
@@ -55,6 +56,26 @@ std::optional<OrderedJson> ReadJson(std::string_view text, std::string* error) {
 
 std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error) {
     return Parse<Json>(text, error);
+}
+
+OrderedJson LoadJsonObjectFile(const std::filesystem::path& file, std::string_view what) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return OrderedJson::object();
+    auto text = ReadFileString(file);
+    std::string error;
+    std::optional<OrderedJson> doc;
+    if (!text)
+        error = "it cannot be read";
+    else if (!(doc = ReadJson(*text, &error)))
+        error = "it is not JSON (" + error + ")";
+    else if (!doc->is_object())
+        error = "it does not hold an object";
+    if (!error.empty()) {
+        Log::Error("the " + std::string(what) + " " + file.string() + " is unusable: " + error + "; starting empty");
+        MoveAside(file);
+        return OrderedJson::object();
+    }
+    return std::move(*doc);
 }
 
 }  // namespace engine

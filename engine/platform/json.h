@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -86,5 +87,10 @@ std::string WriteJsonPretty(const OrderedJson& value, int indent = 2);
 // text is empty or malformed, with the reader's message in `error` when given.
 std::optional<OrderedJson> ReadJson(std::string_view text, std::string* error = nullptr);
 std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error = nullptr);
+
+// A JSON object kept in a file of our own (preferences, service state). A missing file gives an empty object.
+// A file that cannot be read, is not JSON or holds no object is logged as "the <what> <file> is unusable",
+// kept aside (MoveAside) and gives an empty object too, so that the caller starts afresh without losing it.
+OrderedJson LoadJsonObjectFile(const std::filesystem::path& file, std::string_view what);
 
 }  // namespace engine

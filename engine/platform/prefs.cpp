@@ -39,23 +39,8 @@ PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
 }
 
 void PreferenceStore::Load() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    auto text = ReadFileString(file_);
-    std::string error;
-    std::optional<OrderedJson> doc;
-    if (!text)
-        error = "it cannot be read";
-    else if (!(doc = ReadJson(*text, &error)))
-        error = "it is not JSON (" + error + ")";
-    else if (!doc->is_object())
-        error = "it does not hold an object";
-    if (!error.empty()) {
-        Log::Error("the preferences file " + file_.string() + " is unusable: " + error + "; starting empty");
-        MoveAside(file_);
-        return;
-    }
-    for (const auto& [key, value] : doc->items()) {
+    const OrderedJson doc = LoadJsonObjectFile(file_, "preferences file");
+    for (const auto& [key, value] : doc.items()) {
         if (auto i = JsonInt32(value))
             values_[key] = *i;
         else if (value.is_number_float())

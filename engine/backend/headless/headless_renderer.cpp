@@ -8,14 +8,4 @@ HeadlessRenderer::HeadlessRenderer(const Backend& backend) : system_([&backend] 
 
 HeadlessRenderer::HeadlessRenderer(ScreenSize size) : system_([size] { return size; }) {}
 
-bool HeadlessRenderer::SaveScreenshot(const std::string& file) {
-    std::string error;
-    if (!system_.WriteScreenshot(file, &error)) {
-        Log::Error("screenshot " + file + " not written: " + error);
-        return false;
-    }
-    Log::Info("screenshot written: " + file);
-    return true;
-}
-
 }  // namespace engine

@@ -20,8 +20,7 @@ public:
     RenderSystem& system() { return system_; }
     const RenderFrame& lastFrame() const { return system_.lastFrame(); }
     Image Screenshot() const { return system_.Screenshot(); }
-    // Writes the last frame as PNG; false (logged) when it cannot.
-    bool SaveScreenshot(const std::string& file) override;
+    const RenderSystem& renderSystem() const override { return system_; }
 
 private:
     RenderSystem system_;

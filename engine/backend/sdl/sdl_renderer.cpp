@@ -26,16 +26,6 @@ SdlRenderer::~SdlRenderer() {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
 }
 
-bool SdlRenderer::SaveScreenshot(const std::string& file) {
-    std::string error;
-    if (!system_.WriteScreenshot(file, &error)) {
-        Log::Error("screenshot " + file + " not written: " + error);
-        return false;
-    }
-    Log::Info("screenshot written: " + file);
-    return true;
-}
-
 SDL_Texture* SdlRenderer::Upload(SDL_Renderer* renderer, Texture* texture) {
     Cached& c = textures_[texture->instanceId()];
     const Image& image = texture->image();

@@ -28,7 +28,7 @@ public:
     RenderSystem& system() { return system_; }
     const RenderFrame& lastFrame() const { return system_.lastFrame(); }
     // The screenshot is the last frame drawn by the software renderer from the same lists.
-    bool SaveScreenshot(const std::string& file) override;
+    const RenderSystem& renderSystem() const override { return system_; }
 
     // Keeps a copy of what the window shows at the next present (window tests compare it).
     void CaptureNextPresent() { captureRequested_ = true; }
