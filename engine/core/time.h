@@ -16,6 +16,7 @@ struct Time {
     double realtimeSinceStartup = 0;  // the backend's real clock (headless: the sum of frame times)
     std::int64_t frameCount = 0;      // 1 in the first frame
     float targetFrameRate = 60;       // always positive
+    int vSyncCount = 1;               // display refreshes per frame; 0 lets frames run at targetFrameRate
 };
 
 }  // namespace engine
