@@ -67,11 +67,6 @@ protected:
             if (f.rfind(std::string(name) + ".dat.corrupt-", 0) == 0) out.push_back(f);
         return out;
     }
-    bool LoggedAnywhere(std::string_view text) const {
-        for (const auto& l : logged)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
 
     TempFolder tmp_;
 };
@@ -267,7 +262,7 @@ TEST_F(StorageTest, TheKeyAndIvAreSettingsAndAreNeverLogged) {
 
     for (const char* secret : {"3c81a05e97d2f64b", "7e20c3d15b8a46f9", "feedfacecafe", "0011223344556677",
                                "0123456789ABCDEF", "0123456789abcdef"})
-        EXPECT_FALSE(LoggedAnywhere(secret)) << secret;
+        EXPECT_FALSE(Logged(secret)) << secret;
 }
 
 // Makes the folder unwritable: dropping root's privileges where the test runs as root, since root writes
