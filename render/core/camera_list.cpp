@@ -1,0 +1,31 @@
+// The camera list of the loaded scenes.
+#include "render/core/camera_list.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+
+namespace VoTech {
+
+std::vector<engine::Camera*> VoCameras::All() {
+    std::vector<engine::Camera*> out;
+    if (engine::Engine* e = engine::Engine::instance()) {
+        for (engine::Camera* c : e->FindComponents<engine::Camera>())
+            if (c->enabled() && !c->destroying()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const engine::Camera* a, const engine::Camera* b) {
+        if (a->depth() != b->depth()) return a->depth() < b->depth();
+        return a->instanceId() < b->instanceId();
+    });
+    return out;
+}
+
+engine::Camera* VoCameras::Main() {
+    auto cameras = All();
+    for (engine::Camera* c : cameras)
+        if (c->object()->tag() == "MainCamera") return c;
+    return cameras.empty() ? nullptr : cameras.front();
+}
+
+}  // namespace VoTech
