@@ -1,8 +1,10 @@
-// Unicode helpers on UTF-8 text: decoding code points and classifying white space the way the original
-// platform's char.IsWhiteSpace does.
+// Unicode helpers on UTF-8 text: decoding code points, classifying white space the way the original
+// platform's char.IsWhiteSpace does, and counting the way the original platform counted: in UTF-16 code
+// units. Every rule that measures text (wrap widths, positions, lengths, substrings, alignment) uses these.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace VoTech {
@@ -20,6 +22,23 @@ public:
     static bool IsWhiteSpace(char32_t c);
     // Empty, or made only of white-space characters.
     static bool IsNullOrWhiteSpace(std::string_view text);
+
+    // UTF-16 code units. A malformed UTF-8 sequence counts as the one unit of kReplacement; a character
+    // above U+FFFF counts as two (a surrogate pair).
+    static std::size_t Utf16Length(std::string_view text);
+    static std::u16string ToUtf16(std::string_view text);
+    // A lone surrogate (one without its partner) becomes kReplacement.
+    static std::string FromUtf16(std::u16string_view text);
+    static void AppendUtf8(std::string& out, char32_t c);
+    // The byte offset in `text` of the code unit at `units` (clamped to the end). A position between the two
+    // halves of a surrogate pair moves on to the end of that character, so a cut never splits a character.
+    static std::size_t ByteOffsetOfUtf16(std::string_view text, std::size_t units);
+    // The text of `length` code units starting at code unit `start`, both clamped into the text.
+    static std::string Utf16Substring(std::string_view text, std::size_t start,
+                                      std::size_t length = std::string_view::npos);
+
+    static constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+    static constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 };
 
 }  // namespace VoTech

@@ -21,4 +21,13 @@ std::string FloatText(float value) {
     return buffer;
 }
 
+std::string DoubleText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0) return "0";
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    return buffer;
+}
+
 }  // namespace VoTech

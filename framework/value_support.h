@@ -1,5 +1,5 @@
 // What the value types share: 32-bit arithmetic that wraps instead of overflowing, float hash codes and the
-// default text form of a float.
+// default text forms of floats and doubles (also what "{0}" of a composite format gives for them).
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,7 @@ std::int32_t FloatHashCode(float value);
 // The float's default text form: up to seven significant digits, scientific notation ("1E-05", "1.5E+10")
 // below 1e-4 and from 1e7 on, "NaN", "Infinity" and "-Infinity".
 std::string FloatText(float value);
+// The same for a double, with up to fifteen significant digits.
+std::string DoubleText(double value);
 
 }  // namespace VoTech
