@@ -5,6 +5,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "app/demo/fading_picture.h"
 #include "app/demo/tap_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -40,6 +41,7 @@ void RegisterComponents() {
     engine::ComponentRegistry::Register<Reporter>("Reporter");
     RegisterRenderDemo();
     RegisterTapDemo();
+    RegisterFadingDemo();
 }
 
 }  // namespace kestrava::demo

@@ -9,6 +9,7 @@
 #include "engine/platform/file_io.h"
 #include "engine/platform/files.h"
 #include "engine/platform/web_address.h"
+#include "framework/platform/platform_configuration.h"
 
 namespace VoTech {
 namespace {
@@ -151,7 +152,7 @@ void VoTextureManager::Load(const EntryPtr& entry, VoTextureLoadingMode loadingM
             return;
         case VoTextureStorage::Resource:
         case VoTextureStorage::None:
-            if (loadingMode != VoTextureLoadingMode::Sync && shouldLoadAsync_ && shouldLoadAsync_()) {
+            if (loadingMode != VoTextureLoadingMode::Sync && ShouldLoadAsync()) {
                 e.asyncRequest = loader().LoadResourceAsync(e.path);
                 StartLoading(entry);
                 return;
@@ -397,6 +398,11 @@ const std::string& VoTextureManager::streamingTexturesPath() {
 }
 
 // ---- loader and diagnostics
+
+bool VoTextureManager::ShouldLoadAsync() const {
+    if (shouldLoadAsync_) return shouldLoadAsync_();
+    return PlatformConfiguration::current().shouldLoadAsync();
+}
 
 void VoTextureManager::SetLoader(std::unique_ptr<VoTextureLoader> loader) { loader_ = std::move(loader); }
 

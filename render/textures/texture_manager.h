@@ -84,8 +84,9 @@ public:
     // The loader in use (the default one unless replaced).
     void SetLoader(std::unique_ptr<VoTextureLoader> loader);
     VoTextureLoader& loader();
-    // Whether resources load in the background when the mode allows it (the platform configuration's
-    // decision). Off unless set.
+    // Whether resources load in the background when the mode allows it: the platform configuration's
+    // decision, unless a policy is set here (tests).
+    bool ShouldLoadAsync() const;
     void SetShouldLoadAsync(std::function<bool()> policy) { shouldLoadAsync_ = std::move(policy); }
 
 protected:

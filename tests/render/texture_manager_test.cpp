@@ -267,6 +267,23 @@ TEST_F(TextureManagerTest, EnsuringIsReadyWhileOnlyAResourceLoadRuns) {
     EXPECT_EQ(manager->StateOf("Bg/Now"), VoTextureState::Loaded);
 }
 
+TEST_F(TextureManagerTest, BackgroundLoadingFollowsThePlatformConfiguration) {
+    // No policy of the test's own: the platform configuration decides, and this one wants background loads.
+    manager->SetShouldLoadAsync(nullptr);
+    engine::Resources::Override("Configuration/VoPlatformConfiguration", R"({"asyncLoading": true, "ayncLoadingMinCores": 1})");
+    manager->RequestTexture("Bg/Async", kRes, nullptr, kDefault);
+    EXPECT_EQ(loader->asyncLoads.size(), 1u);
+    EXPECT_EQ(manager->StateOf("Bg/Async"), VoTextureState::Loading);
+}
+
+TEST_F(TextureManagerTest, WithoutAPlatformConfigurationResourcesLoadAtOnce) {
+    manager->SetShouldLoadAsync(nullptr);
+    loader->resources["Bg/Sync"] = 1;
+    manager->RequestTexture("Bg/Sync", kRes, nullptr, kDefault);
+    EXPECT_TRUE(loader->asyncLoads.empty());
+    EXPECT_EQ(manager->StateOf("Bg/Sync"), VoTextureState::Loaded);
+}
+
 TEST_F(TextureManagerTest, ASynchronousLoadOfAMissingPathGivesTheErrorPlaceholder) {
     VoTextureHandle h;
     engine::Texture* t = manager->RequestTexture("No/Such/Texture", kRes, nullptr, kDefault, h);

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Writes the demo pictures (RGBA PNG): the emblem the fading demo panel shows, at the plain size and at
+twice the size for retina screens. Run from anywhere; the output is deterministic, so the committed files
+only change when this script does."""
+
+import math
+import pathlib
+import struct
+import zlib
+
+ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
+
+
+def png(path, width, height, pixel):
+    """pixel(x, y) gives (r, g, b, a) for x, y in 0..1 from the top left."""
+    rows = bytearray()
+    for j in range(height):
+        rows.append(0)
+        for i in range(width):
+            rows.extend(pixel((i + 0.5) / width, (j + 0.5) / height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n"
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    data += chunk(b"IEND", b"")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data)
+
+
+def emblem(x, y):
+    """A diamond with a gold rim, a blue field fading downwards and a pale ring in the middle."""
+    dx, dy = abs(x - 0.5), abs(y - 0.5)
+    d = dx + dy
+    if d > 0.48:
+        return (0, 0, 0, 0)
+    if d > 0.42:
+        return (240, 190, 70, 255)
+    r = math.hypot(x - 0.5, y - 0.5)
+    if 0.13 < r < 0.19:
+        return (235, 240, 255, 255)
+    shade = 1.0 - 0.5 * y
+    return (int(60 * shade), int(120 * shade), int(230 * shade), 255)
+
+
+def main():
+    png(ASSETS / "textures/demo/emblem.png", 96, 96, emblem)
+    png(ASSETS / "textures/demo/emblem@2x.png", 192, 192, emblem)
+
+
+if __name__ == "__main__":
+    main()
