@@ -1,6 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the placeholder sounds of the demo content (16-bit mono WAV). Run from anywhere; the output is
-deterministic, so the committed files only change when this script does."""
+"""Writes the placeholder sounds and music of the demo content (16-bit mono WAV). Run from anywhere; the
+output is deterministic, so the committed files only change when this script does.
+
+  assets/sounds/demo/tap.wav    the demo scene's tap
+  assets/Sounds/ui/button.wav   the tap of a menu button (alias ui_button)
+  assets/Sounds/ui/volume.wav   a step of the volume bars (alias ui_volume)
+  assets/Music/Title.wav        the menu theme, a seamless loop
+  assets/Music/Theme.wav        the story theme, a seamless loop
+"""
 
 import math
 import pathlib
@@ -9,30 +16,127 @@ import wave
 
 ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 RATE = 44100
+MUSIC_RATE = 22050  # the loops are long; half the rate keeps the files small
 
 
-def blip(frequency, seconds, decay):
+def blip(frequency, seconds, decay, rate=RATE, level=0.6):
     """A sine tone that dies away, with a short fade-in so that it starts without a click."""
-    frames = int(RATE * seconds)
+    frames = int(rate * seconds)
     out = []
     for i in range(frames):
-        t = i / RATE
-        envelope = math.exp(-decay * t) * min(1.0, i / (RATE * 0.004))
-        out.append(int(round(0.6 * 32767 * envelope * math.sin(2 * math.pi * frequency * t))))
+        t = i / rate
+        envelope = math.exp(-decay * t) * min(1.0, i / (rate * 0.004))
+        out.append(int(round(level * 32767 * envelope * math.sin(2 * math.pi * frequency * t))))
     return out
 
 
-def write(path, samples):
+def fade_out(samples, seconds, rate=RATE):
+    """Brings the last `seconds` down to silence, so that a cut-off tail does not click."""
+    n = min(len(samples), int(rate * seconds))
+    for k in range(n):
+        i = len(samples) - n + k
+        samples[i] = int(round(samples[i] * (1 - (k + 1) / n)))
+    return samples
+
+
+def mix(a, b):
+    out = [0] * max(len(a), len(b))
+    for i, v in enumerate(a):
+        out[i] += v
+    for i, v in enumerate(b):
+        out[i] += v
+    return [max(-32767, min(32767, v)) for v in out]
+
+
+def midi(note):
+    return 440.0 * 2 ** ((note - 69) / 12)
+
+
+def loop(notes, beat, beats, rate, voice):
+    """A loop of `beats` beats: each note (start beat, midi note, length in beats, level) is rendered by
+    `voice` and added into a circular buffer, so tails that run past the end sound at the start and the loop
+    joins without a seam."""
+    length = int(round(beats * beat * rate))
+    buffer = [0.0] * length
+    for start, note, duration, level in notes:
+        offset = int(round(start * beat * rate))
+        for i, v in enumerate(voice(midi(note), duration * beat, rate)):
+            buffer[(offset + i) % length] += level * v
+    peak = max(1e-9, max(abs(v) for v in buffer))
+    scale = 0.7 * 32767 / peak
+    return [int(round(v * scale)) for v in buffer]
+
+
+def pluck(frequency, seconds, rate):
+    """A soft plucked tone: fundamental and two overtones, quick attack, decay over the note and a release."""
+    frames = int(rate * (seconds + 0.6))
+    out = []
+    for i in range(frames):
+        t = i / rate
+        attack = min(1.0, t / 0.006)
+        envelope = attack * math.exp(-3.5 * t)
+        w = 2 * math.pi * frequency * t
+        out.append(envelope * (math.sin(w) + 0.35 * math.sin(2 * w) + 0.12 * math.sin(3 * w)))
+    return out
+
+
+def pad(frequency, seconds, rate):
+    """A slow swelling tone for the bass: rises, holds and falls within its note and a little after."""
+    frames = int(rate * (seconds + 0.3))
+    out = []
+    for i in range(frames):
+        t = i / rate
+        envelope = min(1.0, t / 0.15) * max(0.0, min(1.0, (seconds + 0.3 - t) / 0.45))
+        w = 2 * math.pi * frequency * t
+        out.append(envelope * (math.sin(w) + 0.2 * math.sin(3 * w)))
+    return out
+
+
+def title_theme():
+    """A minor, 100 beats a minute, four bars of four: an arpeggio over a slow bass."""
+    chords = [(57, [69, 72, 76]), (53, [65, 69, 72]), (48, [67, 72, 76]), (52, [68, 71, 76])]
+    notes = []
+    for bar, (bass, tones) in enumerate(chords):
+        start = bar * 4
+        notes.append((start, bass, 3.8, 0.9))
+        pattern = [tones[0], tones[1], tones[2], tones[1], tones[0] + 12, tones[2], tones[1], tones[2]]
+        for step, note in enumerate(pattern):
+            notes.append((start + step * 0.5, note, 0.5, 0.5))
+    return loop(notes, 60 / 100, 16, MUSIC_RATE, lambda f, s, r: pluck(f, s, r) if f > 200 else pad(f, s, r))
+
+
+def story_theme():
+    """D major, 84 beats a minute, four bars of three: a waltz of bass and two chord tones with a melody."""
+    bars = [(50, [66, 69], [74, 73, 71]), (55, [67, 71], [69, 71, 74]), (57, [67, 73], [76, 74, 73]),
+            (50, [66, 69], [74, 69, 66])]
+    notes = []
+    for bar, (bass, chord, melody) in enumerate(bars):
+        start = bar * 3
+        notes.append((start, bass, 1.0, 0.9))
+        for beat in (1, 2):
+            for tone in chord:
+                notes.append((start + beat, tone, 0.9, 0.3))
+        for step, tone in enumerate(melody):
+            notes.append((start + step, tone + 12, 1.0, 0.45))
+    return loop(notes, 60 / 84, 12, MUSIC_RATE, lambda f, s, r: pad(f, s, r) if f < 200 else pluck(f, s, r))
+
+
+def write(path, samples, rate=RATE):
     path.parent.mkdir(parents=True, exist_ok=True)
     with wave.open(str(path), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(struct.pack("<%dh" % len(samples), *samples))
 
 
 def main():
     write(ASSETS / "sounds" / "demo" / "tap.wav", blip(880.0, 0.15, 25.0))
+    button = fade_out(mix(blip(660.0, 0.09, 40.0, level=0.45), blip(990.0, 0.09, 55.0, level=0.2)), 0.01)
+    write(ASSETS / "Sounds" / "ui" / "button.wav", button)
+    write(ASSETS / "Sounds" / "ui" / "volume.wav", fade_out(blip(1320.0, 0.05, 70.0, level=0.5), 0.008))
+    write(ASSETS / "Music" / "Title.wav", title_theme(), MUSIC_RATE)
+    write(ASSETS / "Music" / "Theme.wav", story_theme(), MUSIC_RATE)
 
 
 if __name__ == "__main__":
