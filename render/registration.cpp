@@ -8,6 +8,8 @@
 #include "render/opacity/opacity_animator.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/opacity/opaque_controllable.h"
+#include "render/particles/particles.h"
+#include "render/quads/quads.h"
 #include "render/render.h"
 
 namespace VoTech {
@@ -22,6 +24,8 @@ void RegisterRenderComponents() {
     engine::ComponentRegistry::Register<VoOpacityController>("VoOpacityController");
     engine::ComponentRegistry::Register<VoOpacityAnimator>("VoOpacityAnimator");
     engine::ComponentRegistry::Register<OpaqueControllable>("OpaqueControllable");
+    RegisterQuadComponents();
+    RegisterParticleComponents();
 }
 
 }  // namespace VoTech
