@@ -11,6 +11,7 @@
 #include "render/particles/particles.h"
 #include "render/quads/quads.h"
 #include "render/render.h"
+#include "render/text/text_registration.h"
 
 namespace VoTech {
 
@@ -26,6 +27,7 @@ void RegisterRenderComponents() {
     engine::ComponentRegistry::Register<OpaqueControllable>("OpaqueControllable");
     RegisterQuadComponents();
     RegisterParticleComponents();
+    RegisterTextComponents();
 }
 
 }  // namespace VoTech
