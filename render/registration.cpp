@@ -11,6 +11,7 @@
 #include "render/particles/particles.h"
 #include "render/quads/quads.h"
 #include "render/render.h"
+#include "render/sprites/sprites.h"
 #include "render/text/text_registration.h"
 
 namespace VoTech {
@@ -28,6 +29,7 @@ void RegisterRenderComponents() {
     RegisterQuadComponents();
     RegisterParticleComponents();
     RegisterTextComponents();
+    RegisterSpriteComponents();
 }
 
 }  // namespace VoTech
