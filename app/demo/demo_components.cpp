@@ -8,6 +8,7 @@
 #include "app/demo/fading_picture.h"
 #include "app/demo/layer_demo.h"
 #include "app/demo/tap_demo.h"
+#include "app/demo/text_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -43,6 +44,7 @@ void RegisterComponents() {
     RegisterRenderDemo();
     RegisterTapDemo();
     RegisterFadingDemo();
+    RegisterTextDemo();
     RegisterLayerDemo();
 }
 
