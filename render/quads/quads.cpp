@@ -5,6 +5,8 @@
 #include "render/quads/background.h"
 #include "render/quads/background_area.h"
 #include "render/quads/black_screen.h"
+#include "render/quads/cropped_sprite.h"
+#include "render/quads/grid_cropped_sprite.h"
 
 namespace VoTech {
 
@@ -12,6 +14,8 @@ void RegisterQuadComponents() {
     engine::ComponentRegistry::Register<VoBackground>("VoBackground");
     engine::ComponentRegistry::Register<VoBackgroundArea>("VoBackgroundArea");
     engine::ComponentRegistry::Register<VoBlackScreen>("VoBlackScreen");
+    engine::ComponentRegistry::Register<VoCroppedSprite>("VoCroppedSprite");
+    engine::ComponentRegistry::Register<CroppedSprite>("VoTech.CroppedSprite");
 }
 
 }  // namespace VoTech

@@ -3,7 +3,8 @@
 
 namespace VoTech {
 
-// Registers VoBackground, VoBackgroundArea and VoBlackScreen under their names.
+// Registers VoBackground, VoBackgroundArea, VoBlackScreen, VoCroppedSprite and CroppedSprite (as
+// "VoTech.CroppedSprite") under their names.
 void RegisterQuadComponents();
 
 }  // namespace VoTech
