@@ -7,6 +7,7 @@
 
 #include "app/demo/fading_picture.h"
 #include "app/demo/layer_demo.h"
+#include "app/demo/quads_demo.h"
 #include "app/demo/tap_demo.h"
 #include "app/demo/text_demo.h"
 #include "engine/core/engine.h"
@@ -46,6 +47,7 @@ void RegisterComponents() {
     RegisterFadingDemo();
     RegisterTextDemo();
     RegisterLayerDemo();
+    RegisterQuadsDemo();
 }
 
 }  // namespace kestrava::demo
