@@ -19,7 +19,8 @@ void VoHostTextLabel::Fields(engine::FieldSet& f) {
         "startSize", startSize)("startColor", startColor)("startOpacity", startOpacity)("startScale", startScale)(
         "startOffset", startOffset)("opacityController", opacityController);
     if (f.reading()) {
-        alignment = static_cast<engine::TextAlignment>(std::clamp(align, 0, 2));
+        // A value outside Left and Right centres the line.
+        alignment = static_cast<engine::TextAlignment>(align);
         anchor = static_cast<engine::TextAnchor>(std::clamp(anchorValue, 0, 8));
         if (!fontPath_.empty()) font = engine::Font::Load(fontPath_);
         if (!materialPath_.empty()) material = engine::LoadMaterial(materialPath_);
@@ -168,7 +169,7 @@ void VoHostTextLabel::Rebuild() {
     switch (alignment) {
         case engine::TextAlignment::Left: pen = -firstMinX * scale_.x; break;
         case engine::TextAlignment::Right: pen = -width * scale_.x; break;
-        case engine::TextAlignment::Center: pen = -(width + firstMinX) * 0.5f * scale_.x; break;
+        default: pen = -(width + firstMinX) * 0.5f * scale_.x; break;
     }
     std::vector<engine::Vec3> vertices;
     std::vector<engine::Vec2> uvs;

@@ -1,7 +1,6 @@
 // The bitmap-font text label.
 #include "render/text/text_label.h"
 
-#include <algorithm>
 
 #include "engine/core/object.h"
 #include "framework/localization/localization.h"
@@ -18,7 +17,8 @@ void VoTextLabel::Fields(engine::FieldSet& f) {
     int align = static_cast<int>(alignment);
     f("font", font)("alignment", align)("startText", startText)("startColor", startColor)("startOpacity", startOpacity)(
         "startScale", startScale)("startOffset", startOffset)("opacityController", opacityController)("isLocalized", isLocalized);
-    if (f.reading()) alignment = static_cast<engine::TextAlignment>(std::clamp(align, 0, 2));
+    // A value outside Left, Center and Right aligns on nothing (the line keeps its place).
+    if (f.reading()) alignment = static_cast<engine::TextAlignment>(align);
 }
 
 VoBitmapFont* VoTextLabel::fontAsset() {
