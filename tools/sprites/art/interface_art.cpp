@@ -1,0 +1,145 @@
+// Drawing the placeholder interface pictures.
+#include "tools/sprites/art/interface_art.h"
+
+#include <string>
+
+#include "tools/sprites/art/canvas.h"
+#include "tools/sprites/art/pixel_font.h"
+
+namespace kestrava::tools {
+namespace {
+
+constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
+
+SheetAnimation Still(std::string name, const Canvas& picture, std::optional<Borders> nineSlice = std::nullopt) {
+    SheetAnimation a;
+    a.name = std::move(name);
+    a.frames.push_back({picture.image(),
+                        {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
+                        nineSlice});
+    return a;
+}
+
+// ---- buttons: 160 × 56, the face lifted 3 pixels over its shadow until pressed
+
+enum class ButtonState { Normal, Pressed, Disabled };
+
+Canvas Button(const std::string& label, engine::Color32 colour, ButtonState state) {
+    Canvas c(160, 56);
+    const bool pressed = state == ButtonState::Pressed;
+    if (state == ButtonState::Disabled) colour = Rgb(0x7f8790);
+    if (pressed) colour = Shade(colour, 200);
+    const int top = pressed ? 5 : 2;
+    if (!pressed) c.FillRoundRect(2, 7, 156, 48, 14, Rgb(0x000000, 90));
+    c.FillRoundRect(0, top, 160, 48, 14, kInk);
+    c.FillRoundRect(2, top + 2, 156, 44, 12, colour);
+    c.FillRoundRect(8, top + 5, 144, 15, 7, Mix(colour, Rgb(0xffffff), pressed ? 40 : 90));
+    const engine::Color32 text = state == ButtonState::Disabled ? Rgb(0xc8ccd2) : Rgb(0xffffff);
+    PixelFont::DrawCentred(c, label, 80, top + 17, 2, text, kInk);
+    return c;
+}
+
+// ---- icons: 48 × 48
+
+Canvas Coin() {
+    Canvas c(48, 48);
+    c.FillEllipse(24, 24, 21, 21, kInk);
+    c.FillEllipse(24, 24, 19, 19, Rgb(0xe8b830));
+    c.FillEllipse(24, 24, 14, 14, Rgb(0xc8961e));
+    c.FillEllipse(24, 24, 12, 12, Rgb(0xf3cd50));
+    PixelFont::DrawCentred(c, "G", 24, 17, 2, Rgb(0x8a5a10), Rgb(0xfff0b0));
+    return c;
+}
+
+Canvas Heart() {
+    Canvas c(48, 48);
+    auto shape = [&c](float grow, engine::Color32 colour) {
+        c.FillEllipse(15, 17, 10 + grow, 10 + grow, colour);
+        c.FillEllipse(33, 17, 10 + grow, 10 + grow, colour);
+        c.FillPolygon({{5 - grow, 20}, {43 + grow, 20}, {24, 43 + grow}}, colour);
+    };
+    shape(2, kInk);
+    shape(0, Rgb(0xe0404a));
+    c.FillEllipse(14, 14, 4, 3, Rgb(0xffffff, 160));
+    return c;
+}
+
+Canvas Sword() {
+    Canvas c(48, 48);
+    c.Line({10, 38}, {38, 10}, 8, kInk);
+    c.Line({12, 36}, {37, 11}, 4, Rgb(0xdfe6ee));
+    c.Line({8, 28}, {20, 40}, 7, kInk);
+    c.Line({9, 29}, {19, 39}, 4, Rgb(0xd4a017));
+    c.Line({5, 43}, {12, 36}, 6, Rgb(0x6b4a2a));
+    return c;
+}
+
+Canvas Star() {
+    Canvas c(48, 48);
+    const std::vector<Point> star{{24, 3},    {29.3f, 16.7f}, {44, 17.5f}, {32.6f, 26.8f}, {36.3f, 41},
+                                  {24, 33},   {11.7f, 41},    {15.4f, 26.8f}, {4, 17.5f},  {18.7f, 16.7f}};
+    c.Polyline(star, 4, kInk);
+    c.Line(star.back(), star.front(), 4, kInk);
+    c.FillPolygon(star, Rgb(0xffd84a));
+    c.FillEllipse(24, 24, 5, 5, Rgb(0xfff3b0));
+    return c;
+}
+
+// ---- tiles: a pointy-topped hex, 96 × 110
+
+Canvas Hex(engine::Color32 fill, engine::Color32 rim) {
+    Canvas c(96, 110);
+    auto hex = [](float inset) {
+        return std::vector<Point>{{48, 2 + inset},          {93 - inset, 28 + inset / 2}, {93 - inset, 82 - inset / 2},
+                                  {48, 108 - inset},        {3 + inset, 82 - inset / 2},  {3 + inset, 28 + inset / 2}};
+    };
+    c.FillPolygon(hex(0), rim);
+    c.FillPolygon(hex(4), fill);
+    c.FillPolygon(hex(14), Mix(fill, Rgb(0xffffff), 30));
+    return c;
+}
+
+// ---- panels: 96 × 96 with 24-pixel borders that keep their size when stretched
+
+Canvas Panel(engine::Color32 frame, engine::Color32 fill) {
+    Canvas c(96, 96);
+    c.FillRoundRect(0, 0, 96, 96, 18, kInk);
+    c.FillRoundRect(2, 2, 92, 92, 16, frame);
+    c.FillRoundRect(7, 7, 82, 82, 12, kInk);
+    c.FillRoundRect(9, 9, 78, 78, 10, fill);
+    for (const Point p : {Point{12, 12}, Point{84, 12}, Point{12, 84}, Point{84, 84}}) c.FillEllipse(p.x, p.y, 3, 3, frame);
+    return c;
+}
+
+}  // namespace
+
+std::vector<SheetAnimation> ButtonAnimations() {
+    struct Face {
+        const char* name;
+        const char* label;
+        std::uint32_t colour;
+    };
+    std::vector<SheetAnimation> out;
+    for (const Face& f : {Face{"button_ok", "OK", 0x3fa34d}, Face{"button_back", "BACK", 0xc0504a}, Face{"button_menu", "MENU", 0x3a6fd8}}) {
+        out.push_back(Still(f.name, Button(f.label, Rgb(f.colour), ButtonState::Normal)));
+        out.push_back(Still(std::string(f.name) + "_tap", Button(f.label, Rgb(f.colour), ButtonState::Pressed)));
+        out.push_back(Still(std::string(f.name) + "_disabled", Button(f.label, Rgb(f.colour), ButtonState::Disabled)));
+    }
+    return out;
+}
+
+std::vector<SheetAnimation> IconAnimations() {
+    return {Still("icon_gold", Coin()), Still("icon_heart", Heart()), Still("icon_sword", Sword()), Still("icon_star", Star())};
+}
+
+std::vector<SheetAnimation> TileAnimations() {
+    return {Still("tile_hex", Hex(Rgb(0x5d8a3c), Rgb(0x2f4a22))), Still("tile_hex_marked", Hex(Rgb(0x8aa83c), Rgb(0xf1d04a)))};
+}
+
+std::vector<SheetAnimation> PanelAnimations() {
+    const Borders borders{24, 24, 24, 24};
+    return {Still("panel", Panel(Rgb(0xc9a55a), Rgb(0x1f2a44, 235)), borders),
+            Still("panel_light", Panel(Rgb(0x8a6a3a), Rgb(0xe8dcc0)), borders)};
+}
+
+}  // namespace kestrava::tools

@@ -1,0 +1,72 @@
+// The generator: creature and interface sheets, packed and written with their bundles.
+#include "tools/sprites/art/placeholder_art.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "tools/sprites/art/creatures.h"
+#include "tools/sprites/art/interface_art.h"
+#include "tools/sprites/atlas/atlas_packer.h"
+
+namespace kestrava::tools {
+namespace {
+
+bool AddAtlas(const Sheet& sheet, std::vector<GeneratedFile>& files, std::string* error) {
+    PackedAtlas packed;
+    if (!PackSheet(sheet, packed, error)) return false;
+    auto png = engine::EncodePng(packed.texture, error);
+    if (!png) return false;
+    const std::string base = "SpriteBundles/Atlases/" + sheet.name;
+    files.push_back({base + ".png", std::vector<unsigned char>(png->begin(), png->end())});
+    files.push_back({base + ".json", std::vector<unsigned char>(packed.description.begin(), packed.description.end())});
+    const std::string bundle = BundleDescription({base});
+    files.push_back({"SpriteBundles/" + sheet.name + ".json", std::vector<unsigned char>(bundle.begin(), bundle.end())});
+    return true;
+}
+
+template <class... Lists>
+std::vector<SheetAnimation> Join(Lists... lists) {
+    std::vector<SheetAnimation> out;
+    (out.insert(out.end(), std::make_move_iterator(lists.begin()), std::make_move_iterator(lists.end())), ...);
+    return out;
+}
+
+}  // namespace
+
+bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* error) {
+    files.clear();
+    Sheet creatures;
+    creatures.name = "DemoCreatures";
+    creatures.source = "placeholder art: creatures";
+    for (const std::string& kind : CreatureKinds()) {
+        std::vector<SheetAnimation> animations = CreatureAnimations(kind);
+        creatures.animations.insert(creatures.animations.end(), std::make_move_iterator(animations.begin()),
+                                    std::make_move_iterator(animations.end()));
+    }
+    if (!AddAtlas(creatures, files, error)) return false;
+
+    Sheet interface;
+    interface.name = "DemoInterface";
+    interface.source = "placeholder art: interface";
+    interface.animations = Join(ButtonAnimations(), IconAnimations(), TileAnimations(), PanelAnimations());
+    return AddAtlas(interface, files, error);
+}
+
+bool WritePlaceholderArt(const std::string& assetsFolder, std::string* error) {
+    std::vector<GeneratedFile> files;
+    if (!GeneratePlaceholderArt(files, error)) return false;
+    for (const GeneratedFile& f : files) {
+        const std::filesystem::path target = std::filesystem::path(assetsFolder) / f.path;
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
+        if (!out) {
+            if (error) *error = "cannot write " + target.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kestrava::tools
