@@ -8,6 +8,7 @@
 #include "app/demo/fading_picture.h"
 #include "app/demo/layer_demo.h"
 #include "app/demo/quads_demo.h"
+#include "app/demo/sprite_demo.h"
 #include "app/demo/tap_demo.h"
 #include "app/demo/text_demo.h"
 #include "engine/core/engine.h"
@@ -48,6 +49,7 @@ void RegisterComponents() {
     RegisterTextDemo();
     RegisterLayerDemo();
     RegisterQuadsDemo();
+    RegisterSpriteDemo();
 }
 
 }  // namespace kestrava::demo

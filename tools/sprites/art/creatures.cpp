@@ -11,7 +11,7 @@
 namespace kestrava::tools {
 namespace {
 
-// Rows from the top: the feet stand on this row; the label sits below it.
+// Rows from the top: the feet stand on this row, the shadow just below it.
 constexpr int kFeetRow = kCreatureSize - kCreatureFeet;
 constexpr int kCentre = kCreatureSize / 2;
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -197,10 +197,20 @@ SheetFrame Picture(const Kind& kind, const Pose& pose) {
     if (pose.grey > 0) body.Tint(Rgb(0x707070), pose.grey);
     if (pose.fade < 256) body.Fade(pose.fade);
 
-    Canvas frame(kCreatureSize, kCreatureSize);
-    frame.Draw(body.image(), 0, 0);
-    PixelFont::DrawCentred(frame, kind.label, kCentre, kFeetRow + 5, 1, Rgb(0xffffff), kInk);
-    return {frame.image(), {static_cast<float>(kCentre), static_cast<float>(kCreatureFeet)}, std::nullopt};
+    return {body.image(), {static_cast<float>(kCentre), static_cast<float>(kCreatureFeet)}, std::nullopt};
+}
+
+// The name on a dark plate, its origin at the middle of its top edge so that it hangs below the feet. It is
+// a picture of its own: a creature that faces left is mirrored, and its name must not be.
+SheetAnimation Nameplate(const Kind& kind) {
+    const int width = PixelFont::Width(kind.label) + 8, height = PixelFont::GlyphHeight + 5;
+    Canvas plate(width, height);
+    plate.FillRoundRect(0, 0, width, height, 3, Rgb(0x1b1f2a, 200));
+    PixelFont::DrawCentred(plate, kind.label, width / 2, 2, 1, Rgb(0xffffff), kInk);
+    SheetAnimation a;
+    a.name = kind.name + "_name";
+    a.frames.push_back({plate.image(), {static_cast<float>(width / 2), static_cast<float>(height)}, std::nullopt});
+    return a;
 }
 
 SheetAnimation Animate(const Kind& kind, const std::string& action, const std::vector<Pose>& poses, float fps, bool loop,
@@ -233,6 +243,7 @@ std::vector<SheetAnimation> CreatureAnimations(const std::string& name) {
     out.push_back(Animate(kind, "damaged", hurt, 10, false));
     out.push_back(Animate(kind, "death", death, 8, false));
     out.push_back(Animate(kind, "rare", kind.rare, 8, false));
+    out.push_back(Nameplate(kind));
     return out;
 }
 

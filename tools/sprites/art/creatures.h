@@ -1,8 +1,9 @@
 // Placeholder creatures: a knight, an archer and a slime, each drawn from simple shapes in every pose its
-// animations need, facing right, with its name under its feet.
+// animations need, facing right, and a nameplate.
 //
 // Animations per creature (names "<kind>_<action>"): "idle" and "move" loop; "attack" raises "apply" on the
-// frame the blow lands; "damaged", "death" and "rare" play once.
+// frame the blow lands; "damaged", "death" and "rare" play once; "name" is the plate with the creature's name,
+// whose origin is the middle of its top edge, to hang under the creature's feet.
 #pragma once
 
 #include <string>
