@@ -1,0 +1,81 @@
+// TouchLayerArea: an input layer per screen region.
+#include "render/buttons/touch_layer_area.h"
+
+#include "engine/core/object.h"
+#include "engine/graphics/camera.h"
+#include "framework/buttons/button_rect.h"
+#include "framework/input/vo_input_manager.h"
+
+namespace VoTech {
+
+void TouchLayerArea::Fields(engine::FieldSet& f) {
+    f("TouchArea", TouchArea)("FullScreen", FullScreen)("IsEnabled", IsEnabled)("ReceiveCancel", ReceiveCancel)(
+        "IgnoreOpacityConroller", IgnoreOpacityConroller)("OpacityController", OpacityController);
+}
+
+void TouchLayerArea::Awake() { isAwaken_ = true; }
+
+void TouchLayerArea::Start() {
+    if (VoOpacityController* controller = OpacityController.get()) controller->Register(this);
+    if (!layer_) CreateLayer();
+}
+
+void TouchLayerArea::OnDestroy() {
+    if (VoInputLayer* layer = layer_.get()) VoInputManager::ReleaseLayer(layer);
+    layer_.reset();
+    if (VoOpacityController* controller = OpacityController.get()) controller->Unregister(this);
+}
+
+void TouchLayerArea::ControllerOpacityChanged(float value) {
+    parentEnabled_ = IgnoreOpacityConroller || value > 0;
+    if (VoInputLayer* layer = layer_.get()) {
+        layer->SetIsEnabled(parentEnabled_);
+        RefreshLayer();
+    }
+}
+
+TouchLayerArea* TouchLayerArea::FindLayer(const engine::Component* owner) {
+    if (!owner || owner->destroying() || !owner->object()) return nullptr;
+    return owner->object()->GetComponentInParent<TouchLayerArea>();
+}
+
+VoInputLayer* TouchLayerArea::Layer() {
+    if (!layer_) CreateLayer();
+    return layer_.get();
+}
+
+engine::Camera* TouchLayerArea::FindCamera() const {
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        if (camera->Culls(object()->layer())) return camera;
+    return nullptr;
+}
+
+void TouchLayerArea::CreateLayer() {
+    if (!isAwaken_) Awake();
+    VoInputManager* manager = VoInputManager::current();
+    if (!manager) return;
+    VoInputLayer* layer = manager->CreateLayer(transform().position().z, FindCamera(), VoInputLayerMode::CancelAll, false);
+    layer->AreaCheckDelegate = [this](engine::Vec3 p) { return CheckArea(p); };
+    layer->CheckBlocksInputDelegate = [this] { return CheckBlocksInput(); };
+    layer->SetIsEnabled(parentEnabled_);
+    layer->ReceiveCancel = ReceiveCancel;
+    layer_ = VoInputLayerRef(layer);
+    manager->ReportLayersChanged();
+}
+
+void TouchLayerArea::RefreshLayer() {
+    VoInputLayer* layer = layer_.get();
+    if (!layer) return;
+    if (VoInputManager* manager = VoInputManager::current())
+        manager->UpdateLayer(layer, transform().position().z, FindCamera());
+}
+
+bool TouchLayerArea::CheckArea(engine::Vec3 point) const {
+    if (!parentEnabled_ || !IsEnabled) return false;
+    if (FullScreen) return true;
+    return AreaContains(TouchArea, transform().position(), transform().lossyScale(), {point.x, point.y});
+}
+
+bool TouchLayerArea::CheckBlocksInput() const { return FullScreen && parentEnabled_ && IsEnabled; }
+
+}  // namespace VoTech

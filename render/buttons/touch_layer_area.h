@@ -1,0 +1,55 @@
+// TouchLayerArea: gives a region of the screen (a popup, a panel) an input layer of its own, enabled while its
+// opacity controller's opacity is above 0. Buttons below it in the hierarchy take their touches from it.
+//
+// Scene fields: "TouchArea" [x, y, width, height] in local units, "FullScreen" (the whole screen, and it keeps
+// keyboard input from the layers below), "IsEnabled" (default true), "ReceiveCancel" (default true),
+// "IgnoreOpacityConroller", "OpacityController".
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/math.h"
+#include "framework/input/vo_input_layer.h"
+#include "render/opacity/opacity_controllable.h"
+#include "render/opacity/opacity_controller.h"
+
+namespace VoTech {
+
+class TouchLayerArea : public engine::Component, public IVoOpacityControllable {
+public:
+    void Fields(engine::FieldSet& f) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void ControllerOpacityChanged(float value) override;
+
+    // The area on the owner's object or on its nearest ancestor that has one; null for a missing or destroyed
+    // owner or when no ancestor has one.
+    static TouchLayerArea* FindLayer(const engine::Component* owner);
+
+    // The layer, made on first access.
+    VoInputLayer* Layer();
+    void CreateLayer();
+    // Moves the layer to the object's current z and camera; nothing before the layer exists.
+    void RefreshLayer();
+    bool CheckArea(engine::Vec3 point) const;
+    bool CheckBlocksInput() const;
+    bool parentEnabled() const { return parentEnabled_; }
+
+    engine::Rect TouchArea;
+    bool FullScreen = false;
+    bool IsEnabled = true;
+    bool ReceiveCancel = true;
+    bool IgnoreOpacityConroller = false;
+    engine::Ref<VoOpacityController> OpacityController;
+
+private:
+    // The first camera whose culling mask holds the object's render layer.
+    engine::Camera* FindCamera() const;
+
+    VoInputLayerRef layer_;
+    bool parentEnabled_ = true;
+    bool isAwaken_ = false;
+};
+
+}  // namespace VoTech

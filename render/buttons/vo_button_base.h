@@ -1,0 +1,80 @@
+// VoButtonBase: what every tap button shares — its touch rectangle, its layer (from the nearest TouchLayerArea
+// above it, else the ground layer), the tap sound, the tap and cancel handlers, the "OnButton<name>Tap" message
+// and the fired flag that consumers poll.
+//
+// Scene fields: "TapSound" (a VoAudioClipAlias), "TouchArea" [x, y, width, height] in local units,
+// "SendMessageOnTap", "TriggerOnCancel" (the back key on the button's layer fires a tap), "IsEnabled" and
+// "ShouldReceiveInput" (both default true), and free values for handlers: "Index", "Tag", "ObjectReference",
+// "ComponentReference".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/math.h"
+#include "framework/input/vo_input_layer.h"
+#include "framework/sound/vo_audio_clip_alias.h"
+#include "framework/sound/vo_sound.h"
+
+namespace VoTech {
+
+class VoButtonBase : public engine::Component {
+public:
+    using Handler = std::function<void(VoButtonBase*)>;
+
+    void Fields(engine::FieldSet& f) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The layer whose touches the button watches: found on first use and kept.
+    VoInputLayer* TouchLayer();
+    void SetTouchLayer(VoInputLayer* layer) { touchLayer_ = VoInputLayerRef(layer); }
+
+    // Whether a world point lies in the touch rectangle (half-open; computed once a frame).
+    bool CheckPosition(engine::Vec2 p);
+    // The tap: sound, TapHandler, and the message up the hierarchy; nothing while disabled.
+    void DoTap();
+    // The programmatic cancel: sound and TapCancelHandler; nothing while disabled.
+    void DoCancel();
+
+    // The button fired; consumers poll it.
+    bool fireAction = false;
+
+    VoAudioClipAlias TapSound;
+    engine::Rect TouchArea;
+    Handler TapHandler;
+    Handler TapCancelHandler;
+    bool SendMessageOnTap = false;
+    bool TriggerOnCancel = false;
+    bool IsEnabled = true;
+    bool ShouldReceiveInput = true;
+    std::int32_t Index = 0;
+    std::string Tag;
+    engine::Ref<engine::Object> ObjectReference;
+    engine::Ref<engine::Component> ComponentReference;
+
+protected:
+    VoButtonBase() = default;
+    static std::int64_t CurrentFrame();
+    // The held touch's position is inside the rectangle.
+    bool HeldInside(const VoTouchRef& held);
+    // The newest touch of the layer that began in this frame inside the rectangle, or null.
+    VoTouchInfo* FindBeganInside();
+
+private:
+    void PlayTapSound();
+
+    VoInputLayerRef touchLayer_;
+    std::shared_ptr<VoSound> sound_;
+    engine::Rect rect_;
+    std::int64_t lastRect_ = -1;
+};
+
+// Gives a held touch back and forgets it.
+void ReleaseTouch(VoTouchRef& held);
+
+}  // namespace VoTech
