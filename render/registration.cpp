@@ -1,6 +1,7 @@
 // The names scene files use for the rendering framework's components.
 #include "engine/core/registry.h"
 #include "engine/graphics/render_system.h"
+#include "render/buttons/buttons.h"
 #include "render/core/graphics_core.h"
 #include "render/core/vo_camera.h"
 #include "render/layout/anchor.h"
@@ -30,6 +31,7 @@ void RegisterRenderComponents() {
     RegisterParticleComponents();
     RegisterTextComponents();
     RegisterSpriteComponents();
+    RegisterButtonComponents();
 }
 
 }  // namespace VoTech
