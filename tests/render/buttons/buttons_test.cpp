@@ -1,0 +1,272 @@
+// Buttons under scripted input: press, leave, come back and release; the back key; disabled buttons; the
+// state messages in order; overlapping buttons; touch-layer areas.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "render/buttons/buttons.h"
+#include "tests/framework/input/input_fixture.h"
+
+namespace {
+
+using VoTech::VoButtonBase;
+using VoTech::VoButtonState;
+using VoTech::VoSpriteButton;
+using VoTech::VoStateButton;
+
+// Keeps the state messages its object receives, and the tap messages that reach it from below.
+class MessageLog final : public engine::Component {
+public:
+    MessageLog() {
+        for (const char* m : {"OnButtonStateNormal", "OnButtonStatePressed", "OnButtonStateDisabled", "OnButtonStateHover",
+                              "OnButtonPlayTap"})
+            OnMessage(m, [this, m](const std::any&) { messages.push_back(m); });
+    }
+    std::vector<std::string> messages;
+};
+
+// Taps a button by code in one chosen frame.
+class TapByCode final : public engine::Component {
+public:
+    void Update() override {
+        if (engine::Engine::current().time().frameCount != frame) return;
+        if (VoSpriteButton* b = button.get()) b->Tap();
+    }
+    engine::Ref<VoSpriteButton> button;
+    std::int64_t frame = 0;
+};
+
+class ButtonsTest : public inputtest::InputManagerTest {
+protected:
+    void SetUp() override {
+        InputManagerTest::SetUp();
+        // Screen (400, 300) is the world origin; a screen pixel is a world unit, y up.
+        MakeCamera("UI Camera", 0);
+    }
+
+    // A button of 100 × 50 world units centred at `at`.
+    template <class T>
+    T* MakeButton(const std::string& name, engine::Vec2 at = {0, 0}, engine::Object* parent = nullptr) {
+        engine::Object* o = engine::Object::Create(name, parent);
+        o->transform().SetLocalPosition({at.x, at.y, 0});
+        T* button = o->template AddComponent<T>();
+        button->TouchArea = {-50, -25, 100, 50};
+        button->TapHandler = [this](VoButtonBase* b) { taps.push_back(b->object()->name()); };
+        return button;
+    }
+
+    // Steps one frame at a time and keeps the shown state after each.
+    template <class T>
+    std::vector<VoButtonState> Run(T* button, int frames) {
+        std::vector<VoButtonState> states;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            states.push_back(button->state());
+        }
+        return states;
+    }
+
+    std::vector<std::string> taps;
+};
+
+constexpr VoButtonState N = VoButtonState::Normal, P = VoButtonState::Pressed, D = VoButtonState::Disabled;
+
+TEST_F(ButtonsTest, PressLeaveComeBackAndReleaseTapsOnce) {
+    auto* button = MakeButton<VoSpriteButton>("Play");
+    // Down inside at frame 2, out at 4, back in at 6, up inside at 8 (screen y down: 300 is world 0).
+    PlayScript("2 down 400 300 1\n4 move 600 300 1\n6 move 420 310 1\n8 up 420 310 1\n");
+    // A move or a lift reaches the layer's touches in the frame after it happened.
+    const std::vector<VoButtonState> states = Run(button, 10);
+    EXPECT_EQ(states, (std::vector<VoButtonState>{N, P, P, P, N, N, P, P, N, N}));
+    EXPECT_EQ(taps, (std::vector<std::string>{"Play"}));
+}
+
+TEST_F(ButtonsTest, EndingOutsideOrBeginningOutsideGivesNoTap) {
+    for (auto* button : {static_cast<VoButtonBase*>(MakeButton<VoSpriteButton>("Sprite")),
+                         static_cast<VoButtonBase*>(MakeButton<VoStateButton>("State", {0, 100}))})
+        (void)button;
+    // One finger leaves the sprite button and ends outside; another begins outside the state button and moves in.
+    PlayScript("2 down 400 300 1\n4 move 600 300 1\n6 up 600 300 1\n2 down 600 200 2\n4 move 400 200 2\n6 up 400 200 2\n");
+    Frames(8);
+    EXPECT_TRUE(taps.empty());
+}
+
+TEST_F(ButtonsTest, TheBackKeyTapsOnlyTheTopmostCancelReceivingLayer) {
+    engine::Object* popup = engine::Object::Create("Popup");
+    popup->transform().SetLocalPosition({0, 0, -10});
+    auto* area = popup->AddComponent<VoTech::TouchLayerArea>();
+    area->FullScreen = true;
+    auto* close = MakeButton<VoSpriteButton>("Close", {300, 200}, popup);
+    close->TriggerOnCancel = true;
+    auto* below = MakeButton<VoStateButton>("Below", {-300, 0});
+    below->TriggerOnCancel = true;
+    PlayScript("3 key back\n");
+    Frames(6);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Close"}));
+    EXPECT_EQ(close->state(), N);
+
+    // With the popup's layer gone the ground layer is the topmost and its button answers.
+    engine::Destroy(popup);
+    PlayScript("2 key back\n");
+    Frames(4);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Close", "Below"}));
+}
+
+TEST_F(ButtonsTest, ADisabledButtonIgnoresTouchesAndShowsDisabled) {
+    auto* button = MakeButton<VoSpriteButton>("Play");
+    button->IsEnabled = false;
+    PlayScript("2 tap 400 300 1\n");
+    EXPECT_EQ(Run(button, 5), (std::vector<VoButtonState>(5, D)));
+    EXPECT_TRUE(taps.empty());
+    button->Tap();
+    EXPECT_FALSE(button->fireAction);
+
+    button->IsEnabled = true;
+    PlayScript("2 tap 400 300 1\n");
+    Frames(5);
+    EXPECT_EQ(button->state(), N);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Play"}));
+}
+
+TEST_F(ButtonsTest, AHandlerThatDisablesTheButtonShowsDisabledInTheSameFrame) {
+    auto* button = MakeButton<VoSpriteButton>("Play");
+    button->TapHandler = [](VoButtonBase* b) { b->IsEnabled = false; };
+    PlayScript("2 tap 400 300 1\n");
+    const std::vector<VoButtonState> states = Run(button, 5);
+    EXPECT_EQ(states, (std::vector<VoButtonState>{N, P, P, P, D}));
+    EXPECT_TRUE(button->fireAction);
+}
+
+TEST_F(ButtonsTest, AProgrammaticTapAndATouchTapInOneFrameFireOnce) {
+    // Updated before the button: taps it by code in the frame in which the touch tap arrives.
+    auto* code = engine::Object::Create("Code")->AddComponent<TapByCode>();
+    auto* button = MakeButton<VoSpriteButton>("Play");
+    code->button = engine::Ref<VoSpriteButton>(button);
+    code->frame = 5;
+    PlayScript("2 tap 400 300 1\n");
+    Frames(5);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Play"}));
+    EXPECT_TRUE(button->fireAction);
+    Frames(1);
+    EXPECT_FALSE(button->fireAction);
+    EXPECT_EQ(taps.size(), 1u);
+}
+
+TEST_F(ButtonsTest, StateMessagesArriveInOrderAndATapIsAnnouncedUpwards) {
+    engine::Object* screen = engine::Object::Create("Screen");
+    auto* screenLog = screen->AddComponent<MessageLog>();
+    auto* button = MakeButton<VoStateButton>("Play", {0, 0}, screen);
+    button->SupportsDisable = true;
+    button->SendMessageOnTap = true;
+    auto* log = button->object()->AddComponent<MessageLog>();
+    PlayScript("2 down 400 300 1\n4 move 600 300 1\n6 move 400 300 1\n8 up 400 300 1\n");
+    Frames(9);
+    EXPECT_EQ(log->messages, (std::vector<std::string>{"OnButtonStateNormal", "OnButtonStatePressed", "OnButtonStateNormal",
+                                                       "OnButtonStatePressed", "OnButtonStateNormal", "OnButtonPlayTap"}));
+    EXPECT_EQ(taps, (std::vector<std::string>{"Play"}));
+    // The tap message went up: the parent heard it, state messages stay on the button's own object.
+    EXPECT_EQ(screenLog->messages, (std::vector<std::string>{"OnButtonPlayTap"}));
+
+    // Pressed straight to Disabled restores the normal look first.
+    log->messages.clear();
+    PlayScript("2 down 400 300 1\n");
+    Frames(3);
+    button->IsEnabled = false;
+    Frames(1);
+    EXPECT_EQ(log->messages, (std::vector<std::string>{"OnButtonStatePressed", "OnButtonStateNormal", "OnButtonStateDisabled"}));
+}
+
+TEST_F(ButtonsTest, OverlappingSpriteButtonsTapOnceAndStateButtonsBothTap) {
+    auto* first = MakeButton<VoSpriteButton>("First");
+    auto* second = MakeButton<VoSpriteButton>("Second", {20, 0});
+    PlayScript("2 down 410 300 1\n6 up 410 300 1\n12 tap 410 300 1\n");
+    Frames(4);
+    EXPECT_EQ(first->state(), P);
+    EXPECT_EQ(second->state(), P);
+    Frames(4);
+    // The one updated first taps and uses the touch up; the other lets it go without a tap.
+    EXPECT_EQ(taps, (std::vector<std::string>{"First"}));
+    EXPECT_EQ(first->state(), N);
+    EXPECT_EQ(second->state(), N);
+
+    taps.clear();
+    engine::Destroy(first->object());
+    engine::Destroy(second->object());
+    MakeButton<VoStateButton>("Left");
+    MakeButton<VoStateButton>("Right", {20, 0});
+    Frames(8);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Left", "Right"}));
+}
+
+TEST_F(ButtonsTest, AnExclusiveButtonCancelsTheOtherHoldersAndStillTaps) {
+    auto* plain = MakeButton<VoStateButton>("Plain");
+    auto* exclusive = MakeButton<VoTech::VoButton>("Exclusive");
+    exclusive->exclusiveTouch = true;
+    PlayScript("2 down 400 300 1\n6 up 400 300 1\n");
+    Frames(4);
+    EXPECT_EQ(plain->state(), N);  // its handle reads Canceled once the other owns the touch
+    Frames(4);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Exclusive"}));
+}
+
+TEST_F(ButtonsTest, TouchRectanglesAreHalfOpenAndNormalisedUnderANegativeScale) {
+    auto* button = MakeButton<VoStateButton>("Flipped", {100, 0});
+    button->object()->transform().SetLocalScale({-1, -1, 1});
+    Frames(1);
+    const struct { engine::Vec2 p; bool inside; } cases[] = {
+        {{50, -25}, true}, {{149.9f, 24.9f}, true}, {{150, 0}, false}, {{100, 25}, false}, {{49.9f, 0}, false}};
+    for (const auto& c : cases) EXPECT_EQ(button->CheckPosition(c.p), c.inside) << c.p.x << "," << c.p.y;
+}
+
+TEST_F(ButtonsTest, AnAreaTakesTouchesInsideOnlyAndNothingUnderANegativeScale) {
+    engine::Object* panel = engine::Object::Create("Panel");
+    panel->transform().SetLocalPosition({100, 0, -5});
+    auto* area = panel->AddComponent<VoTech::TouchLayerArea>();
+    area->TouchArea = {-100, -100, 200, 200};
+    auto* inner = MakeButton<VoStateButton>("Inner", {0, 0}, panel);
+    Frames(1);
+    EXPECT_TRUE(area->CheckArea({0, -100, 0}));
+    EXPECT_FALSE(area->CheckArea({200, 0, 0}));
+    EXPECT_EQ(inner->TouchLayer(), area->Layer());
+    area->ControllerOpacityChanged(0);
+    EXPECT_FALSE(area->CheckArea({100, 0, 0}));
+    area->ControllerOpacityChanged(1);
+    panel->transform().SetLocalScale({-1, 1, 1});
+    EXPECT_FALSE(area->CheckArea({100, 0, 0}));
+    area->FullScreen = true;
+    EXPECT_TRUE(area->CheckArea({100, 0, 0}));
+    EXPECT_TRUE(area->CheckBlocksInput());
+}
+
+TEST_F(ButtonsTest, TapAndDisabledColoursFollowThePressedToDisabledChange) {
+    auto* button = MakeButton<VoStateButton>("Play");
+    button->SupportsDisable = true;
+    engine::Object* o = button->object();
+    auto* sprite = o->AddComponent<VoTech::VoSprite>();
+    auto* tap = o->AddComponent<VoTech::VoSpriteButtonTapColor>();
+    tap->sprite = engine::Ref<VoTech::VoSprite>(sprite);
+    tap->normalColor = {1, 1, 1, 1};
+    auto* disabled = o->AddComponent<VoTech::VoSpriteButtonDisabledColor>();
+    disabled->sprite = engine::Ref<VoTech::VoSprite>(sprite);
+    disabled->normalColor = {1, 1, 1, 1};
+    engine::FieldSet::Mode mode = engine::FieldSet::Mode::Read;
+    nlohmann::json tapFields = {{"pressedColor", {1, 0, 0, 1}}}, disabledFields = {{"disabledColor", {0.5, 0.5, 0.5, 1}}};
+    engine::FieldSet tapSet(mode, tapFields, nullptr), disabledSet(mode, disabledFields, nullptr);
+    tap->Fields(tapSet);
+    disabled->Fields(disabledSet);
+
+    PlayScript("2 down 400 300 1\n");
+    Frames(3);
+    EXPECT_EQ(sprite->color(), (engine::Color{1, 0, 0, 1}));
+    button->IsEnabled = false;
+    Frames(1);
+    EXPECT_EQ(sprite->color(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    button->IsEnabled = true;
+    Frames(1);
+    EXPECT_EQ(sprite->color(), (engine::Color{1, 1, 1, 1}));
+}
+
+}  // namespace
