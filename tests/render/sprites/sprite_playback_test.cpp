@@ -2,7 +2,10 @@
 // listeners, cookies, speed and frame rate, opacity and colour, and what disabling and enabling shows.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "render/opacity/opacity_controller.h"
+#include "render/sprites/sprite_animator.h"
 #include "tests/render/sprites/sprite_fixture.h"
 
 using spritetest::Animation;
@@ -183,8 +186,10 @@ TEST_F(SpritePlaybackTest, SpeedAndFrameRateChangeTheClockAndBadValuesAreIgnored
     EXPECT_EQ(ShownFrame(s) - 3, 0);
     EXPECT_TRUE(Registered(s));
     s->Speed(-1);
+    s->Speed(std::numeric_limits<float>::infinity());  // a clock that could never catch up
     s->Fps(0);
     s->Fps(-5);
+    s->Fps(std::numeric_limits<float>::infinity());    // a frame time of 0
     EXPECT_EQ(s->state().PlaySpeed, 0);
     EXPECT_EQ(s->state().FrameTime, kFrame);
     s->Speed(1);
@@ -283,6 +288,35 @@ TEST_F(SpritePlaybackTest, ChangingTheBundlePlaysFromTheNewOne) {
     Step();
     EXPECT_EQ(ShownFrame(s), 1);
     EXPECT_EQ(s->spriteBundle(), other);
+}
+
+TEST_F(SpritePlaybackTest, ACookieOfADestroyedSpriteReportsFinished) {
+    VoSprite* s = Walker("loop");
+    Step();
+    VoTech::VoSpriteAnimationCookie* cookie = s->GetCookie();
+    cookie->Retain();
+    engine::Destroy(s->object());
+    Step();
+    EXPECT_TRUE(cookie->isFinished);
+    cookie->Release();
+}
+
+TEST_F(SpritePlaybackTest, TheAnimatorPushesClipValuesAndPullsBackWhatCodeSet) {
+    VoSprite* s = Walker("loop");
+    auto* animator = s->object()->AddComponent<VoTech::VoSpriteAnimator>();
+    Step();
+    EXPECT_EQ(animator->sprite.get(), s);
+    animator->opacity = 0.5f;  // as a clip writes it during the frame
+    animator->scale = {2, 2};
+    Step();
+    EXPECT_EQ(s->opacity(), 0.5f);
+    EXPECT_EQ(s->scale(), (engine::Vec2{2, 2}));
+    s->SetOpacity(0.25f);
+    s->SetScale({3, 1});
+    Step();
+    EXPECT_EQ(animator->opacity, 0.25f);
+    EXPECT_EQ(animator->scale, (engine::Vec2{3, 1}));
+    EXPECT_EQ(s->opacity(), 0.25f);
 }
 
 }  // namespace
