@@ -5,6 +5,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "app/demo/button_demo.h"
 #include "app/demo/fading_picture.h"
 #include "app/demo/layer_demo.h"
 #include "app/demo/quads_demo.h"
@@ -50,6 +51,7 @@ void RegisterComponents() {
     RegisterLayerDemo();
     RegisterQuadsDemo();
     RegisterSpriteDemo();
+    RegisterButtonDemo();
 }
 
 }  // namespace kestrava::demo
