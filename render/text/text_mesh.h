@@ -8,7 +8,8 @@
 //   {"type": "VoTextMesh", "isLocalized": true, "richTextOpacity": true, "startOpacity": 1,
 //    "opacityController": {"ref": "Panel"}, "doubleSizeFont": "", "doubleSizeFontMaterial": "", "baseMaterial": ""}
 //
-// The label is invisible (alpha 0) from its creation until it starts.
+// The locale's fallback font (Localization::GetLocaleFallbackFont) is a font asset name under "Fonts/", as
+// the size variants are. The label is invisible (alpha 0) from its creation until it starts.
 #pragma once
 
 #include <functional>
