@@ -20,6 +20,7 @@ void RegisterButtonComponents() {
     ComponentRegistry::Register<VoSpriteButtonTapScale>("VoSpriteButtonTapScale");
     ComponentRegistry::Register<VoSpriteButtonTapSpriteScale>("VoSpriteButtonTapSpriteScale");
     ComponentRegistry::Register<VoSpriteButtonDisabledSprite>("VoSpriteButtonDisabledSprite");
+    ComponentRegistry::Register<VoSpriteButtonDisabledMaterial>("VoSpriteButtonDisabledMaterial");
 }
 
 }  // namespace VoTech

@@ -102,4 +102,24 @@ void VoSpriteButtonDisabledSprite::ShowSpecial() {
     if (VoSprite* t = target.get()) t->Play(animation);
 }
 
+void VoSpriteButtonDisabledMaterial::Fields(engine::FieldSet& f) { f("target", target)("material", material); }
+void VoSpriteButtonDisabledMaterial::Remember() {
+    if (remembered_) return;
+    VoSprite* t = target.get();
+    if (!t) return;
+    remembered_ = true;
+    normalMaterial_ = t->baseMaterial();
+    normalMaterialShared_ = !t->baseMaterialInstance;
+}
+void VoSpriteButtonDisabledMaterial::ShowNormal() {
+    VoSprite* t = target.get();
+    if (t && remembered_) t->ChangeMaterial(normalMaterial_.get(), normalMaterialShared_);
+}
+void VoSpriteButtonDisabledMaterial::ShowSpecial() {
+    VoSprite* t = target.get();
+    if (!t) return;
+    Remember();
+    t->ChangeMaterial(disabledMaterial_.Get(material, object()->name() + " disabled material"), true);
+}
+
 }  // namespace VoTech

@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "render/materials/material_source.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
@@ -162,6 +165,28 @@ public:
 protected:
     void ShowNormal() override;
     void ShowSpecial() override;
+};
+
+// Gives the sprite another material while disabled and its own base material back otherwise. Fields:
+// "target" (a sprite), "material" (a material path or description).
+class VoSpriteButtonDisabledMaterial final : public VoButtonStateModifier {
+public:
+    VoSpriteButtonDisabledMaterial() : VoButtonStateModifier("OnButtonStateDisabled") {}
+    void Fields(engine::FieldSet& f) override;
+    void Awake() override { Remember(); }
+    engine::Ref<VoSprite> target;
+    nlohmann::json material;
+
+protected:
+    void ShowNormal() override;
+    void ShowSpecial() override;
+
+private:
+    void Remember();
+    VoMaterialSource disabledMaterial_;
+    bool remembered_ = false;
+    engine::Ref<engine::Material> normalMaterial_;
+    bool normalMaterialShared_ = true;
 };
 
 }  // namespace VoTech

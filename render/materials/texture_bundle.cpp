@@ -3,7 +3,6 @@
 
 #include <map>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "framework/singleton_containers.h"
@@ -54,21 +53,11 @@ std::shared_ptr<VoTextureBundleBase> VoTextureBundleBase::FromJson(const nlohman
     return bundle;
 }
 
-VoTextureBundleBase::~VoTextureBundleBase() {
-    if (baseOwned_ && engine::Engine::instance()) engine::DestroyAsset(base_.get());
-}
+VoTextureBundleBase::~VoTextureBundleBase() = default;
 
 engine::Material* VoTextureBundleBase::MakeEngineMaterial(const std::string& shader, const nlohmann::json& baseMaterial) {
-    if (!baseRead_) {
-        baseRead_ = true;
-        if (baseMaterial.is_string()) {
-            base_ = engine::LoadMaterial(baseMaterial.get<std::string>());
-        } else if (baseMaterial.is_object()) {
-            base_ = engine::MaterialFromDescription(baseMaterial, "texture bundle base material");
-            baseOwned_ = true;
-        }
-    }
-    if (engine::Material* base = base_.get()) return engine::Material::Copy(*base);
+    if (engine::Material* base = base_.Get(baseMaterial, "texture bundle base material"))
+        return engine::Material::Copy(*base);
     if (!shader.empty()) return engine::Material::Create(shader);
     if (VoGraphicsCore* core = VoGraphicsCore::current())
         if (engine::Material* fallback = core->configuration().GetDefaultMaterial()) return engine::Material::Copy(*fallback);

@@ -24,6 +24,7 @@
 #include "engine/core/instance.h"
 #include "engine/graphics/material.h"
 #include "render/materials/material.h"
+#include "render/materials/material_source.h"
 #include "render/materials/texture_variants.h"
 
 namespace VoTech {
@@ -54,9 +55,7 @@ protected:
     static int Choose(std::span<const VoTextureBundleItem> items);
 
 private:
-    engine::Ref<engine::Material> base_;
-    bool baseRead_ = false;
-    bool baseOwned_ = false;
+    VoMaterialSource base_;
 };
 
 class VoTextureBundle final : public VoTextureBundleBase {

@@ -29,6 +29,7 @@
 #include "framework/event.h"
 #include "render/layout/sprite_area_source.h"
 #include "render/materials/material.h"
+#include "render/materials/material_source.h"
 #include "render/opacity/opacity_controllable.h"
 #include "render/sprites/sprite_bundle.h"
 #include "render/sprites/sprite_mesh.h"
@@ -98,7 +99,9 @@ public:
     // (r, g, b of the colour, the effective opacity): what the mesh carries.
     engine::Color GetMeshColor() const { return {color_.r, color_.g, color_.b, effectiveOpacity_}; }
 
-    // Materials.
+    // Materials. The base material is the one "baseMaterial" names until ChangeMaterial replaces it; a
+    // described one lives as long as the sprite, so a later ChangeMaterial can bring it back.
+    engine::Material* baseMaterial();
     void ChangeMaterial(engine::Material* material, bool shared);
     void PushMaterial(engine::Material* material, bool shared);
     void PopMaterial();
@@ -151,15 +154,14 @@ private:
     void ReleaseMaterial();
     void ClearVisual();
     void FindVisualComponents();
-    engine::Material* baseMaterial();
     void RefreshSlots();
     void Resize();
 
     mutable std::shared_ptr<VoSpriteBundle> bundle_;
     mutable bool bundleResolved_ = false;
+    VoMaterialSource authoredBaseMaterial_;
     engine::Ref<engine::Material> baseMaterial_;
-    bool baseMaterialRead_ = false;
-    bool baseMaterialOwned_ = false;
+    bool baseMaterialChanged_ = false;
 
     bool scaleChanged_ = false;
     engine::Vec2 scale_{0, 0};

@@ -1,6 +1,5 @@
 // Sprites: the material from the atlas, the mesh filter and renderer, and what enabling, disabling and
 // destroying a sprite do to them.
-#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
@@ -60,24 +59,15 @@ void VoSprite::OnDestroy() {
     // Whoever still waits on a cookie of this sprite hears that its play is over.
     newState_.Cleanup();
     state_.Cleanup();
-    if (baseMaterialOwned_ && engine::Engine::instance()) engine::DestroyAsset(baseMaterial_.get());
     baseMaterial_.reset();
-    baseMaterialOwned_ = false;
+    authoredBaseMaterial_.Reset();
 }
 
 // ---- materials
 
 engine::Material* VoSprite::baseMaterial() {
-    if (!baseMaterialRead_) {
-        baseMaterialRead_ = true;
-        if (baseMaterialData.is_string()) {
-            baseMaterial_ = engine::LoadMaterial(baseMaterialData.get<std::string>());
-        } else if (baseMaterialData.is_object()) {
-            baseMaterial_ = engine::MaterialFromDescription(baseMaterialData, object()->name() + " base material");
-            baseMaterialOwned_ = baseMaterial_.get() != nullptr;
-        }
-    }
-    return baseMaterial_.get();
+    if (baseMaterialChanged_) return baseMaterial_.get();
+    return authoredBaseMaterial_.Get(baseMaterialData, object()->name() + " base material");
 }
 
 void VoSprite::ReleaseMaterial() {
@@ -125,11 +115,8 @@ void VoSprite::ChangeMaterial(engine::Material* newMaterial, bool shared) {
     engine::Material* current = baseMaterial();
     const bool otherSharing = newMaterial && newMaterial == current && baseMaterialInstance == shared;
     if (newMaterial == current && !otherSharing) return;
-    if (newMaterial != current && baseMaterialOwned_) {
-        engine::DestroyAsset(current);
-        baseMaterialOwned_ = false;
-    }
     baseMaterial_ = newMaterial;
+    baseMaterialChanged_ = true;
     baseMaterialInstance = !shared;
     UpdateMaterial(true);
 }

@@ -82,4 +82,33 @@ TEST_F(SpriteButtonLooksTest, WithoutADisabledAnimationTheNormalOneIsKeptOrResto
     EXPECT_EQ(Shown(button), 0);
 }
 
+// A sprite with a described base material of its own wears the disabled material while disabled and gets
+// its own back, with its sharing, every time it is enabled again.
+TEST_F(SpriteButtonLooksTest, TheDisabledMaterialIsWornOnlyWhileDisabled) {
+    auto* button = MakeButton("Tinted", {Animation("play", 0, 1, 0)});
+    VoTech::VoSprite* sprite = button->object()->GetComponent<VoTech::VoSprite>();
+    sprite->baseMaterialData = {{"shader", "VoTech/Sprite"}, {"colors", {{"_Color", {1, 0, 0, 1}}}}};
+    sprite->baseMaterialInstance = true;
+    button->SendStateMessages = true;
+    auto* modifier = button->object()->AddComponent<VoTech::VoSpriteButtonDisabledMaterial>();
+    modifier->target = sprite;
+    modifier->material = {{"shader", "VoTech/Sprite"}, {"colors", {{"_Color", {0, 0, 1, 1}}}}};
+    const auto tint = [sprite] { return sprite->material()->material()->color(); };
+    const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+
+    Frames(2);
+    EXPECT_EQ(tint(), red);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        button->IsEnabled = false;
+        Frames(1);
+        EXPECT_EQ(tint(), blue);
+        EXPECT_FALSE(sprite->baseMaterialInstance);
+        button->IsEnabled = true;
+        Frames(1);
+        EXPECT_EQ(tint(), red);
+        EXPECT_TRUE(sprite->baseMaterialInstance);
+    }
+}
+
 }  // namespace
