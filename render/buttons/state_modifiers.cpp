@@ -24,24 +24,11 @@ void VoButtonColorModifier::Apply(engine::Color color) {
     if (VoTextMesh* t = textMesh.get()) t->SetColor(color);
 }
 
-void VoSpriteButtonDisabledOpacity::Fields(engine::FieldSet& f) {
-    f("opacityController", opacityController)("enabledOpacity", enabledOpacity)("disabledOpacity", disabledOpacity);
+void VoButtonOpacityModifier::Fields(engine::FieldSet& f) {
+    f("opacityController", opacityController)(normalField_, normal_)(specialField_, special_);
 }
-void VoSpriteButtonDisabledOpacity::ShowNormal() {
-    if (VoOpacityController* c = opacityController.get()) c->SetOpacity(enabledOpacity);
-}
-void VoSpriteButtonDisabledOpacity::ShowSpecial() {
-    if (VoOpacityController* c = opacityController.get()) c->SetOpacity(disabledOpacity);
-}
-
-void VoSpriteButtonHoverOpacity::Fields(engine::FieldSet& f) {
-    f("opacityController", opacityController)("hoverOpacity", hoverOpacity)("normalOpacity", normalOpacity);
-}
-void VoSpriteButtonHoverOpacity::ShowNormal() {
-    if (VoOpacityController* c = opacityController.get()) c->SetOpacity(normalOpacity);
-}
-void VoSpriteButtonHoverOpacity::ShowSpecial() {
-    if (VoOpacityController* c = opacityController.get()) c->SetOpacity(hoverOpacity);
+void VoButtonOpacityModifier::Apply(float opacity) {
+    if (VoOpacityController* c = opacityController.get()) c->SetOpacity(opacity);
 }
 
 void VoButtonShiftModifier::Fields(engine::FieldSet& f) { f("target", target)(shiftField_, shift_); }
@@ -58,40 +45,6 @@ void VoButtonShiftModifier::ShowSpecial() {
     if (!t) return;
     if (!normalPosition_) Remember();
     t->transform().SetLocalPosition(*normalPosition_ + shift_);
-}
-
-void VoSpriteButtonTapScale::Fields(engine::FieldSet& f) { f("target", target)("tapScale", tapScale); }
-void VoSpriteButtonTapScale::Remember() {
-    if (engine::Object* t = target.get()) normalScale_ = t->transform().localScale();
-}
-void VoSpriteButtonTapScale::ShowNormal() {
-    engine::Object* t = target.get();
-    if (!t) return;
-    if (!normalScale_) Remember();
-    t->transform().SetLocalScale(*normalScale_);
-}
-void VoSpriteButtonTapScale::ShowSpecial() {
-    engine::Object* t = target.get();
-    if (!t) return;
-    if (!normalScale_) Remember();
-    t->transform().SetLocalScale(*normalScale_ * tapScale);
-}
-
-void VoSpriteButtonTapSpriteScale::Fields(engine::FieldSet& f) { f("target", target)("tapScale", tapScale); }
-void VoSpriteButtonTapSpriteScale::Remember() {
-    if (VoSprite* t = target.get()) normalScale_ = t->scale();
-}
-void VoSpriteButtonTapSpriteScale::ShowNormal() {
-    VoSprite* t = target.get();
-    if (!t) return;
-    if (!normalScale_) Remember();
-    t->SetScale(*normalScale_);
-}
-void VoSpriteButtonTapSpriteScale::ShowSpecial() {
-    VoSprite* t = target.get();
-    if (!t) return;
-    if (!normalScale_) Remember();
-    t->SetScale(*normalScale_ * tapScale);
 }
 
 void VoSpriteButtonDisabledSprite::Fields(engine::FieldSet& f) { f("target", target)("animation", animation); }

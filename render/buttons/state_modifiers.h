@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "render/materials/material_source.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
@@ -61,32 +62,45 @@ public:
     VoSpriteButtonTapColor() : VoButtonColorModifier("OnButtonStatePressed", "pressedColor") {}
 };
 
-// The opacity of a controller. Fields: "opacityController", "enabledOpacity" (1), "disabledOpacity" (0).
-class VoSpriteButtonDisabledOpacity final : public VoButtonStateModifier {
+// The opacity of a controller: one value for the normal look and one for the special look. Fields:
+// "opacityController" and the two values, named by each modifier.
+class VoButtonOpacityModifier : public VoButtonStateModifier {
 public:
-    VoSpriteButtonDisabledOpacity() : VoButtonStateModifier("OnButtonStateDisabled") {}
     void Fields(engine::FieldSet& f) override;
     engine::Ref<VoOpacityController> opacityController;
-    float enabledOpacity = 1;
-    float disabledOpacity = 0;
 
 protected:
-    void ShowNormal() override;
-    void ShowSpecial() override;
+    VoButtonOpacityModifier(std::string_view special, const char* normalField, float& normal, const char* specialField,
+                            float& specialValue)
+        : VoButtonStateModifier(special), normalField_(normalField), specialField_(specialField), normal_(normal),
+          special_(specialValue) {}
+    void ShowNormal() override { Apply(normal_); }
+    void ShowSpecial() override { Apply(special_); }
+
+private:
+    void Apply(float opacity);
+    const char* normalField_;
+    const char* specialField_;
+    float& normal_;
+    float& special_;
+};
+
+// Fields: "opacityController", "enabledOpacity" (1), "disabledOpacity" (0).
+class VoSpriteButtonDisabledOpacity final : public VoButtonOpacityModifier {
+public:
+    VoSpriteButtonDisabledOpacity()
+        : VoButtonOpacityModifier("OnButtonStateDisabled", "enabledOpacity", enabledOpacity, "disabledOpacity", disabledOpacity) {}
+    float enabledOpacity = 1;
+    float disabledOpacity = 0;
 };
 
 // Fields: "opacityController", "hoverOpacity" (1), "normalOpacity" (0).
-class VoSpriteButtonHoverOpacity final : public VoButtonStateModifier {
+class VoSpriteButtonHoverOpacity final : public VoButtonOpacityModifier {
 public:
-    VoSpriteButtonHoverOpacity() : VoButtonStateModifier("OnButtonStateHover") {}
-    void Fields(engine::FieldSet& f) override;
-    engine::Ref<VoOpacityController> opacityController;
+    VoSpriteButtonHoverOpacity()
+        : VoButtonOpacityModifier("OnButtonStateHover", "normalOpacity", normalOpacity, "hoverOpacity", hoverOpacity) {}
     float hoverOpacity = 1;
     float normalOpacity = 0;
-
-protected:
-    void ShowNormal() override;
-    void ShowSpecial() override;
 };
 
 // Moves a transform by a shift from the local position remembered at creation. Fields: "target" (an object)
@@ -118,40 +132,47 @@ public:
     VoSpriteButtonTapShift() : VoButtonShiftModifier("OnButtonStatePressed", "tapShift") {}
 };
 
-// Scales a transform while pressed. Fields: "target" (an object), "tapScale" (1).
-class VoSpriteButtonTapScale final : public VoButtonStateModifier {
+// Scales a target while pressed, from the scale remembered when it starts. Fields: "target", "tapScale" (1).
+template <class Target, class Scale>
+class VoButtonTapScaleModifier : public VoButtonStateModifier {
 public:
-    VoSpriteButtonTapScale() : VoButtonStateModifier("OnButtonStatePressed") {}
-    void Fields(engine::FieldSet& f) override;
+    void Fields(engine::FieldSet& f) override { f("target", target)("tapScale", tapScale); }
     void Start() override { Remember(); }
-    engine::Ref<engine::Object> target;
+    engine::Ref<Target> target;
     float tapScale = 1;
 
 protected:
-    void ShowNormal() override;
-    void ShowSpecial() override;
+    VoButtonTapScaleModifier() : VoButtonStateModifier("OnButtonStatePressed") {}
+    void ShowNormal() override { Show(1); }
+    void ShowSpecial() override { Show(tapScale); }
+    virtual Scale ReadScale(const Target& t) const = 0;
+    virtual void WriteScale(Target& t, Scale scale) const = 0;
 
 private:
-    void Remember();
-    std::optional<engine::Vec3> normalScale_;
+    void Remember() {
+        if (Target* t = target.get()) normalScale_ = ReadScale(*t);
+    }
+    void Show(float factor) {
+        Target* t = target.get();
+        if (!t) return;
+        if (!normalScale_) Remember();
+        WriteScale(*t, *normalScale_ * factor);
+    }
+    std::optional<Scale> normalScale_;
 };
 
-// Scales a sprite while pressed. Fields: "target" (a sprite), "tapScale" (1).
-class VoSpriteButtonTapSpriteScale final : public VoButtonStateModifier {
-public:
-    VoSpriteButtonTapSpriteScale() : VoButtonStateModifier("OnButtonStatePressed") {}
-    void Fields(engine::FieldSet& f) override;
-    void Start() override { Remember(); }
-    engine::Ref<VoSprite> target;
-    float tapScale = 1;
-
+// Scales a transform (an object's local scale) while pressed.
+class VoSpriteButtonTapScale final : public VoButtonTapScaleModifier<engine::Object, engine::Vec3> {
 protected:
-    void ShowNormal() override;
-    void ShowSpecial() override;
+    engine::Vec3 ReadScale(const engine::Object& t) const override { return t.transform().localScale(); }
+    void WriteScale(engine::Object& t, engine::Vec3 scale) const override { t.transform().SetLocalScale(scale); }
+};
 
-private:
-    void Remember();
-    std::optional<engine::Vec2> normalScale_;
+// Scales a sprite while pressed.
+class VoSpriteButtonTapSpriteScale final : public VoButtonTapScaleModifier<VoSprite, engine::Vec2> {
+protected:
+    engine::Vec2 ReadScale(const VoSprite& t) const override { return t.scale(); }
+    void WriteScale(VoSprite& t, engine::Vec2 scale) const override { t.SetScale(scale); }
 };
 
 // Plays another animation while disabled and the sprite's startSprite otherwise. Fields: "target", "animation".

@@ -76,6 +76,43 @@ VoTouchInfo* VoButtonBase::FindBeganInside() {
     return nullptr;
 }
 
+bool VoButtonBase::PickUpTouch(VoTouchRef& held, bool exclusive) {
+    if (VoTouchInfo* began = FindBeganInside()) held = VoTouchRef(exclusive ? began->RetainExclusive() : began->Retain());
+    return static_cast<bool>(held);
+}
+
+VoButtonBase::HeldTouchStep VoButtonBase::FollowHeldTouch(VoTouchRef& held, bool useUp) {
+    HeldTouchStep step;
+    VoTouchInfo* touch = held.get();
+    if (!touch) return step;
+    switch (touch->State()) {
+        case VoTouchState::Moved:
+            step.state = CheckPosition(touch->Position()) ? VoButtonState::Pressed : VoButtonState::Normal;
+            break;
+        case VoTouchState::Ended:
+            step.endedInside = CheckPosition(touch->Position());
+            if (step.endedInside && useUp) touch->Cancel();
+            ReleaseTouch(held);
+            step.state = VoButtonState::Normal;
+            break;
+        case VoTouchState::Canceled:
+            ReleaseTouch(held);
+            step.state = VoButtonState::Normal;
+            break;
+        case VoTouchState::Began:
+        case VoTouchState::Stationary:
+            break;
+    }
+    return step;
+}
+
+void VoButtonBase::AnnounceState(VoButtonState old, VoButtonState state) {
+    if (!object()) return;
+    if (state != VoButtonState::Normal && old != VoButtonState::Normal)
+        object()->SendMessage(ButtonStateMessage(VoButtonState::Normal));
+    if (std::string_view message = ButtonStateMessage(state); !message.empty()) object()->SendMessage(message);
+}
+
 void VoButtonBase::PlayTapSound() {
     VoSoundManager* sounds = nullptr;
     if (sound_) {

@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "framework/buttons/vo_button_state.h"
 #include "framework/input/vo_input_layer.h"
 #include "framework/sound/vo_audio_clip_alias.h"
 #include "framework/sound/vo_sound.h"
@@ -64,6 +66,21 @@ protected:
     bool HeldInside(const VoTouchRef& held);
     // The newest touch of the layer that began in this frame inside the rectangle, or null.
     VoTouchInfo* FindBeganInside();
+    // Holds the newest touch that began inside (exclusively or not); true when one is held now.
+    bool PickUpTouch(VoTouchRef& held, bool exclusive = false);
+
+    // What the held touch did this frame: the state it asks for (Pressed inside and Normal outside after a
+    // move, Normal once it ended or was canceled) and whether it ended inside.
+    struct HeldTouchStep {
+        std::optional<VoButtonState> state;
+        bool endedInside = false;
+    };
+    // Follows the held touch, giving it back once it ended or was canceled. With `useUp`, a touch that ends
+    // inside is canceled for every other holder, so overlapping buttons tap only once.
+    HeldTouchStep FollowHeldTouch(VoTouchRef& held, bool useUp);
+    // Sends the state messages for a change from `old` to `state`: "OnButtonStateNormal" first when neither
+    // is Normal, so each state modifier only ever goes between its normal and its special look.
+    void AnnounceState(VoButtonState old, VoButtonState state);
 
 private:
     void PlayTapSound();

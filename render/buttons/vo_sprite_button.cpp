@@ -70,34 +70,10 @@ void VoSpriteButton::Update() {
     VoInputLayer* layer = TouchLayer();
     bool trigger = interactable && TriggerOnCancel && layer && layer->Canceled();
 
-    if (VoTouchInfo* held = currentTouch_.get()) {
-        switch (held->State()) {
-            case VoTouchState::Moved:
-                next = CheckPosition(held->Position()) ? VoButtonState::Pressed : VoButtonState::Normal;
-                break;
-            case VoTouchState::Ended:
-                if (CheckPosition(held->Position())) {
-                    held->Cancel();
-                    trigger = true;
-                }
-                ReleaseTouch(currentTouch_);
-                next = VoButtonState::Normal;
-                break;
-            case VoTouchState::Canceled:
-                ReleaseTouch(currentTouch_);
-                next = VoButtonState::Normal;
-                break;
-            case VoTouchState::Began:
-            case VoTouchState::Stationary:
-                break;
-        }
-    }
-    if (interactable && !currentTouch_) {
-        if (VoTouchInfo* began = FindBeganInside()) {
-            currentTouch_ = VoTouchRef(began->Retain());
-            if (currentTouch_) next = VoButtonState::Pressed;
-        }
-    }
+    const HeldTouchStep step = FollowHeldTouch(currentTouch_, true);
+    trigger = trigger || step.endedInside;
+    if (step.state) next = step.state;
+    if (interactable && !currentTouch_ && PickUpTouch(currentTouch_)) next = VoButtonState::Pressed;
     if (trigger) {
         Tap();
         if (!IsEnabled) {
@@ -144,11 +120,7 @@ void VoSpriteButton::ChangeState(VoButtonState state) {
             break;
         case VoButtonState::Unknown: break;
     }
-    if (SendStateMessages && object()) {
-        if (state != VoButtonState::Normal && old != VoButtonState::Normal)
-            object()->SendMessage(ButtonStateMessage(VoButtonState::Normal));
-        if (std::string_view message = ButtonStateMessage(state); !message.empty()) object()->SendMessage(message);
-    }
+    if (SendStateMessages) AnnounceState(old, state);
     stateChanged.Fire(this, old, state);
 }
 

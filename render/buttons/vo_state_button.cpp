@@ -35,31 +35,10 @@ void VoStateButton::Update() {
 
     VoInputLayer* layer = TouchLayer();
     bool trigger = interactable && TriggerOnCancel && layer && layer->Canceled();
-    if (VoTouchInfo* held = currentTouch_.get()) {
-        switch (held->State()) {
-            case VoTouchState::Moved:
-                ChangeState(CheckPosition(held->Position()) ? VoButtonState::Pressed : VoButtonState::Normal);
-                break;
-            case VoTouchState::Ended:
-                trigger = trigger || CheckPosition(held->Position());
-                ReleaseTouch(currentTouch_);
-                ChangeState(VoButtonState::Normal);
-                break;
-            case VoTouchState::Canceled:
-                ReleaseTouch(currentTouch_);
-                ChangeState(VoButtonState::Normal);
-                break;
-            case VoTouchState::Began:
-            case VoTouchState::Stationary:
-                break;
-        }
-    }
-    if (interactable && !currentTouch_) {
-        if (VoTouchInfo* began = FindBeganInside()) {
-            currentTouch_ = VoTouchRef(began->Retain());
-            if (currentTouch_) ChangeState(VoButtonState::Pressed);
-        }
-    }
+    const HeldTouchStep step = FollowHeldTouch(currentTouch_, false);
+    trigger = trigger || step.endedInside;
+    if (step.state) ChangeState(*step.state);
+    if (interactable && !currentTouch_ && PickUpTouch(currentTouch_)) ChangeState(VoButtonState::Pressed);
     if (trigger) {
         fireAction = true;
         DoTap();
@@ -76,10 +55,7 @@ void VoStateButton::ChangeState(VoButtonState state) {
     if (state == state_) return;
     const VoButtonState old = state_;
     state_ = state;
-    if (!object()) return;
-    if (state != VoButtonState::Normal && old != VoButtonState::Normal)
-        object()->SendMessage(ButtonStateMessage(VoButtonState::Normal));
-    if (std::string_view message = ButtonStateMessage(state); !message.empty()) object()->SendMessage(message);
+    AnnounceState(old, state);
 }
 
 void VoButton::Fields(engine::FieldSet& f) {
@@ -105,22 +81,8 @@ void VoButton::Update() {
     }
     VoInputLayer* layer = TouchLayer();
     bool trigger = TriggerOnCancel && layer && layer->Canceled();
-    if (VoTouchInfo* held = currentTouch_.get()) {
-        const VoTouchState state = held->State();
-        if (state == VoTouchState::Ended) {
-            if (CheckPosition(held->Position())) {
-                held->Cancel();
-                trigger = true;
-            }
-            ReleaseTouch(currentTouch_);
-        } else if (state == VoTouchState::Canceled) {
-            ReleaseTouch(currentTouch_);
-        }
-    }
-    if (!currentTouch_) {
-        if (VoTouchInfo* began = FindBeganInside())
-            currentTouch_ = VoTouchRef(exclusiveTouch ? began->RetainExclusive() : began->Retain());
-    }
+    trigger = FollowHeldTouch(currentTouch_, true).endedInside || trigger;
+    if (!currentTouch_) PickUpTouch(currentTouch_, exclusiveTouch);
     if (trigger) {
         fireAction = true;
         DoTap();

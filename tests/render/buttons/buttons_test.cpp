@@ -2,6 +2,7 @@
 // state messages in order; overlapping buttons; touch-layer areas.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,143 @@ TEST_F(ButtonsTest, TapAndDisabledColoursFollowThePressedToDisabledChange) {
     button->IsEnabled = true;
     Frames(1);
     EXPECT_EQ(sprite->color(), (engine::Color{1, 1, 1, 1}));
+}
+
+// Each state modifier goes to its special look on its state and back to the normal look on Normal, and a
+// change between two other states passes through the normal look first.
+TEST_F(ButtonsTest, StateModifiersSwitchBetweenTheirNormalAndSpecialLooks) {
+    struct Case {
+        const char* name;
+        VoButtonState special;
+        // Adds the modifier to the button's object and returns a reading of the look it changes.
+        std::function<std::function<std::string()>(engine::Object*)> make;
+        std::string normal, changed;
+    };
+    const auto text = [](engine::Vec3 v) { return std::to_string(v.x) + " " + std::to_string(v.y) + " " + std::to_string(v.z); };
+    const auto child = [](engine::Object* o) {
+        engine::Object* c = engine::Object::Create("Look", o);
+        c->transform().SetLocalPosition({1, 2, 3});
+        c->transform().SetLocalScale({2, 2, 1});
+        return c;
+    };
+    // A shift modifier of type T on a child, its shift read from scene data as `field`.
+    const auto shifted = [&]<class T>(const char* field, engine::Vec3 shift) {
+        return [&, field, shift](engine::Object* o) -> std::function<std::string()> {
+            engine::Object* c = child(o);
+            auto* m = o->AddComponent<T>();
+            nlohmann::json fields = {{field, {shift.x, shift.y, shift.z}}};
+            engine::FieldSet set(engine::FieldSet::Mode::Read, fields, nullptr);
+            m->Fields(set);
+            m->target = engine::Ref<engine::Object>(c);
+            return [c, text] { return text(c->transform().localPosition()); };
+        };
+    };
+    const Case cases[] = {
+        {"disabled shift", D, shifted.operator()<VoTech::VoSpriteButtonDisabledShift>("shift", {10, 0, 0}), text({1, 2, 3}),
+         text({11, 2, 3})},
+        {"tap shift", P, shifted.operator()<VoTech::VoSpriteButtonTapShift>("tapShift", {0, -4, 0}), text({1, 2, 3}),
+         text({1, -2, 3})},
+        {"tap scale", P,
+         [&](engine::Object* o) -> std::function<std::string()> {
+             engine::Object* c = child(o);
+             auto* m = o->AddComponent<VoTech::VoSpriteButtonTapScale>();
+             m->target = engine::Ref<engine::Object>(c);
+             m->tapScale = 0.5f;
+             return [c, text] { return text(c->transform().localScale()); };
+         },
+         text({2, 2, 1}), text({1, 1, 0.5f})},
+        {"tap sprite scale", P,
+         [&](engine::Object* o) -> std::function<std::string()> {
+             auto* sprite = child(o)->AddComponent<VoTech::VoSprite>();
+             sprite->SetScale({3, 1});
+             auto* m = o->AddComponent<VoTech::VoSpriteButtonTapSpriteScale>();
+             m->target = engine::Ref<VoTech::VoSprite>(sprite);
+             m->tapScale = 2;
+             return [sprite, text] { return text({sprite->scale().x, sprite->scale().y, 0}); };
+         },
+         text({3, 1, 0}), text({6, 2, 0})},
+        {"disabled opacity", D,
+         [](engine::Object* o) -> std::function<std::string()> {
+             auto* controller = o->AddComponent<VoTech::VoOpacityController>();
+             auto* m = o->AddComponent<VoTech::VoSpriteButtonDisabledOpacity>();
+             m->opacityController = engine::Ref<VoTech::VoOpacityController>(controller);
+             m->disabledOpacity = 0.25f;
+             return [controller] { return std::to_string(controller->opacity()); };
+         },
+         std::to_string(1.0f), std::to_string(0.25f)},
+        {"hover opacity", VoButtonState::Hover,
+         [](engine::Object* o) -> std::function<std::string()> {
+             auto* controller = o->AddComponent<VoTech::VoOpacityController>();
+             auto* m = o->AddComponent<VoTech::VoSpriteButtonHoverOpacity>();
+             m->opacityController = engine::Ref<VoTech::VoOpacityController>(controller);
+             m->hoverOpacity = 0.75f;
+             return [controller] { return std::to_string(controller->opacity()); };
+         },
+         std::to_string(0.0f), std::to_string(0.75f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* button = MakeButton<VoStateButton>(c.name);
+        const auto look = c.make(button->object());
+        Frames(2);  // started: Normal
+        EXPECT_EQ(look(), c.normal);
+        button->ChangeState(c.special);
+        EXPECT_EQ(look(), c.changed);
+        button->ChangeState(VoButtonState::Normal);
+        EXPECT_EQ(look(), c.normal);
+        // To the special look again, then on to another state other than Normal: the look is restored.
+        button->ChangeState(c.special);
+        button->ChangeState(c.special == P ? D : P);
+        EXPECT_EQ(look(), c.normal);
+        engine::DestroyImmediate(button->object());
+    }
+}
+
+// Hover comes and goes through SetHover (as a cursor drives it) and gives way to pressed and disabled looks.
+TEST_F(ButtonsTest, SpriteButtonHoverFollowsSetHoverKeepPressedAndDisabling) {
+    auto* button = MakeButton<VoSpriteButton>("Hovered");
+    Frames(2);
+    button->SetHover(true);
+    EXPECT_EQ(button->state(), VoButtonState::Hover);
+    button->SetHover(false);
+    EXPECT_EQ(button->state(), N);
+
+    // keepPressed shows Pressed over Hover, and letting go with no touch held shows Normal.
+    button->SetHover(true);
+    button->SetKeepPressed(true);
+    EXPECT_EQ(button->state(), P);
+    button->SetHover(false);
+    EXPECT_EQ(button->state(), P);
+    button->SetKeepPressed(false);
+    EXPECT_EQ(button->state(), N);
+
+    // A hovered button that is disabled before its next update and then loses hover shows Disabled.
+    button->SetHover(true);
+    button->IsEnabled = false;
+    button->SetHover(false);
+    EXPECT_EQ(button->state(), D);
+    Frames(1);
+    EXPECT_EQ(button->state(), D);
+    button->SetHover(true);  // ignored while disabled
+    EXPECT_FALSE(button->isHover());
+    EXPECT_EQ(button->state(), D);
+
+    // Becoming disabled clears hover; enabled again, the button shows Normal.
+    button->IsEnabled = true;
+    Frames(1);
+    button->SetHover(true);
+    button->IsEnabled = false;
+    Frames(1);
+    EXPECT_FALSE(button->isHover());
+    EXPECT_EQ(button->state(), D);
+    button->IsEnabled = true;
+    Frames(1);
+    EXPECT_EQ(button->state(), N);
+
+    // Hover does nothing to a button that takes no input.
+    button->ShouldReceiveInput = false;
+    button->SetHover(true);
+    EXPECT_FALSE(button->isHover());
 }
 
 }  // namespace
