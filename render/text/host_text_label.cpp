@@ -2,15 +2,13 @@
 #include "render/text/host_text_label.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
-#include "engine/core/object.h"
 #include "framework/unicode.h"
-#include "framework/vo_utilities.h"
 #include "render/core/vo_math.h"
-#include "render/opacity/opacity_alpha.h"
 #include "render/opacity/opacity_controller.h"
-#include "render/text/label_values.h"
 
 namespace VoTech {
 void VoHostTextLabel::Fields(engine::FieldSet& f) {
@@ -27,43 +25,6 @@ void VoHostTextLabel::Fields(engine::FieldSet& f) {
     }
 }
 
-void VoHostTextLabel::SetText(std::string value) {
-    if (textChanged_ && value == text_) return;
-    text_ = std::move(value);
-    textChanged_ = true;
-    if (started_) Rebuild();
-}
-
-void VoHostTextLabel::SetColor(engine::Color value) {
-    if (VoLabelValues::SameColor(value, color())) return;
-    color_ = value;
-    colorChanged_ = true;
-}
-
-void VoHostTextLabel::SetOpacity(float value) {
-    if (opacityChanged_ && value == opacity_) return;
-    opacity_ = value;
-    opacityChanged_ = true;
-    if (started_) RecalculateOpacity();
-}
-
-void VoHostTextLabel::SetScale(engine::Vec2 value) {
-    if (VoLabelValues::SameVector(value, scale())) return;
-    scale_ = value;
-    scaleChanged_ = true;
-}
-
-void VoHostTextLabel::SetOffset(engine::Vec2 value) {
-    if (VoLabelValues::SameVector(value, offset())) return;
-    offset_ = value;
-    offsetChanged_ = true;
-}
-
-void VoHostTextLabel::ControllerOpacityChanged(float value) {
-    parentOpacity_ = value;
-    if (started_) RecalculateOpacity();
-}
-
 void VoHostTextLabel::OnTextureRebuild(engine::Font* rebuilt) {
     if (started_ && !rebuilding_ && rebuilt && rebuilt == font.get()) Rebuild();
 }
@@ -71,30 +32,8 @@ void VoHostTextLabel::OnTextureRebuild(engine::Font* rebuilt) {
 void VoHostTextLabel::Start() {
     if (started_) return;
     if (font) listener_ = engine::Font::AddTextureRebuiltListener([this](engine::Font* f) { OnTextureRebuild(f); });
-    // Values not set yet take their start values.
-    if (!textChanged_) SetText(startText);
-    if (!colorChanged_) {
-        color_ = startColor;
-        colorChanged_ = true;
-    }
-    if (!opacityChanged_) {
-        opacity_ = startOpacity;
-        opacityChanged_ = true;
-    }
-    if (!scaleChanged_) {
-        scale_ = startScale;
-        scaleChanged_ = true;
-    }
-    if (!offsetChanged_) {
-        offset_ = startOffset;
-        offsetChanged_ = true;
-    }
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
-    engine::Object* o = object();
-    filter_ = o->GetComponent<engine::MeshFilter>();
-    if (!filter_) filter_ = o->AddComponent<engine::MeshFilter>();
-    renderer_ = o->GetComponent<engine::MeshRenderer>();
-    if (!renderer_) renderer_ = o->AddComponent<engine::MeshRenderer>();
+    TakeStartValues(startText);
+    Attach();
     RecalculateOpacity();
     started_ = true;
     Rebuild();
@@ -103,32 +42,7 @@ void VoHostTextLabel::Start() {
 void VoHostTextLabel::OnDestroy() {
     if (listener_) engine::Font::RemoveTextureRebuiltListener(listener_);
     listener_ = 0;
-    if (VoOpacityController* controller = opacityController.get()) controller->Unregister(this);
-    engine::DestroyAsset(mesh_.get());
-    mesh_.reset();
-}
-
-void VoHostTextLabel::RecalculateOpacity() {
-    effectiveOpacity_ = VoUtilities::Mul01(parentOpacity_, opacity_);
-    engine::MeshRenderer* renderer = renderer_.get();
-    if (effectiveOpacity_ == 0) {
-        if (renderer) renderer->SetEnabled(false);
-        return;
-    }
-    if (renderer) renderer->SetEnabled(true);
-    engine::Mesh* mesh = mesh_.get();
-    if (!mesh) return;
-    std::vector<engine::Color32> colors = mesh->colors();
-    const std::uint8_t alpha = VoOpacityAlpha::QuadAlpha(effectiveOpacity_);
-    for (engine::Color32& c : colors) c.a = alpha;
-    mesh->SetColors(std::move(colors));
-}
-
-void VoHostTextLabel::ClearMesh() {
-    if (engine::MeshFilter* filter = filter_.get()) filter->SetMesh(nullptr);
-    if (engine::MeshRenderer* renderer = renderer_.get()) renderer->SetSharedMaterials({});
-    engine::DestroyAsset(mesh_.get());
-    mesh_.reset();
+    VoTextLabelBase::OnDestroy();
 }
 
 void VoHostTextLabel::Rebuild() {
@@ -190,23 +104,10 @@ void VoHostTextLabel::Rebuild() {
         }
         pen += scale_.x * static_cast<float>(g.info.advance);
     }
-    if (!mesh_) mesh_ = engine::Mesh::Create("host text label");
-    engine::Mesh* mesh = mesh_.get();
-    mesh->Clear();
-    const std::size_t count = vertices.size();
-    mesh->SetVertices(std::move(vertices));
-    mesh->SetUVs(std::move(uvs));
-    const engine::Color32 color{VoOpacityAlpha::ChannelByte(color_.r), VoOpacityAlpha::ChannelByte(color_.g),
-                                VoOpacityAlpha::ChannelByte(color_.b), VoOpacityAlpha::QuadAlpha(effectiveOpacity_)};
-    mesh->SetColors(std::vector<engine::Color32>(count, color));
-    mesh->SetNormals(std::vector<engine::Vec3>(count, engine::Vec3{0, 0, 1}));
+    engine::Mesh* mesh = FillMesh("host text label", std::move(vertices), std::move(uvs));
     mesh->SetTriangles(std::move(triangles));
-    if (engine::MeshFilter* filter = filter_.get()) filter->SetMesh(mesh);
-    if (engine::MeshRenderer* renderer = renderer_.get()) {
-        engine::Material* m = material.get();
-        renderer->SetSharedMaterials({});
-        renderer->SetSharedMaterial(m ? m : f->material());
-    }
+    engine::Material* m = material.get();
+    ShowMesh({m ? m : f->material()});
 }
 
 }  // namespace VoTech
