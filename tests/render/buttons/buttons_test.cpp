@@ -8,7 +8,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/resources.h"
 #include "render/buttons/buttons.h"
+#include "render/render.h"
 #include "tests/framework/input/input_fixture.h"
 
 namespace {
@@ -405,6 +407,32 @@ TEST_F(ButtonsTest, SpriteButtonHoverFollowsSetHoverKeepPressedAndDisabling) {
     button->ShouldReceiveInput = false;
     button->SetHover(true);
     EXPECT_FALSE(button->isHover());
+}
+
+// A button template with a look of its own, copied twice: each copy takes its touch area and the reference to
+// its own child from the data, and presses and taps on its own.
+TEST_F(ButtonsTest, ButtonsFromATemplateWorkAsIndependentCopies) {
+    VoTech::RegisterRenderComponents();
+    engine::Resources::Override("Prefabs/PushButton", R"({
+      "name": "Push",
+      "components": [{"type": "VoStateButton", "TouchArea": [-50, -25, 100, 50], "SupportsDisable": true},
+                     {"type": "VoSpriteButtonTapShift", "target": {"ref": "Push/Face"}, "tapShift": [0, -3, 0]}],
+      "children": [{"name": "Face", "position": [0, 5, 0]}]
+    })");
+    engine::Object* left = eng().Instantiate("Prefabs/PushButton", engine::Vec3{-100, 0, 0});
+    engine::Object* right = eng().Instantiate("Prefabs/PushButton", engine::Vec3{100, 0, 0});
+    ASSERT_TRUE(left && right);
+    for (engine::Object* o : {left, right})
+        o->GetComponent<VoStateButton>()->TapHandler = [this, o, left](VoButtonBase*) { taps.push_back(o == left ? "left" : "right"); };
+    PlayScript("2 down 300 300 1\n6 up 300 300 1\n");  // world (-100, 0): the left copy
+    Frames(3);
+    EXPECT_EQ(left->GetComponent<VoStateButton>()->state(), P);
+    EXPECT_EQ(right->GetComponent<VoStateButton>()->state(), N);
+    EXPECT_EQ(left->Find("Face")->transform().localPosition(), (engine::Vec3{0, 2, 0}));
+    EXPECT_EQ(right->Find("Face")->transform().localPosition(), (engine::Vec3{0, 5, 0}));
+    Frames(4);
+    EXPECT_EQ(left->Find("Face")->transform().localPosition(), (engine::Vec3{0, 5, 0}));
+    EXPECT_EQ(taps, std::vector<std::string>{"left"});
 }
 
 }  // namespace
