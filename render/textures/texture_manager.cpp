@@ -211,17 +211,7 @@ engine::Routine VoTextureManager::LoadingRoutine() {
 
 void VoTextureManager::FinishResourceLoad(const EntryPtr& entry) {
     std::unique_ptr<VoTextureRequest> request = std::move(entry->asyncRequest);
-    engine::Texture* t = request->error().empty() ? request->TakeTexture() : nullptr;
-    if (t) {
-        t->SetName(entry->path);
-        entry->texture = t;
-        entry->state = VoTextureState::Loaded;
-    } else {
-        entry->texture = errorTexture();
-        entry->state = VoTextureState::Error;
-    }
-    std::erase(loading_, entry);
-    Notify(entry);
+    FinishLoad(entry, request->error().empty() ? request->TakeTexture() : nullptr);
 }
 
 void VoTextureManager::FinishWebLoad(const EntryPtr& entry) {
@@ -232,14 +222,18 @@ void VoTextureManager::FinishWebLoad(const EntryPtr& entry) {
         t = request->TakeTexture();
         if (!t) error = "the picture could not be decoded";
     }
-    if (t) {
-        t->SetName(entry->path);
-        entry->texture = t;
+    if (!t) engine::Log::Error("Error loading " + entry->path + " from " + entry->address + ": " + error);
+    FinishLoad(entry, t);
+}
+
+void VoTextureManager::FinishLoad(const EntryPtr& entry, engine::Texture* loaded) {
+    if (loaded) {
+        loaded->SetName(entry->path);
+        entry->texture = loaded;
         entry->state = VoTextureState::Loaded;
     } else {
         entry->texture = errorTexture();
         entry->state = VoTextureState::Error;
-        engine::Log::Error("Error loading " + entry->path + " from " + entry->address + ": " + error);
     }
     std::erase(loading_, entry);
     Notify(entry);

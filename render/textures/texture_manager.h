@@ -105,6 +105,9 @@ private:
     engine::Routine LoadingRoutine();
     void FinishResourceLoad(const EntryPtr& entry);
     void FinishWebLoad(const EntryPtr& entry);
+    // Ends a background load of either kind: the texture it gave, else the error look; then the entry leaves
+    // the loading list and its listeners are told.
+    void FinishLoad(const EntryPtr& entry, engine::Texture* loaded);
     void Notify(const EntryPtr& entry);
     void Unload(VoTextureEntry& entry);
     void Remove(const EntryPtr& entry);
