@@ -16,6 +16,28 @@
 
 namespace VoTech {
 
+namespace singleton_detail {
+
+// What the global and auto kinds' `current` finds or makes: an instance already in the loaded scenes, else
+// a new one on an object named after T under the container (asked for only then, so that it is not made
+// without need). Nothing when there is no container.
+template <class T>
+struct Lookup {
+    T* instance = nullptr;
+    bool made = false;
+};
+
+template <class T>
+Lookup<T> FindOrMake(engine::Object* (*container)()) {
+    if (T* found = engine::Engine::current().FindComponent<T>()) return {found, false};
+    engine::Object* parent = container();
+    if (!parent) return {};
+    engine::Object* holder = engine::Object::Create(ShortTypeName<T>(), parent);
+    return {holder->AddComponent<T>(), true};
+}
+
+}  // namespace singleton_detail
+
 template <class T>
 class GlobalSingletonBehaviour : public engine::Component {
 public:
@@ -59,13 +81,8 @@ private:
 
     // A found instance keeps its place (it ends with its scene); a made one lives under "Singletons".
     static T* Load() {
-        T* found = engine::Engine::current().FindComponent<T>();
-        if (!found) {
-            engine::Object* container = SingletonContainers::Global();
-            if (!container) return nullptr;
-            engine::Object* holder = engine::Object::Create(ShortTypeName<T>(), container);
-            found = holder->AddComponent<T>();
-        }
+        T* found = singleton_detail::FindOrMake<T>(&SingletonContainers::Global).instance;
+        if (!found) return nullptr;
         auto* base = static_cast<GlobalSingletonBehaviour*>(found);
         found->object()->SetName(base->ResolveGameObjectName());
         base->SetUp();
@@ -124,17 +141,14 @@ private:
 
     // A found instance keeps its name and place.
     static T* Load() {
-        T* found = engine::Engine::current().FindComponent<T>();
-        if (!found) {
-            engine::Object* container = SingletonContainers::Auto();
-            if (!container) return nullptr;
-            engine::Object* holder = engine::Object::Create(ShortTypeName<T>(), container);
-            found = holder->AddComponent<T>();
-            auto* base = static_cast<AutoSingletonBehaviour*>(found);
-            holder->SetName(base->ResolveGameObjectName());
+        auto [found, made] = singleton_detail::FindOrMake<T>(&SingletonContainers::Auto);
+        if (!found) return nullptr;
+        auto* base = static_cast<AutoSingletonBehaviour*>(found);
+        if (made) {
+            found->object()->SetName(base->ResolveGameObjectName());
             base->ownsObject_ = true;
         }
-        static_cast<AutoSingletonBehaviour*>(found)->SetUp();
+        base->SetUp();
         return found;
     }
 
