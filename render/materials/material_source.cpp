@@ -1,3 +1,4 @@
+// Resolving the material that scene data names, and letting go of one made from a description.
 #include "render/materials/material_source.h"
 
 #include "engine/core/engine.h"
