@@ -301,6 +301,18 @@ TEST_F(ButtonsTest, StateModifiersSwitchBetweenTheirNormalAndSpecialLooks) {
             return [c, text] { return text(c->transform().localPosition()); };
         };
     };
+    // An opacity modifier of type T over a controller on the button, its special opacity read as `field`.
+    const auto faded = []<class T>(const char* field, float opacity) {
+        return [field, opacity](engine::Object* o) -> std::function<std::string()> {
+            auto* controller = o->AddComponent<VoTech::VoOpacityController>();
+            auto* m = o->AddComponent<T>();
+            nlohmann::json fields = {{field, opacity}};
+            engine::FieldSet set(engine::FieldSet::Mode::Read, fields, nullptr);
+            m->Fields(set);
+            m->opacityController = engine::Ref<VoTech::VoOpacityController>(controller);
+            return [controller] { return std::to_string(controller->opacity()); };
+        };
+    };
     const Case cases[] = {
         {"disabled shift", D, shifted.operator()<VoTech::VoSpriteButtonDisabledShift>("shift", {10, 0, 0}), text({1, 2, 3}),
          text({11, 2, 3})},
@@ -325,23 +337,9 @@ TEST_F(ButtonsTest, StateModifiersSwitchBetweenTheirNormalAndSpecialLooks) {
              return [sprite, text] { return text({sprite->scale().x, sprite->scale().y, 0}); };
          },
          text({3, 1, 0}), text({6, 2, 0})},
-        {"disabled opacity", D,
-         [](engine::Object* o) -> std::function<std::string()> {
-             auto* controller = o->AddComponent<VoTech::VoOpacityController>();
-             auto* m = o->AddComponent<VoTech::VoSpriteButtonDisabledOpacity>();
-             m->opacityController = engine::Ref<VoTech::VoOpacityController>(controller);
-             m->disabledOpacity = 0.25f;
-             return [controller] { return std::to_string(controller->opacity()); };
-         },
+        {"disabled opacity", D, faded.operator()<VoTech::VoSpriteButtonDisabledOpacity>("disabledOpacity", 0.25f),
          std::to_string(1.0f), std::to_string(0.25f)},
-        {"hover opacity", VoButtonState::Hover,
-         [](engine::Object* o) -> std::function<std::string()> {
-             auto* controller = o->AddComponent<VoTech::VoOpacityController>();
-             auto* m = o->AddComponent<VoTech::VoSpriteButtonHoverOpacity>();
-             m->opacityController = engine::Ref<VoTech::VoOpacityController>(controller);
-             m->hoverOpacity = 0.75f;
-             return [controller] { return std::to_string(controller->opacity()); };
-         },
+        {"hover opacity", VoButtonState::Hover, faded.operator()<VoTech::VoSpriteButtonHoverOpacity>("hoverOpacity", 0.75f),
          std::to_string(0.0f), std::to_string(0.75f)},
     };
     for (const Case& c : cases) {
