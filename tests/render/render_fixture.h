@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
 #include "engine/graphics/camera.h"
@@ -20,6 +19,7 @@
 #include "render/render.h"
 #include "render/textures/texture_loader.h"
 #include "render/textures/texture_manager.h"
+#include "tests/engine/core/engine_fixture.h"
 
 namespace rendertest {
 
@@ -81,28 +81,21 @@ private:
     }
 };
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
-        engine::Log::SetConsole(false);
-        subscription_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view message) {
-            logged.push_back(std::string(engine::LogLevelName(level)) + ": " + std::string(message));
-        });
+        EngineTest::SetUp();
         previousScreen_ = engine::Screen::size();
         engine::Screen::SetSize({1024, 768});
         engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
         // No configuration asset unless a test serves one.
         engine::Resources::Override("Configuration/VoGraphicsConfiguration", "{\"adaptCameraSize\": false}");
-        engine_ = std::make_unique<engine::Engine>();
         VoTech::RegisterRenderComponents();
     }
     void TearDown() override {
-        engine_.reset();
-        engine::Resources::ClearOverrides();
+        EngineTest::TearDown();
         engine::Resources::UnloadUnused();
         engine::Screen::SetSize(previousScreen_);
-        subscription_.Reset();
-        engine::Log::SetConsole(true);
     }
 
     // Serves a graphics configuration (before the first core of the test is made).
@@ -124,14 +117,6 @@ protected:
         c->SetOrthographicSize(size);
         return c;
     }
-    void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) engine_->Step(dt);
-    }
-    bool Logged(const std::string& part) const {
-        for (auto& l : logged)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
     int CountLogged(const std::string& part) const {
         int n = 0;
         for (auto& l : logged)
@@ -139,11 +124,7 @@ protected:
         return n;
     }
 
-    std::vector<std::string> logged;
-    std::unique_ptr<engine::Engine> engine_;
-
 private:
-    engine::Log::Subscription subscription_;
     engine::ScreenSize previousScreen_;
 };
 
