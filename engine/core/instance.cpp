@@ -64,4 +64,11 @@ Instance::Instance() : handle_(InstanceRegistry::Register(this)), instanceId_(ta
 
 Instance::~Instance() { InstanceRegistry::Unregister(handle_); }
 
+void Instance::RetireHandle() { InstanceRegistry::Unregister(handle_); }
+
+void Instance::RenewHandle() {
+    InstanceRegistry::Unregister(handle_);
+    handle_ = InstanceRegistry::Register(this);
+}
+
 }  // namespace engine

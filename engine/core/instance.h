@@ -29,7 +29,8 @@ public:
     static std::size_t liveCount();
 };
 
-// Base of everything a Ref can point at. Not copyable: an instance has one identity.
+// Base of everything a Ref can point at. Not copyable: an instance has one identity. A pooled object is an
+// instance too: it gets a new handle for each use, so a Ref kept from an earlier use reads null.
 class Instance {
 public:
     Instance(const Instance&) = delete;
@@ -42,19 +43,30 @@ public:
 
 protected:
     Instance();
+    // For pooled objects: every handle made so far reads null from now on (the object went back to its pool).
+    void RetireHandle();
+    // For pooled objects: a fresh handle for a new use; handles from earlier uses stay null.
+    void RenewHandle();
 
 private:
     InstanceHandle handle_;
     std::int64_t instanceId_;
 };
 
-// A weak, checked reference to an instance: reads as null once the instance is destroyed.
+// The one checked handle of the engine: a weak reference to anything whose object is an engine instance (a
+// scene object, a component, an asset, a pooled object, or any of them seen through an interface). It reads
+// null once the instance is destroyed, or for a pooled object once it went back to its pool; a slot that is
+// reused never answers to an old handle. A pointer to an object that is not an instance gives a null handle.
+// Make it from a fully built object (not from its constructor or destructor, where an interface pointer
+// cannot yet be traced to its instance).
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p), handle_(p ? static_cast<const Instance*>(p)->handle() : InstanceHandle{}) {}
+    Ref(T* p) : handle_(HandleOf(p)) {
+        if (!handle_.null()) ptr_ = p;
+    }
     template <class U>
         requires std::convertible_to<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
@@ -67,11 +79,25 @@ public:
     bool assigned() const { return !handle_.null(); }
     InstanceHandle handle() const { return handle_; }
     void reset() { *this = Ref(); }
+    // True when this names exactly that object and it is still there. The pointer is compared, never followed,
+    // so this is safe with an object that is being destroyed.
+    bool Is(const T* p) const { return p && ptr_ == p && get() != nullptr; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    static InstanceHandle HandleOf(T* p) {
+        if (!p) return {};
+        if constexpr (std::is_base_of_v<Instance, std::remove_cv_t<T>>) {
+            return static_cast<const Instance*>(p)->handle();
+        } else {
+            static_assert(std::is_polymorphic_v<T>, "a Ref names an instance or an interface an instance can have");
+            const auto* instance = dynamic_cast<const Instance*>(p);
+            return instance ? instance->handle() : InstanceHandle{};
+        }
+    }
+
     T* ptr_ = nullptr;
     InstanceHandle handle_;
 };
