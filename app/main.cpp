@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine;
         engine.SetRealtimeClock([b = backend.get()] { return b->Now(); });
-        engine::Platform::Attach(engine);
+        engine::Connection platformHook = engine::Platform::Attach(engine);
         // Drawing: in the window when there is one, else through the software renderer.
         std::unique_ptr<engine::RenderOutput> renderer;
 #ifdef KESTRAVA_WITH_SDL

@@ -14,14 +14,12 @@ Audio* Audio::current_ = nullptr;
 
 Audio::Audio(Engine& engine, std::unique_ptr<AudioDevice> device)
     : engine_(&engine),
-      run_(Engine::runNumber()),
       device_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()) {
     hook_ = engine.AddHook(Phase::Input, [this] { device_->Advance(engine_->time().unscaledDeltaTime); });
     current_ = this;
 }
 
 Audio::~Audio() {
-    if (Engine::instance() == engine_ && Engine::runNumber() == run_) engine_->RemoveHook(hook_);
     if (current_ == this) current_ = nullptr;
     // Clips may outlive the audio (held by components that end later); their sounds belong to the device.
     for (auto& weak : clips_)

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 
@@ -50,12 +51,11 @@ private:
 
     static Audio* current_;
     Engine* engine_;
-    std::uint64_t run_ = 0;
-    int hook_ = 0;
     std::unique_ptr<AudioDevice> device_;
     std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> byPath_;
     std::vector<std::weak_ptr<AudioClip>> clips_;  // every clip made, to free their sounds before the device
     float volume_ = 1;
+    Connection hook_;  // last: the hook ends before the device it advances
 };
 
 }  // namespace engine

@@ -178,24 +178,12 @@ void Engine::RunStart() {
     }
 }
 
-int Engine::AddHook(Phase phase, Hook hook) {
-    int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
-    return id;
-}
-
-void Engine::RemoveHook(int id) {
-    std::erase_if(hooks_, [id](const HookEntry& e) { return e.id == id; });
+Connection Engine::AddHook(Phase phase, Hook hook) {
+    return hooks_[static_cast<std::size_t>(phase)].Connect(std::move(hook));
 }
 
 void Engine::RunHooks(Phase phase) {
-    std::vector<std::pair<int, Hook>> due;
-    for (auto& e : hooks_)
-        if (e.phase == phase) due.emplace_back(e.id, e.hook);
-    for (auto& [id, hook] : due) {
-        bool stillThere = std::any_of(hooks_.begin(), hooks_.end(), [id](const HookEntry& e) { return e.id == id; });
-        if (stillThere) Guarded(hook);
-    }
+    hooks_[static_cast<std::size_t>(phase)].ForEach([](const Hook& hook) { Guarded(hook); });
 }
 
 void Engine::SetApplicationPaused(bool paused) {

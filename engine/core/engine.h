@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/connection.h"
 #include "engine/core/fields.h"
 #include "engine/core/object.h"
 #include "engine/core/routine_runner.h"
@@ -57,9 +58,8 @@ public:
     void SetRealtimeClock(std::function<double()> clock) { realtimeClock_ = std::move(clock); }
 
     using Hook = std::function<void()>;
-    // Hooks run in the order added. The returned id removes it.
-    int AddHook(Phase phase, Hook hook);
-    void RemoveHook(int id);
+    // Hooks of a phase run in the order added, each guarded; the hook ends with the returned connection.
+    [[nodiscard]] Connection AddHook(Phase phase, Hook hook);
 
     // Scenes.
     Scene& activeScene() { return *active_; }
@@ -174,13 +174,8 @@ private:
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
 
-    struct HookEntry {
-        int id;
-        Phase phase;
-        Hook hook;
-    };
-    std::vector<HookEntry> hooks_;
-    int nextHookId_ = 1;
+    static constexpr std::size_t kPhaseCount = static_cast<std::size_t>(Phase::Render) + 1;
+    CallbackList<> hooks_[kPhaseCount];
 
     RoutineRunner routines_;
 };

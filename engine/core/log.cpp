@@ -33,22 +33,6 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
-Log::Subscription& Log::Subscription::operator=(Subscription&& o) noexcept {
-    if (this != &o) {
-        Reset();
-        id_ = std::exchange(o.id_, 0);
-    }
-    return *this;
-}
-
-void Log::Subscription::Reset() {
-    if (id_ == 0) return;
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    std::erase_if(s.listeners, [this](const auto& entry) { return entry.first == id_; });
-    id_ = 0;
-}
-
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -72,12 +56,16 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (auto& listener : listeners) listener(level, message);
 }
 
-Log::Subscription Log::Subscribe(Listener listener) {
+Connection Log::Subscribe(Listener listener) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     std::uint64_t id = s.nextId++;
     s.listeners.emplace_back(id, std::move(listener));
-    return Subscription(id);
+    return Connection([id] {
+        auto& state = State();
+        std::lock_guard unsubscribe(state.mutex);
+        std::erase_if(state.listeners, [id](const auto& entry) { return entry.first == id; });
+    });
 }
 
 bool Log::OpenFile(const std::string& path) {

@@ -64,14 +64,9 @@ std::map<std::string, Ref<Font>, std::less<>>& loadedFonts() {
     return cache;
 }
 
-struct Listeners {
-    std::vector<std::pair<int, Font::RebuiltListener>> list;
-    int nextId = 1;
-};
-
-Listeners& listeners() {
-    static Listeners l;
-    return l;
+CallbackList<Font*>& rebuiltListeners() {
+    static CallbackList<Font*> listeners;
+    return listeners;
 }
 
 }  // namespace
@@ -334,23 +329,10 @@ bool Font::GetCharacterInfo(char32_t c, CharacterInfo& info, int size, FontStyle
     return true;
 }
 
-int Font::AddTextureRebuiltListener(RebuiltListener listener) {
-    Listeners& l = listeners();
-    l.list.emplace_back(l.nextId, std::move(listener));
-    return l.nextId++;
+Connection Font::AddTextureRebuiltListener(RebuiltListener listener) {
+    return rebuiltListeners().Connect(std::move(listener));
 }
 
-void Font::RemoveTextureRebuiltListener(int id) {
-    std::erase_if(listeners().list, [id](auto& e) { return e.first == id; });
-}
-
-void Font::NotifyRebuilt(Font* font) {
-    Listeners& l = listeners();
-    auto copy = l.list;
-    for (auto& [id, listener] : copy) {
-        bool stillThere = std::any_of(l.list.begin(), l.list.end(), [id = id](auto& e) { return e.first == id; });
-        if (stillThere) listener(font);
-    }
-}
+void Font::NotifyRebuilt(Font* font) { rebuiltListeners().Raise(font); }
 
 }  // namespace engine

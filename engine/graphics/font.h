@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/graphics/asset.h"
@@ -70,8 +71,7 @@ public:
     int rebuildCount() const { return rebuilds_; }
 
     using RebuiltListener = std::function<void(Font*)>;
-    static int AddTextureRebuiltListener(RebuiltListener listener);
-    static void RemoveTextureRebuiltListener(int id);
+    [[nodiscard]] static Connection AddTextureRebuiltListener(RebuiltListener listener);
 
     Font();
 

@@ -25,10 +25,6 @@ RenderSystem::RenderSystem(std::function<ScreenSize()> screenSize) : screenSize_
 }
 
 RenderSystem::~RenderSystem() {
-    if (Engine* e = Engine::instance()) {
-        e->RemoveHook(inputHook_);
-        e->RemoveHook(renderHook_);
-    }
     if (current_ == this) current_ = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/connection.h"
 #include "engine/core/backend.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/render_frame.h"
@@ -36,8 +37,8 @@ private:
     static RenderSystem* current_;
     std::function<ScreenSize()> screenSize_;
     RenderFrame frame_;
-    int inputHook_ = 0;
-    int renderHook_ = 0;
+    Connection inputHook_;
+    Connection renderHook_;
 };
 
 // Where the backends' screenshots go when the run ends.

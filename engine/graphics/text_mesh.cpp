@@ -33,7 +33,6 @@ TextMesh::TextMesh() {
 }
 
 TextMesh::~TextMesh() {
-    Font::RemoveTextureRebuiltListener(listener_);
     DestroyAsset(mesh_.get());
 }
 

@@ -81,7 +81,7 @@ private:
     int glyphs_ = 0;
     bool dirty_ = true;
     bool building_ = false;
-    int listener_ = 0;
+    Connection listener_;
 };
 
 }  // namespace engine

@@ -20,7 +20,6 @@ Input::Input(Engine& engine, ScreenSize headlessScreen)
 }
 
 Input::~Input() {
-    if (Engine::instance() == engine_ && Engine::runNumber() == run_) engine_->RemoveHook(hook_);
     if (current_ == this) current_ = nullptr;
 }
 
@@ -82,20 +81,12 @@ void Input::LostFocus() {
     pads_.ReleaseAll();
 }
 
-int Input::AddFeeder(Feeder feeder) {
-    feeders_.push_back({nextFeeder_, std::move(feeder)});
-    return nextFeeder_++;
-}
-
-void Input::RemoveFeeder(int id) {
-    std::erase_if(feeders_, [id](const FeederEntry& e) { return e.id == id; });
-}
+Connection Input::AddFeeder(Feeder feeder) { return feeders_.Connect(std::move(feeder)); }
 
 void Input::Sync() {
     bool live = Engine::instance() == engine_ && Engine::runNumber() == run_;
     frame_ = live ? engine_->time().frameCount : frame_ + 1;
-    auto feeders = feeders_;  // a feeder may remove itself
-    for (auto& f : feeders) f.feeder(*this);
+    feeders_.Raise(*this);
 
     touches_.Sync();
     keys_.Sync();

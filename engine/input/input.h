@@ -19,7 +19,7 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_types.h"
-#include "engine/input/notice.h"
+#include "engine/core/connection.h"
 #include "engine/input/touch_tracker.h"
 
 namespace engine {
@@ -59,13 +59,13 @@ public:
     const Gamepad* pad(int slot) const { return pads_.pad(slot); }
     const Gamepad* firstPad() const { return pads_.first(); }
     // Raised in the synchronisation that applies a connection (true) or a disconnection (false).
-    Notice<int, bool>& padConnectionChanged() { return padConnectionChanged_; }
+    CallbackList<int, bool>& padConnectionChanged() { return padConnectionChanged_; }
 
     // The device the player used last: a click, the mouse or a key make MouseAndKeyboard, a finger Touch,
     // a pad button or a stick pushed past half way Gamepad. It starts as Touch on a touch screen, else as
     // MouseAndKeyboard; a change is raised (from, to) in the synchronisation that sees it.
     InputMode mode() const { return mode_; }
-    Notice<InputMode, InputMode>& modeChanged() { return modeChanged_; }
+    CallbackList<InputMode, InputMode>& modeChanged() { return modeChanged_; }
 
     // The frame number of the last synchronisation (0 before the first).
     std::int64_t frame() const { return frame_; }
@@ -107,8 +107,7 @@ public:
     // Feeders report their events at the start of every synchronisation, in the order added (the input
     // script player is one).
     using Feeder = std::function<void(Input&)>;
-    int AddFeeder(Feeder feeder);
-    void RemoveFeeder(int id);
+    [[nodiscard]] Connection AddFeeder(Feeder feeder);
 
     // Runs a synchronisation now; the engine does it in every frame's Input phase.
     void Sync();
@@ -121,7 +120,6 @@ private:
     static Input* current_;
     Engine* engine_;
     std::uint64_t run_ = 0;  // the engine's run number, to tell it from a later engine at the same address
-    int hook_ = 0;
     ScreenSize headlessScreen_;
     std::shared_ptr<InputDevice> device_;
     TouchTracker touches_;
@@ -134,14 +132,10 @@ private:
     InputMode lastUsed_ = InputMode::Unknown;  // since the last synchronisation
     bool used_ = false;                         // any device was used since the start
     std::int64_t frame_ = 0;
-    Notice<InputMode, InputMode> modeChanged_;
-    Notice<int, bool> padConnectionChanged_;
-    struct FeederEntry {
-        int id;
-        Feeder feeder;
-    };
-    std::vector<FeederEntry> feeders_;
-    int nextFeeder_ = 1;
+    CallbackList<InputMode, InputMode> modeChanged_;
+    CallbackList<int, bool> padConnectionChanged_;
+    CallbackList<Input&> feeders_;
+    Connection hook_;
 };
 
 }  // namespace engine

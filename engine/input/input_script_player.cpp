@@ -10,7 +10,6 @@ InputScriptPlayer::InputScriptPlayer(Input& input, InputScript script) : input_(
 
 InputScriptPlayer::~InputScriptPlayer() {
     if (Input::instance() != input_) return;
-    input_->RemoveFeeder(feeder_);
     if (pad_ >= 0) input_->PadDisconnected(pad_);
 }
 

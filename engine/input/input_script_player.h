@@ -26,8 +26,8 @@ private:
     Input* input_;
     InputScript script_;
     std::size_t next_ = 0;
-    int feeder_ = 0;
     int pad_ = -1;
+    Connection feeder_;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void Platform::Start(const AppFolders& folders) {
     Prefs::Open(folders.config / std::string(kPreferencesFileName));
 }
 
-int Platform::Attach(Engine& engine) {
+Connection Platform::Attach(Engine& engine) {
     return engine.AddHook(Phase::Input, [] { MainThread::RunPending(); });
 }
 

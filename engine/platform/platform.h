@@ -1,6 +1,7 @@
 // Starting the platform services for a run of the program and tying them to the frame.
 #pragma once
 
+#include "engine/core/connection.h"
 #include "engine/platform/files.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ public:
     static void Start(const AppFolders& folders);
     // Runs the work posted for the main thread (game-service answers, platform messages) at the start of
     // every frame of the engine, in its input phase. The hook's id.
-    static int Attach(Engine& engine);
+    [[nodiscard]] static Connection Attach(Engine& engine);
     // Saves the preferences; called when the program ends.
     static void Stop();
 };

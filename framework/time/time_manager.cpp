@@ -51,14 +51,6 @@ void TimeManager::DoAwake() {
     });
 }
 
-void TimeManager::DoDestroy() { RemoveHook(); }
-
-// Also when the manager goes without its clean-up (a duplicate, the end of the engine).
-TimeManager::~TimeManager() { RemoveHook(); }
-
-void TimeManager::RemoveHook() {
-    if (engine::Engine* e = engine::Engine::instance(); e && hook_ != 0) e->RemoveHook(hook_);
-    hook_ = 0;
-}
+void TimeManager::DoDestroy() { hook_.Disconnect(); }
 
 }  // namespace VoTech

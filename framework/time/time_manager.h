@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "framework/singleton_behaviour.h"
 #include "framework/time/time_controller.h"
 
@@ -13,8 +14,6 @@ namespace VoTech {
 
 class TimeManager final : public AutoSingletonBehaviour<TimeManager> {
 public:
-    ~TimeManager() override;
-
     // The controller of a group (TimeGroup), made when absent; lower entries stay absent until asked for.
     // A new controller is computed at once for the frame in progress. Null (logged) for a negative index.
     std::shared_ptr<TimeController> GetController(int index);
@@ -33,11 +32,9 @@ protected:
     void DoDestroy() override;
 
 private:
-    void RemoveHook();
-
     std::vector<std::shared_ptr<TimeController>> controllers_;
     std::shared_ptr<TimeController> defaultController_;
-    int hook_ = 0;
+    engine::Connection hook_;  // also ends when the manager goes without its clean-up (a duplicate)
 };
 
 }  // namespace VoTech

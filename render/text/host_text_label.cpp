@@ -40,8 +40,7 @@ void VoHostTextLabel::Start() {
 }
 
 void VoHostTextLabel::OnDestroy() {
-    if (listener_) engine::Font::RemoveTextureRebuiltListener(listener_);
-    listener_ = 0;
+    listener_.Disconnect();
     VoTextLabelBase::OnDestroy();
 }
 

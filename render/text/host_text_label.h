@@ -46,7 +46,7 @@ private:
 
     std::string fontPath_, materialPath_;
     bool rebuilding_ = false;
-    int listener_ = 0;
+    engine::Connection listener_;
     int rebuilds_ = 0;
 };
 

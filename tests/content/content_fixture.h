@@ -77,7 +77,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         engine::Resources::UnloadUnused();
-        subscription_.Reset();
+        subscription_.Disconnect();
         engine::Log::SetConsole(true);
     }
 
@@ -95,7 +95,7 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 
 private:
-    engine::Log::Subscription subscription_;
+    engine::Connection subscription_;
 };
 
 }  // namespace contenttest

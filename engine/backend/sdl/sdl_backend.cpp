@@ -29,7 +29,6 @@ SdlBackend::SdlBackend(const std::string& title, ScreenSize size) {
 }
 
 SdlBackend::~SdlBackend() {
-    handlers_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -40,18 +39,14 @@ bool SdlBackend::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) running = false;
-        auto handlers = handlers_;  // a handler may add or remove handlers
-        for (auto& h : handlers)
-            if (h.event) h.event(event);
+        eventHandlers_.Raise(event);
     }
     return running;
 }
 
 void SdlBackend::Present() {
     if (!renderer_) return;
-    auto handlers = handlers_;
-    for (auto& h : handlers)
-        if (h.present) h.present(renderer_);
+    presentHandlers_.Raise(renderer_);
     SDL_RenderPresent(renderer_);
 }
 
@@ -72,18 +67,8 @@ double SdlBackend::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-int SdlBackend::AddEventHandler(EventHandler handler) {
-    handlers_.push_back({nextId_, std::move(handler), {}});
-    return nextId_++;
-}
+Connection SdlBackend::AddEventHandler(EventHandler handler) { return eventHandlers_.Connect(std::move(handler)); }
 
-int SdlBackend::AddPresentHandler(PresentHandler handler) {
-    handlers_.push_back({nextId_, {}, std::move(handler)});
-    return nextId_++;
-}
-
-void SdlBackend::RemoveHandler(int id) {
-    std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
-}
+Connection SdlBackend::AddPresentHandler(PresentHandler handler) { return presentHandlers_.Connect(std::move(handler)); }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/backend.h"
+#include "engine/core/connection.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -35,10 +36,9 @@ public:
     float NextFrameTime() override;
     double Now() const override;
 
-    // Handlers run in the order added; the id removes one.
-    int AddEventHandler(EventHandler handler);
-    int AddPresentHandler(PresentHandler handler);
-    void RemoveHandler(int id);
+    // Handlers run in the order added, each until its connection ends.
+    [[nodiscard]] Connection AddEventHandler(EventHandler handler);
+    [[nodiscard]] Connection AddPresentHandler(PresentHandler handler);
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -49,13 +49,8 @@ private:
     std::string error_;
     unsigned long long start_ = 0;
     unsigned long long last_ = 0;
-    struct Entry {
-        int id;
-        EventHandler event;
-        PresentHandler present;
-    };
-    std::vector<Entry> handlers_;
-    int nextId_ = 1;
+    CallbackList<const SDL_Event&> eventHandlers_;
+    CallbackList<SDL_Renderer*> presentHandlers_;
 };
 
 }  // namespace engine

@@ -70,7 +70,6 @@ SdlInput::SdlInput(SdlBackend& backend, Input& input) : backend_(&backend), inpu
 }
 
 SdlInput::~SdlInput() {
-    backend_->RemoveHandler(handler_);
     for (auto& [instance, pad] : pads_) SDL_GameControllerClose(pad.controller);
     pads_.clear();
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

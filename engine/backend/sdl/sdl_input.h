@@ -45,7 +45,7 @@ private:
 
     SdlBackend* backend_;
     Input* input_;
-    int handler_ = 0;
+    Connection handler_;
     bool controllers_ = false;  // the game controller subsystem is up
     bool mouseDown_ = false;
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;  // (device, finger) -> finger id

@@ -21,7 +21,6 @@ SdlRenderer::SdlRenderer(SdlBackend& backend) : backend_(backend), system_([&bac
 }
 
 SdlRenderer::~SdlRenderer() {
-    backend_.RemoveHandler(presentHandler_);
     for (auto& [id, cached] : textures_)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
 }

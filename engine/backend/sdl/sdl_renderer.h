@@ -47,7 +47,7 @@ private:
 
     SdlBackend& backend_;
     RenderSystem system_;
-    int presentHandler_ = 0;
+    Connection presentHandler_;
     std::unordered_map<std::int64_t, Cached> textures_;
     bool captureRequested_ = false;
     std::optional<Image> captured_;

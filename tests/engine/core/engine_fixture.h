@@ -25,7 +25,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         engine::Resources::ClearOverrides();
-        subscription_.Reset();
+        subscription_.Disconnect();
         engine::Log::SetConsole(true);
     }
     engine::Engine& eng() { return *engine_; }
@@ -42,7 +42,7 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 
 private:
-    engine::Log::Subscription subscription_;
+    engine::Connection subscription_;
 };
 
 }  // namespace enginetest

@@ -150,7 +150,7 @@ TEST_F(TextTest, AtlasGrowthRebuildsAndTheTextLaysOutAgain) {
     engine::Texture* atlas = font_->texture();
     t->sourceMesh();
     std::vector<engine::Font*> rebuilt;
-    int id = engine::Font::AddTextureRebuiltListener([&](engine::Font* f) { rebuilt.push_back(f); });
+    engine::Connection listener = engine::Font::AddTextureRebuiltListener([&](engine::Font* f) { rebuilt.push_back(f); });
     engine::Font* other = DemoFont(12);
     ASSERT_NE(other, nullptr);
     other->RequestCharactersInTexture("abc", 12);
@@ -165,7 +165,7 @@ TEST_F(TextTest, AtlasGrowthRebuildsAndTheTextLaysOutAgain) {
     EXPECT_GT(atlas->width(), 256);
     ASSERT_FALSE(rebuilt.empty());
     EXPECT_TRUE(std::all_of(rebuilt.begin(), rebuilt.end(), [&](engine::Font* f) { return f == font_; }));
-    engine::Font::RemoveTextureRebuiltListener(id);
+    listener.Disconnect();
     // The label takes the glyphs' new corners.
     engine::CharacterInfo a;
     ASSERT_TRUE(font_->GetCharacterInfo(U'A', a));

@@ -104,7 +104,7 @@ TEST_F(InputScriptTest, TheBackKeyReadsDownForOneFrame) {
 
 TEST_F(InputScriptTest, ThePadSwitchesTheModeToGamepad) {
     std::vector<std::pair<InputMode, InputMode>> modes;
-    auto sub = input->modeChanged().Subscribe([&](InputMode from, InputMode to) { modes.emplace_back(from, to); });
+    auto sub = input->modeChanged().Connect([&](InputMode from, InputMode to) { modes.emplace_back(from, to); });
     Play("2 key space\n"
          "3 pad Act\n"
          "5 axis MainX 0.75\n"

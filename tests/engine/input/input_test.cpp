@@ -76,7 +76,7 @@ TEST_F(InputTest, KeysHeldDownAndUp) {
 TEST_F(InputTest, ModeFollowsTheDeviceUsedLastWithOneNoticePerChange) {
     EXPECT_EQ(input->mode(), InputMode::MouseAndKeyboard);  // no touch screen
     std::vector<std::pair<InputMode, InputMode>> changes;
-    auto sub = input->modeChanged().Subscribe([&](InputMode from, InputMode to) { changes.emplace_back(from, to); });
+    auto sub = input->modeChanged().Connect([&](InputMode from, InputMode to) { changes.emplace_back(from, to); });
     int pad = input->PadConnected("pad", "guid");
 
     input->KeyPressed(Key::A);  // already the mode
@@ -103,11 +103,11 @@ TEST_F(InputTest, ModeFollowsTheDeviceUsedLastWithOneNoticePerChange) {
 
 TEST_F(InputTest, AListenerMayUnsubscribeItselfAndAnotherMaySubscribeDuringTheNotice) {
     int first = 0, late = 0;
-    engine::NoticeSubscription a, b;
-    a = input->modeChanged().Subscribe([&](InputMode, InputMode) {
+    engine::Connection a, b;
+    a = input->modeChanged().Connect([&](InputMode, InputMode) {
         ++first;
-        a.Reset();
-        b = input->modeChanged().Subscribe([&](InputMode, InputMode) { ++late; });
+        a.Disconnect();
+        b = input->modeChanged().Connect([&](InputMode, InputMode) { ++late; });
     });
     input->PointerDown(1, {1, 1});
     Frames(1);
@@ -130,7 +130,7 @@ TEST_F(InputTest, StartsInTouchModeOnATouchScreen) {
 
 TEST_F(InputTest, PadsConnectAndDisconnectWithNotices) {
     std::vector<std::pair<int, bool>> notices;
-    auto sub = input->padConnectionChanged().Subscribe([&](int slot, bool on) { notices.emplace_back(slot, on); });
+    auto sub = input->padConnectionChanged().Connect([&](int slot, bool on) { notices.emplace_back(slot, on); });
     int a = input->PadConnected("first", "g1");
     int b = input->PadConnected("second", "g2");
     EXPECT_EQ(a, 0);
@@ -213,11 +213,11 @@ TEST_F(InputTest, ScreenCursorAndEmulationGoThroughTheDevice) {
 
 TEST_F(InputTest, FeedersReportAtTheStartOfEachSynchronisationUntilRemoved) {
     std::vector<std::int64_t> frames;
-    int id = 0;
-    id = input->AddFeeder([&](engine::Input& in) {
+    engine::Connection feeder;
+    feeder = input->AddFeeder([&](engine::Input& in) {
         frames.push_back(in.frame());
         if (in.frame() == 2) in.PointerDown(0, {1, 1});
-        if (in.frame() == 3) in.RemoveFeeder(id);
+        if (in.frame() == 3) feeder.Disconnect();
     });
     Frames(2);
     EXPECT_EQ(input->touchCount(), 1);  // reported in frame 2, seen in frame 2

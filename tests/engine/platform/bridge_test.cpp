@@ -108,7 +108,7 @@ public:
 
 TEST_F(BridgeTest, MessagesReachTheNamedObjectAtTheNextFrame) {
     engine::Engine engine;
-    engine::Platform::Attach(engine);
+    engine::Connection platform = engine::Platform::Attach(engine);
     engine::Object* helper = engine::Object::Create("GooglePlatformExtras");
     auto* receiver = helper->AddComponent<Receiver>();
     engine::PlatformBridge::PostMessage("GooglePlatformExtras", "_ReportSignIn", "ok");

@@ -59,7 +59,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
-    engine::Log::Subscription subscription_;
+    engine::Connection subscription_;
 };
 
 inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {

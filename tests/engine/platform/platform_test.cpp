@@ -42,9 +42,9 @@ TEST(PlatformTest, ADataFolderHoldsFilesAndPreferences) {
 
 TEST(PlatformTest, PostedWorkRunsInTheInputPhaseOfTheNextFrame) {
     engine::Engine engine;
-    engine::Platform::Attach(engine);
+    engine::Connection platform = engine::Platform::Attach(engine);
     std::vector<std::string> order;
-    engine.AddHook(engine::Phase::Update, [&] { order.push_back("update"); });
+    engine::Connection update = engine.AddHook(engine::Phase::Update, [&] { order.push_back("update"); });
     engine::MainThread::Post([&] { order.push_back("posted"); });
     EXPECT_TRUE(order.empty());
     engine.Step(1.0f / 60.0f);
