@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/sprites/art/board_art.h"
 #include "tools/sprites/art/creatures.h"
 #include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/atlas/atlas_packer.h"
@@ -49,7 +50,13 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     interface.name = "DemoInterface";
     interface.source = "placeholder art: interface";
     interface.animations = Join(ButtonAnimations(), IconAnimations(), TileAnimations(), PanelAnimations());
-    return AddAtlas(interface, files, error);
+    if (!AddAtlas(interface, files, error)) return false;
+
+    Sheet board;
+    board.name = "BattleTiles";
+    board.source = "placeholder art: battle board";
+    board.animations = BoardAnimations();
+    return AddAtlas(board, files, error);
 }
 
 bool WritePlaceholderArt(const std::string& assetsFolder, std::string* error) {

@@ -1,0 +1,25 @@
+// The names scene files use for the battle board's components.
+#include "engine/core/registry.h"
+#include "model/board/board.h"
+#include "model/board/creature_stack.h"
+#include "model/board/field.h"
+#include "model/board/field_object.h"
+#include "model/board/field_tile.h"
+#include "model/board/field_tile_indicator.h"
+#include "model/board/infernal_points.h"
+
+namespace Kestrava {
+
+void RegisterBoardComponents() {
+    engine::ComponentRegistry::Register<Field>("Field");
+    engine::ComponentRegistry::Register<FieldTile>("FieldTile");
+    engine::ComponentRegistry::Register<Placeable>("Placeable");
+    engine::ComponentRegistry::Register<Obstacle>("Obstacle");
+    engine::ComponentRegistry::Register<CreatureStack>("CreatureStack");
+    engine::ComponentRegistry::Register<FieldTileIndicator>("FieldTileIndicator");
+    engine::ComponentRegistry::Register<EffectFieldTileIndicator>("EffectFieldTileIndicator");
+    engine::ComponentRegistry::Register<InfernalPoints>("InfernalPoints");
+    engine::ComponentRegistry::Register<InfernalPointsSet>("InfernalPointsSet");
+}
+
+}  // namespace Kestrava

@@ -1,0 +1,193 @@
+// FieldTile: one hex of the battle board. It knows the living stack on it, the stacks that died on it and
+// the placeables that cover it, answers whether it is free, passable or forces a stop, enumerates its
+// neighbours, and draws the tile's accent (highlight), hover border, pulsing target marker, selection
+// particles, a stack of small indicators above it and a queue of rising floating texts.
+//
+// Scene fields: "tileX", "tileY" (diagonal index; the board sets them on tiles it makes), "borderSprite",
+// "indicatorSprite" (VoSprites on child objects), "selected" and the optional "selected2"
+// (ParticleReferences). The tile's own VoSprite sits on its object and plays its start animation name with
+// the accent's suffix ("_move_middle", "_move_end").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/instance.h"
+#include "framework/int_vector2.h"
+#include "model/board/field_object.h"
+#include "render/core/weak_interface.h"
+
+namespace VoTech {
+class VoSprite;
+class ParticleReference;
+}  // namespace VoTech
+
+namespace Kestrava {
+
+using VoTech::IntVector2;
+
+class Creature;
+class CreatureStack;
+class Field;
+class FieldTileIndicator;
+
+enum class FieldTileAccent : std::int32_t {
+    None = 0,
+    Selected = 1,
+    Move = 2,
+    MoveLast = 3,
+    Enemy = 4,
+    EnemyHalf = 5,
+    Ally = 6,
+    Neutral = 7,
+    Obstacle = 8,
+    TargetTile = 9,
+    InfernalPoint = 10,
+    Selected2 = 11,
+    SelectedPlayer2 = 12,
+};
+
+enum class FieldTileBorder : std::int32_t { None = 0, Hover = 1 };
+
+// A rising, fading floating text as a tile queues it: how far it has risen, and its opacity and running
+// switch while it waits for its turn.
+class IFieldFlyOut {
+public:
+    virtual ~IFieldFlyOut() = default;
+    virtual float travelled() const = 0;
+    virtual void SetOpacity(float opacity) = 0;
+    virtual void SetRunning(bool running) = 0;
+    virtual engine::Object* flyOutObject() = 0;
+};
+
+class FieldTile final : public engine::Component {
+public:
+    // Suffix of the tile sprite's start animation, by accent.
+    static constexpr std::array<std::string_view, 13> accentMap{
+        "", "_move_end", "_move_middle", "_move_end", "_move_middle", "_move_middle", "_move_middle",
+        "_move_middle", "_move_middle", "_move_middle", "_move_middle", "_move_end", "_move_end"};
+    // Animation of the target marker, by accent; "" shows none and stops the pulse.
+    static constexpr std::array<std::string_view, 13> indicatorMap{
+        "", "", "", "", "target_enemy", "target_enemy_half", "target_ally", "target_any", "target_ally", "",
+        "target_infernal", "", ""};
+    static constexpr std::array<std::string_view, 2> borderMap{"", "plah_hover"};
+
+    // The neighbours of a tile that exist, in the order of the six directions, without allocating.
+    struct Enumerator {
+        const FieldTile* center = nullptr;
+        FieldTile* tile = nullptr;
+        int i = -1;
+        bool MoveNext();
+        FieldTile* current() const { return tile; }
+        void Reset() {
+            i = -1;
+            tile = nullptr;
+        }
+    };
+    class NeighbourIterator {
+    public:
+        explicit NeighbourIterator(Enumerator e) : e_(e) { e_.MoveNext(); }
+        NeighbourIterator() = default;
+        FieldTile* operator*() const { return e_.tile; }
+        NeighbourIterator& operator++() {
+            e_.MoveNext();
+            return *this;
+        }
+        bool operator==(const NeighbourIterator& o) const { return e_.tile == o.e_.tile; }
+
+    private:
+        Enumerator e_;
+    };
+    struct Neighbours {
+        const FieldTile* center;
+        NeighbourIterator begin() const { return NeighbourIterator(Enumerator{center}); }
+        NeighbourIterator end() const { return {}; }
+    };
+
+    void Fields(engine::FieldSet& f) override;
+    // Takes the tile's own sprite and the target marker's object.
+    void Awake() override;
+    // The target marker's pulse and the floating-text queue.
+    void Update() override;
+
+    // Queries.
+    IntVector2 index() const { return {tileX, tileY}; }
+    const std::vector<engine::Ref<Placeable>>& placeables() const { return placeables_; }
+    // No living stack here, and every placeable passable or passable through.
+    bool isPassableThrough() const;
+    // Some placeable stops a walk here.
+    bool shouldStop() const;
+    // Whether `object` (or, for null, any stack) may stand here: its own tile always; never with another
+    // stack here or an impassable placeable; and a placeable never shares a tile with another placeable.
+    bool IsFreeForObject(const FieldObject* object) const;
+    bool IsFreeFor(const FieldObject* object) const { return IsFreeForObject(object); }
+    // The test made for no particular object; the creature is not consulted.
+    bool IsFreeForCreature(const Creature* /*creature*/) const { return IsFreeForObject(nullptr); }
+    Enumerator GetEnumerator() const { return Enumerator{this}; }
+    Neighbours neighbours() const { return Neighbours{this}; }
+    // The latest body on the tile, when it still exists, is dead and shows; else null.
+    CreatureStack* GetTopDeadCreature() const;
+    const std::vector<engine::Ref<CreatureStack>>& deadCreatures() const { return deadCreatures_; }
+    bool isHidden() const { return isHidden_; }
+
+    FieldTileAccent accent() const { return accent_; }
+    // Throws std::out_of_range for a value outside the accent table.
+    void SetAccent(FieldTileAccent value);
+    FieldTileBorder border() const { return border_; }
+    // Throws std::out_of_range for a value outside the border table.
+    void SetBorder(FieldTileBorder value);
+    bool pulsing() const { return pulsing_; }
+
+    // Changes.
+    // Moves the stack here: its previous tile, when it still holds the stack, is cleared.
+    void AttachStack(CreatureStack* stack);
+    void AttachPlaceable(Placeable* placeable);
+    void DetachPlaceable(Placeable* placeable);
+    // Only the latest body on a tile shows; the earlier ones are hidden.
+    void AddDeadCreature(CreatureStack* stack);
+    void RemoveDeadCreature(CreatureStack* stack);
+    // Stacks the indicator above the tile in the first free slot (a released or destroyed one) and returns
+    // the slot.
+    int AddIndicator(FieldTileIndicator* indicator, float offset);
+    // Shows the floating text above the tile at once, or holds it hidden until the one before it has
+    // risen the board's `newFlyoutDistance`.
+    void AddFlyOut(IFieldFlyOut* flyOut);
+    std::size_t waitingFlyOuts() const { return flyOuts_.size(); }
+
+    int tileX = 0;
+    int tileY = 0;
+    engine::Ref<Field> field;
+    engine::Ref<CreatureStack> creature;
+    engine::Ref<VoTech::VoSprite> borderSprite;
+    engine::Ref<VoTech::VoSprite> indicatorSprite;
+    engine::Ref<VoTech::ParticleReference> selected;
+    engine::Ref<VoTech::ParticleReference> selected2;
+
+private:
+    void RunHideRule();
+    void RunVisibilityRule();
+    void SetPulsing(bool on);
+    void UpdatePulse(float deltaTime);
+    void UpdateFlyOuts();
+    bool FlyOutHasRisen(const VoTech::VoWeakInterface<IFieldFlyOut>& flyOut) const;
+    float flyOutDistance() const;
+
+    FieldTileAccent accent_ = FieldTileAccent::None;
+    FieldTileBorder border_ = FieldTileBorder::None;
+    std::vector<VoTech::VoWeakInterface<IFieldFlyOut>> flyOuts_;
+    VoTech::VoWeakInterface<IFieldFlyOut> lastFlyOut_;
+    std::vector<engine::Ref<FieldTileIndicator>> indicators_;
+    std::vector<engine::Ref<Placeable>> placeables_;
+    std::vector<engine::Ref<CreatureStack>> deadCreatures_;
+    engine::Ref<VoTech::VoSprite> sprite_;
+    engine::Ref<engine::Object> pulsingObject_;
+    bool pulsing_ = false;
+    float pulsingPhase_ = 0;
+    bool isHidden_ = false;
+};
+
+}  // namespace Kestrava

@@ -1,0 +1,78 @@
+// A battle board in a fresh engine for each test: the board of 3 rows (3, 4 and 3 tiles) with hexes 80
+// wide, 80 high and 40-long vertical edges, centred on (1000, -500), so that nothing holds only because the
+// board sits at the origin. Tile centres:
+//   row 2 (y -440): (1, 2) at x 920, (2, 2) 1000, (3, 2) 1080
+//   row 1 (y -500): (0, 1) at x 880, (1, 1) 960, (2, 1) 1040, (3, 1) 1120
+//   row 0 (y -560): (0, 0) at x 920, (1, 0) 1000, (2, 0) 1080
+// The fake battle binds itself for the test and answers with that board.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "model/board/battle_seam.h"
+#include "model/board/board.h"
+#include "model/board/creature_stack.h"
+#include "model/board/field.h"
+#include "model/board/field_tile.h"
+#include "tests/render/render_fixture.h"
+
+namespace boardtest {
+
+class FakePlayer final : public Kestrava::IBattlePlayer {
+public:
+    explicit FakePlayer(int side) : side_(side) {}
+    int side() const override { return side_; }
+    bool onRightSide() const override { return side_ == 1; }
+
+private:
+    int side_;
+};
+
+class FakeBattle final : public Kestrava::IBattleScene {
+public:
+    Kestrava::Field* field() const override { return field_.get(); }
+    void SetField(Kestrava::Field* field) { field_ = field; }
+
+private:
+    engine::Ref<Kestrava::Field> field_;
+    Kestrava::BattleSeam::Binding binding_ = Kestrava::BattleSeam::Bind(*this);
+};
+
+class BoardTest : public rendertest::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        Kestrava::RegisterBoardComponents();
+    }
+
+    // The test board (more objects may follow it in `extra`, a JSON array of object descriptions).
+    Kestrava::Field* LoadBoard(const std::string& fieldExtra = "", const std::string& extra = "") {
+        const std::string scene = R"({"objects": [
+          {"name": "Board", "position": [1000, -500, 0], "components": [{"type": "Field", "tileWidth": 80, "tileHeight": 80,
+            "tileThickness": 40, "rows": 3, "columns": 4, "indicatorYStep": 12, "newFlyoutDistance": 30,
+            "newFlyoutHeight": 50, "tilePrototype": "Battle/FieldTile")" + fieldExtra + R"(}]})" +
+                                  (extra.empty() ? "" : ", " + extra) + "]}";
+        engine_->LoadSceneNow("board", nlohmann::json::parse(scene));
+        Kestrava::Field* field = engine_->FindObject("Board")->GetComponent<Kestrava::Field>();
+        battle.SetField(field);
+        return field;
+    }
+    // A stack object at a world position, owned by `player` (none for null).
+    Kestrava::CreatureStack* MakeStack(const std::string& name, engine::Vec3 at, FakePlayer* player) {
+        engine::Object* o = engine::Object::Create(name);
+        o->transform().SetPosition(at);
+        engine::Object* body = engine::Object::Create(name + " Creature", o);
+        body->transform().SetLocalPosition({0, 0, 0});
+        auto* stack = o->AddComponent<Kestrava::CreatureStack>();
+        stack->SetPlayer(player);
+        return stack;
+    }
+
+    FakePlayer hero{0};
+    FakePlayer enemy{1};
+    FakeBattle battle;
+};
+
+}  // namespace boardtest
