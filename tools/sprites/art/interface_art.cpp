@@ -2,6 +2,7 @@
 #include "tools/sprites/art/interface_art.h"
 
 #include <string>
+#include <utility>
 
 #include "tools/sprites/art/canvas.h"
 #include "tools/sprites/art/pixel_font.h"
@@ -111,7 +112,46 @@ Canvas Panel(engine::Color32 frame, engine::Color32 fill) {
     return c;
 }
 
+// ---- windows: framed panels of a fixed size, a tooltip bubble whose tail points down and to the left
+
+Canvas WindowPanel(int w, int h, engine::Color32 frame, engine::Color32 fill) {
+    Canvas c(w, h);
+    c.FillRoundRect(0, 0, w, h, 22, kInk);
+    c.FillRoundRect(3, 3, w - 6, h - 6, 20, frame);
+    c.FillRoundRect(10, 10, w - 20, h - 20, 14, kInk);
+    c.FillRoundRect(12, 12, w - 24, h - 24, 12, fill);
+    c.FillRoundRect(24, 20, w - 48, 6, 3, Mix(fill, Rgb(0xffffff), 50));
+    for (const Point p : {Point{16, 16}, Point{w - 16.0f, 16}, Point{16, h - 16.0f}, Point{w - 16.0f, h - 16.0f}})
+        c.FillEllipse(p.x, p.y, 4, 4, frame);
+    return c;
+}
+
+Canvas Bubble() {
+    Canvas c(240, 112);
+    const std::vector<Point> tail{{18, 78}, {58, 78}, {4, 110}};
+    c.FillPolygon({{14, 74}, {64, 74}, {0, 112}}, kInk);
+    c.FillRoundRect(12, 0, 228, 84, 16, kInk);
+    c.FillRoundRect(14, 2, 224, 80, 14, Rgb(0xfff4d6));
+    c.FillPolygon(tail, Rgb(0xfff4d6));
+    return c;
+}
+
 }  // namespace
+
+std::vector<SheetAnimation> PopupAnimations() {
+    std::vector<SheetAnimation> out;
+    out.push_back(Still("popup_panel", WindowPanel(560, 300, Rgb(0xc9a55a), Rgb(0x1f2a44, 245))));
+    out.push_back(Still("popup_card", WindowPanel(440, 420, Rgb(0x8a6a3a), Rgb(0x2a2438, 245))));
+    out.push_back(Still("popup_icon_frame", WindowPanel(120, 120, Rgb(0xc9a55a), Rgb(0x3b4a6a))));
+    out.push_back(Still("tooltip_bubble", Bubble()));
+    // Blank faces: the window writes its own localized label over them.
+    for (const auto& [name, colour] : {std::pair{"button_yes", 0x3fa34d}, std::pair{"button_no", 0xc0504a}}) {
+        out.push_back(Still(name, Button("", Rgb(colour), ButtonState::Normal)));
+        out.push_back(Still(std::string(name) + "_tap", Button("", Rgb(colour), ButtonState::Pressed)));
+        out.push_back(Still(std::string(name) + "_disabled", Button("", Rgb(colour), ButtonState::Disabled)));
+    }
+    return out;
+}
 
 std::vector<SheetAnimation> ButtonAnimations() {
     struct Face {

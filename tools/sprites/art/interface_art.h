@@ -1,5 +1,6 @@
 // Placeholder interface pictures: labelled buttons in their normal, pressed and disabled states ("<name>",
-// "<name>_tap", "<name>_disabled"), icons, hex tiles of the battle field and nine-slice panels.
+// "<name>_tap", "<name>_disabled"), icons, hex tiles of the battle field, nine-slice panels and the windows'
+// frames, buttons and tooltip bubble.
 #pragma once
 
 #include <vector>
@@ -12,5 +13,8 @@ std::vector<SheetAnimation> ButtonAnimations();
 std::vector<SheetAnimation> IconAnimations();
 std::vector<SheetAnimation> TileAnimations();
 std::vector<SheetAnimation> PanelAnimations();
+// The windows' art: "popup_panel", "popup_card", "popup_icon_frame", "tooltip_bubble" and the blank-faced
+// "button_yes" and "button_no" in their three states.
+std::vector<SheetAnimation> PopupAnimations();
 
 }  // namespace kestrava::tools

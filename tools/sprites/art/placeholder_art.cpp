@@ -56,7 +56,13 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     board.name = "BattleTiles";
     board.source = "placeholder art: battle board";
     board.animations = BoardAnimations();
-    return AddAtlas(board, files, error);
+    if (!AddAtlas(board, files, error)) return false;
+
+    Sheet popups;
+    popups.name = "PopupInterface";
+    popups.source = "placeholder art: windows";
+    popups.animations = PopupAnimations();
+    return AddAtlas(popups, files, error);
 }
 
 bool WritePlaceholderArt(const std::string& assetsFolder, std::string* error) {

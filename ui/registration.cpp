@@ -1,0 +1,24 @@
+// The names scene and template files use for the interface toolkit's components.
+#include "engine/core/registry.h"
+#include "render/render.h"
+#include "ui/alert_popup.h"
+#include "ui/animated_fader.h"
+#include "ui/info_popup.h"
+#include "ui/popup.h"
+#include "ui/prompt_popup.h"
+#include "ui/tooltip.h"
+#include "ui/ui.h"
+
+namespace VoTech {
+
+void RegisterUiComponents() {
+    RegisterRenderComponents();
+    engine::ComponentRegistry::Register<Popup>("Popup");
+    engine::ComponentRegistry::Register<AnimatedFader>("AnimatedFader");
+    engine::ComponentRegistry::Register<AlertPopup>("AlertPopup");
+    engine::ComponentRegistry::Register<PromptPopup>("PromptPopup");
+    engine::ComponentRegistry::Register<InfoPopup>("InfoPopup");
+    engine::ComponentRegistry::Register<Tooltip>("Tooltip");
+}
+
+}  // namespace VoTech

@@ -1,0 +1,10 @@
+// The interface toolkit's entry point: registering its components for scene and template files.
+#pragma once
+
+namespace VoTech {
+
+// Registers Popup, AnimatedFader, AlertPopup, PromptPopup, InfoPopup and Tooltip (and the rendering
+// framework's components) under their names. Safe to call more than once.
+void RegisterUiComponents();
+
+}  // namespace VoTech
