@@ -127,7 +127,10 @@ int main(int argc, char** argv) {
         kestrava::demo::RegisterComponents();
         if (!OpenDevices(engine, *backend, options, devices)) {
             status = 1;
-        } else if (engine.buildList().empty() || !engine.LoadScene(0)) {
+        } else if (!options.scene.empty() && engine.BuildIndexOf(options.scene) < 0) {
+            engine::Log::Error("no scene " + options.scene + " in the build list");
+            status = 1;
+        } else if (engine.buildList().empty() || !(options.scene.empty() ? engine.LoadScene(0) : engine.LoadScene(options.scene))) {
             engine::Log::Error("no first scene to start");
             status = 1;
         } else {

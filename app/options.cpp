@@ -15,7 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* Usage() {
     return "usage: kestrava [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
-           "                [--size WxH] [--input FILE] [--screenshot FILE] [--autoplay]\n";
+           "                [--size WxH] [--input FILE] [--screenshot FILE] [--autoplay]\n"
+           "                [--scene NAME]\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -45,6 +46,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             if (!value(out.assetsDir) || out.assetsDir.empty()) return "--assets needs a folder";
         } else if (a == "--input") {
             if (!value(out.inputScript)) return "--input needs a file";
+        } else if (a == "--scene") {
+            if (!value(out.scene) || out.scene.empty()) return "--scene needs the name of a scene of the build list";
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return "--screenshot needs a file";
         } else if (a == "--size") {

@@ -18,6 +18,7 @@ struct Options {
     std::string assetsDir;
     std::string inputScript;
     std::string screenshot;
+    std::string scene;  // empty: the first scene of the build list
     bool autoplay = false;
     engine::ScreenSize size{1366, 768};
     bool help = false;

@@ -8,6 +8,7 @@
 #include "app/demo/button_demo.h"
 #include "app/demo/fading_picture.h"
 #include "app/demo/layer_demo.h"
+#include "app/demo/popups_demo.h"
 #include "app/demo/quads_demo.h"
 #include "app/demo/sprite_demo.h"
 #include "app/demo/tap_demo.h"
@@ -52,6 +53,7 @@ void RegisterComponents() {
     RegisterQuadsDemo();
     RegisterSpriteDemo();
     RegisterButtonDemo();
+    RegisterPopupsDemo();
 }
 
 }  // namespace kestrava::demo

@@ -9,7 +9,7 @@ TEST(OptionsTest, ParsesEveryFlag) {
     kestrava::Options o;
     auto error = kestrava::ParseOptions({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/k",
                                          "--size", "800x600", "--input", "in.txt", "--screenshot", "s.png",
-                                         "--autoplay"},
+                                         "--autoplay", "--scene", "popups"},
                                         o);
     ASSERT_FALSE(error) << *error;
     EXPECT_TRUE(o.headless);
@@ -20,6 +20,7 @@ TEST(OptionsTest, ParsesEveryFlag) {
     EXPECT_EQ(o.inputScript, "in.txt");
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.scene, "popups");
 }
 
 TEST(OptionsTest, RejectsWrongValues) {
@@ -31,6 +32,7 @@ TEST(OptionsTest, RejectsWrongValues) {
                                                            {"--size", "0x600"},
                                                            {"--size", "800x600x2"},
                                                            {"--data-dir"},
+                                                           {"--scene"},
                                                            {"--bogus"}}) {
         kestrava::Options o;
         EXPECT_TRUE(kestrava::ParseOptions(args, o).has_value()) << args[0];

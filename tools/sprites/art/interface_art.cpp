@@ -145,7 +145,8 @@ std::vector<SheetAnimation> PopupAnimations() {
     out.push_back(Still("popup_icon_frame", WindowPanel(120, 120, Rgb(0xc9a55a), Rgb(0x3b4a6a))));
     out.push_back(Still("tooltip_bubble", Bubble()));
     // Blank faces: the window writes its own localized label over them.
-    for (const auto& [name, colour] : {std::pair{"button_yes", 0x3fa34d}, std::pair{"button_no", 0xc0504a}}) {
+    for (const auto& [name, colour] :
+         {std::pair{"button_yes", 0x3fa34d}, std::pair{"button_no", 0xc0504a}, std::pair{"button_more", 0x3a6fd8}}) {
         out.push_back(Still(name, Button("", Rgb(colour), ButtonState::Normal)));
         out.push_back(Still(std::string(name) + "_tap", Button("", Rgb(colour), ButtonState::Pressed)));
         out.push_back(Still(std::string(name) + "_disabled", Button("", Rgb(colour), ButtonState::Disabled)));

@@ -14,7 +14,7 @@ std::vector<SheetAnimation> IconAnimations();
 std::vector<SheetAnimation> TileAnimations();
 std::vector<SheetAnimation> PanelAnimations();
 // The windows' art: "popup_panel", "popup_card", "popup_icon_frame", "tooltip_bubble" and the blank-faced
-// "button_yes" and "button_no" in their three states.
+// "button_yes", "button_no" and "button_more" in their three states.
 std::vector<SheetAnimation> PopupAnimations();
 
 }  // namespace kestrava::tools

@@ -1,0 +1,106 @@
+// Every window template of the toolkit built headless at the two screen sizes the game is laid out for: each
+// appears completely, fits the view, keeps its buttons on its panel, and logs no error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/graphics/screen.h"
+#include "render/buttons/vo_button_base.h"
+#include "render/sprites/sprite.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/alert_popup.h"
+#include "ui/info_popup.h"
+#include "ui/prompt_popup.h"
+#include "ui/tooltip.h"
+
+namespace {
+
+using VoTech::Popup;
+
+struct ScreenCase {
+    int width, height;
+};
+
+class PopupTemplatesTest : public uitest::UiTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        engine::Screen::SetSize({GetParam().width, GetParam().height});
+        // The game's design height: 768 pixels, an orthographic size of 384.
+        camera->SetOrthographicSize(384);
+    }
+    engine::Rect View() const {
+        const float h = 384, w = h * camera->aspect();
+        return {-w, -h, 2 * w, 2 * h};
+    }
+    // The window appears, its panel lies inside the view and each button inside the panel.
+    void CheckWindow(Popup* popup) {
+        ASSERT_NE(popup, nullptr);
+        ASSERT_GE(RunUntil([popup] { return popup->isReady() && !popup->isAppearing(); }), 0);
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->opacityController->opacity(), 1);
+        auto* panel = popup->object()->GetComponent<VoTech::VoSprite>();
+        ASSERT_NE(panel, nullptr);
+        const engine::Rect area = panel->GetSpriteArea();
+        ASSERT_GT(area.width, 0);
+        const engine::Rect view = View();
+        EXPECT_GE(area.x, view.x);
+        EXPECT_LE(area.xMax(), view.xMax());
+        EXPECT_GE(area.y, view.y);
+        EXPECT_LE(area.yMax(), view.yMax());
+        for (VoTech::VoButtonBase* button : popup->object()->GetComponentsInChildren<VoTech::VoButtonBase>()) {
+            SCOPED_TRACE(button->object()->name());
+            const engine::Vec3 p = button->transform().localPosition();
+            EXPECT_GE(p.x + button->TouchArea.x, area.x);
+            EXPECT_LE(p.x + button->TouchArea.xMax(), area.xMax());
+            EXPECT_GE(p.y + button->TouchArea.y, area.y);
+            EXPECT_LE(p.y + button->TouchArea.yMax(), area.yMax());
+        }
+    }
+    void ExpectNoErrors() {
+        for (const std::string& line : logged) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
+    }
+};
+
+TEST_P(PopupTemplatesTest, TheAlert) {
+    CheckWindow(VoTech::AlertPopup::Create(20, "Rewards: 120 gold and a healing potion."));
+    ExpectNoErrors();
+}
+
+TEST_P(PopupTemplatesTest, ThePromptInBothSizes) {
+    CheckWindow(VoTech::PromptPopup::Create(20, "Leave the battle? It counts as a defeat."));
+    CheckWindow(VoTech::PromptPopup::Create(15, "Accept the new display settings?", 1));
+    ExpectNoErrors();
+}
+
+TEST_P(PopupTemplatesTest, TheInfoCard) {
+    engine::Object* o = eng().Instantiate("Popups/InfoPopup", engine::Vec3{0, 0, 20});
+    ASSERT_NE(o, nullptr);
+    auto* card = o->GetComponent<VoTech::InfoPopup>();
+    ASSERT_NE(card, nullptr);
+    card->title = "Stars";
+    card->description = "Each star of a creature counts against the army's budget of stars.";
+    CheckWindow(card);
+    ExpectNoErrors();
+}
+
+TEST_P(PopupTemplatesTest, TheTooltip) {
+    engine::Object* o = eng().Instantiate("Popups/Tooltip", engine::Vec3{0, 0, 10});
+    ASSERT_NE(o, nullptr);
+    auto* tip = o->GetComponent<VoTech::Tooltip>();
+    ASSERT_NE(tip, nullptr);
+    tip->text = "Speed: how many tiles the stack walks.";
+    EXPECT_GE(RunUntil([tip] { return tip->isVisible(); }), 0);
+    ExpectNoErrors();
+}
+
+std::string ScreenName(const ::testing::TestParamInfo<ScreenCase>& screen) {
+    return std::to_string(screen.param.width) + "x" + std::to_string(screen.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PopupTemplatesTest, ::testing::Values(ScreenCase{1366, 768}, ScreenCase{1024, 768}),
+                         ScreenName);
+
+}  // namespace
