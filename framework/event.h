@@ -1,7 +1,7 @@
 // Events: listener lists whose firing tolerates listeners that are added, removed or destroyed while it runs.
 //
 //   VoTech::Event<int> changed;
-//   changed.AddListener({this, &Panel::OnChanged});   // a component's listener ends with the component
+//   changed_ = changed.Listen({this, &Panel::OnChanged});   // a member connection: it ends with the panel
 //   changed.Fire(3);
 //
 // Each firing keeps its own queue and its own data: a firing started from inside a handler calls the live
@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/instance.h"
 
 namespace VoTech {
@@ -79,18 +80,12 @@ private:
 
     // The liveness of a target that is an engine instance; other targets never die.
     struct Target {
-        engine::InstanceHandle handle;
-        bool engineInstance = false;
+        engine::Ref<const engine::Instance> instance;
         template <class C>
         explicit Target(C* target) {
-            if constexpr (std::is_base_of_v<engine::Instance, std::remove_cv_t<C>>) {
-                if (target) {
-                    handle = static_cast<const engine::Instance*>(target)->handle();
-                    engineInstance = true;
-                }
-            }
+            if constexpr (std::is_base_of_v<engine::Instance, std::remove_cv_t<C>>) instance = target;
         }
-        bool dead() const { return engineInstance && !engine::InstanceRegistry::IsAlive(handle); }
+        bool dead() const { return instance.assigned() && !instance; }
     };
 
     struct Function final : Callable {
@@ -151,6 +146,15 @@ public:
             if (h == handler) return false;
         events_.push_back(handler);
         return true;
+    }
+    // AddListener for a listener that keeps the returned connection as a member: the handler is removed when
+    // the connection ends. An empty connection when the handler was refused.
+    [[nodiscard]] engine::Connection Listen(const Handler& handler) {
+        if (!AddListener(handler)) return {};
+        std::weak_ptr<bool> alive = alive_;
+        return engine::Connection([this, alive, handler] {
+            if (auto live = alive.lock(); live && *live) RemoveListener(handler);
+        });
     }
     // Also skips the handler's pending call in every firing in progress. False when it was not listening.
     bool RemoveListener(const Handler& handler) {

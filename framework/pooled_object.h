@@ -1,6 +1,6 @@
 // Pooled objects: reference counted, cleaned up when the last reference goes, then kept in a pool of their
-// type (at most five spare instances, last in, first out) or deleted at once. PoolRef is the checked handle
-// to keep one: it reads null once the object is released, pooled, reused or deleted.
+// type (at most five spare instances, last in, first out) or deleted at once. A pooled object is an engine
+// instance: an engine::Ref to it reads null once it is released, pooled, reused or deleted.
 #pragma once
 
 #include <cstddef>
@@ -9,16 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/instance.h"
+#include "framework/object_pool.h"
 #include "framework/ref_count.h"
 
 namespace VoTech {
 
 namespace detail {
-// Shared by a pooled object and every handle to it; it outlives the object.
-struct PoolLife {
-    std::uint32_t serial = 0;  // one more for each acquisition
-    bool live = false;         // acquired and not yet released
-};
 // Hands one reference to the auto-release manager (auto_release_manager.cpp).
 void HandToAutoRelease(IRefCountObject* object);
 }  // namespace detail
@@ -26,38 +23,10 @@ void HandToAutoRelease(IRefCountObject* object);
 // What an object acquired without data is filled from.
 struct NoData {};
 
-template <class T>
-class PoolRef {
-public:
-    PoolRef() = default;
-    PoolRef(std::nullptr_t) {}
-    PoolRef(T* object) : ptr_(object) {
-        if (object) {
-            life_ = object->life_;
-            serial_ = life_->serial;
-        }
-    }
-
-    // The object while the acquisition this handle was made in lasts; null after its last release.
-    T* get() const { return life_ && life_->live && life_->serial == serial_ ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    void reset() { *this = PoolRef(); }
-
-    friend bool operator==(const PoolRef& a, const PoolRef& b) { return a.get() == b.get(); }
-    friend bool operator==(const PoolRef& a, const T* b) { return a.get() == b; }
-
-private:
-    T* ptr_ = nullptr;
-    std::shared_ptr<const detail::PoolLife> life_;
-    std::uint32_t serial_ = 0;
-};
-
 // T derives from PooledObject<T, Data> and has a public constructor without arguments. Each subclass gives
 // its own static acquire operation on top of AcquireInternal.
 template <class T, class Data = NoData>
-class PooledObject : public IRefCountObject {
+class PooledObject : public IRefCountObject, public engine::Instance {
 public:
     static constexpr std::size_t PoolSize = 5;
 
@@ -78,14 +47,9 @@ public:
         const std::int32_t before = refCount_;
         refCount_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(before) - 1u);
         if (before != 1) return;
-        life_->live = false;
+        engine::InstancePoolAccess::Retire(*this);  // handles read null during the clean-up already
         Cleanup();
-        auto& pool = Pool();
-        if (pool.size() >= PoolSize) {
-            delete static_cast<T*>(this);
-            return;
-        }
-        pool.emplace_back(static_cast<T*>(this));
+        Pool::Give(static_cast<T*>(this));
     }
     // Hands one reference to the auto-release manager, which releases it at its next per-frame step.
     T* AutoRelease() {
@@ -95,25 +59,16 @@ public:
 
     std::int32_t refCount() const { return refCount_; }
     // Spare instances of this type.
-    static std::size_t pooledCount() { return Pool().size(); }
+    static std::size_t pooledCount() { return Pool::spareCount(); }
 
 protected:
-    PooledObject() : life_(std::make_shared<detail::PoolLife>()) {}
+    PooledObject() = default;
 
     // The last pooled instance, else a new one; with one reference and filled from `data`.
     static T* AcquireInternal(Data data = Data{}) {
-        auto& pool = Pool();
-        T* object;
-        if (!pool.empty()) {
-            object = pool.back().release();
-            pool.pop_back();
-        } else {
-            object = new T();
-        }
+        T* object = Pool::Take();
         auto* base = static_cast<PooledObject*>(object);
         base->refCount_ = 1;
-        ++base->life_->serial;
-        base->life_->live = true;
         base->Initialize(std::move(data));
         return object;
     }
@@ -123,20 +78,9 @@ protected:
     virtual void Cleanup() {}
 
 private:
-    template <class U>
-    friend class PoolRef;
-
-    static std::vector<std::unique_ptr<T>>& Pool() {
-        static std::vector<std::unique_ptr<T>> pool = [] {
-            std::vector<std::unique_ptr<T>> made;
-            made.reserve(PoolSize);
-            return made;
-        }();
-        return pool;
-    }
+    using Pool = ObjectPool<T, PoolSize>;
 
     std::int32_t refCount_ = 0;
-    std::shared_ptr<detail::PoolLife> life_;
 };
 
 }  // namespace VoTech

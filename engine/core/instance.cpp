@@ -17,9 +17,10 @@ struct Table {
     std::int64_t nextInstanceId = 1;
 };
 
+// Never destroyed: instances that end during static destruction (spares of pools) still unregister.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table();
+    return *t;
 }
 
 }  // namespace

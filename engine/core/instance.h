@@ -43,14 +43,22 @@ public:
 
 protected:
     Instance();
-    // For pooled objects: every handle made so far reads null from now on (the object went back to its pool).
-    void RetireHandle();
-    // For pooled objects: a fresh handle for a new use; handles from earlier uses stay null.
-    void RenewHandle();
 
 private:
+    friend struct InstancePoolAccess;
+    // Every handle made so far reads null from now on (the object went back to its pool).
+    void RetireHandle();
+    // A fresh handle for a new use; handles from earlier uses stay null.
+    void RenewHandle();
+
     InstanceHandle handle_;
     std::int64_t instanceId_;
+};
+
+// What a pool uses to give a recycled instance a handle per use.
+struct InstancePoolAccess {
+    static void Renew(Instance& instance) { instance.RenewHandle(); }
+    static void Retire(Instance& instance) { instance.RetireHandle(); }
 };
 
 // The one checked handle of the engine: a weak reference to anything whose object is an engine instance (a

@@ -14,7 +14,6 @@
 #include "engine/core/math.h"
 #include "engine/graphics/camera.h"
 #include "framework/input/vo_touch_info.h"
-#include "framework/pooled_object.h"
 
 namespace VoTech {
 
@@ -35,7 +34,8 @@ private:
     const std::vector<VoTouchInfo*>* touches_;
 };
 
-class VoInputLayer {
+// An engine instance, so that an engine::Ref (VoInputLayerRef) to it reads null once it is released.
+class VoInputLayer final : public engine::Instance {
 public:
     // World point (x, y, z) -> whether a touch beginning there belongs to this layer; none accepts everything.
     std::function<bool(engine::Vec3)> AreaCheckDelegate;
@@ -46,9 +46,7 @@ public:
     // Whether the back key and taps outside cancel this layer.
     bool ReceiveCancel = true;
 
-    VoInputLayer() : life_(std::make_shared<detail::PoolLife>()) {}
-    VoInputLayer(const VoInputLayer&) = delete;
-    VoInputLayer& operator=(const VoInputLayer&) = delete;
+    VoInputLayer() = default;
 
     // The base handles of the touches that began here, oldest first; the manager synchronises first when it
     // has not yet in this frame.
@@ -79,8 +77,6 @@ public:
 private:
     friend class VoInputManager;
     friend class VoTouchData;
-    template <class U>
-    friend class PoolRef;
 
     std::vector<VoTouchInfo*> touches_;
     TouchesCollection readOnlyTouches_{touches_};
@@ -92,9 +88,8 @@ private:
     bool canceled_ = false;
     VoTouchInfo* hover_ = nullptr;
     VoInputManager* manager_ = nullptr;
-    std::shared_ptr<detail::PoolLife> life_;
 };
 
-using VoInputLayerRef = PoolRef<VoInputLayer>;
+using VoInputLayerRef = engine::Ref<VoInputLayer>;
 
 }  // namespace VoTech

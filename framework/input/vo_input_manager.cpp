@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "framework/input/input_layer_order.h"
-#include "framework/input/recycling_stack.h"
+#include "framework/object_pool.h"
 
 namespace VoTech {
 namespace {
@@ -18,6 +18,8 @@ std::int64_t CurrentFrame() {
 }
 
 // The mouse plays finger 0 on the desktop: its touches mean the mouse is in use, not a touch screen.
+using LayerPool = ObjectPool<VoInputLayer, kUnboundedPool>;
+
 VoInputMode ModeOfFinger(std::int32_t finger) { return finger == 0 ? VoInputMode::MouseAndKeyboard : VoInputMode::Touch; }
 
 }  // namespace
@@ -68,23 +70,38 @@ void VoInputManager::SetShowCursor(bool show) {
 
 // --- Plug-ins and sync callbacks ----------------------------------------------------------------------------
 
-void VoInputManager::RegisterPlugin(IVoInputPlugin* plugin) {
-    if (!plugin) return;
-    for (const Plugin& p : plugins_)
-        if (p.plugin == plugin) return;
-    auto* instance = dynamic_cast<engine::Instance*>(plugin);
-    plugins_.push_back({plugin, instance ? instance->handle() : engine::InstanceHandle{}, instance != nullptr});
+engine::Connection VoInputManager::RegisterPlugin(IVoInputPlugin* plugin) {
+    if (!plugin) return {};
+    for (const Plugin& p : *plugins_)
+        if (p.plugin == plugin) return {};
+    plugins_->push_back({plugin, engine::Ref<IVoInputPlugin>(plugin)});
+    std::weak_ptr<std::vector<Plugin>> list = plugins_;
+    return engine::Connection([list, plugin] {
+        if (auto plugins = list.lock()) std::erase_if(*plugins, [plugin](const Plugin& p) { return p.plugin == plugin; });
+    });
 }
 
-void VoInputManager::RegisterSync(const SyncHandler& sync) {
-    if (sync.empty()) return;
-    if (std::find(syncDelegates_.begin(), syncDelegates_.end(), sync) != syncDelegates_.end()) return;
-    syncDelegates_.push_back(sync);
+engine::Connection VoInputManager::RegisterSync(const SyncHandler& sync) {
+    if (sync.empty()) return {};
+    auto& syncs = *syncDelegates_;
+    if (std::find(syncs.begin(), syncs.end(), sync) != syncs.end()) return {};
+    syncs.push_back(sync);
+    std::weak_ptr<std::vector<SyncHandler>> list = syncDelegates_;
+    return engine::Connection([list, sync] {
+        if (auto live = list.lock()) std::erase(*live, sync);
+    });
 }
 
 void VoInputManager::UnregisterSync(const SyncHandler& sync) {
-    auto it = std::find(syncDelegates_.begin(), syncDelegates_.end(), sync);
-    if (it != syncDelegates_.end()) syncDelegates_.erase(it);
+    auto& syncs = *syncDelegates_;
+    auto it = std::find(syncs.begin(), syncs.end(), sync);
+    if (it != syncs.end()) syncs.erase(it);
+}
+
+engine::Connection VoInputManager::LayerConnection(VoInputLayer* layer) {
+    return engine::Connection([ref = VoInputLayerRef(layer)] {
+        if (VoInputLayer* live = ref.get()) ReleaseLayer(live);
+    });
 }
 
 // --- Layers -------------------------------------------------------------------------------------------------
@@ -118,17 +135,11 @@ void VoInputManager::ReleaseLayer(VoInputLayer* layer) {
     manager->layersChanged.Fire(manager);
 }
 
-VoInputLayer* VoInputManager::TakeLayer() {
-    VoInputLayer* layer = RecyclingStack<VoInputLayer>::Take();
-    ++layer->life_->serial;
-    layer->life_->live = true;
-    return layer;
-}
+VoInputLayer* VoInputManager::TakeLayer() { return LayerPool::Take(); }
 
 void VoInputManager::GiveLayer(VoInputLayer* layer) {
     layer->Clear();
-    layer->life_->live = false;
-    RecyclingStack<VoInputLayer>::Give(layer);
+    LayerPool::Give(layer);
 }
 
 void VoInputManager::InsertLayer(VoInputLayer* layer) {
@@ -158,11 +169,14 @@ void VoInputManager::Sync() {
     RemoveQueuedTouches();
     SyncTouches();
     SyncCancels();
-    std::erase_if(plugins_, [](const Plugin& p) { return p.isInstance && !engine::InstanceRegistry::IsAlive(p.instance); });
-    const auto plugins = plugins_;  // a plug-in may register another
+    std::erase_if(*plugins_, [](const Plugin& p) { return p.Dead(); });
+    const auto plugins = *plugins_;  // a plug-in may register or unregister another
+    auto listed = [this](const IVoInputPlugin* plugin) {
+        return std::any_of(plugins_->begin(), plugins_->end(), [plugin](const Plugin& p) { return p.plugin == plugin; });
+    };
     for (const Plugin& p : plugins)
-        if (!p.isInstance || engine::InstanceRegistry::IsAlive(p.instance)) p.plugin->Sync(*this);
-    const auto syncs = syncDelegates_;
+        if (!p.Dead() && listed(p.plugin)) p.plugin->Sync(*this);
+    const auto syncs = *syncDelegates_;
     for (const SyncHandler& sync : syncs)
         if (!sync.dead()) sync(this);
     if (mode_ != oldMode_) ChangeMode();

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/instance.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input_types.h"
@@ -62,10 +64,10 @@ public:
     // A layer was added, moved, enabled again or released.
     Event<VoInputManager*> layersChanged;
 
-    // Appended unless null or already listed. A plug-in that is an engine component is dropped once it is
-    // destroyed.
-    void RegisterPlugin(IVoInputPlugin* plugin);
-    void RegisterSync(const SyncHandler& sync);
+    // Appended unless null or already listed (an empty connection then); listed until the connection ends. A
+    // plug-in that is an engine component is also dropped once it is destroyed.
+    [[nodiscard]] engine::Connection RegisterPlugin(IVoInputPlugin* plugin);
+    [[nodiscard]] engine::Connection RegisterSync(const SyncHandler& sync);
     void UnregisterSync(const SyncHandler& sync);
 
     // A layer at this z under this camera (null: the main camera), from the pool or new, put in order;
@@ -76,6 +78,9 @@ public:
     void UpdateLayer(VoInputLayer* layer, float z, engine::Camera* camera);
     // Takes a listed layer out, clears it and pools it. Its touches go on, but no longer reach it.
     static void ReleaseLayer(VoInputLayer* layer);
+    // The owner's hold on a layer it made: ReleaseLayer when the connection ends, unless the layer was released
+    // before (then nothing, even when the layer went to another owner since).
+    [[nodiscard]] static engine::Connection LayerConnection(VoInputLayer* layer);
     void ReportLayersChanged() { layersChanged.Fire(this); }
 
     void ForceHardwareChanged();
@@ -127,16 +132,17 @@ private:
 
     struct Plugin {
         IVoInputPlugin* plugin;
-        engine::InstanceHandle instance;  // set when the plug-in is an engine component
-        bool isInstance;
+        engine::Ref<IVoInputPlugin> instance;  // set when the plug-in is an engine instance
+        bool Dead() const { return instance.assigned() && !instance; }
     };
 
     std::int64_t syncFrame_ = -1;
     std::deque<VoTouchInfo*> removeTouchQueue_;
     std::map<std::int32_t, VoTouchInfo*> touches_;
     std::vector<VoInputLayer*> layers_;
-    std::vector<Plugin> plugins_;
-    std::vector<SyncHandler> syncDelegates_;
+    // Shared with the connections, which may outlive the manager.
+    std::shared_ptr<std::vector<Plugin>> plugins_ = std::make_shared<std::vector<Plugin>>();
+    std::shared_ptr<std::vector<SyncHandler>> syncDelegates_ = std::make_shared<std::vector<SyncHandler>>();
     VoInputMode oldMode_ = VoInputMode::Unknown;
     VoInputMode mode_ = VoInputMode::Unknown;
     VoHardwareGuid oldHardwareGuid_;

@@ -4,10 +4,14 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "framework/input/recycling_stack.h"
+#include "framework/object_pool.h"
 #include "framework/input/vo_input_layer.h"
 
 namespace VoTech {
+namespace {
+using TouchDataPool = ObjectPool<VoTouchData, kUnboundedPool>;
+using TouchInfoPool = ObjectPool<VoTouchInfo, kUnboundedPool>;
+}  // namespace
 
 // --- VoTouchData --------------------------------------------------------------------------------------------
 
@@ -25,7 +29,7 @@ engine::Vec3 VoTouchData::ToWorld(engine::Vec2 screen) {
 }
 
 VoTouchData* VoTouchData::New() {
-    VoTouchData* data = RecyclingStack<VoTouchData>::Take();
+    VoTouchData* data = TouchDataPool::Take();
     data->pooled_ = false;
     return data;
 }
@@ -45,7 +49,7 @@ void VoTouchData::Release() {
     FingerId = 0;
     ScreenPosition = ScreenOrigin = Position = Origin = {};
     pooled_ = true;
-    RecyclingStack<VoTouchData>::Give(this);
+    TouchDataPool::Give(this);
 }
 
 void VoTouchData::CheckCancellable(engine::Vec2 position) {
@@ -57,11 +61,9 @@ void VoTouchData::CheckCancellable(engine::Vec2 position) {
 // --- VoTouchInfo --------------------------------------------------------------------------------------------
 
 VoTouchInfo* VoTouchInfo::Acquire(VoTouchData* data, bool base) {
-    VoTouchInfo* info = RecyclingStack<VoTouchInfo>::Take();
+    VoTouchInfo* info = TouchInfoPool::Take();
     info->base_ = base;
     info->data_ = data;
-    ++info->life_->serial;
-    info->life_->live = true;
     return info;
 }
 
@@ -118,11 +120,10 @@ void VoTouchInfo::Release(bool isBase) {
     VoTouchData* data = data_;
     base_ = false;
     data_ = nullptr;
-    life_->live = false;
     --data->RetainCount;
     std::erase(data->Infos, this);
     if (data->Exclusive == this) data->Exclusive = nullptr;
-    RecyclingStack<VoTouchInfo>::Give(this);
+    TouchInfoPool::Give(this);
     if (data->RetainCount <= 0) data->Release();
 }
 

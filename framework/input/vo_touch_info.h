@@ -17,7 +17,6 @@
 #include "engine/graphics/camera.h"
 #include "engine/input/input_types.h"
 #include "framework/input/vo_input_types.h"
-#include "framework/pooled_object.h"
 
 namespace VoTech {
 
@@ -60,16 +59,15 @@ public:
     bool pooled() const { return pooled_; }
 
 private:
-    PoolRef<VoInputLayer> layer_;
+    engine::Ref<VoInputLayer> layer_;
     engine::Ref<engine::Camera> camera_;
     bool pooled_ = false;
 };
 
-class VoTouchInfo {
+// An engine instance, so that an engine::Ref (VoTouchRef) to it reads null once it is released.
+class VoTouchInfo final : public engine::Instance {
 public:
-    VoTouchInfo() : life_(std::make_shared<detail::PoolLife>()) {}
-    VoTouchInfo(const VoTouchInfo&) = delete;
-    VoTouchInfo& operator=(const VoTouchInfo&) = delete;
+    VoTouchInfo() = default;
 
     // True for the handle the manager owns and the layer lists.
     bool Base() const { return base_; }
@@ -110,17 +108,13 @@ public:
     void Release(bool isBase);
 
 private:
-    template <class U>
-    friend class PoolRef;
-
     static VoTouchInfo* Acquire(VoTouchData* data, bool base);
 
     bool base_ = false;
     VoTouchData* data_ = nullptr;
-    std::shared_ptr<detail::PoolLife> life_;
 };
 
 // A checked handle on a touch handle: null once that handle was released, even after it is reused.
-using VoTouchRef = PoolRef<VoTouchInfo>;
+using VoTouchRef = engine::Ref<VoTouchInfo>;
 
 }  // namespace VoTech

@@ -35,7 +35,11 @@ protected:
     IVoMaterialFactory& operator=(const IVoMaterialFactory&) = default;
 };
 
-class VoMaterial : public IVoTextureEventListener, public IRefCountObject, public std::enable_shared_from_this<VoMaterial> {
+// An engine instance, so that the texture manager's listener lists hold it by a checked handle.
+class VoMaterial : public IVoTextureEventListener,
+                   public IRefCountObject,
+                   public engine::Instance,
+                   public std::enable_shared_from_this<VoMaterial> {
 public:
     static constexpr std::string_view MainTexture = "_MainTex";
     static constexpr std::int32_t kBorrowedCount = 2147483647;

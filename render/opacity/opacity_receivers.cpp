@@ -43,11 +43,11 @@ void VoOpacityReceivers::PushOldestFirstAndClear(float value) {
 }
 
 std::size_t VoOpacityReceivers::liveCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e.alive(); }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return static_cast<bool>(e); }));
 }
 
 void VoOpacityReceivers::DropDead() {
-    std::erase_if(entries_, [](const auto& e) { return !e.alive(); });
+    std::erase_if(entries_, [](const auto& e) { return !static_cast<bool>(e); });
 }
 
 }  // namespace VoTech

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "render/core/weak_interface.h"
+#include "engine/core/instance.h"
 #include "render/opacity/opacity_controllable.h"
 
 namespace VoTech {
@@ -29,7 +29,7 @@ public:
 
 private:
     void DropDead();
-    std::vector<VoWeakInterface<IVoOpacityControllable>> entries_;
+    std::vector<engine::Ref<IVoOpacityControllable>> entries_;
 };
 
 }  // namespace VoTech

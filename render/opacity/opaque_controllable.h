@@ -4,7 +4,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
-#include "render/core/weak_interface.h"
 #include "render/opacity/opacity_controllable.h"
 
 namespace VoTech {
@@ -26,12 +25,12 @@ public:
 
     // The target; a target that is an engine instance is dropped once it is destroyed.
     IVoOpaque* opaque() const { return opaque_.get(); }
-    void SetOpaque(IVoOpaque* target) { opaque_ = VoWeakInterface<IVoOpaque>(target); }
+    void SetOpaque(IVoOpaque* target) { opaque_ = engine::Ref<IVoOpaque>(target); }
     engine::Ref<VoOpacityController> opacityController;
 
 private:
     void Recalculate();
-    VoWeakInterface<IVoOpaque> opaque_;
+    engine::Ref<IVoOpaque> opaque_;
     bool started_ = false;
     float opacity_ = 1;
     float parentOpacity_ = 1;

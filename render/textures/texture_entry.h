@@ -9,7 +9,6 @@
 
 #include "engine/core/instance.h"
 #include "engine/graphics/texture.h"
-#include "render/core/weak_interface.h"
 #include "render/textures/texture_loader.h"
 #include "render/textures/texture_types.h"
 
@@ -18,7 +17,7 @@ namespace VoTech {
 struct VoTextureEntry {
     // A listener counts once per reference it holds, so releasing one of two references keeps it listening.
     struct Listener {
-        VoWeakInterface<IVoTextureEventListener> listener;
+        engine::Ref<IVoTextureEventListener> listener;
         int references = 0;
     };
 

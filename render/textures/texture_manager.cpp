@@ -105,11 +105,11 @@ VoTextureManager::EntryPtr VoTextureManager::FindOrCreate(std::string_view path,
     if (addReference) {
         ++entry->refCount;
         if (listener) {
-            std::erase_if(entry->listeners, [](const VoTextureEntry::Listener& l) { return !l.listener.alive(); });
+            std::erase_if(entry->listeners, [](const VoTextureEntry::Listener& l) { return !static_cast<bool>(l.listener); });
             auto it = std::find_if(entry->listeners.begin(), entry->listeners.end(),
                                    [listener](const VoTextureEntry::Listener& l) { return l.listener.Is(listener); });
             if (it != entry->listeners.end()) ++it->references;
-            else entry->listeners.push_back({VoWeakInterface<IVoTextureEventListener>(listener), 1});
+            else entry->listeners.push_back({engine::Ref<IVoTextureEventListener>(listener), 1});
         }
     }
     if (entry->texture) return entry;
@@ -240,7 +240,7 @@ void VoTextureManager::FinishLoad(const EntryPtr& entry, engine::Texture* loaded
 }
 
 void VoTextureManager::Notify(const EntryPtr& entry) {
-    std::erase_if(entry->listeners, [](const VoTextureEntry::Listener& l) { return !l.listener.alive(); });
+    std::erase_if(entry->listeners, [](const VoTextureEntry::Listener& l) { return !static_cast<bool>(l.listener); });
     // A listener may request or release textures while it is told: walk a copy, and tell only those that
     // still listen.
     const auto listeners = entry->listeners;
@@ -267,7 +267,7 @@ bool VoTextureManager::DropReference(VoTextureEntry& entry, IVoTextureEventListe
                                [listener](const VoTextureEntry::Listener& l) { return l.listener.Is(listener); });
         if (it != entry.listeners.end() && --it->references <= 0) entry.listeners.erase(it);
     }
-    std::erase_if(entry.listeners, [](const VoTextureEntry::Listener& l) { return !l.listener.alive(); });
+    std::erase_if(entry.listeners, [](const VoTextureEntry::Listener& l) { return !static_cast<bool>(l.listener); });
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include "tests/engine/core/engine_fixture.h"
 
 using engine::Object;
-using VoTech::PoolRef;
+using engine::Ref;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(PooledObjectTest, SixReleasesPoolFiveAndDeleteTheSixthAtOnce) {
     using C = Cookie<1>;
     std::vector<C*> made;
     for (int i = 0; i < 6; ++i) made.push_back(C::Acquire(i));
-    std::vector<PoolRef<C>> handles(made.begin(), made.end());
+    std::vector<Ref<C>> handles(made.begin(), made.end());
     for (C* c : made) c->Release();
     EXPECT_EQ(C::counts.cleanups, 6);
     EXPECT_EQ(C::pooledCount(), 5u);
@@ -64,7 +64,7 @@ TEST(PooledObjectTest, SixReleasesPoolFiveAndDeleteTheSixthAtOnce) {
     EXPECT_EQ(again[0]->value, 10);
     EXPECT_EQ(again[0]->refCount(), 1);
     for (auto& h : handles) EXPECT_FALSE(h) << "a reused instance does not answer to an old handle";
-    PoolRef<C> fresh = again[0];
+    Ref<C> fresh = again[0];
     EXPECT_EQ(fresh.get(), again[0]);
     for (C* c : again) c->Release();
 }
@@ -143,8 +143,8 @@ TEST_F(AutoReleaseTest, WhatIsHandedOverBeforeTheManagersStepGoesThisFrameAndAft
     auto* after = Object::Create("after")->AddComponent<Handing>();
     Frames(1);
 
-    PoolRef<Early> early;
-    PoolRef<Late> late;
+    Ref<Early> early;
+    Ref<Late> late;
     before->onUpdate = [&] { early = Early::Acquire(1)->AutoRelease(); };
     after->onUpdate = [&] { late = Late::Acquire(2)->AutoRelease(); };
     Frames(1);

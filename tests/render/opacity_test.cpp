@@ -56,7 +56,8 @@ public:
     std::vector<const CarelessReceiver*>* order = nullptr;
 };
 
-class OpaqueTarget final : public VoTech::IVoOpaque {
+// A target is an engine instance (held by a checked handle).
+class OpaqueTarget final : public engine::Instance, public VoTech::IVoOpaque {
 public:
     float opacity() const override { return value; }
     void SetOpacity(float v) override {

@@ -21,7 +21,9 @@ namespace {
 constexpr auto kRes = VoTextureStorage::Resource;
 constexpr auto kDefault = VoTextureLoadingMode::Default;
 
-class RecordingListener : public VoTech::IVoTextureEventListener {
+// Listeners are engine instances (held by checked handles): a bare one for the tests, a component for those
+// that destroy one.
+class Recording : public VoTech::IVoTextureEventListener {
 public:
     void TextureUpdated(const VoTextureHandle& handle, engine::Texture* texture) override {
         handles.push_back(handle);
@@ -31,7 +33,9 @@ public:
     std::vector<engine::Texture*> textures;
 };
 
-class ListenerComponent final : public engine::Component, public RecordingListener {};
+class RecordingListener final : public engine::Instance, public Recording {};
+
+class ListenerComponent final : public engine::Component, public Recording {};
 
 class TextureManagerTest : public rendertest::RenderTest {
 protected:

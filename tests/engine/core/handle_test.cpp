@@ -36,8 +36,8 @@ public:
 // An instance that is reused like a pooled object: each use gets a handle of its own.
 class Reusable : public engine::Instance {
 public:
-    void BeginUse() { RenewHandle(); }
-    void EndUse() { RetireHandle(); }
+    void BeginUse() { engine::InstancePoolAccess::Renew(*this); }
+    void EndUse() { engine::InstancePoolAccess::Retire(*this); }
 };
 
 class HandleTest : public enginetest::EngineTest {};

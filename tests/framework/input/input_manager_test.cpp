@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/input/recycling_stack.h"
+#include "framework/object_pool.h"
 #include "tests/framework/input/input_fixture.h"
 
 namespace {
@@ -189,8 +189,8 @@ TEST_F(InputLayersTest, ADroppedTouchGivesItsHandleAndDataBack) {
     Frames(1);
     // Instances in use: made and not spare.
     auto inUse = [] {
-        return std::pair{VoTech::RecyclingStack<VoTouchInfo>::madeCount() - VoTech::RecyclingStack<VoTouchInfo>::spareCount(),
-                         VoTech::RecyclingStack<VoTouchData>::madeCount() - VoTech::RecyclingStack<VoTouchData>::spareCount()};
+        return std::pair{VoTech::ObjectPool<VoTouchInfo, VoTech::kUnboundedPool>::lentCount(),
+                         VoTech::ObjectPool<VoTouchData, VoTech::kUnboundedPool>::lentCount()};
     };
     const auto before = inUse();
     input->PointerDown(1, {10, 10});
