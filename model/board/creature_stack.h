@@ -11,7 +11,6 @@
 #include "engine/core/object.h"
 #include "model/board/battle_seam.h"
 #include "model/board/field_object.h"
-#include "render/core/weak_interface.h"
 
 namespace Kestrava {
 
@@ -25,7 +24,7 @@ public:
 
     // The side controlling the stack; null when none was given or it is gone.
     IBattlePlayer* player() const { return player_.get(); }
-    void SetPlayer(IBattlePlayer* player) { player_ = VoTech::VoWeakInterface<IBattlePlayer>(player); }
+    void SetPlayer(IBattlePlayer* player) { player_ = engine::Ref<IBattlePlayer>(player); }
 
     // The object that draws the creature.
     engine::Object* creatureObject() const;
@@ -38,7 +37,7 @@ public:
     bool isDead = false;
 
 private:
-    VoTech::VoWeakInterface<IBattlePlayer> player_;
+    engine::Ref<IBattlePlayer> player_;
 };
 
 }  // namespace Kestrava

@@ -231,7 +231,7 @@ int FieldTile::AddIndicator(FieldTileIndicator* indicator, float offset) {
 
 float FieldTile::flyOutDistance() const { return field ? field->newFlyoutDistance : 0; }
 
-bool FieldTile::FlyOutHasRisen(const VoTech::VoWeakInterface<IFieldFlyOut>& flyOut) const {
+bool FieldTile::FlyOutHasRisen(const engine::Ref<IFieldFlyOut>& flyOut) const {
     const IFieldFlyOut* f = flyOut.get();
     return !f || f->travelled() >= flyOutDistance();
 }
@@ -244,7 +244,7 @@ void FieldTile::AddFlyOut(IFieldFlyOut* flyOut) {
     engine::Object* o = flyOut->flyOutObject();
     o->SetParent(object(), true);
     o->transform().SetPosition({p.x, p.y + height, rowZ - 5});
-    VoTech::VoWeakInterface<IFieldFlyOut> entry(flyOut);
+    engine::Ref<IFieldFlyOut> entry(flyOut);
     if (FlyOutHasRisen(lastFlyOut_)) {
         lastFlyOut_ = entry;
         return;

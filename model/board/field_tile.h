@@ -19,7 +19,6 @@
 #include "engine/core/instance.h"
 #include "framework/int_vector2.h"
 #include "model/board/field_object.h"
-#include "render/core/weak_interface.h"
 
 namespace VoTech {
 class VoSprite;
@@ -173,13 +172,13 @@ private:
     void SetPulsing(bool on);
     void UpdatePulse(float deltaTime);
     void UpdateFlyOuts();
-    bool FlyOutHasRisen(const VoTech::VoWeakInterface<IFieldFlyOut>& flyOut) const;
+    bool FlyOutHasRisen(const engine::Ref<IFieldFlyOut>& flyOut) const;
     float flyOutDistance() const;
 
     FieldTileAccent accent_ = FieldTileAccent::None;
     FieldTileBorder border_ = FieldTileBorder::None;
-    std::vector<VoTech::VoWeakInterface<IFieldFlyOut>> flyOuts_;
-    VoTech::VoWeakInterface<IFieldFlyOut> lastFlyOut_;
+    std::vector<engine::Ref<IFieldFlyOut>> flyOuts_;
+    engine::Ref<IFieldFlyOut> lastFlyOut_;
     std::vector<engine::Ref<FieldTileIndicator>> indicators_;
     std::vector<engine::Ref<Placeable>> placeables_;
     std::vector<engine::Ref<CreatureStack>> deadCreatures_;

@@ -20,7 +20,8 @@
 
 namespace boardtest {
 
-class FakePlayer final : public Kestrava::IBattlePlayer {
+// An engine instance, as a stack holds its player by a checked handle.
+class FakePlayer final : public engine::Instance, public Kestrava::IBattlePlayer {
 public:
     explicit FakePlayer(int side) : side_(side) {}
     int side() const override { return side_; }
