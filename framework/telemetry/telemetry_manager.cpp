@@ -139,7 +139,7 @@ void TelemetryManager::DoAwake() {
 }
 
 void TelemetryManager::DoDestroy() {
-    logSubscription_.Reset();
+    logSubscription_.Disconnect();
     *alive_ = false;
 }
 

@@ -146,7 +146,7 @@ private:
     bool waitingForceSend_ = false;
     std::string clientId_;
     std::shared_ptr<LogInbox> inbox_ = std::make_shared<LogInbox>();
-    engine::Log::Subscription logSubscription_;
+    engine::Connection logSubscription_;
     // Read by the sender's callback: false once this service is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
