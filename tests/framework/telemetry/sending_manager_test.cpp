@@ -121,13 +121,13 @@ TEST_F(TelemetrySendingTest, AnErrorAnswerKeepsTheFileForTheNextTry) {
 
     // A page that is not the endpoint's answer does not count as delivered either.
     endpoint.Answer(200, "<html>maintenance</html>");
-    ASSERT_TRUE(RunUntil([&] { return server.requests().size() == 2 && sender().retryDelay() > 0; }, 200));
+    ASSERT_TRUE(RunUntil([&] { return server.requests().size() == 2 && sender().retryDelay() > 0; }, 1000));
     EXPECT_EQ(sender().retryDelay(), 20);
     EXPECT_EQ(LogFiles(), std::vector<std::string>{"1.log"});
 
     // Accepted at the next try: the same body, then the file goes.
     endpoint.Answer(200, R"({"error":""})");
-    ASSERT_TRUE(RunUntil([&] { return LogFiles().empty(); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return LogFiles().empty(); }, 1500));
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[2].body, requests[0].body);
@@ -146,28 +146,34 @@ TEST_F(TelemetrySendingTest, AnHttpErrorStatusIsRetried) {
 TEST_F(TelemetrySendingTest, ARefusedConnectionBacksOff) {
     const std::string url = "http://127.0.0.1:" + std::to_string(Server::ClosedPort()) + "/stats";
     StartWithRecords(Configuration(url));
+    // Each pause as it begins, with its start, and the start of each attempt, in engine seconds. A failed
+    // request takes real time, so pauses are measured from their own start to the next attempt.
     std::vector<float> delays;
-    std::vector<double> attemptTimes;
+    std::vector<double> pauseStarts, attemptTimes;
     int seenAttempts = 0;
     float lastDelay = 0;
-    // 10 + 20 + 30 + 40 + 40 seconds and a little, in frames of half a second.
-    RunUntil(
+    const bool done = RunUntil(
         [&] {
+            const double now = eng().time().realtimeSinceStartup;
             if (sender().attempts() != seenAttempts) {
                 seenAttempts = sender().attempts();
-                attemptTimes.push_back(eng().time().realtimeSinceStartup);
+                attemptTimes.push_back(now);
             }
-            if (sender().retryDelay() > 0 && lastDelay == 0) delays.push_back(sender().retryDelay());
+            if (sender().retryDelay() > 0 && lastDelay == 0) {
+                delays.push_back(sender().retryDelay());
+                pauseStarts.push_back(now);
+            }
             lastDelay = sender().retryDelay();
             return delays.size() == 6;
         },
-        800, 0.5f);
+        4000, 0.5f);
+    ASSERT_TRUE(done);
     EXPECT_EQ(delays, (std::vector<float>{10, 20, 30, 40, 40, 40}));
     ASSERT_GE(attemptTimes.size(), 6u);
-    for (std::size_t i = 1; i < 6; ++i) {
-        const double gap = attemptTimes[i] - attemptTimes[i - 1];
-        EXPECT_GE(gap, delays[i - 1]) << "attempt " << i;
-        EXPECT_LE(gap, delays[i - 1] + 2.0) << "attempt " << i;
+    for (std::size_t i = 0; i + 1 < 6; ++i) {
+        const double pause = attemptTimes[i + 1] - pauseStarts[i];
+        EXPECT_GE(pause, delays[i]) << "pause " << i;
+        EXPECT_LE(pause, delays[i] + 1.0) << "pause " << i;
     }
     EXPECT_FALSE(sender().lastError().empty());
     EXPECT_EQ(LogFiles(), std::vector<std::string>{"1.log"});

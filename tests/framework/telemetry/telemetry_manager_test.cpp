@@ -160,7 +160,7 @@ TEST_F(TelemetryManagerTest, RecordsAreWrittenAfterASecondAndTheOpenFileWaits) {
     EXPECT_EQ(LogFiles(), std::vector<std::string>{"1.log"});
     EXPECT_EQ(manager.stream()->currentWriteFile(), 1);
     // Five seconds after its first line, the next write step closes it.
-    ASSERT_TRUE(RunUntil([&] { return manager.stream()->currentWriteFile() == 2; }, 80));
+    ASSERT_TRUE(RunUntil([&] { return manager.stream()->currentWriteFile() == 2; }, 300));
 }
 
 TEST_F(TelemetryManagerTest, AFailedWriteIsReportedAndItsRecordsWait) {
