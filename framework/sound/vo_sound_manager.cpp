@@ -75,6 +75,13 @@ void VoSoundManager::Initialize() {
     isInitialized_ = true;
 }
 
+bool VoSoundManager::IsLoading(std::string_view alias) const {
+    if (!isInitialized_) return preloading_.find(alias) != preloading_.end();
+    auto it = aliases_.find(alias);
+    if (it == aliases_.end() || !it->second.sound || !it->second.sound->clip) return false;
+    return std::find(loading_.begin(), loading_.end(), it->second.sound->clip) != loading_.end();
+}
+
 std::optional<std::string> VoSoundManager::AliasPath(std::string_view alias) const {
     auto it = aliases_.find(alias);
     if (it == aliases_.end()) return std::nullopt;

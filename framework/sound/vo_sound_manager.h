@@ -80,6 +80,9 @@ public:
     // True until the alias files are read and while a clip waits to be loaded.
     bool isLoading() const { return !isInitialized_ || !loading_.empty(); }
     bool isInitialized() const { return isInitialized_; }
+    // True while this alias's own clip waits to be loaded (before the alias files are read: while it is
+    // requested); false for an unknown alias.
+    bool IsLoading(std::string_view alias) const;
     // Entries of the clip table (clips in use).
     std::int32_t loadedClips() const { return static_cast<std::int32_t>(clips_.size()); }
     std::size_t loadQueueLength() const { return loading_.size(); }
