@@ -43,6 +43,7 @@ void AnimationChain::Play() {
     }
     if (played || !timeEvents.empty()) {
         isFinished_ = false;
+        StopProcess();  // played again while it runs: one routine, started afresh
         StartRoutine(RoutineName);
     } else {
         hasCurrentEvent_ = false;
@@ -104,7 +105,7 @@ void AnimationChain::ProcessEvent(const std::string& name) {
     }
 }
 
-void AnimationChain::StopRoutine() {
+void AnimationChain::StopProcess() {
     if (!isPlaying_) return;
     if (object() && !destroying()) engine::Component::StopRoutine(RoutineName);
     isPlaying_ = false;
@@ -116,7 +117,7 @@ void AnimationChain::ReleaseInnerSequence() {
 }
 
 void AnimationChain::Stop() {
-    StopRoutine();
+    StopProcess();
     std::vector<AnimationRef> members = std::move(animations_);
     animations_.clear();
     for (const AnimationRef& member : members)
@@ -125,7 +126,7 @@ void AnimationChain::Stop() {
 }
 
 void AnimationChain::ReleaseAnimationSequence(AnimationSequence* /*animationSequence*/) {
-    StopRoutine();
+    StopProcess();
     ReleaseInnerSequence();
 }
 

@@ -74,7 +74,7 @@ private:
     // A playable instance of the member, kept and played in the inner sequence with the chain's owner and
     // target.
     void PlayMember(AnimationBase* member);
-    void StopRoutine();
+    void StopProcess();
     void ReleaseInnerSequence();
 
     std::vector<AnimationRef> animations_;
