@@ -92,9 +92,11 @@ TEST_F(CreatureAttackTest, TheKnightsAttackAppliesOnceAndTheSequenceReturnsItsWr
     for (const auto& w : wrappers) EXPECT_FALSE(w) << "a sprite wrapper is still held";
     EXPECT_FALSE(routine) << "the routine wrapper is still held";
     EXPECT_FALSE(stepSequence) << "the sequence is still held";
-    EXPECT_EQ(SpriteAnimation::pooledCount(), std::min<std::size_t>(spritePool + 2, 5));
-    EXPECT_EQ(EnumeratorAnimation::pooledCount(), std::min<std::size_t>(routinePool + 1, 5));
-    EXPECT_EQ(AnimationSequence::pooledCount(), std::min<std::size_t>(sequencePool + 1, 5));
+    // Each pool lent out what it had (two sprite wrappers, one routine wrapper, one sequence at most) and got
+    // every one back.
+    EXPECT_EQ(SpriteAnimation::pooledCount(), std::max<std::size_t>(spritePool, 2));
+    EXPECT_EQ(EnumeratorAnimation::pooledCount(), std::max<std::size_t>(routinePool, 1));
+    EXPECT_EQ(AnimationSequence::pooledCount(), std::max<std::size_t>(sequencePool, 1));
 
     Frames(10, kStep);
     EXPECT_EQ(applied, 1) << "the event is heard once";
