@@ -17,14 +17,6 @@
 
 namespace Kestrava {
 
-// How a checked handle tells whether an animation still exists: the instance handle of a scene component,
-// else a test that the owner of a plain or pooled object supplies. Neither: the animation lives as long as
-// whoever handed it over keeps it.
-struct AnimationLife {
-    engine::InstanceHandle instance;
-    std::function<bool()> alive;
-};
-
 class IAnimation {
 public:
     virtual ~IAnimation() = default;
@@ -47,8 +39,10 @@ public:
     // Every event raised in the current frame, in order; by default the current event, if any. Animations
     // that can raise several in one frame (a sprite stepping over two event frames) report them all.
     virtual void CollectEvents(std::vector<std::string>& events);
-    // By default the instance handle when the animation is an engine instance (a component).
-    virtual AnimationLife life() const;
+    // For an animation that is no engine instance: a test that it still exists (a pooled object's current
+    // use). Components need none: the engine's checked handle follows them. Without either, the animation
+    // lives as long as whoever handed it over keeps it.
+    virtual std::function<bool()> liveness() const { return {}; }
 };
 
 // A weak, checked reference to an animation: reads null once the animation is destroyed, or once a pooled
@@ -66,13 +60,15 @@ public:
     bool refersTo(const IAnimation* animation) const { return animation && animation == ptr_; }
     bool assigned() const { return ptr_ != nullptr; }
     // Both handles were made for the same animation (alive or not).
-    bool SameAs(const AnimationRef& other) const { return ptr_ == other.ptr_ && instance_ == other.instance_; }
+    bool SameAs(const AnimationRef& other) const {
+        return ptr_ == other.ptr_ && instance_.handle() == other.instance_.handle();
+    }
     void reset() { *this = AnimationRef(); }
 
 private:
     IAnimation* ptr_ = nullptr;
-    engine::InstanceHandle instance_;
-    std::shared_ptr<std::function<bool()>> alive_;
+    engine::Ref<IAnimation> instance_;                // an animation that is an engine instance
+    std::shared_ptr<std::function<bool()>> alive_;  // else its own liveness test, if it has one
 };
 
 }  // namespace Kestrava

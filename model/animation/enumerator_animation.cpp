@@ -20,9 +20,9 @@ void EnumeratorAnimation::ReleaseAnimationSequence(AnimationSequence* /*animatio
 
 void EnumeratorAnimation::Stop() { routine_.reset(); }
 
-AnimationLife EnumeratorAnimation::life() const {
+std::function<bool()> EnumeratorAnimation::liveness() const {
     VoTech::PoolRef<EnumeratorAnimation> self(const_cast<EnumeratorAnimation*>(this));
-    return {{}, [self] { return static_cast<bool>(self); }};
+    return [self] { return static_cast<bool>(self); };
 }
 
 bool EnumeratorAnimation::MoveNext() {

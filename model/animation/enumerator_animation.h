@@ -11,6 +11,7 @@
 // and never steps what the wrapper holds now.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,7 @@ public:
     void Play() override {}
     // Drops the routine (its locals end now); the wrapper reads finished, and a run of it ends at its next step.
     void Stop() override;
-    AnimationLife life() const override;
+    std::function<bool()> liveness() const override;
 
     // One step of the wrapped routine (nested routines it yields run inside it); false, and the routine
     // dropped, once it has ended. False at once without a routine.
