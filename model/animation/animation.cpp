@@ -7,15 +7,8 @@ void IAnimation::CollectEvents(std::vector<std::string>& events) {
     if (const std::string* e = currentEvent()) events.push_back(*e);
 }
 
-AnimationRef::AnimationRef(IAnimation* animation) : ptr_(animation), instance_(animation) {
-    if (!animation || instance_.assigned()) return;
-    if (std::function<bool()> alive = animation->liveness()) alive_ = std::make_shared<std::function<bool()>>(std::move(alive));
-}
+AnimationRef::AnimationRef(IAnimation* animation) : ptr_(animation), instance_(animation) {}
 
-IAnimation* AnimationRef::get() const {
-    if (instance_.assigned()) return instance_.get();
-    if (!ptr_ || (alive_ && !(*alive_)())) return nullptr;
-    return ptr_;
-}
+IAnimation* AnimationRef::get() const { return instance_.assigned() ? instance_.get() : ptr_; }
 
 }  // namespace Kestrava

@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,14 +37,12 @@ public:
     // Every event raised in the current frame, in order; by default the current event, if any. Animations
     // that can raise several in one frame (a sprite stepping over two event frames) report them all.
     virtual void CollectEvents(std::vector<std::string>& events);
-    // For an animation that is no engine instance: a test that it still exists (a pooled object's current
-    // use). Components need none: the engine's checked handle follows them. Without either, the animation
-    // lives as long as whoever handed it over keeps it.
-    virtual std::function<bool()> liveness() const { return {}; }
 };
 
-// A weak, checked reference to an animation: reads null once the animation is destroyed, or once a pooled
-// animation has gone back to its pool (also after it was taken out again for something else).
+// A weak, checked reference to an animation: the engine's checked handle, which reads null once the
+// animation is destroyed, or once a pooled animation has gone back to its pool (also after it was taken out
+// again for something else). An animation that is no engine instance lives as long as whoever handed it over
+// keeps it.
 class AnimationRef {
 public:
     AnimationRef() = default;
@@ -67,8 +63,7 @@ public:
 
 private:
     IAnimation* ptr_ = nullptr;
-    engine::Ref<IAnimation> instance_;                // an animation that is an engine instance
-    std::shared_ptr<std::function<bool()>> alive_;  // else its own liveness test, if it has one
+    engine::Ref<IAnimation> instance_;  // unassigned for an animation that is no engine instance
 };
 
 }  // namespace Kestrava

@@ -20,14 +20,9 @@ void EnumeratorAnimation::ReleaseAnimationSequence(AnimationSequence* /*animatio
 
 void EnumeratorAnimation::Stop() { routine_.reset(); }
 
-std::function<bool()> EnumeratorAnimation::liveness() const {
-    VoTech::PoolRef<EnumeratorAnimation> self(const_cast<EnumeratorAnimation*>(this));
-    return [self] { return static_cast<bool>(self); };
-}
-
 bool EnumeratorAnimation::MoveNext() {
     if (!routine_) return false;
-    const VoTech::PoolRef<EnumeratorAnimation> self(this);
+    const engine::Ref<EnumeratorAnimation> self(this);
     const std::shared_ptr<engine::RoutineStack> stepping = routine_;
     bool more = false;
     try {
@@ -54,9 +49,9 @@ engine::Yield EnumeratorAnimation::current() const {
         routine_->current());
 }
 
-engine::Routine EnumeratorAnimation::Run() { return Drive(VoTech::PoolRef<EnumeratorAnimation>(this)); }
+engine::Routine EnumeratorAnimation::Run() { return Drive(engine::Ref<EnumeratorAnimation>(this)); }
 
-engine::Routine EnumeratorAnimation::Drive(VoTech::PoolRef<EnumeratorAnimation> self) {
+engine::Routine EnumeratorAnimation::Drive(engine::Ref<EnumeratorAnimation> self) {
     while (true) {
         EnumeratorAnimation* wrapper = self.get();
         if (!wrapper || !wrapper->MoveNext()) co_return;

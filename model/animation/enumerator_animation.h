@@ -40,7 +40,6 @@ public:
     void Play() override {}
     // Drops the routine (its locals end now); the wrapper reads finished, and a run of it ends at its next step.
     void Stop() override;
-    std::function<bool()> liveness() const override;
 
     // One step of the wrapped routine (nested routines it yields run inside it); false, and the routine
     // dropped, once it has ended. False at once without a routine.
@@ -56,7 +55,7 @@ protected:
     void Cleanup() override { routine_.reset(); }
 
 private:
-    static engine::Routine Drive(VoTech::PoolRef<EnumeratorAnimation> self);
+    static engine::Routine Drive(engine::Ref<EnumeratorAnimation> self);
 
     // Shared so that a step in progress keeps the frames it runs in alive when the routine is dropped by
     // something it calls.

@@ -45,9 +45,4 @@ void SpriteAnimation::CollectEvents(std::vector<std::string>& events) {
 void SpriteAnimation::SetAnimationSequence(AnimationSequence* /*animationSequence*/) { Retain(); }
 void SpriteAnimation::ReleaseAnimationSequence(AnimationSequence* /*animationSequence*/) { Release(); }
 
-std::function<bool()> SpriteAnimation::liveness() const {
-    VoTech::PoolRef<SpriteAnimation> self(const_cast<SpriteAnimation*>(this));
-    return [self] { return static_cast<bool>(self); };
-}
-
 }  // namespace Kestrava

@@ -40,7 +40,6 @@ public:
     void SetTarget(engine::Ref<FieldTile> /*tile*/) override {}
     void Play() override {}
     void Stop() override {}
-    std::function<bool()> liveness() const override;
 
     // Called once, the first time the wrapper reads finished.
     void SetFinished(std::function<void()> callback) { finished_ = std::move(callback); }

@@ -107,7 +107,7 @@ TEST_F(AnimationChainTest, AReleasedChainStopsItsRoutineAndLetsGoOfItsRunningMem
     chain->startAnimations.push_back(member);
     AnimationSequence* outer = AnimationSequence::Acquire();
     outer->Play(chain);
-    const VoTech::PoolRef<AnimationSequence> inner(chain->innerSequence());
+    const engine::Ref<AnimationSequence> inner(chain->innerSequence());
     ASSERT_TRUE(inner);
     Tick(2);
     EXPECT_TRUE(chain->isPlaying());

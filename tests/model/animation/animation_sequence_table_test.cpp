@@ -108,9 +108,9 @@ public:
     Host* host = nullptr;
     VoTech::VoSprite* sprite = nullptr;
     VoTech::VoSpriteAnimationCookie* cookie = nullptr;
-    VoTech::PoolRef<SpriteAnimation> spriteWrapper;
-    VoTech::PoolRef<EnumeratorAnimation> routineWrapper;
-    VoTech::PoolRef<AnimationSequence> inner;
+    engine::Ref<SpriteAnimation> spriteWrapper;
+    engine::Ref<EnumeratorAnimation> routineWrapper;
+    engine::Ref<AnimationSequence> inner;
     DelayAnimation* delay = nullptr;
     DelayAnimation* member = nullptr;
     AnimationChain* chain = nullptr;
@@ -261,7 +261,7 @@ const SequenceCase kCases[] = {
 TEST_P(SequenceTable, PlaysOnAManualTick) {
     const SequenceCase& c = GetParam();
     AnimationSequence* sequence = AnimationSequence::Acquire();
-    const VoTech::PoolRef<AnimationSequence> handle(sequence);
+    const engine::Ref<AnimationSequence> handle(sequence);
     c.fill(*this, sequence);
 
     std::vector<std::pair<int, std::string>> heard;

@@ -175,7 +175,7 @@ TEST_F(AnimationSequenceTest, HandlersForAnimationsTheSequenceDoesNotHoldAreDrop
 TEST_F(AnimationSequenceTest, ASequenceReleasedEarlyTellsItsListenersOnceAndStopsAndReleasesWhatItHolds) {
     ManualAnimation active, pending, done;
     AnimationSequence* s = AnimationSequence::Acquire();
-    const VoTech::PoolRef<AnimationSequence> handle(s);
+    const engine::Ref<AnimationSequence> handle(s);
     s->Play(&active);
     s->Play(&done);
     done.finished = true;

@@ -52,7 +52,7 @@ TEST_F(AnimationWrappersTest, ASpriteWrapperFollowsItsCookieCallsFinishedOnceAnd
     EXPECT_TRUE(wrapper->isFinished());
     EXPECT_TRUE(wrapper->isFinished());
     EXPECT_EQ(finished, 1);
-    const VoTech::PoolRef<SpriteAnimation> handle(wrapper);
+    const engine::Ref<SpriteAnimation> handle(wrapper);
     wrapper->Release();
     EXPECT_FALSE(handle);
     EXPECT_EQ(cookie->refCount(), 1);
@@ -122,7 +122,7 @@ TEST_F(AnimationWrappersTest, ARoutineThatLetsGoOfItsOwnWrapperEndsSafely) {
         *reached = true;
     };
     wrapper = EnumeratorAnimation::Acquire(body(&wrapper, &after));
-    const VoTech::PoolRef<EnumeratorAnimation> handle(wrapper);
+    const engine::Ref<EnumeratorAnimation> handle(wrapper);
     engine::WaitHandle run = host->StartRoutine(wrapper->Run());
     EXPECT_FALSE(handle);
     Tick();
@@ -134,7 +134,7 @@ TEST_F(AnimationWrappersTest, ASequenceHoldsOneReferenceOnEachWrapperAndLetsItGo
     int steps = 0;
     AnimationSequence* sequence = AnimationSequence::Acquire();
     EnumeratorAnimation* wrapper = EnumeratorAnimation::Acquire(Counting(&steps, 2));
-    const VoTech::PoolRef<EnumeratorAnimation> handle(wrapper);
+    const engine::Ref<EnumeratorAnimation> handle(wrapper);
     sequence->Monitor(wrapper);
     EXPECT_EQ(wrapper->refCount(), 2);
     host->StartRoutine(wrapper->Run());

@@ -64,9 +64,9 @@ protected:
     }
 
     Stage* stage = nullptr;
-    std::vector<VoTech::PoolRef<SpriteAnimation>> wrappers;
-    VoTech::PoolRef<EnumeratorAnimation> routine;
-    VoTech::PoolRef<AnimationSequence> stepSequence;
+    std::vector<engine::Ref<SpriteAnimation>> wrappers;
+    engine::Ref<EnumeratorAnimation> routine;
+    engine::Ref<AnimationSequence> stepSequence;
     int applied = 0;
     bool finished = false;
 };
