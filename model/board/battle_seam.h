@@ -3,7 +3,7 @@
 // nothing is bound and `BattleSeam::current()` is null.
 #pragma once
 
-#include <utility>
+#include "engine/core/connection.h"
 
 namespace Kestrava {
 
@@ -27,49 +27,21 @@ public:
     virtual Field* field() const = 0;
 };
 
-// The battle that is running now. Binding returns a move-only binding that unbinds when it ends, so a
-// battle controller that keeps it as a member unbinds whether or not it ever started.
+// The battle that is running now. Binding returns a connection that unbinds when it ends, so a battle
+// controller that keeps it as a member unbinds whether or not it ever started. The latest binding wins;
+// ending an older one leaves the newer in place.
 class BattleSeam {
 public:
-    class Binding {
-    public:
-        Binding() = default;
-        Binding(Binding&& other) noexcept : scene_(std::exchange(other.scene_, nullptr)) {}
-        Binding& operator=(Binding&& other) noexcept {
-            if (this != &other) {
-                Release();
-                scene_ = std::exchange(other.scene_, nullptr);
-            }
-            return *this;
-        }
-        Binding(const Binding&) = delete;
-        Binding& operator=(const Binding&) = delete;
-        ~Binding() { Release(); }
-        bool bound() const { return scene_ != nullptr; }
-        void Release();
-
-    private:
-        friend class BattleSeam;
-        explicit Binding(IBattleScene* scene) : scene_(scene) {}
-        IBattleScene* scene_ = nullptr;
-    };
-
     static IBattleScene* current() { return current_; }
-    // The latest binding wins; ending an older one leaves the newer in place.
-    [[nodiscard]] static Binding Bind(IBattleScene& scene);
+    [[nodiscard]] static engine::Connection Bind(IBattleScene& scene) {
+        current_ = &scene;
+        return engine::Connection([bound = &scene] {
+            if (current_ == bound) current_ = nullptr;
+        });
+    }
 
 private:
     static inline IBattleScene* current_ = nullptr;
 };
-
-inline void BattleSeam::Binding::Release() {
-    if (scene_ && BattleSeam::current_ == scene_) BattleSeam::current_ = nullptr;
-    scene_ = nullptr;
-}
-
-inline BattleSeam::Binding BattleSeam::Bind(IBattleScene& scene) {
-    current_ = &scene;
-    return Binding(&scene);
-}
 
 }  // namespace Kestrava

@@ -22,9 +22,9 @@ public:
     // A dead stack does not block its tile.
     bool isPassable() const override { return isDead; }
 
-    // The side controlling the stack; null when none was given or it is gone.
+    // The side controlling the stack (a component of the battle); null when none was given or it is gone.
     IBattlePlayer* player() const { return player_.get(); }
-    void SetPlayer(IBattlePlayer* player) { player_ = engine::Ref<IBattlePlayer>(player); }
+    void SetPlayer(IBattlePlayer* player) { player_ = player; }
 
     // The object that draws the creature.
     engine::Object* creatureObject() const;

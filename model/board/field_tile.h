@@ -52,8 +52,8 @@ enum class FieldTileAccent : std::int32_t {
 
 enum class FieldTileBorder : std::int32_t { None = 0, Hover = 1 };
 
-// A rising, fading floating text as a tile queues it: how far it has risen, and its opacity and running
-// switch while it waits for its turn.
+// A rising, fading floating text (a component) as a tile queues it: how far it has risen, and its opacity
+// and running switch while it waits for its turn.
 class IFieldFlyOut {
 public:
     virtual ~IFieldFlyOut() = default;

@@ -20,15 +20,12 @@
 
 namespace boardtest {
 
-// An engine instance, as a stack holds its player by a checked handle.
-class FakePlayer final : public engine::Instance, public Kestrava::IBattlePlayer {
+// A side of the battle; like the battle's own players it is a component.
+class FakePlayer final : public engine::Component, public Kestrava::IBattlePlayer {
 public:
-    explicit FakePlayer(int side) : side_(side) {}
     int side() const override { return side_; }
     bool onRightSide() const override { return side_ == 1; }
-
-private:
-    int side_;
+    int side_ = 0;
 };
 
 class FakeBattle final : public Kestrava::IBattleScene {
@@ -38,7 +35,7 @@ public:
 
 private:
     engine::Ref<Kestrava::Field> field_;
-    Kestrava::BattleSeam::Binding binding_ = Kestrava::BattleSeam::Bind(*this);
+    engine::Connection binding_ = Kestrava::BattleSeam::Bind(*this);
 };
 
 class BoardTest : public rendertest::RenderTest {
@@ -46,6 +43,12 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         Kestrava::RegisterBoardComponents();
+        // The sides live across scene loads, as the battle's players live as long as their battle.
+        engine::Object* sides = engine::Object::Create("Sides");
+        engine_->DontDestroyOnLoad(sides);
+        hero = sides->AddComponent<FakePlayer>();
+        enemy = sides->AddComponent<FakePlayer>();
+        enemy->side_ = 1;
     }
 
     // The test board (more objects may follow it in `extra`, a JSON array of object descriptions).
@@ -71,8 +74,8 @@ protected:
         return stack;
     }
 
-    FakePlayer hero{0};
-    FakePlayer enemy{1};
+    FakePlayer* hero = nullptr;
+    FakePlayer* enemy = nullptr;
     FakeBattle battle;
 };
 

@@ -2,6 +2,7 @@
 // origin, pregenerated tiles, and the placing of stacks and placeables (refusals logged).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "model/board/field_object.h"
@@ -142,11 +143,11 @@ TEST_F(FieldTest, PregeneratedTilesWithABadOrRepeatedIndexAreLoggedAndRemoved) {
 
 TEST_F(FieldTest, StacksArePlacedOrRefusedWithAMessage) {
     Field* field = LoadBoard(R"(, "newFlyoutDistance": 30)");
-    MakeStack("Knight", {962, -497, 0}, &hero);           // inside (1, 1)
+    MakeStack("Knight", {962, -497, 0}, hero);           // inside (1, 1)
     MakeStack("Nobody", {1000, -560, 0}, nullptr);        // no player
-    MakeStack("Wanderer", {400, 0, 0}, &enemy);           // off the board
-    MakeStack("Second", {955, -505, 0}, &enemy);          // also on (1, 1)
-    MakeStack("Blocked", {1080, -560, 0}, &enemy);        // on the obstacle's tile
+    MakeStack("Wanderer", {400, 0, 0}, enemy);           // off the board
+    MakeStack("Second", {955, -505, 0}, enemy);          // also on (1, 1)
+    MakeStack("Blocked", {1080, -560, 0}, enemy);        // on the obstacle's tile
     engine::Object* rock = engine::Object::Create("Rock");
     rock->transform().SetPosition({1080, -560, 0});
     auto* obstacle = rock->AddComponent<Kestrava::Obstacle>();
@@ -175,7 +176,7 @@ TEST_F(FieldTest, PlacingAStackRoundsHalvesToEvenAndMovingItClearsItsOldTile) {
     field->transform().SetPosition({1000.5f, -499.5f, 0});
     FieldTile* from = field->GetTileAtIndex(1, 1);  // (960.5, -499.5)
     FieldTile* to = field->GetTileAtIndex(2, 2);    // (1000.5, -439.5)
-    CreatureStack* stack = MakeStack("Archer", {0, 0, 0}, &hero);
+    CreatureStack* stack = MakeStack("Archer", {0, 0, 0}, hero);
     field->AssignStackToTile(stack, from);
     EXPECT_EQ(stack->transform().position(), (engine::Vec3{960, -500, 45}));
     EXPECT_EQ(from->creature.get(), stack);
@@ -186,7 +187,7 @@ TEST_F(FieldTest, PlacingAStackRoundsHalvesToEvenAndMovingItClearsItsOldTile) {
     ASSERT_EQ(stack->tiles().size(), 1u);
     EXPECT_EQ(stack->tile(), to);
     // A tile that another stack has taken since is left alone.
-    CreatureStack* other = MakeStack("Other", {0, 0, 0}, &enemy);
+    CreatureStack* other = MakeStack("Other", {0, 0, 0}, enemy);
     from->creature = other;
     field->AssignStackToTile(stack, from);
     EXPECT_EQ(to->creature.get(), nullptr);
@@ -223,6 +224,39 @@ TEST_F(FieldTest, PlaceablesCoverTheTilesThatExistAndOffBoardOnesStayUnattached)
     auto* bad = engine_->FindObject("Bad")->GetComponent<Kestrava::Placeable>();
     EXPECT_EQ(bad->additionalTiles, (std::vector<IntVector2>{{1, 0}}));
     EXPECT_TRUE(Logged("additionalTiles"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleSeamTest, TheLatestBindingWinsAndEachUnbindsOnlyItself) {
+    boardtest::FakeBattle first;  // binds itself
+    EXPECT_EQ(Kestrava::BattleSeam::current(), &first);
+    {
+        boardtest::FakeBattle second;
+        EXPECT_EQ(Kestrava::BattleSeam::current(), &second);
+    }
+    EXPECT_EQ(Kestrava::BattleSeam::current(), nullptr);
+    engine::Connection again = Kestrava::BattleSeam::Bind(first);
+    auto third = std::make_unique<boardtest::FakeBattle>();
+    again.Disconnect();  // an older binding ends: the newer one stays
+    EXPECT_EQ(Kestrava::BattleSeam::current(), third.get());
+    third.reset();
+    EXPECT_EQ(Kestrava::BattleSeam::current(), nullptr);
+}
+
+TEST_F(FieldTest, AStackWhosePlayerIsGoneIsRefused) {
+    Field* field = LoadBoard();
+    engine::Object* side = engine::Object::Create("Deserters");
+    auto* player = side->AddComponent<boardtest::FakePlayer>();
+    CreatureStack* stack = MakeStack("Deserter", {960, -500, 0}, player);
+    EXPECT_EQ(stack->player(), player);
+    engine::DestroyImmediate(side);
+    EXPECT_EQ(stack->player(), nullptr);
+    field->AssignStacks();
+    EXPECT_TRUE(Logged("stack \"Deserter\" has no player"));
+    EXPECT_EQ(field->GetTileAtIndex(1, 1)->creature.get(), nullptr);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(FieldTileTest, FieldObjectsAnswerForTheirTiles) {
     auto* rock = o->AddComponent<Obstacle>();
     EXPECT_FALSE(rock->isPassableThrough());
     EXPECT_TRUE(rock->hideTile());
-    CreatureStack* stack = MakeStack("Body", {}, &hero);
+    CreatureStack* stack = MakeStack("Body", {}, hero);
     EXPECT_EQ(stack->type(), Kestrava::FieldObjectType::Creature);
     EXPECT_FALSE(stack->isPassable());
     stack->isDead = true;
@@ -98,8 +98,8 @@ TEST_F(FieldTileTest, FieldObjectsAnswerForTheirTiles) {
 }
 
 TEST_F(FieldTileTest, WhoMayStandOnATile) {
-    CreatureStack* knight = MakeStack("Knight", {}, &hero);
-    CreatureStack* archer = MakeStack("Archer", {}, &enemy);
+    CreatureStack* knight = MakeStack("Knight", {}, hero);
+    CreatureStack* archer = MakeStack("Archer", {}, enemy);
     engine::Object* spare = engine::Object::Create("Spare");
     auto* otherPlaceable = spare->AddComponent<Placeable>();
 
@@ -276,9 +276,9 @@ TEST_F(FieldTileTest, FloatingTextsRiseOneAfterAnother) {
 }
 
 TEST_F(FieldTileTest, OnlyTheLatestCorpseShows) {
-    CreatureStack* a = MakeStack("A", {}, &hero);
-    CreatureStack* b = MakeStack("B", {}, &hero);
-    CreatureStack* c = MakeStack("C", {}, &enemy);
+    CreatureStack* a = MakeStack("A", {}, hero);
+    CreatureStack* b = MakeStack("B", {}, hero);
+    CreatureStack* c = MakeStack("C", {}, enemy);
     for (CreatureStack* s : {a, b, c}) {
         s->isDead = true;
         tile->AddDeadCreature(s);
@@ -328,7 +328,7 @@ TEST_F(InfernalPointsTest, FreeTilesUnderTheLocationsUpToTheCount) {
     // Board-local points: (-40, 0) is (1, 1), (40, 0) is (2, 1), (0, -60) is (1, 0), (-500, 0) is off the board.
     engine::Object* controller = engine::Object::Create("Battle");
     auto* set = AddSet(controller, {{-40, 0}, {-500, 0}, {-40, 2}, {40, 0}, {0, -60}});
-    MakeStack("Blocker", {}, &enemy);
+    MakeStack("Blocker", {}, enemy);
     field->GetTileAtIndex(2, 1)->AttachStack(engine_->FindObject("Blocker")->GetComponent<CreatureStack>());
 
     std::vector<FieldTile*> target;
