@@ -5,6 +5,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "app/demo/board_demo.h"
 #include "app/demo/button_demo.h"
 #include "app/demo/fading_picture.h"
 #include "app/demo/layer_demo.h"
@@ -54,6 +55,7 @@ void RegisterComponents() {
     RegisterSpriteDemo();
     RegisterButtonDemo();
     RegisterPopupsDemo();
+    RegisterBoardDemo();
 }
 
 }  // namespace kestrava::demo

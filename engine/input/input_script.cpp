@@ -57,10 +57,11 @@ public:
         const std::string verb = Lower(c.verb);
         if (verb == "tap" || verb == "down") Press(c, verb == "tap");
         else if (verb == "move" || verb == "up" || verb == "cancel") Follow(c, verb);
+        else if (verb == "hover") Hover(c);
         else if (verb == "key") KeyPress(c);
         else if (verb == "pad") PadPress(c);
         else if (verb == "axis") PadAxisValue(c);
-        else Fail(c, "unknown event \"" + c.verb + "\" (tap, down, move, up, cancel, key, pad or axis)");
+        else Fail(c, "unknown event \"" + c.verb + "\" (tap, down, move, up, cancel, hover, key, pad or axis)");
     }
 
     void Fail(const Command& c, const std::string& what) {
@@ -154,6 +155,19 @@ private:
         Emit(c, verb == "up" ? ScriptedEvent::Kind::Up : ScriptedEvent::Kind::Cancel, c.frame, *finger, at);
         state.held = false;
         state.freeFrom = c.frame + 1;
+    }
+
+    void Hover(const Command& c) {
+        Vec2 at;
+        if (c.args.size() != 2) {
+            Fail(c, "expected <x> <y>");
+            return;
+        }
+        if (!Number(c.args[0], at.x) || !Number(c.args[1], at.y)) {
+            Fail(c, "the position must be two numbers");
+            return;
+        }
+        Emit(c, ScriptedEvent::Kind::Hover, c.frame, 0, at);
     }
 
     void KeyPress(const Command& c) {

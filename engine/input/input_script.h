@@ -8,6 +8,7 @@
 //   <frame> move <x> <y> [finger]     ... moves (from the frame after its down on) ...
 //   <frame> up <x> <y> [finger]       ... and comes up (from the frame after its down on)
 //   <frame> cancel [finger]           the system takes the finger away (it reads Canceled)
+//   <frame> hover <x> <y>             the mouse moves there with no button held (no touch)
 //   <frame> key <name>                a key goes down in that frame and up in the next ("escape" or "back"
 //                                     is the back key; letters, digits, "space", "return", "f1", ...)
 //   <frame> pad <button>              a button of the scripted pad, down for one frame (Act, Cancel, Special,
@@ -31,7 +32,7 @@
 namespace engine {
 
 struct ScriptedEvent {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, PadDown, PadUp, Axis };
+    enum class Kind { Down, Move, Up, Cancel, Hover, KeyDown, KeyUp, PadDown, PadUp, Axis };
     std::int64_t frame = 1;
     Kind kind = Kind::Down;
     int line = 0;

@@ -23,6 +23,7 @@ void InputScriptPlayer::Feed(Input& input) {
             case Kind::Move: input.PointerMove(e.finger, at); break;
             case Kind::Up: input.PointerUp(e.finger, at); break;
             case Kind::Cancel: input.PointerCancel(e.finger); break;
+            case Kind::Hover: input.MouseMoved(at); break;
             case Kind::KeyDown: input.KeyPressed(e.key); break;
             case Kind::KeyUp: input.KeyReleased(e.key); break;
             case Kind::PadDown: input.PadButtonChanged(pad_, e.button, true); break;

@@ -58,6 +58,19 @@ TEST_F(InputScriptTest, ATapBeginsStaysAndEndsOnItsFrames) {
     EXPECT_TRUE(player->finished());
 }
 
+TEST_F(InputScriptTest, HoverMovesTheMouseWithoutATouch) {
+    Play("2 hover 100 50\n4 hover 300 70\n");
+    EXPECT_EQ(Step(), "");
+    EXPECT_FALSE(input->mousePresent());
+    EXPECT_EQ(Step(), "");
+    EXPECT_TRUE(input->mousePresent());
+    EXPECT_EQ(input->mousePosition(), (Vec2{100, 718}));
+    Step();
+    EXPECT_EQ(Step(), "");
+    EXPECT_EQ(input->mousePosition(), (Vec2{300, 698}));
+    EXPECT_TRUE(player->finished());
+}
+
 TEST_F(InputScriptTest, ADragMovesBetweenDownAndUp) {
     Play("# a drag to the right\n"
          "2 down 10 10\n"
@@ -192,6 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"5 axis MainZ 0.5", 1, "unknown pad axis"},
                       BadScript{"5 axis MainX 1.5", 1, "from -1 to 1"},
                       BadScript{"5 up 1 1", 1, "no finger is down"},
+                      BadScript{"5 hover 1", 1, "expected <x> <y>"},
+                      BadScript{"5 hover 1 1 0", 1, "expected <x> <y>"},
+                      BadScript{"5 hover one 1", 1, "two numbers"},
                       BadScript{"5 move 1 1 3", 1, "finger 3 is not down"},
                       BadScript{"# a comment\n\n2 down 1 1\n2 up 1 1", 4, "from frame 3 on"},
                       BadScript{"1 tap 1 1 0\n2 down 5 5 0", 2, "finger 0 is still down"},
