@@ -65,14 +65,38 @@ public:
 
 class FieldTile final : public engine::Component {
 public:
-    // Suffix of the tile sprite's start animation, by accent.
+    // Suffix of the tile sprite's start animation and animation of the target marker ("" shows none and
+    // stops the pulse), by accent.
     static constexpr std::array<std::string_view, 13> accentMap{
-        "", "_move_end", "_move_middle", "_move_end", "_move_middle", "_move_middle", "_move_middle",
-        "_move_middle", "_move_middle", "_move_middle", "_move_middle", "_move_end", "_move_end"};
-    // Animation of the target marker, by accent; "" shows none and stops the pulse.
+        "",              // None
+        "_move_end",     // Selected
+        "_move_middle",  // Move
+        "_move_end",     // MoveLast
+        "_move_middle",  // Enemy
+        "_move_middle",  // EnemyHalf
+        "_move_middle",  // Ally
+        "_move_middle",  // Neutral
+        "_move_middle",  // Obstacle
+        "_move_middle",  // TargetTile
+        "_move_middle",  // InfernalPoint
+        "_move_end",     // Selected2
+        "_move_end",     // SelectedPlayer2
+    };
     static constexpr std::array<std::string_view, 13> indicatorMap{
-        "", "", "", "", "target_enemy", "target_enemy_half", "target_ally", "target_any", "target_ally", "",
-        "target_infernal", "", ""};
+        "",                   // None
+        "",                   // Selected
+        "",                   // Move
+        "",                   // MoveLast
+        "target_enemy",       // Enemy
+        "target_enemy_half",  // EnemyHalf
+        "target_ally",        // Ally
+        "target_any",         // Neutral
+        "target_ally",        // Obstacle
+        "",                   // TargetTile
+        "target_infernal",    // InfernalPoint
+        "",                   // Selected2
+        "",                   // SelectedPlayer2
+    };
     static constexpr std::array<std::string_view, 2> borderMap{"", "plah_hover"};
 
     // The neighbours of a tile that exist, in the order of the six directions, without allocating.

@@ -81,8 +81,34 @@ protected:
         }
         for (const std::string& name : names) {
             ++checked;
-            if (!name.empty() && !bundle->FindAnimation(name)) problems.push_back(where + ": no animation \"" + name + "\"");
+            if (!name.empty() && !bundle->FindAnimation(name))
+                problems.push_back(where + ": no animation \"" + name + "\"");
         }
+    }
+
+    // Calls `visit(file, where, component)` for every component of this type in every scene and template;
+    // the number of them.
+    template <class Visit>
+    int ForEach(const std::string& type, Visit visit) {
+        int count = 0;
+        for (const fs::path& path : SceneAndTemplateFiles()) {
+            auto file = engine::Resources::LoadJson(contenttest::ResourcePath(path));
+            if (!file) continue;
+            contenttest::WalkObjects(*file, contenttest::ResourcePath(path), "",
+                                     [&](const contenttest::FoundObject& at) {
+                                         if (const json* component = Component(*at.object, type)) {
+                                             ++count;
+                                             visit(*file, at, *component);
+                                         }
+                                     });
+        }
+        return count;
+    }
+    std::string AllProblems() const {
+        std::string all;
+        for (const std::string& p : problems)
+            all += "\n  " + p;
+        return all;
     }
 
     std::vector<std::string> problems;
@@ -90,60 +116,47 @@ protected:
 };
 
 TEST_F(BoardContentTest, EveryTileCanShowEveryAccentBorderAndMarker) {
-    int tiles = 0;
-    for (const fs::path& path : SceneAndTemplateFiles()) {
-        auto file = engine::Resources::LoadJson(contenttest::ResourcePath(path));
-        if (!file) continue;
-        contenttest::WalkObjects(*file, contenttest::ResourcePath(path), "", [&](const contenttest::FoundObject& at) {
-            const json* tile = Component(*at.object, "FieldTile");
-            if (!tile) return;
-            ++tiles;
-            const std::string where = at.file + " " + at.path;
-            const SpriteInfo own = SpriteOf(at.object);
-            std::vector<std::string> looks;
-            for (std::string_view suffix : Kestrava::FieldTile::accentMap) looks.push_back(own.start + std::string(suffix));
-            Check(where, own, looks);
-            Check(where + " border", SpriteOf(Resolve(*file, RefPath(*tile, "borderSprite"))),
-                  {Kestrava::FieldTile::borderMap.begin(), Kestrava::FieldTile::borderMap.end()});
-            Check(where + " marker", SpriteOf(Resolve(*file, RefPath(*tile, "indicatorSprite"))),
-                  {Kestrava::FieldTile::indicatorMap.begin(), Kestrava::FieldTile::indicatorMap.end()});
-            const json* particles = Resolve(*file, RefPath(*tile, "selected"));
-            const json* reference = particles ? Component(*particles, "ParticleReference") : nullptr;
-            if (!reference) problems.push_back(where + ": the selection particles are missing");
-            else if (auto r = reference->find("reference"); r != reference->end() && r->is_string() &&
-                                                           !engine::Resources::LoadJson(r->get<std::string>()))
-                problems.push_back(where + ": the selection effect \"" + r->get<std::string>() + "\" does not load");
-        });
-    }
-    std::string all;
-    for (const std::string& p : problems) all += "\n  " + p;
-    EXPECT_TRUE(problems.empty()) << all;
+    const int tiles = ForEach("FieldTile", [&](const json& file, const contenttest::FoundObject& at,
+                                               const json& tile) {
+        const std::string where = at.file + " " + at.path;
+        const SpriteInfo own = SpriteOf(at.object);
+        std::vector<std::string> looks;
+        for (std::string_view suffix : Kestrava::FieldTile::accentMap)
+            looks.push_back(own.start + std::string(suffix));
+        Check(where, own, looks);
+        Check(where + " border", SpriteOf(Resolve(file, RefPath(tile, "borderSprite"))),
+              {Kestrava::FieldTile::borderMap.begin(), Kestrava::FieldTile::borderMap.end()});
+        Check(where + " marker", SpriteOf(Resolve(file, RefPath(tile, "indicatorSprite"))),
+              {Kestrava::FieldTile::indicatorMap.begin(), Kestrava::FieldTile::indicatorMap.end()});
+        const json* particles = Resolve(file, RefPath(tile, "selected"));
+        const json* reference = particles ? Component(*particles, "ParticleReference") : nullptr;
+        if (!reference)
+            problems.push_back(where + ": the selection particles are missing");
+        else if (auto r = reference->find("reference"); r != reference->end() && r->is_string() &&
+                                                        !engine::Resources::LoadJson(r->get<std::string>()))
+            problems.push_back(where + ": the selection effect \"" + r->get<std::string>() +
+                               "\" does not load");
+    });
+    EXPECT_TRUE(problems.empty()) << AllProblems();
     EXPECT_GT(tiles, 0) << "no tile template";
     EXPECT_GT(checked, 0);
 }
 
 TEST_F(BoardContentTest, EveryBoardsTileTemplateLoadsWithAFieldTile) {
-    int boards = 0;
-    for (const fs::path& path : SceneAndTemplateFiles()) {
-        auto file = engine::Resources::LoadJson(contenttest::ResourcePath(path));
-        if (!file) continue;
-        contenttest::WalkObjects(*file, contenttest::ResourcePath(path), "", [&](const contenttest::FoundObject& at) {
-            const json* field = Component(*at.object, "Field");
-            if (!field) return;
-            ++boards;
+    const int boards =
+        ForEach("Field", [&](const json&, const contenttest::FoundObject& at, const json& field) {
             const std::string where = at.file + " " + at.path;
-            if (field->value("pregenerated", false)) return;
-            const std::string prototype = field->value("tilePrototype", std::string());
+            if (field.value("pregenerated", false)) return;
+            const std::string prototype = field.value("tilePrototype", std::string());
             auto tile = engine::Resources::LoadJson(prototype);
-            if (!tile) problems.push_back(where + ": the tile template \"" + prototype + "\" does not load");
-            else if (!Component(*tile, "FieldTile")) problems.push_back(where + ": \"" + prototype + "\" has no FieldTile");
-            EXPECT_GT(field->value("rows", 0), 0) << where;
-            EXPECT_GT(field->value("columns", 0), 1) << where;
+            if (!tile)
+                problems.push_back(where + ": the tile template \"" + prototype + "\" does not load");
+            else if (!Component(*tile, "FieldTile"))
+                problems.push_back(where + ": \"" + prototype + "\" has no FieldTile");
+            EXPECT_GT(field.value("rows", 0), 0) << where;
+            EXPECT_GT(field.value("columns", 0), 1) << where;
         });
-    }
-    std::string all;
-    for (const std::string& p : problems) all += "\n  " + p;
-    EXPECT_TRUE(problems.empty()) << all;
+    EXPECT_TRUE(problems.empty()) << AllProblems();
     EXPECT_GT(boards, 0) << "no battle board";
 }
 
