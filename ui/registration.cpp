@@ -3,7 +3,9 @@
 #include "render/render.h"
 #include "ui/alert_popup.h"
 #include "ui/animated_fader.h"
+#include "ui/hero_items_popup_attribute.h"
 #include "ui/info_popup.h"
+#include "ui/item_info_popup.h"
 #include "ui/popup.h"
 #include "ui/prompt_popup.h"
 #include "ui/tooltip.h"
@@ -18,6 +20,8 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<AlertPopup>("AlertPopup");
     engine::ComponentRegistry::Register<PromptPopup>("PromptPopup");
     engine::ComponentRegistry::Register<InfoPopup>("InfoPopup");
+    engine::ComponentRegistry::Register<ItemInfoPopup>("ItemInfoPopup");
+    engine::ComponentRegistry::Register<HeroItemsPopupAttribute>("HeroItemsPopupAttribute");
     engine::ComponentRegistry::Register<Tooltip>("Tooltip");
 }
 

@@ -3,8 +3,8 @@
 
 namespace VoTech {
 
-// Registers Popup, AnimatedFader, AlertPopup, PromptPopup, InfoPopup and Tooltip (and the rendering
-// framework's components) under their names. Safe to call more than once.
+// Registers Popup, AnimatedFader, AlertPopup, PromptPopup, InfoPopup, ItemInfoPopup, HeroItemsPopupAttribute
+// and Tooltip (and the rendering framework's components) under their names. Safe to call more than once.
 void RegisterUiComponents();
 
 }  // namespace VoTech

@@ -12,6 +12,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
+#include "ui/item_info_popup.h"
 #include "ui/prompt_popup.h"
 #include "ui/tooltip.h"
 
@@ -82,6 +83,19 @@ TEST_P(PopupTemplatesTest, TheInfoCard) {
     ASSERT_NE(card, nullptr);
     card->title = "Stars";
     card->description = "Each star of a creature counts against the army's budget of stars.";
+    CheckWindow(card);
+    ExpectNoErrors();
+}
+
+TEST_P(PopupTemplatesTest, TheItemCard) {
+    engine::Object* o = eng().Instantiate("Popups/ItemInfoPopup", engine::Vec3{0, 0, 20});
+    ASSERT_NE(o, nullptr);
+    auto* card = o->GetComponent<VoTech::ItemInfoPopup>();
+    ASSERT_NE(card, nullptr);
+    card->item.title = "Banner of the North";
+    card->item.description = "Raised over the army, it steadies every stack.";
+    card->item.minLevel = 3;
+    card->item.attributeIcons = {{"icon_star", "+5", 35}, {"icon_sword", "+1", 0}, {"icon_heart", "+2", 0}};
     CheckWindow(card);
     ExpectNoErrors();
 }

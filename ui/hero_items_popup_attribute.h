@@ -1,0 +1,31 @@
+// HeroItemsPopupAttribute: the view of one attribute-bonus line of an item (an icon and its value, "+3"),
+// shown in a row by the item card and the hero's item windows.
+//
+// Scene fields: "icon" (VoSprite), "value" (VoTextMesh), "opacityController" (the line's own node, parented
+// to its window's when the line is placed).
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/instance.h"
+
+namespace VoTech {
+
+class VoOpacityController;
+class VoSprite;
+class VoTextMesh;
+
+class HeroItemsPopupAttribute : public engine::Component {
+public:
+    void Fields(engine::FieldSet& f) override;
+    // Plays the icon animation by name and shows the value.
+    void Configure(std::string_view iconName, std::string_view valueText);
+
+    engine::Ref<VoSprite> icon;
+    engine::Ref<VoTextMesh> value;
+    engine::Ref<VoOpacityController> opacityController;
+};
+
+}  // namespace VoTech
