@@ -169,10 +169,7 @@ TEST_F(CommonPopupsTest, ALargePromptGrowsItsPanelMovesItsButtonsAndWrapsWider) 
 
 class InfoPopupTest : public CommonPopupsTest {
 protected:
-    InfoPopup* MakeCard() {
-        engine::Object* o = eng().Instantiate("Popups/InfoPopup", engine::Vec3{0, 0, 20});
-        return o ? o->GetComponent<InfoPopup>() : nullptr;
-    }
+    InfoPopup* MakeCard() { return Make<InfoPopup>("Popups/InfoPopup", 20); }
 };
 
 TEST_F(InfoPopupTest, ACardShowsItsContentAndClosesOnceWithItsOwnHandlerKept) {

@@ -61,10 +61,9 @@ TEST_F(ItemInfoPopupTest, TheRowIsCentredWithTheExtraRoomOfEachBonus) {
 }
 
 TEST_F(ItemInfoPopupTest, TheCardShowsTheItemAndBuildsOneLinePerBonus) {
-    engine::Object* o = eng().Instantiate("Popups/ItemInfoPopup", engine::Vec3{0, 0, 20});
-    ASSERT_NE(o, nullptr);
-    auto* card = o->GetComponent<ItemInfoPopup>();
+    auto* card = Make<ItemInfoPopup>("Popups/ItemInfoPopup", 20);
     ASSERT_NE(card, nullptr);
+    engine::Object* o = card->object();
     card->item.title = "Oak Shield";
     card->item.minLevel = 1;
     card->item.iconSprite = "icon_heart";
@@ -92,9 +91,9 @@ TEST_F(ItemInfoPopupTest, TheCardShowsTheItemAndBuildsOneLinePerBonus) {
 }
 
 TEST_F(ItemInfoPopupTest, AnItemWithoutBonusesMakesNoLines) {
-    engine::Object* o = eng().Instantiate("Popups/ItemInfoPopup", engine::Vec3{0, 0, 20});
-    ASSERT_NE(o, nullptr);
-    auto* card = o->GetComponent<ItemInfoPopup>();
+    auto* card = Make<ItemInfoPopup>("Popups/ItemInfoPopup", 20);
+    ASSERT_NE(card, nullptr);
+    engine::Object* o = card->object();
     card->item.title = "Plain Ring";
     ASSERT_GE(RunUntil([card] { return card->isVisible(); }), 0);
     EXPECT_EQ(o->Find("Attributes")->childCount(), 0u);

@@ -77,9 +77,7 @@ TEST_P(PopupTemplatesTest, ThePromptInBothSizes) {
 }
 
 TEST_P(PopupTemplatesTest, TheInfoCard) {
-    engine::Object* o = eng().Instantiate("Popups/InfoPopup", engine::Vec3{0, 0, 20});
-    ASSERT_NE(o, nullptr);
-    auto* card = o->GetComponent<VoTech::InfoPopup>();
+    auto* card = Make<VoTech::InfoPopup>("Popups/InfoPopup", 20);
     ASSERT_NE(card, nullptr);
     card->title = "Stars";
     card->description = "Each star of a creature counts against the army's budget of stars.";
@@ -88,9 +86,7 @@ TEST_P(PopupTemplatesTest, TheInfoCard) {
 }
 
 TEST_P(PopupTemplatesTest, TheItemCard) {
-    engine::Object* o = eng().Instantiate("Popups/ItemInfoPopup", engine::Vec3{0, 0, 20});
-    ASSERT_NE(o, nullptr);
-    auto* card = o->GetComponent<VoTech::ItemInfoPopup>();
+    auto* card = Make<VoTech::ItemInfoPopup>("Popups/ItemInfoPopup", 20);
     ASSERT_NE(card, nullptr);
     card->item.title = "Banner of the North";
     card->item.description = "Raised over the army, it steadies every stack.";
@@ -101,9 +97,7 @@ TEST_P(PopupTemplatesTest, TheItemCard) {
 }
 
 TEST_P(PopupTemplatesTest, TheTooltip) {
-    engine::Object* o = eng().Instantiate("Popups/Tooltip", engine::Vec3{0, 0, 10});
-    ASSERT_NE(o, nullptr);
-    auto* tip = o->GetComponent<VoTech::Tooltip>();
+    auto* tip = Make<VoTech::Tooltip>("Popups/Tooltip", 10);
     ASSERT_NE(tip, nullptr);
     tip->text = "Speed: how many tiles the stack walks.";
     EXPECT_GE(RunUntil([tip] { return tip->isVisible(); }), 0);

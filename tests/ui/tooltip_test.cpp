@@ -17,9 +17,10 @@ using VoTech::Tooltip;
 class TooltipTest : public uitest::UiTest {
 protected:
     Tooltip* MakeTooltip(engine::Vec2 at, const std::string& text = "Initiative: who acts first in a round.") {
-        engine::Object* o = eng().Instantiate("Popups/Tooltip", engine::Vec3{at.x, at.y, 10});
-        Tooltip* tip = o ? o->GetComponent<Tooltip>() : nullptr;
-        if (tip) tip->text = text;
+        Tooltip* tip = Make<Tooltip>("Popups/Tooltip", 10);
+        if (!tip) return nullptr;
+        tip->transform().SetLocalPosition({at.x, at.y, 10});
+        tip->text = text;
         return tip;
     }
     bool Shown(Tooltip* tip) {

@@ -44,6 +44,12 @@ protected:
         PlayScript(std::to_string(frame) + " tap " + std::to_string(static_cast<int>(world.x + 400)) + " " +
                    std::to_string(static_cast<int>(300 - world.y)) + "\n");
     }
+    // The component of a template's copy at (0, 0, z); null when the template or the component is missing.
+    template <class T>
+    T* Make(const std::string& templatePath, float z) {
+        engine::Object* o = eng().Instantiate(templatePath, engine::Vec3{0, 0, z});
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     int CountObjects(const std::string& name) {
         int n = 0;
         for (engine::Scene* scene : {&eng().activeScene(), &eng().persistentScene()})
