@@ -14,10 +14,11 @@ void DemoButtonRow::Start() {
     for (auto* button : object()->GetComponentsInChildren<VoTech::VoSpriteButton>()) {
         if (button->TouchArea.width == 0 || button->TouchArea.height == 0)
             if (auto* sprite = button->object()->GetComponent<VoTech::VoSprite>()) button->TouchArea = sprite->GetSpriteArea();
-        button->TapHandler = [this](VoTech::VoButtonBase* b) {
+        button->TapHandler = [self = engine::Ref<DemoButtonRow>(this)](VoTech::VoButtonBase* b) {
             engine::Log::Info("button " + b->object()->name() + " tapped");
-            if (b->object() != toggle.get()) return;
-            if (engine::Object* t = target.get())
+            const DemoButtonRow* row = self.get();
+            if (!row || b->object() != row->toggle.get()) return;
+            if (engine::Object* t = row->target.get())
                 if (auto* other = t->GetComponent<VoTech::VoButtonBase>()) {
                     other->IsEnabled = !other->IsEnabled;
                     engine::Log::Info("button " + t->name() + (other->IsEnabled ? " enabled" : " disabled"));

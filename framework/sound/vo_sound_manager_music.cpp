@@ -66,13 +66,19 @@ void VoSoundManager::PlayMusic(const std::shared_ptr<engine::AudioClip>& clip, b
     StopFadeIn();
     TimeManager* time = TimeManager::current();
     engine::Ref<engine::AudioSource> faded = source;
+    // The fade runs on the helper's object; it reaches the manager through the helper's checked handle.
+    const engine::Ref<VoSoundManagerHelper> owner(helper());
     fadeIn_ = ComponentExtensions::Animate(
         helper(), 0, 1, FadeInTime,
-        [this, faded](ValueAnimation& a) {
-            if (engine::AudioSource* s = faded.get()) s->SetVolume(a.CurrentValue() * effectiveMusicVolume());
+        [owner, faded](ValueAnimation& a) {
+            const VoSoundManagerHelper* h = owner.get();
+            VoSoundManager* manager = h ? h->singleton() : nullptr;
+            if (engine::AudioSource* s = faded.get(); s && manager) s->SetVolume(a.CurrentValue() * manager->effectiveMusicVolume());
         },
-        [this](ValueAnimation& a) {
-            if (fadeIn_.get() == &a) fadeIn_.reset();
+        [owner](ValueAnimation& a) {
+            const VoSoundManagerHelper* h = owner.get();
+            if (VoSoundManager* manager = h ? h->singleton() : nullptr; manager && manager->fadeIn_.get() == &a)
+                manager->fadeIn_.reset();
         },
         time ? time->GetController(TimeGroup::Gui) : nullptr);
 }

@@ -13,15 +13,13 @@ void TouchLayerArea::Fields(engine::FieldSet& f) {
         "IgnoreOpacityConroller", IgnoreOpacityConroller)("OpacityController", OpacityController);
 }
 
-void TouchLayerArea::Awake() { isAwaken_ = true; }
-
 void TouchLayerArea::Start() {
-    if (VoOpacityController* controller = OpacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = OpacityController.get()) opacityConnection_ = controller->Connect(this);
     if (!layer_) CreateLayer();
 }
 
 void TouchLayerArea::OnDestroy() {
-    if (VoInputLayer* layer = layer_.get()) VoInputManager::ReleaseLayer(layer);
+    layerConnection_.Disconnect();
     layer_.reset();
     if (VoOpacityController* controller = OpacityController.get()) controller->Unregister(this);
 }
@@ -51,15 +49,24 @@ engine::Camera* TouchLayerArea::FindCamera() const {
 }
 
 void TouchLayerArea::CreateLayer() {
-    if (!isAwaken_) Awake();
+    // A layer asked for while the area ends (another component's OnDestroy) would outlive it.
+    if (destroying() || object()->destroying()) return;
     VoInputManager* manager = VoInputManager::current();
     if (!manager) return;
     VoInputLayer* layer = manager->CreateLayer(transform().position().z, FindCamera(), VoInputLayerMode::CancelAll, false);
-    layer->AreaCheckDelegate = [this](engine::Vec3 p) { return CheckArea(p); };
-    layer->CheckBlocksInputDelegate = [this] { return CheckBlocksInput(); };
+    const engine::Ref<TouchLayerArea> self(this);
+    layer->AreaCheckDelegate = [self](engine::Vec3 p) {
+        const TouchLayerArea* area = self.get();
+        return area && area->CheckArea(p);
+    };
+    layer->CheckBlocksInputDelegate = [self] {
+        const TouchLayerArea* area = self.get();
+        return area && area->CheckBlocksInput();
+    };
     layer->SetIsEnabled(parentEnabled_);
     layer->ReceiveCancel = ReceiveCancel;
     layer_ = VoInputLayerRef(layer);
+    layerConnection_ = VoInputManager::LayerConnection(layer);
     manager->ReportLayersChanged();
 }
 

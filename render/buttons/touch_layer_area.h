@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "framework/input/vo_input_layer.h"
@@ -18,7 +19,6 @@ namespace VoTech {
 class TouchLayerArea : public engine::Component, public IVoOpacityControllable {
 public:
     void Fields(engine::FieldSet& f) override;
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void ControllerOpacityChanged(float value) override;
@@ -27,7 +27,7 @@ public:
     // owner or when no ancestor has one.
     static TouchLayerArea* FindLayer(const engine::Component* owner);
 
-    // The layer, made on first access.
+    // The layer, made on first access (also before the area wakes); null once the area is being destroyed.
     VoInputLayer* Layer();
     void CreateLayer();
     // Moves the layer to the object's current z and camera; nothing before the layer exists.
@@ -49,7 +49,10 @@ private:
 
     VoInputLayerRef layer_;
     bool parentEnabled_ = true;
-    bool isAwaken_ = false;
+    // Held as members: the layer is released and the controller left when the area is destroyed, whether or
+    // not it ever woke.
+    engine::Connection layerConnection_;
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

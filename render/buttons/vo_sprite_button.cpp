@@ -36,7 +36,7 @@ void VoSpriteButton::FillStateNames() {
 void VoSpriteButton::Begin() {
     if (isStarted_) return;
     isStarted_ = true;
-    if (VoOpacityController* controller = OpacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = OpacityController.get()) opacityConnection_ = controller->Connect(this);
     FillStateNames();
     supportsHover_ = false;
     VoSprite* sprite = visual_.get();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/connection.h"
 #include "engine/core/instance.h"
 #include "framework/buttons/vo_button_state.h"
 #include "framework/event.h"
@@ -74,6 +75,8 @@ private:
     bool parentEnabled_ = true;
     std::optional<std::int64_t> firedFrame_;
     bool isStarted_ = false;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

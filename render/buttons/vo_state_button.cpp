@@ -12,7 +12,7 @@ void VoStateButton::Fields(engine::FieldSet& f) {
 }
 
 void VoStateButton::Start() {
-    if (VoOpacityController* controller = OpacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = OpacityController.get()) opacityConnection_ = controller->Connect(this);
     isEnabled_ = IsEnabled;
     ChangeState(DisabledLook());
 }
@@ -64,7 +64,7 @@ void VoButton::Fields(engine::FieldSet& f) {
 }
 
 void VoButton::Start() {
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
 }
 
 void VoButton::OnDestroy() {

@@ -6,6 +6,7 @@
 // (show Disabled when disabled, else Normal), "OpacityController".
 #pragma once
 
+#include "engine/core/connection.h"
 #include "framework/buttons/vo_button_state.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/opacity/opacity_controllable.h"
@@ -36,6 +37,8 @@ private:
     bool isEnabled_ = true;
     VoButtonState state_ = VoButtonState::Unknown;
     bool parentEnabled_ = true;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 // VoButton: a tap button with no look at all; `exclusiveTouch` holds its touch so that every other holder
@@ -56,6 +59,8 @@ public:
 private:
     VoTouchRef currentTouch_;
     bool parentEnabled_ = true;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

@@ -8,14 +8,13 @@ namespace VoTech {
 void ResolutionAwareBehaviour::Awake() {
     if (VoGraphicsCore* core = VoGraphicsCore::current()) {
         currentGraphicsCore_ = core;
-        core->OnResolutionChange.AddListener({this, &ResolutionAwareBehaviour::OnResolutionChange});
+        resolutionListener_ = core->OnResolutionChange.Listen({this, &ResolutionAwareBehaviour::OnResolutionChange});
     }
     DoAwake();
 }
 
 void ResolutionAwareBehaviour::OnDestroy() {
-    if (VoGraphicsCore* core = currentGraphicsCore_.get())
-        core->OnResolutionChange.RemoveListener({this, &ResolutionAwareBehaviour::OnResolutionChange});
+    resolutionListener_.Disconnect();
     DoDestroy();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 
@@ -27,6 +28,7 @@ protected:
 
 private:
     engine::Ref<VoGraphicsCore> currentGraphicsCore_;
+    engine::Connection resolutionListener_;  // ends with the component, awake or not
 };
 
 }  // namespace VoTech

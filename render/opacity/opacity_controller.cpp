@@ -28,7 +28,7 @@ void VoOpacityController::Start() {
         }
         Register(receiver);
     }
-    if (VoOpacityController* parent = opacityController.get()) parent->Register(this);
+    if (VoOpacityController* parent = opacityController.get()) opacityConnection_ = parent->Connect(this);
     RecalculateOpacity();
     started_ = true;
 }
@@ -45,6 +45,14 @@ void VoOpacityController::Register(IVoOpacityControllable* controllable) {
 
 void VoOpacityController::Unregister(IVoOpacityControllable* controllable) {
     if (receivers_.Remove(controllable)) controllable->ControllerOpacityChanged(1);
+}
+
+engine::Connection VoOpacityController::Connect(IVoOpacityControllable* controllable) {
+    if (!controllable || receivers_.Contains(controllable)) return {};
+    Register(controllable);
+    return engine::Connection([self = engine::Ref<VoOpacityController>(this), controllable] {
+        if (VoOpacityController* controller = self.get()) controller->receivers_.Remove(controllable);
+    });
 }
 
 float VoOpacityController::opacity() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/fields.h"
 #include "engine/core/instance.h"
 #include "render/opacity/opacity_controllable.h"
@@ -39,6 +40,10 @@ public:
     void Register(IVoOpacityControllable* controllable);
     // Removes it and, only if it was registered, pushes 1 to it.
     void Unregister(IVoOpacityControllable* controllable);
+    // Register for a receiver that keeps the connection as a member: when the connection ends the receiver is
+    // taken out without being told (it may be half destroyed by then). Empty when nothing was registered (null,
+    // or registered already: the first registration stays).
+    [[nodiscard]] engine::Connection Connect(IVoOpacityControllable* controllable);
 
     // The own opacity: once started or set, the stored value; before that startOpacity clamped to 0..1.
     float opacity() const override;
@@ -68,6 +73,8 @@ private:
     float parentOpacity_ = 1;
     float effectiveOpacity_ = 1;
     bool opacityChanged_ = false;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

@@ -10,7 +10,7 @@ namespace VoTech {
 void OpaqueControllable::Start() {
     if (started_) return;
     started_ = true;
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
     Recalculate();
 }
 

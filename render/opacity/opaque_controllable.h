@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/instance.h"
 #include "render/opacity/opacity_controllable.h"
 
@@ -35,6 +36,8 @@ private:
     float opacity_ = 1;
     float parentOpacity_ = 1;
     float effectiveOpacity_ = 1;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

@@ -74,7 +74,7 @@ void ParticleReference::Load() {
     }
 
     // The controller's push only sets the visibility here: the effect is not marked loaded yet.
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
     objectsLoaded_ = true;
     playing_ = playOnAwake;
     effectivePlaying_ = playOnAwake && visible_;

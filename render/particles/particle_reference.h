@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/fields.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
@@ -94,6 +95,8 @@ private:
     bool visible_ = true;
     bool shouldClear_ = false;
     engine::Ref<engine::Object> effectObject_;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 template <class T>

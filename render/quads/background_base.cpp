@@ -44,9 +44,9 @@ void VoBackgroundBase::Start() {
     if (started_) return;
     opacity_.TakeStartValue(startOpacity);
     VoOpacityController* controller = opacityController.get();
-    if (controller && registersBeforeStart()) controller->Register(this);
+    if (controller && registersBeforeStart()) opacityConnection_ = controller->Connect(this);
     started_ = true;
-    if (controller && !registersBeforeStart()) controller->Register(this);
+    if (controller && !registersBeforeStart()) opacityConnection_ = controller->Connect(this);
     RecalculateOpacity();
     Init();
 }

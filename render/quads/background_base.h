@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/fields.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
@@ -97,6 +98,10 @@ protected:
     VoQuadMeshPtr mesh_;
     engine::Ref<engine::MeshFilter> filter_;
     engine::Ref<engine::MeshRenderer> renderer_;
+
+private:
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

@@ -26,7 +26,7 @@ void VoCroppedSprite::Fields(engine::FieldSet& f) {
 void VoCroppedSprite::Start() {
     if (started_) return;
     opacity_.TakeStartValue(startOpacity);
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
     if (!scaleChanged_) {
         scale_ = startScale;
         scaleChanged_ = true;

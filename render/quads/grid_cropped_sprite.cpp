@@ -104,7 +104,7 @@ void CroppedSprite::Start() {
         cropOpacity_ = VoMath::Clamp01(startCropOpacity);
         cropOpacityChanged_ = true;
     }
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
     if (!scaleChanged_) {
         scale_ = startScale;
         scaleChanged_ = true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/fields.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
@@ -109,6 +110,8 @@ private:
     engine::Ref<engine::Mesh> mesh_;
     engine::Rect spriteArea_;
     engine::Rect uvArea_;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

@@ -156,7 +156,7 @@ void VoSprite::StartStep() {
     if (started_) return;
     if (!opacityChanged_) SetOpacity(startOpacity);
     if (!colorChanged_) SetColor(startColor);
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
     if (!scaleChanged_) SetScale(startScale);
     if (!offsetChanged_) SetOffset(startOffset);
     started_ = true;

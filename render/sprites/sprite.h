@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/fields.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
@@ -185,6 +186,8 @@ private:
     VoSpritePlayState state_;
     VoSpritePlayState newState_;
     std::unique_ptr<std::vector<MaterialPair>> materialStack_;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

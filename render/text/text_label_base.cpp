@@ -72,7 +72,7 @@ void VoTextLabelBase::TakeStartValues(std::string text) {
 }
 
 void VoTextLabelBase::Attach() {
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
     engine::Object* o = object();
     filter_ = o->GetComponent<engine::MeshFilter>();
     if (!filter_) filter_ = o->AddComponent<engine::MeshFilter>();

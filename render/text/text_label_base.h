@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/graphics/graphics_types.h"
@@ -90,6 +91,8 @@ private:
     engine::Ref<engine::MeshFilter> filter_;
     engine::Ref<engine::MeshRenderer> renderer_;
     engine::Ref<engine::Mesh> mesh_;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

@@ -281,7 +281,7 @@ void VoTextMesh::Start() { Initialize(); }
 void VoTextMesh::Initialize() {
     if (started_) return;
     if (!opacityChanged_) opacity_ = VoMath::Clamp01(startOpacity);
-    if (VoOpacityController* controller = opacityController.get()) controller->Register(this);
+    if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
     renderer_ = object()->GetComponent<engine::Renderer>();
     ChooseFonts();
     if (textMesh()) OnTextChanged(text());

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/fields.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
@@ -106,6 +107,8 @@ private:
     std::shared_ptr<VoTextMeshFonts::MaterialData> specialMaterialData_;
     bool fallback_ = false;
     bool configuredForRetina_ = false;
+    // The registration with the opacity controller, ended when this is destroyed, awake or not.
+    engine::Connection opacityConnection_;
 };
 
 }  // namespace VoTech

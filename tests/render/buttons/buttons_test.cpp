@@ -433,4 +433,70 @@ TEST_F(ButtonsTest, ButtonsFromATemplateWorkAsIndependentCopies) {
     EXPECT_EQ(taps, std::vector<std::string>{"left"});
 }
 
+// Asks a touch-layer area for its layer from its own OnDestroy (after the area's ran, on the same object).
+class LateLayerAsker final : public engine::Component {
+public:
+    void OnDestroy() override {
+        if (VoTech::TouchLayerArea* live = area.get()) {
+            *asked = true;
+            *layer = live->Layer();
+        }
+    }
+    engine::Ref<VoTech::TouchLayerArea> area;
+    bool* asked = nullptr;
+    VoTech::VoInputLayer** layer = nullptr;
+};
+
+TEST_F(ButtonsTest, AnAreaOfAnInactivePopupThatNeverWokeReleasesItsLayerWhenDestroyed) {
+    auto* below = MakeButton<VoStateButton>("Below");
+    const std::size_t layersBefore = VoTech::VoInputManager::current()->layers().size();
+    engine::Object* popup = engine::Object::Create("Popup");
+    popup->SetActive(false);
+    popup->transform().SetLocalPosition({0, 0, -10});
+    auto* area = popup->AddComponent<VoTech::TouchLayerArea>();
+    area->FullScreen = true;
+    VoTech::VoInputLayerRef layer(area->Layer());  // before the area wakes
+    ASSERT_TRUE(layer);
+    EXPECT_FALSE(area->awake()) << "asking for the layer does not wake the area";
+    EXPECT_EQ(VoTech::VoInputManager::current()->layers().size(), layersBefore + 1);
+
+    engine::Destroy(popup);  // no OnDestroy: it never woke
+    Frames(1);
+    EXPECT_FALSE(layer) << "the layer went with the area";
+    EXPECT_EQ(VoTech::VoInputManager::current()->layers().size(), layersBefore);
+    PlayScript("2 tap 400 300 1\n");
+    Frames(4);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Below"})) << "the next touch reaches the layer below";
+    EXPECT_EQ(below->state(), N);
+}
+
+TEST_F(ButtonsTest, AnAreaAskedForItsLayerFromAnotherComponentsOnDestroyMakesNoNewLayer) {
+    MakeButton<VoStateButton>("Below");
+    const std::size_t layersBefore = VoTech::VoInputManager::current()->layers().size();
+    engine::Object* popup = engine::Object::Create("Popup");
+    popup->transform().SetLocalPosition({0, 0, -10});
+    auto* area = popup->AddComponent<VoTech::TouchLayerArea>();
+    area->FullScreen = true;
+    auto* asker = popup->AddComponent<LateLayerAsker>();
+    bool asked = false;
+    VoTech::VoInputLayer* lateLayer = area->Layer();
+    asker->area = area;
+    asker->asked = &asked;
+    asker->layer = &lateLayer;
+    Frames(1);
+    VoTech::VoInputLayerRef layer(area->Layer());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(VoTech::VoInputManager::current()->layers().size(), layersBefore + 1);
+
+    engine::Destroy(popup);  // the asker's OnDestroy runs after the area's own
+    Frames(1);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(lateLayer, nullptr) << "an area that is being destroyed makes no layer";
+    EXPECT_FALSE(layer);
+    EXPECT_EQ(VoTech::VoInputManager::current()->layers().size(), layersBefore) << "no layer left behind";
+    PlayScript("2 tap 400 300 1\n");
+    Frames(4);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Below"}));
+}
+
 }  // namespace
