@@ -10,22 +10,28 @@
 
 namespace kestrava {
 
+// The screen sizes --size accepts, in pixels.
+inline constexpr int kMinScreenSide = 64;
+inline constexpr int kMaxScreenSide = 16384;
+
 struct Options {
     bool headless = false;
     long frames = 0;  // 0: until the player quits
     std::optional<std::uint32_t> seed;
+    std::string scene;    // empty: the first scene of the build list
     std::string dataDir;  // empty: the user's data folder
     std::string assetsDir;
     std::string inputScript;
     std::string screenshot;
-    std::string scene;  // empty: the first scene of the build list
     bool autoplay = false;
     engine::ScreenSize size{1366, 768};
     bool help = false;
+    bool version = false;
 };
 
-// Parses the arguments after the program name; an error message when they are wrong.
+// Parses the arguments after the program name; a one-line message when they are wrong.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+// What --help prints: every flag and what it does.
 const char* Usage();
 
 }  // namespace kestrava

@@ -1,6 +1,9 @@
 #include "engine/core/log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -11,6 +14,9 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::string path;
+    std::uintmax_t limit = Log::kDefaultFileLimit;
+    std::uintmax_t written = 0;  // bytes in the file
     bool console = true;
     std::uint64_t nextId = 1;
     std::vector<std::pair<std::uint64_t, Log::Listener>> listeners;
@@ -19,6 +25,32 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// "2026-12-27 01:02:03.456", local time.
+std::string TimeStamp() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
+    return text;
+}
+
+// Opens the state's path for appending; a file already at its limit is first kept as `<path>.1`.
+void OpenCurrent(LogState& s) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(s.path, ec);
+    if (!ec && size >= s.limit) {
+        fs::rename(s.path, s.path + ".1", ec);
+        size = ec ? size : 0;
+    }
+    s.written = ec ? 0 : size;
+    s.file = std::fopen(s.path.c_str(), "a");
 }
 
 }  // namespace
@@ -45,8 +77,14 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::lock_guard lock(s.mutex);
         const char* name = LogLevelName(level);
         if (s.console) std::fprintf(stderr, "[%s] %.*s\n", name, static_cast<int>(message.size()), message.data());
+        if (s.file && s.written >= s.limit) {
+            std::fclose(s.file);
+            OpenCurrent(s);
+        }
         if (s.file) {
-            std::fprintf(s.file, "[%s] %.*s\n", name, static_cast<int>(message.size()), message.data());
+            int n = std::fprintf(s.file, "%s [%s] %.*s\n", TimeStamp().c_str(), name, static_cast<int>(message.size()),
+                                 message.data());
+            if (n > 0) s.written += static_cast<std::uintmax_t>(n);
             std::fflush(s.file);
         }
         listeners.reserve(s.listeners.size());
@@ -68,12 +106,16 @@ Connection Log::Subscribe(Listener listener) {
     });
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::uintmax_t maxBytes) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    return path.empty() || s.file != nullptr;
+    s.file = nullptr;
+    s.path = path;
+    s.limit = maxBytes > 0 ? maxBytes : kDefaultFileLimit;
+    if (path.empty()) return true;
+    OpenCurrent(s);
+    return s.file != nullptr;
 }
 
 void Log::CloseFile() { OpenFile(""); }

@@ -28,8 +28,11 @@ public:
     // Listeners are called on the thread that logs, after the message is written, until their connection ends.
     [[nodiscard]] static Connection Subscribe(Listener listener);
 
-    // Also write every message to this file (appending). An empty path stops the file.
-    static bool OpenFile(const std::string& path);
+    // Also write every message to this file, appending, each line with its local time. The file is kept
+    // bounded: once it holds maxBytes it becomes `<path>.1` (replacing an older one) and a new file starts.
+    // An empty path stops the file.
+    static bool OpenFile(const std::string& path, std::uintmax_t maxBytes = kDefaultFileLimit);
+    static constexpr std::uintmax_t kDefaultFileLimit = 2u << 20;
     static void CloseFile();
     // Standard error output can be silenced (tests that expect errors keep the output readable).
     static void SetConsole(bool enabled);

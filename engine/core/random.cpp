@@ -10,6 +10,18 @@ std::unique_ptr<RandomSource>& Slot() {
     return source;
 }
 
+std::uint32_t& RunSeed() {
+    static std::uint32_t seed = 5489u;
+    return seed;
+}
+
+// splitmix64's finaliser: every input bit reaches every output bit.
+std::uint64_t Mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
 }  // namespace
 
 std::uint32_t ScriptedRandom::NextU32() {
@@ -24,6 +36,21 @@ void ScriptedRandom::PushValue(float value01) {
     double v = value01 < 0 ? 0.0 : (value01 > 1 ? 1.0 : static_cast<double>(value01));
     double raw = std::ceil(v * 4294967296.0);
     values_.push_back(raw >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(raw));
+}
+
+void Random::Seed(std::uint32_t seed) {
+    RunSeed() = seed;
+    source().Seed(seed);
+}
+
+std::uint32_t Random::runSeed() { return RunSeed(); }
+
+std::uint32_t Random::StreamSeed(std::string_view stream, std::uint64_t index) {
+    std::uint64_t name = 0xcbf29ce484222325ull;  // FNV-1a over the stream's name
+    for (unsigned char c : stream) name = (name ^ c) * 0x100000001b3ull;
+    std::uint64_t mixed = Mix(Mix(Mix(RunSeed()) ^ name) + index);
+    auto seed = static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
+    return seed ? seed : 0x9e3779b9u;
 }
 
 RandomSource& Random::source() { return *Slot(); }

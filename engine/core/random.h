@@ -1,10 +1,13 @@
-// The one global random source. Seedable for replays; tests can put a scripted source in its place.
+// The game's global random source and the seeds of the separate streams (particles, effects). One run seed
+// governs them all: the global source is seeded with it and every other stream takes its own seed from it.
+// Tests can put a scripted source in place of the global one.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -52,7 +55,12 @@ public:
     static RandomSource& source();
     // Replaces the global source; returns the one it replaced.
     static std::unique_ptr<RandomSource> SetSource(std::unique_ptr<RandomSource> source);
-    static void Seed(std::uint32_t seed) { source().Seed(seed); }
+    // Seeds the global source and makes `seed` the run seed the other streams take theirs from.
+    static void Seed(std::uint32_t seed);
+    static std::uint32_t runSeed();
+    // The seed of one separate stream: the run seed mixed with the stream's name and index (never 0). Streams
+    // with different names or indices get unrelated seeds; another run seed changes every one of them.
+    static std::uint32_t StreamSeed(std::string_view stream, std::uint64_t index = 0);
 
     // Uniform in [0, 1).
     static float Value();

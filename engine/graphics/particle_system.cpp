@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/graphics/texture.h"
 
 namespace engine {
@@ -46,7 +47,8 @@ void ParticleSystem::Fields(FieldSet& f) {
 
 void ParticleSystem::Awake() {
     Renderer::Awake();
-    rng_ = randomSeed ? randomSeed : static_cast<std::uint32_t>(instanceId() * 2654435761u) | 1u;
+    // The system's own stream, seeded from the run seed and its authored seed (else its creation order).
+    rng_ = Random::StreamSeed("particles", randomSeed ? randomSeed : static_cast<std::uint64_t>(instanceId()) << 32);
     if (!sharedMaterial()) {
         Material* m = Material::Create(additive ? "VoTech/Particles Additive" : "VoTech/Sprite");
         Texture* t = texture.empty() ? nullptr : LoadTexture(texture);

@@ -1,0 +1,65 @@
+#include "app/session.h"
+
+#include <string>
+
+#include "app/demo/demo_components.h"
+#include "engine/audio/audio.h"
+#include "engine/backend/headless/headless_renderer.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script_player.h"
+#include "engine/platform/platform.h"
+#ifdef KESTRAVA_WITH_SDL
+#include "engine/backend/sdl/sdl_audio_device.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#else
+namespace engine {
+class SdlInput {};  // never made without SDL; the member stays empty
+}  // namespace engine
+#endif
+
+namespace kestrava {
+
+Session::Session(engine::Backend& backend, const Options& options, const Startup& startup)
+    : backend_(backend), options_(options), startup_(startup) {
+    engine_.SetRealtimeClock([b = &backend_] { return b->Now(); });
+    engine_.SetBuildList(startup_.buildList);
+    platformHook_ = engine::Platform::Attach(engine_);
+#ifdef KESTRAVA_WITH_SDL
+    if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend_)) renderer_ = std::make_unique<engine::SdlRenderer>(*window);
+#endif
+    if (!renderer_) renderer_ = std::make_unique<engine::HeadlessRenderer>(backend_);
+    demo::RegisterComponents();
+}
+
+Session::~Session() = default;
+
+bool Session::Start() {
+    input_ = std::make_unique<engine::Input>(engine_, options_.size);
+    std::unique_ptr<engine::AudioDevice> sound;
+#ifdef KESTRAVA_WITH_SDL
+    if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend_)) {
+        sdlInput_ = std::make_unique<engine::SdlInput>(*window, *input_);
+        sound = engine::OpenDesktopAudio();
+    }
+#endif
+    audio_ = std::make_unique<engine::Audio>(engine_, std::move(sound));
+    engine::Log::Info(std::string("audio: ") + audio_->deviceName());
+    if (!options_.inputScript.empty()) {
+        auto script = engine::LoadInputScript(options_.inputScript);
+        if (!script) return false;
+        script_ = std::make_unique<engine::InputScriptPlayer>(*input_, std::move(*script));
+    }
+    return engine_.LoadScene(startup_.scene);
+}
+
+bool Session::Frame() {
+    if (!backend_.PollEvents() || engine_.quitRequested()) return false;
+    engine_.Step(backend_.NextFrameTime());
+    backend_.Present();
+    return true;
+}
+
+}  // namespace kestrava

@@ -1,0 +1,30 @@
+// What a run needs before its first frame, checked from the command line: the folders it writes to, the
+// content it reads and the scene it starts at. Every problem is found here, before a window opens.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/platform/files.h"
+
+namespace kestrava {
+
+struct Startup {
+    engine::AppFolders folders;
+    std::string assets;                  // the content folder
+    std::vector<std::string> buildList;  // the scenes, in order
+    std::string scene;                   // the scene to start at
+};
+
+// The content folder: --assets, else $KESTRAVA_ASSETS, else the content installed beside the program
+// (`<prefix>/share/kestrava/assets` for `<prefix>/bin/kestrava`), else the source tree the program was built from.
+std::string FindAssets(const Options& options, const std::filesystem::path& program, const std::string& sourceAssets);
+
+// Checks and makes ready what the options name; a one-line message when the run cannot start.
+std::optional<std::string> PrepareRun(const Options& options, const std::string& assets, Startup& out);
+
+}  // namespace kestrava
