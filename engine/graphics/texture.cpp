@@ -113,13 +113,19 @@ Color32 Texture::Sample(float u, float v) const {
         int y = WrapIndex(static_cast<int>(std::floor(fy)), h, wrap_);
         return image_.At(x, y);
     }
+    // Bilinear taps clamp at the texture's edges, as a window's renderer does: a repeating texture wraps the
+    // sample position, but the rows and columns at an edge never blend with the opposite edge.
+    if (wrap_ == WrapMode::Repeat) {
+        fx -= std::floor(fx / static_cast<float>(w)) * static_cast<float>(w);
+        fy -= std::floor(fy / static_cast<float>(h)) * static_cast<float>(h);
+    }
     fx -= 0.5f;
     fy -= 0.5f;
     float x0f = std::floor(fx), y0f = std::floor(fy);
     float tx = fx - x0f, ty = fy - y0f;
     int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
-    int xa = WrapIndex(x0, w, wrap_), xb = WrapIndex(x0 + 1, w, wrap_);
-    int ya = WrapIndex(y0, h, wrap_), yb = WrapIndex(y0 + 1, h, wrap_);
+    int xa = WrapIndex(x0, w, WrapMode::Clamp), xb = WrapIndex(x0 + 1, w, WrapMode::Clamp);
+    int ya = WrapIndex(y0, h, WrapMode::Clamp), yb = WrapIndex(y0 + 1, h, WrapMode::Clamp);
     Color32 c00 = image_.At(xa, ya), c10 = image_.At(xb, ya), c01 = image_.At(xa, yb), c11 = image_.At(xb, yb);
     auto mix = [&](std::uint8_t Color32::*ch) {
         std::uint8_t top = Lerp8(c00.*ch, c10.*ch, tx);

@@ -1,6 +1,7 @@
 // The particle system's states and the trail renderer.
 #include <gtest/gtest.h>
 
+#include "engine/core/random.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/trail_renderer.h"
 #include "tests/engine/graphics/graphics_fixture.h"
@@ -100,6 +101,26 @@ TEST_F(ParticleTest, TrailFollowsTheObjectAndEndsWithItsTime) {
     EXPECT_FALSE(trail->isActiveAndEnabled());
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0);
+}
+
+// The run seed governs the particles: the same seed and frames give the same particles, another seed others.
+TEST_F(ParticleTest, TheRunSeedDecidesWhereParticlesGo) {
+    auto positions = [this](std::uint32_t seed) {
+        engine::Random::Seed(seed);
+        auto* p = MakeSystem(true, true);
+        p->spread = 180;
+        Frames(6, 0.05f);
+        const engine::Mesh* mesh = p->renderMesh();
+        std::vector<float> out;
+        for (const auto& v : mesh->vertices()) out.push_back(v.x + 1000 * v.y);
+        engine::DestroyImmediate(p->object());
+        Frames(1);
+        return out;
+    };
+    auto a = positions(5), b = positions(5), c = positions(6);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ TEST(OptionsTest, ParsesEveryFlag) {
     kestrava::Options o;
     auto error = kestrava::ParseOptions({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/k",
                                          "--size", "800x600", "--input", "in.txt", "--screenshot", "s.png",
-                                         "--autoplay", "--scene", "popups"},
+                                         "--autoplay", "--scene", "popups", "--version"},
                                         o);
     ASSERT_FALSE(error) << *error;
     EXPECT_TRUE(o.headless);
@@ -21,11 +21,16 @@ TEST(OptionsTest, ParsesEveryFlag) {
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.scene, "popups");
+    EXPECT_TRUE(o.version);
 }
 
 TEST(OptionsTest, RejectsWrongValues) {
     for (auto args : std::vector<std::vector<std::string>>{{"--frames"},
                                                            {"--frames", "-3"},
+                                                           {"--frames", "0"},
+                                                           {"--screenshot", "s.bmp"},
+                                                           {"--size", "63x600"},
+                                                           {"--size", "800x16385"},
                                                            {"--frames", "ten"},
                                                            {"--seed", "99999999999"},
                                                            {"--size", "800"},
