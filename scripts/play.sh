@@ -4,8 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-if [ ! -x build/app/kestrava ]; then
-  echo "building the game into build/ (the first build takes a few minutes; later ones only what changed)"
-fi
+echo "building the game program into build/ (a few minutes the first time, then only what changed)"
 bash scripts/build.sh --target kestrava build
 exec ./build/app/kestrava "$@"
