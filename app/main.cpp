@@ -17,9 +17,6 @@
 #include "engine/backend/sdl/sdl_platform_services.h"
 #endif
 #include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/platform/platform.h"
 
 #ifndef KESTRAVA_DEFAULT_ASSETS
 #define KESTRAVA_DEFAULT_ASSETS "assets"
@@ -75,13 +72,10 @@ int main(int argc, char** argv) {
     const fs::path dataDir = startup.folders.files;
     if (!engine::Log::OpenFile((dataDir / "kestrava.log").string()))
         engine::Log::Warning("cannot write the log file in " + dataDir.string());
-    const std::uint32_t seed = RunSeed(options);
-    engine::Log::Info("kestrava " KESTRAVA_VERSION " starts: scene " + startup.scene + ", seed " + std::to_string(seed) +
+    startup.seed = RunSeed(options);
+    engine::Log::Info("kestrava " KESTRAVA_VERSION " starts: scene " + startup.scene + ", seed " + std::to_string(startup.seed) +
                       ", " + std::to_string(options.size.width) + "x" + std::to_string(options.size.height) +
                       (options.headless ? ", headless" : "") + ", content " + startup.assets);
-    engine::Platform::Start(startup.folders);
-    engine::Resources::SetRoot(startup.assets);
-    engine::Random::Seed(seed);
 
     std::unique_ptr<engine::Backend> backend;
 #ifdef KESTRAVA_WITH_SDL
@@ -107,7 +101,6 @@ int main(int argc, char** argv) {
             if (!options.screenshot.empty() && !session.output().SaveScreenshot(options.screenshot)) status = 1;
         }
     }
-    engine::Platform::Stop();
     engine::Log::Info("kestrava ends with status " + std::to_string(status));
     engine::Log::CloseFile();
     return status;

@@ -6,6 +6,8 @@
 #include "engine/audio/audio.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "engine/platform/platform.h"
@@ -22,8 +24,16 @@ class SdlInput {};  // never made without SDL; the member stays empty
 
 namespace kestrava {
 
+Session::PlatformScope::PlatformScope(const Startup& startup) {
+    engine::Platform::Start(startup.folders);
+    engine::Resources::SetRoot(startup.assets);
+    engine::Random::Seed(startup.seed);
+}
+
+Session::PlatformScope::~PlatformScope() { engine::Platform::Stop(); }
+
 Session::Session(engine::Backend& backend, const Options& options, const Startup& startup)
-    : backend_(backend), options_(options), startup_(startup) {
+    : backend_(backend), options_(options), startup_(startup), platform_(startup) {
     engine_.SetRealtimeClock([b = &backend_] { return b->Now(); });
     engine_.SetBuildList(startup_.buildList);
     platformHook_ = engine::Platform::Attach(engine_);

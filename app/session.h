@@ -22,7 +22,9 @@ namespace kestrava {
 
 class Session {
 public:
-    // The backend outlives the session. On an SDL backend the session draws, listens and plays through SDL;
+    // Starts the platform services in the start-up's folders, reads content from its folder and seeds every
+    // random stream with its seed; the platform services stop with the session. The backend outlives the
+    // session. On an SDL backend the session draws, listens and plays through SDL;
     // on any other it draws through the software renderer and keeps a silent audio device.
     Session(engine::Backend& backend, const Options& options, const Startup& startup);
     ~Session();
@@ -41,6 +43,12 @@ private:
     engine::Backend& backend_;
     const Options& options_;
     const Startup& startup_;
+    struct PlatformScope {
+        explicit PlatformScope(const Startup& startup);
+        ~PlatformScope();
+        PlatformScope(const PlatformScope&) = delete;
+        PlatformScope& operator=(const PlatformScope&) = delete;
+    } platform_;
     // Members end in reverse order: the script and SDL's side before the input they feed, all before the engine.
     engine::Engine engine_;
     engine::Connection platformHook_;

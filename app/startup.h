@@ -18,6 +18,7 @@ struct Startup {
     std::string assets;                  // the content folder
     std::vector<std::string> buildList;  // the scenes, in order
     std::string scene;                   // the scene to start at
+    std::uint32_t seed = 0;              // the run seed
 };
 
 // The content folder: --assets, else $KESTRAVA_ASSETS, else the content installed beside the program

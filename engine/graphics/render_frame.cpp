@@ -8,11 +8,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/screen.h"
 
 namespace engine {
 namespace {
+
+// An atlas doubles when it grows, so a frame's texts settle after a round or two; the bound only keeps a
+// font that cannot hold its glyphs from holding up the frame.
+constexpr int kMeshRounds = 4;
 
 struct CombinedEntry {
     std::uint64_t colorVersion = 0, alphaVersion = 0;
@@ -170,6 +175,16 @@ RenderFrame BuildRenderFrame() {
     for (Renderer* r : renderers) entries.push_back({r, r->object()->transform().position().z, r->object()->layer()});
     // Far to near; equal depths keep creation order.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.z > b.z; });
+
+    // Meshes first, drawing after. Laying a text out may grow its font's glyph atlas, which moves the glyphs of
+    // every text laid out before it (they are marked to lay themselves out again); so the meshes are brought
+    // up to date until no atlas grows, and no text is drawn with corners of an atlas that has changed.
+    for (int round = 0; round < kMeshRounds; ++round) {
+        bool grown = false;
+        Connection listener = Font::AddTextureRebuiltListener([&grown](Font*) { grown = true; });
+        for (const Entry& e : entries) e.renderer->renderMesh();
+        if (!grown) break;
+    }
 
     std::vector<ScreenVertex> scratch;
     for (Camera* camera : Camera::allCameras()) {

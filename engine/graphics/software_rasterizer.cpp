@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "engine/graphics/texture.h"
 
@@ -26,7 +28,69 @@ Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q) {
     return e;
 }
 
+// std::floor without a library call (the default x86-64 target has no rounding instruction); the same value.
+inline float Floor(float f) {
+    if (!(std::fabs(f) < 8388608.0f)) return std::floor(f);  // large, infinite or not a number: already whole or odd
+    const float t = static_cast<float>(static_cast<int>(f));
+    return t > f ? t - 1.0f : t;
+}
+
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+std::uint8_t Lerp8(std::uint8_t a, std::uint8_t b, float t) {
+    return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
+}
+
+// Texture::Sample, with the texture's state read once per batch: the same arithmetic, so the same colours.
+class Sampler {
+public:
+    explicit Sampler(const Texture& t)
+        : pixels_(t.image().rgba.data()), w_(t.image().width), h_(t.image().height),
+          point_(t.filterMode() == FilterMode::Point || (w_ == 1 && h_ == 1)), repeat_(t.wrapMode() == WrapMode::Repeat) {}
+
+    // u, v with v = 0 at the top row of the image, as screen vertices carry them.
+    Color32 At(float u, float vTop) const {
+        const float v = 1.0f - vTop;
+        float fx = u * static_cast<float>(w_);
+        float fy = (1.0f - v) * static_cast<float>(h_);
+        if (point_) return Pixel(Wrap(static_cast<int>(Floor(fx)), w_), Wrap(static_cast<int>(Floor(fy)), h_));
+        if (repeat_) {
+            // Positions inside the texture (nearly all) need no wrapping.
+            if (fx < 0 || fx >= static_cast<float>(w_)) fx -= Floor(fx / static_cast<float>(w_)) * static_cast<float>(w_);
+            if (fy < 0 || fy >= static_cast<float>(h_)) fy -= Floor(fy / static_cast<float>(h_)) * static_cast<float>(h_);
+        }
+        fx -= 0.5f;
+        fy -= 0.5f;
+        const float x0f = Floor(fx), y0f = Floor(fy);
+        const float tx = fx - x0f, ty = fy - y0f;
+        const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+        const int xa = std::clamp(x0, 0, w_ - 1), xb = std::clamp(x0 + 1, 0, w_ - 1);
+        const int ya = std::clamp(y0, 0, h_ - 1), yb = std::clamp(y0 + 1, 0, h_ - 1);
+        const std::uint8_t* c00 = Address(xa, ya);
+        const std::uint8_t* c10 = Address(xb, ya);
+        const std::uint8_t* c01 = Address(xa, yb);
+        const std::uint8_t* c11 = Address(xb, yb);
+        std::uint8_t out[4];
+        for (int k = 0; k < 4; ++k) out[k] = Lerp8(Lerp8(c00[k], c10[k], tx), Lerp8(c01[k], c11[k], tx), ty);
+        return {out[0], out[1], out[2], out[3]};
+    }
+
+private:
+    int Wrap(int i, int n) const {
+        if (!repeat_) return std::clamp(i, 0, n - 1);
+        int m = i % n;
+        return m < 0 ? m + n : m;
+    }
+    const std::uint8_t* Address(int x, int y) const { return pixels_ + (static_cast<std::size_t>(y) * w_ + x) * 4; }
+    Color32 Pixel(int x, int y) const {
+        const std::uint8_t* p = Address(x, y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    const std::uint8_t* pixels_;
+    int w_, h_;
+    bool point_, repeat_;
+};
 
 void Blend(std::uint8_t* dst, float r, float g, float b, float a, BlendMode mode) {
     if (a <= 0) return;
@@ -36,6 +100,13 @@ void Blend(std::uint8_t* dst, float r, float g, float b, float a, BlendMode mode
         dst[2] = Byte(dst[2] + b * a);
         return;
     }
+    if (a >= 1.0f) {  // what the blend below gives for a = 1, without the arithmetic
+        dst[0] = Byte(r);
+        dst[1] = Byte(g);
+        dst[2] = Byte(b);
+        dst[3] = 255;
+        return;
+    }
     float inv = 1.0f - a;
     dst[0] = Byte(r * a + dst[0] * inv);
     dst[1] = Byte(g * a + dst[1] * inv);
@@ -43,69 +114,124 @@ void Blend(std::uint8_t* dst, float r, float g, float b, float a, BlendMode mode
     dst[3] = Byte(a * 255.0f + dst[3] * inv);
 }
 
-void Triangle(Image& target, const Texture* texture, BlendMode mode, ScreenVertex v0, ScreenVertex v1, ScreenVertex v2) {
+// The rows rowBegin..rowEnd-1 of one triangle. Every pixel centre is tested exactly; the span tested on a row
+// is first narrowed from the edges' equations with a pixel to spare, which skips work but changes no pixel.
+void Triangle(Image& target, const Texture* texture, const Sampler& sampler, BlendMode mode, ScreenVertex v0,
+              ScreenVertex v1, ScreenVertex v2, int rowBegin, int rowEnd) {
     float area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
     if (area == 0 || !std::isfinite(area)) return;
     if (area < 0) {
         std::swap(v1, v2);
         area = -area;
     }
-    Edge e0 = MakeEdge(v1, v2), e1 = MakeEdge(v2, v0), e2 = MakeEdge(v0, v1);
+    const Edge e0 = MakeEdge(v1, v2), e1 = MakeEdge(v2, v0), e2 = MakeEdge(v0, v1);
     float minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
     float minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
     int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(target.width - 1, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(target.height - 1, static_cast<int>(std::ceil(maxY)));
+    int y0 = std::max(rowBegin, static_cast<int>(std::floor(minY))), y1 = std::min(rowEnd - 1, static_cast<int>(std::ceil(maxY)));
     if (x0 > x1 || y0 > y1) return;
     const bool plain = texture->width() == 1 && texture->height() == 1;
     const Color32 only = texture->image().At(0, 0);
+    const bool oneColor = v0.color == v1.color && v1.color == v2.color;
     const float inv = 1.0f / area;
     for (int y = y0; y <= y1; ++y) {
-        float py = static_cast<float>(y) + 0.5f;
+        const float py = static_cast<float>(y) + 0.5f;
+        int from = x0, to = x1;
+        for (const Edge* e : {&e0, &e1, &e2}) {
+            if (e->a == 0) continue;
+            // a·px + b·py + c >= 0 on the inside, with px = x + 0.5.
+            const float bound = (-e->b * py - e->c) / e->a - 0.5f;
+            if (!std::isfinite(bound)) continue;
+            auto column = [&](float x) { return static_cast<int>(std::clamp(x, -1.0f, static_cast<float>(target.width))); };
+            if (e->a > 0) from = std::max(from, column(std::floor(bound) - 2.0f));
+            else to = std::min(to, column(std::ceil(bound) + 2.0f));
+        }
         std::uint8_t* row = &target.rgba[static_cast<std::size_t>(y) * target.width * 4];
-        for (int x = x0; x <= x1; ++x) {
-            float px = static_cast<float>(x) + 0.5f;
-            float w0 = e0.At(px, py), w1 = e1.At(px, py), w2 = e2.At(px, py);
+        for (int x = std::max(from, x0); x <= to; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float w0 = e0.At(px, py), w1 = e1.At(px, py), w2 = e2.At(px, py);
             if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
-            float b0 = w0 * inv, b1 = w1 * inv, b2 = w2 * inv;
+            const float b0 = w0 * inv, b1 = w1 * inv, b2 = w2 * inv;
             Color32 t = only;
-            if (!plain) {
-                float u = v0.u * b0 + v1.u * b1 + v2.u * b2;
-                float v = v0.v * b0 + v1.v * b1 + v2.v * b2;
-                t = texture->Sample(u, 1.0f - v);
+            if (!plain) t = sampler.At(v0.u * b0 + v1.u * b1 + v2.u * b2, v0.v * b0 + v1.v * b1 + v2.v * b2);
+            float cr, cg, cb, ca;
+            if (oneColor) {
+                cr = v0.color.r / 255.0f;
+                cg = v0.color.g / 255.0f;
+                cb = v0.color.b / 255.0f;
+                ca = v0.color.a / 255.0f;
+            } else {
+                cr = (v0.color.r * b0 + v1.color.r * b1 + v2.color.r * b2) / 255.0f;
+                cg = (v0.color.g * b0 + v1.color.g * b1 + v2.color.g * b2) / 255.0f;
+                cb = (v0.color.b * b0 + v1.color.b * b1 + v2.color.b * b2) / 255.0f;
+                ca = (v0.color.a * b0 + v1.color.a * b1 + v2.color.a * b2) / 255.0f;
             }
-            float cr = (v0.color.r * b0 + v1.color.r * b1 + v2.color.r * b2) / 255.0f;
-            float cg = (v0.color.g * b0 + v1.color.g * b1 + v2.color.g * b2) / 255.0f;
-            float cb = (v0.color.b * b0 + v1.color.b * b1 + v2.color.b * b2) / 255.0f;
-            float ca = (v0.color.a * b0 + v1.color.a * b1 + v2.color.a * b2) / 255.0f;
             Blend(row + static_cast<std::size_t>(x) * 4, t.r * cr, t.g * cg, t.b * cb, (t.a / 255.0f) * ca, mode);
         }
     }
 }
 
-}  // namespace
-
-void RasterizeBatch(Image& target, const DrawBatch& batch) {
+void BatchRows(Image& target, const DrawBatch& batch, int rowBegin, int rowEnd) {
     const Texture* texture = batch.texture.get();
     if (!texture) texture = Texture::White();
+    const Sampler sampler(*texture);
     const auto& v = batch.vertices;
     const auto& idx = batch.indices;
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
         auto a = static_cast<std::size_t>(idx[i]), b = static_cast<std::size_t>(idx[i + 1]), c = static_cast<std::size_t>(idx[i + 2]);
         if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
-        Triangle(target, texture, batch.blend, v[a], v[b], v[c]);
+        Triangle(target, texture, sampler, batch.blend, v[a], v[b], v[c], rowBegin, rowEnd);
     }
 }
 
-Image RasterizeFrame(const RenderFrame& frame) {
-    Image image(frame.screen.width, frame.screen.height, {0, 0, 0, 255});
+void FillRows(Image& image, Color32 color, int rowBegin, int rowEnd) {
+    for (std::size_t i = static_cast<std::size_t>(rowBegin) * image.width * 4, end = static_cast<std::size_t>(rowEnd) * image.width * 4;
+         i < end; i += 4) {
+        image.rgba[i] = color.r;
+        image.rgba[i + 1] = color.g;
+        image.rgba[i + 2] = color.b;
+        image.rgba[i + 3] = color.a;
+    }
+}
+
+// The whole frame over a band of rows. Bands share no pixel, so they are drawn side by side.
+void FrameRows(Image& image, const RenderFrame& frame, int rowBegin, int rowEnd) {
     for (const CameraPass& pass : frame.passes) {
         if (pass.clearFlags == CameraClearFlags::SolidColor) {
             auto to8 = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-            Color32 bg{to8(pass.background.r), to8(pass.background.g), to8(pass.background.b), 255};
-            image = Image(image.width, image.height, bg);
+            FillRows(image, {to8(pass.background.r), to8(pass.background.g), to8(pass.background.b), 255}, rowBegin, rowEnd);
         }
-        for (const DrawBatch& batch : pass.batches) RasterizeBatch(image, batch);
+        for (const DrawBatch& batch : pass.batches) BatchRows(image, batch, rowBegin, rowEnd);
     }
+}
+
+}  // namespace
+
+void RasterizeBatch(Image& target, const DrawBatch& batch) { BatchRows(target, batch, 0, target.height); }
+
+void RasterizeFrameInto(Image& image, const RenderFrame& frame) {
+    if (image.width != frame.screen.width || image.height != frame.screen.height)
+        image = Image(frame.screen.width, frame.screen.height);
+    FillRows(image, {0, 0, 0, 255}, 0, image.height);
+    // Bands of at least 64 rows, one a thread; every pixel is drawn in the same order as on one thread.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    const int bands = std::clamp(image.height / 64, 1, threads);
+    if (bands == 1) {
+        FrameRows(image, frame, 0, image.height);
+        return;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(bands - 1));
+    auto rowOf = [&](int band) { return image.height * band / bands; };
+    for (int band = 1; band < bands; ++band)
+        workers.emplace_back([&, band] { FrameRows(image, frame, rowOf(band), rowOf(band + 1)); });
+    FrameRows(image, frame, 0, rowOf(1));
+    for (auto& w : workers) w.join();
+}
+
+Image RasterizeFrame(const RenderFrame& frame) {
+    Image image;
+    RasterizeFrameInto(image, frame);
     return image;
 }
 

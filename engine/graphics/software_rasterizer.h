@@ -1,5 +1,6 @@
 // The software renderer: draws a frame's batches into an RGBA image, as the SDL renderer would draw them on
-// screen (pixel centres, top-left fill rule, alpha or additive blending). Headless screenshots come from it.
+// screen (pixel centres, top-left fill rule, alpha or additive blending, bilinear taps clamped at texture
+// edges). It is the one drawing path: headless screenshots come from it and the SDL window shows its picture.
 #pragma once
 
 #include "engine/graphics/image.h"
@@ -8,6 +9,8 @@
 namespace engine {
 
 Image RasterizeFrame(const RenderFrame& frame);
+// The same into an image that is reused from frame to frame (the window's picture); resized when needed.
+void RasterizeFrameInto(Image& image, const RenderFrame& frame);
 // Draws one batch over what the image holds.
 void RasterizeBatch(Image& target, const DrawBatch& batch);
 

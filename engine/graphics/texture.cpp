@@ -116,8 +116,8 @@ Color32 Texture::Sample(float u, float v) const {
     // Bilinear taps clamp at the texture's edges, as a window's renderer does: a repeating texture wraps the
     // sample position, but the rows and columns at an edge never blend with the opposite edge.
     if (wrap_ == WrapMode::Repeat) {
-        fx -= std::floor(fx / static_cast<float>(w)) * static_cast<float>(w);
-        fy -= std::floor(fy / static_cast<float>(h)) * static_cast<float>(h);
+        if (fx < 0 || fx >= static_cast<float>(w)) fx -= std::floor(fx / static_cast<float>(w)) * static_cast<float>(w);
+        if (fy < 0 || fy >= static_cast<float>(h)) fy -= std::floor(fy / static_cast<float>(h)) * static_cast<float>(h);
     }
     fx -= 0.5f;
     fy -= 0.5f;

@@ -36,6 +36,7 @@ TEST(OptionsTest, RejectsWrongValues) {
                                                            {"--size", "800"},
                                                            {"--size", "0x600"},
                                                            {"--size", "800x600x2"},
+                                                           {"--scene"},
                                                            {"--data-dir"},
                                                            {"--scene"},
                                                            {"--bogus"}}) {

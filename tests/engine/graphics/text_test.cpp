@@ -173,6 +173,36 @@ TEST_F(TextTest, AtlasGrowthRebuildsAndTheTextLaysOutAgain) {
     engine::DestroyAsset(other);
 }
 
+// A text laid out late in a frame grows the atlas and moves the glyphs of a text laid out before it: that text
+// is laid out again before the frame is drawn, so the first frame already shows what every later one shows.
+TEST_F(TextTest, AtlasGrowingWhileAFrameIsBuiltNeverDrawsMovedGlyphs) {
+    MakeCamera(24);
+    engine::TextMesh* early = MakeText("Ag");
+    early->SetCharacterSize(0.5f);
+    std::string many;
+    for (char c = 'A'; c <= 'Z'; ++c) many.push_back(c);
+    for (char c = 'a'; c <= 'z'; ++c) many.push_back(c);
+    engine::TextMesh* late = MakeText(many);
+    late->SetFontSize(96);
+    late->SetCharacterSize(0.05f);
+    late->object()->transform().SetLocalPosition({-30, -20, 0});
+    const int before = font_->rebuildCount();
+    Frames(1);
+    ASSERT_GT(font_->rebuildCount(), before) << "the late text must grow the atlas during the frame";
+    const engine::Image first = renderer_->Screenshot();
+    // The early text's drawn corners are the glyphs' corners in the grown atlas.
+    engine::CharacterInfo a;
+    ASSERT_TRUE(font_->GetCharacterInfo(U'A', a, 24));
+    const auto& batches = renderer_->lastFrame().passes.at(0).batches;
+    ASSERT_FALSE(batches.empty());
+    const engine::ScreenVertex& drawn = batches.front().vertices.at(0);
+    EXPECT_FLOAT_EQ(drawn.u, a.uvBottomLeft.x);
+    EXPECT_FLOAT_EQ(drawn.v, 1.0f - a.uvBottomLeft.y);
+    Frames(1);
+    const engine::Image second = renderer_->Screenshot();
+    EXPECT_TRUE(first.rgba == second.rgba) << "the first frame drew glyphs from where they were before the atlas grew";
+}
+
 TEST_F(TextTest, TextIsDrawnWithTheFontMaterial) {
     MakeCamera(24);
     engine::TextMesh* t = MakeText("I");

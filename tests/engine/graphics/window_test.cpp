@@ -1,8 +1,9 @@
-// The SDL window draws what the software renderer draws: one small scene through both, compared per pixel.
+// The SDL window shows what a headless run draws: one small scene through both, compared per pixel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "engine/backend/headless/headless_renderer.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/engine.h"
@@ -10,7 +11,6 @@
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
-#include "engine/graphics/software_rasterizer.h"
 #include "engine/graphics/texture.h"
 
 namespace {
@@ -31,9 +31,46 @@ engine::Object* Quad(const char* name, engine::Vec3 at, float side, engine::Colo
     return o;
 }
 
-TEST(WindowTest, SdlDrawsTheSameSceneAsTheSoftwareRenderer) {
+// The scene of both runs: a background, a translucent quad over an opaque one, a point-filtered checker
+// and a bilinear gradient stretched over a turned quad.
+void BuildScene() {
+    engine::Object* camera = engine::Object::Create("Camera");
+    camera->transform().SetLocalPosition({0, 0, -10});
+    auto* c = camera->AddComponent<engine::Camera>();
+    c->SetOrthographicSize(32);
+    c->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
+
+    engine::Texture* checker = engine::Texture::Create(4, 4, "checker");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            checker->SetPixel(x, y, (x + y) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{0, 0, 0, 255});
+    checker->SetFilterMode(engine::FilterMode::Point);
+    checker->Apply();
+    engine::Texture* gradient = engine::Texture::Create(3, 2, "gradient");
+    for (int x = 0; x < 3; ++x) {
+        gradient->SetPixel(x, 0, {static_cast<std::uint8_t>(80 * x), 200, 40, 255});
+        gradient->SetPixel(x, 1, {250, static_cast<std::uint8_t>(60 * x), 200, 180});
+    }
+    gradient->Apply();
+    Quad("far", {-12, 4, 5}, 30, {230, 60, 60, 255});
+    Quad("near", {6, -4, 1}, 30, {60, 90, 230, 140});
+    Quad("checker", {30, 16, 0}, 24, {255, 255, 255, 255}, checker);
+    engine::Object* turned = Quad("gradient", {-30, -18, 0}, 26, {255, 255, 255, 255}, gradient);
+    turned->transform().SetLocalRotation(20);
+}
+
+TEST(WindowTest, TheWindowShowsTheHeadlessPictureOfTheSameFrame) {
     engine::Log::SetConsole(false);
-    engine::SdlBackend backend("Kestrava window test", {96, 64});
+    constexpr engine::ScreenSize kSize{96, 64};
+    engine::Image headless;
+    {
+        engine::Engine e;
+        engine::HeadlessRenderer renderer(kSize);
+        BuildScene();
+        for (int i = 0; i < 3; ++i) e.Step(1.0f / 60.0f);
+        headless = renderer.Screenshot();
+    }
+    engine::SdlBackend backend("Kestrava window test", kSize);
     if (!backend.ok()) {
         engine::Log::SetConsole(true);
         GTEST_SKIP() << "no display: " << backend.error();
@@ -41,22 +78,7 @@ TEST(WindowTest, SdlDrawsTheSameSceneAsTheSoftwareRenderer) {
     {
         engine::Engine e;
         engine::SdlRenderer renderer(backend);
-        engine::Object* camera = engine::Object::Create("Camera");
-        camera->transform().SetLocalPosition({0, 0, -10});
-        auto* c = camera->AddComponent<engine::Camera>();
-        c->SetOrthographicSize(32);
-        c->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
-
-        engine::Texture* checker = engine::Texture::Create(4, 4, "checker");
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                checker->SetPixel(x, y, (x + y) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{0, 0, 0, 255});
-        checker->SetFilterMode(engine::FilterMode::Point);
-        checker->Apply();
-        Quad("far", {-12, 4, 5}, 30, {230, 60, 60, 255});
-        Quad("near", {6, -4, 1}, 30, {60, 90, 230, 140});
-        Quad("checker", {30, 16, 0}, 24, {255, 255, 255, 255}, checker);
-
+        BuildScene();
         for (int i = 0; i < 3; ++i) {
             backend.PollEvents();
             e.Step(1.0f / 60.0f);
@@ -65,23 +87,20 @@ TEST(WindowTest, SdlDrawsTheSameSceneAsTheSoftwareRenderer) {
         }
         ASSERT_TRUE(renderer.captured().has_value());
         const engine::Image& window = *renderer.captured();
-        engine::Image soft = engine::RasterizeFrame(renderer.lastFrame());
-        ASSERT_EQ(window.width, soft.width);
-        ASSERT_EQ(window.height, soft.height);
+        ASSERT_EQ(window.width, headless.width);
+        ASSERT_EQ(window.height, headless.height);
         int off = 0;
-        for (int y = 0; y < soft.height; ++y)
-            for (int x = 0; x < soft.width; ++x) {
-                engine::Color32 a = window.At(x, y), b = soft.At(x, y);
-                auto d = [](int p, int q) { return p > q ? p - q : q - p; };
-                if (d(a.r, b.r) > 6 || d(a.g, b.g) > 6 || d(a.b, b.b) > 6) ++off;
+        for (int y = 0; y < headless.height; ++y)
+            for (int x = 0; x < headless.width; ++x) {
+                engine::Color32 a = window.At(x, y), b = headless.At(x, y);
+                off += a.r != b.r || a.g != b.g || a.b != b.b;
             }
-        // Edges may land a pixel apart between rasterisers; the areas must agree.
-        EXPECT_LT(off, soft.width * soft.height / 50) << off << " pixels differ";
-        EXPECT_GT(renderer.cachedTextures(), 0u);
-        // Something of each quad is there: the far red, the blended middle, the checker's black and white.
+        EXPECT_EQ(off, 0) << off << " of " << headless.width * headless.height << " pixels differ";
+        // Something of each quad is there: the far red, and the checker's black and white.
         engine::Color32 red = window.At(30, 20);
         EXPECT_GT(red.r, 180);
         EXPECT_LT(red.b, 100);
+        EXPECT_EQ(window.At(80, 6).r == 0 || window.At(80, 6).r == 255, true);
     }
     engine::Log::SetConsole(true);
 }
