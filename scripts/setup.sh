@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  libpng-dev libjpeg62-turbo-dev libfreetype-dev
+  libpng-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/graphics/material.h"
+#include "engine/graphics/system_fonts.h"
 #include "engine/graphics/texture.h"
 #include "engine/graphics/utf8.h"
 
@@ -102,7 +103,6 @@ std::vector<std::string> Font::searchFolders() {
     if (folders().set) return folders().list;
     std::vector<std::string> out{Resources::root() + "/Fonts"};
     if (const char* env = std::getenv("KESTRAVA_FONT_DIR"); env && *env) out.emplace_back(env);
-    out.insert(out.end(), {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype", "/usr/share/fonts"});
     return out;
 }
 
@@ -116,6 +116,8 @@ std::optional<std::string> Font::FindFontFile(std::string_view fileName) {
         std::filesystem::path candidate = std::filesystem::path(folder) / std::string(fileName);
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
     }
+    // Then the fonts installed on the system, unless the folders were set (tests keep to theirs).
+    if (!folders().set) return FindSystemFontFile(fileName);
     return std::nullopt;
 }
 

@@ -40,8 +40,8 @@ public:
     // A font asset by resource path, for example "Fonts/Body+24": a JSON file {"file": "DejaVuSans.ttf",
     // "size": 24}. The file is a plain file name looked for in the font folders. Loaded once, shared.
     static Font* Load(std::string_view path);
-    // Folders searched for font files, in order: the assets' Fonts folder, $KESTRAVA_FONT_DIR, the system's
-    // DejaVu folder and the system font folders, unless set.
+    // Folders searched for font files, in order: the assets' Fonts folder and $KESTRAVA_FONT_DIR, unless set.
+    // When they are not set, the fonts installed on the system (through fontconfig) are searched after them.
     static void SetSearchFolders(std::vector<std::string> folders);
     static std::vector<std::string> searchFolders();
     static std::optional<std::string> FindFontFile(std::string_view fileName);
