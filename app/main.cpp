@@ -21,6 +21,9 @@
 #ifndef KESTRAVA_DEFAULT_ASSETS
 #define KESTRAVA_DEFAULT_ASSETS "assets"
 #endif
+#ifndef KESTRAVA_INSTALLED_ASSETS
+#define KESTRAVA_INSTALLED_ASSETS "../share/kestrava/assets"
+#endif
 #ifndef KESTRAVA_VERSION
 #define KESTRAVA_VERSION "unknown"
 #endif
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     }
     // Everything the run needs is checked before anything starts.
     kestrava::Startup startup;
-    if (auto error = kestrava::PrepareRun(options, kestrava::FindAssets(options, ProgramPath(), KESTRAVA_DEFAULT_ASSETS), startup)) {
+    if (auto error = kestrava::PrepareRun(options, kestrava::FindAssets(options, ProgramPath(), KESTRAVA_INSTALLED_ASSETS, KESTRAVA_DEFAULT_ASSETS), startup)) {
         std::fprintf(stderr, "kestrava: %s\n", error->c_str());
         return 1;
     }

@@ -31,12 +31,13 @@ std::optional<std::string> CheckWritable(const fs::path& folder, const std::stri
 
 }  // namespace
 
-std::string FindAssets(const Options& options, const fs::path& program, const std::string& sourceAssets) {
+std::string FindAssets(const Options& options, const fs::path& program, const std::string& installed,
+                       const std::string& sourceAssets) {
     if (!options.assetsDir.empty()) return options.assetsDir;
     if (const char* env = std::getenv("KESTRAVA_ASSETS"); env && *env) return env;
-    if (!program.empty()) {
-        fs::path installed = program.parent_path().parent_path() / "share" / "kestrava" / "assets";
-        if (HasContent(installed)) return installed.string();
+    if (!program.empty() && !installed.empty()) {
+        fs::path beside = (program.parent_path() / installed).lexically_normal();
+        if (HasContent(beside)) return beside.string();
     }
     return sourceAssets;
 }

@@ -21,9 +21,11 @@ struct Startup {
     std::uint32_t seed = 0;              // the run seed
 };
 
-// The content folder: --assets, else $KESTRAVA_ASSETS, else the content installed beside the program
-// (`<prefix>/share/kestrava/assets` for `<prefix>/bin/kestrava`), else the source tree the program was built from.
-std::string FindAssets(const Options& options, const std::filesystem::path& program, const std::string& sourceAssets);
+// The content folder: --assets, else $KESTRAVA_ASSETS, else the content installed beside the program (at
+// `installed`, relative to the program's folder: `../share/kestrava/assets` for `<prefix>/bin/kestrava`), else
+// the source tree the program was built from. A folder counts as content when it has scenes/build.json.
+std::string FindAssets(const Options& options, const std::filesystem::path& program, const std::string& installed,
+                       const std::string& sourceAssets);
 
 // Checks and makes ready what the options name; a one-line message when the run cannot start.
 std::optional<std::string> PrepareRun(const Options& options, const std::string& assets, Startup& out);

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "app/startup.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -43,6 +48,36 @@ TEST(OptionsTest, RejectsWrongValues) {
         kestrava::Options o;
         EXPECT_TRUE(kestrava::ParseOptions(args, o).has_value()) << args[0];
     }
+}
+
+// Content comes from --assets, else KESTRAVA_ASSETS, else the installed copy beside the program, else the
+// source tree.
+TEST(StartupTest, ContentIsFoundInItsOrder) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::temp_directory_path() / "kestrava-find-assets-test";
+    fs::remove_all(prefix);
+    const fs::path program = prefix / "bin" / "kestrava";
+    const std::string installed = "../share/kestrava/assets";
+    const char* kept = std::getenv("KESTRAVA_ASSETS");
+    const std::string keptValue = kept ? kept : "";
+    unsetenv("KESTRAVA_ASSETS");
+    kestrava::Options none, flag;
+    flag.assetsDir = "/from/the/flag";
+
+    // Not installed: the source tree.
+    EXPECT_EQ(kestrava::FindAssets(none, program, installed, "/source/assets"), "/source/assets");
+    fs::create_directories(prefix / "share" / "kestrava" / "assets" / "scenes");
+    EXPECT_EQ(kestrava::FindAssets(none, program, installed, "/source/assets"), "/source/assets")
+        << "a folder without a build list is no content";
+    std::ofstream(prefix / "share" / "kestrava" / "assets" / "scenes" / "build.json") << R"({"scenes": ["demo"]})";
+    EXPECT_EQ(kestrava::FindAssets(none, program, installed, "/source/assets"), (prefix / "share" / "kestrava" / "assets").string());
+    setenv("KESTRAVA_ASSETS", "/from/the/setting", 1);
+    EXPECT_EQ(kestrava::FindAssets(none, program, installed, "/source/assets"), "/from/the/setting");
+    EXPECT_EQ(kestrava::FindAssets(flag, program, installed, "/source/assets"), "/from/the/flag");
+
+    if (kept) setenv("KESTRAVA_ASSETS", keptValue.c_str(), 1);
+    else unsetenv("KESTRAVA_ASSETS");
+    fs::remove_all(prefix);
 }
 
 }  // namespace
