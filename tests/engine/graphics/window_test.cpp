@@ -1,6 +1,8 @@
 // The SDL window shows what a headless run draws: one small scene through both, compared per pixel.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "engine/backend/headless/headless_renderer.h"
@@ -11,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/software_rasterizer.h"
 #include "engine/graphics/texture.h"
 
 namespace {
@@ -101,6 +104,47 @@ TEST(WindowTest, TheWindowShowsTheHeadlessPictureOfTheSameFrame) {
         EXPECT_GT(red.r, 180);
         EXPECT_LT(red.b, 100);
         EXPECT_EQ(window.At(80, 6).r == 0 || window.At(80, 6).r == 255, true);
+    }
+    engine::Log::SetConsole(true);
+}
+
+// A resized window: the next frame is drawn at the new size, the cameras take its shape, and the window
+// shows that frame's picture.
+TEST(WindowTest, AResizedWindowDrawsAtItsNewSize) {
+    engine::Log::SetConsole(false);
+    engine::SdlBackend backend("Kestrava window test", {96, 64});
+    if (!backend.ok()) {
+        engine::Log::SetConsole(true);
+        GTEST_SKIP() << "no display: " << backend.error();
+    }
+    {
+        engine::Engine e;
+        engine::SdlRenderer renderer(backend);
+        BuildScene();
+        auto frame = [&](bool capture) {
+            backend.PollEvents();
+            e.Step(1.0f / 60.0f);
+            if (capture) renderer.CaptureNextPresent();
+            backend.Present();
+        };
+        frame(false);
+        SDL_SetWindowSize(backend.window(), 160, 80);
+        // The window manager of the virtual display may take a moment to apply the new size.
+        for (int i = 0; i < 50 && backend.screenSize() != engine::ScreenSize{160, 80}; ++i) {
+            SDL_Delay(10);
+            frame(false);
+        }
+        if (backend.screenSize() != engine::ScreenSize{160, 80}) {
+            engine::Log::SetConsole(true);
+            GTEST_SKIP() << "this display does not resize windows";
+        }
+        frame(true);
+        EXPECT_EQ(renderer.lastFrame().screen, (engine::ScreenSize{160, 80}));
+        ASSERT_TRUE(renderer.captured().has_value());
+        EXPECT_EQ(renderer.captured()->width, 160);
+        EXPECT_EQ(renderer.captured()->height, 80);
+        EXPECT_FLOAT_EQ(engine::Camera::allCameras().at(0)->aspect(), 2.0f);
+        EXPECT_TRUE(renderer.captured()->rgba == engine::RasterizeFrame(renderer.lastFrame()).rgba);
     }
     engine::Log::SetConsole(true);
 }
