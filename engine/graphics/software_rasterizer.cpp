@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/texture.h"
+#include "engine/graphics/texture_sampler.h"
 
 namespace engine {
 namespace {
@@ -28,69 +29,7 @@ Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q) {
     return e;
 }
 
-// std::floor without a library call (the default x86-64 target has no rounding instruction); the same value.
-inline float Floor(float f) {
-    if (!(std::fabs(f) < 8388608.0f)) return std::floor(f);  // large, infinite or not a number: already whole or odd
-    const float t = static_cast<float>(static_cast<int>(f));
-    return t > f ? t - 1.0f : t;
-}
-
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
-
-std::uint8_t Lerp8(std::uint8_t a, std::uint8_t b, float t) {
-    return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
-}
-
-// Texture::Sample, with the texture's state read once per batch: the same arithmetic, so the same colours.
-class Sampler {
-public:
-    explicit Sampler(const Texture& t)
-        : pixels_(t.image().rgba.data()), w_(t.image().width), h_(t.image().height),
-          point_(t.filterMode() == FilterMode::Point || (w_ == 1 && h_ == 1)), repeat_(t.wrapMode() == WrapMode::Repeat) {}
-
-    // u, v with v = 0 at the top row of the image, as screen vertices carry them.
-    Color32 At(float u, float vTop) const {
-        const float v = 1.0f - vTop;
-        float fx = u * static_cast<float>(w_);
-        float fy = (1.0f - v) * static_cast<float>(h_);
-        if (point_) return Pixel(Wrap(static_cast<int>(Floor(fx)), w_), Wrap(static_cast<int>(Floor(fy)), h_));
-        if (repeat_) {
-            // Positions inside the texture (nearly all) need no wrapping.
-            if (fx < 0 || fx >= static_cast<float>(w_)) fx -= Floor(fx / static_cast<float>(w_)) * static_cast<float>(w_);
-            if (fy < 0 || fy >= static_cast<float>(h_)) fy -= Floor(fy / static_cast<float>(h_)) * static_cast<float>(h_);
-        }
-        fx -= 0.5f;
-        fy -= 0.5f;
-        const float x0f = Floor(fx), y0f = Floor(fy);
-        const float tx = fx - x0f, ty = fy - y0f;
-        const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
-        const int xa = std::clamp(x0, 0, w_ - 1), xb = std::clamp(x0 + 1, 0, w_ - 1);
-        const int ya = std::clamp(y0, 0, h_ - 1), yb = std::clamp(y0 + 1, 0, h_ - 1);
-        const std::uint8_t* c00 = Address(xa, ya);
-        const std::uint8_t* c10 = Address(xb, ya);
-        const std::uint8_t* c01 = Address(xa, yb);
-        const std::uint8_t* c11 = Address(xb, yb);
-        std::uint8_t out[4];
-        for (int k = 0; k < 4; ++k) out[k] = Lerp8(Lerp8(c00[k], c10[k], tx), Lerp8(c01[k], c11[k], tx), ty);
-        return {out[0], out[1], out[2], out[3]};
-    }
-
-private:
-    int Wrap(int i, int n) const {
-        if (!repeat_) return std::clamp(i, 0, n - 1);
-        int m = i % n;
-        return m < 0 ? m + n : m;
-    }
-    const std::uint8_t* Address(int x, int y) const { return pixels_ + (static_cast<std::size_t>(y) * w_ + x) * 4; }
-    Color32 Pixel(int x, int y) const {
-        const std::uint8_t* p = Address(x, y);
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-    const std::uint8_t* pixels_;
-    int w_, h_;
-    bool point_, repeat_;
-};
 
 void Blend(std::uint8_t* dst, float r, float g, float b, float a, BlendMode mode) {
     if (a <= 0) return;
@@ -116,7 +55,7 @@ void Blend(std::uint8_t* dst, float r, float g, float b, float a, BlendMode mode
 
 // The rows rowBegin..rowEnd-1 of one triangle. Every pixel centre is tested exactly; the span tested on a row
 // is first narrowed from the edges' equations with a pixel to spare, which skips work but changes no pixel.
-void Triangle(Image& target, const Texture* texture, const Sampler& sampler, BlendMode mode, ScreenVertex v0,
+void Triangle(Image& target, const Texture* texture, const TextureSampler& sampler, BlendMode mode, ScreenVertex v0,
               ScreenVertex v1, ScreenVertex v2, int rowBegin, int rowEnd) {
     float area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
     if (area == 0 || !std::isfinite(area)) return;
@@ -153,7 +92,7 @@ void Triangle(Image& target, const Texture* texture, const Sampler& sampler, Ble
             if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
             const float b0 = w0 * inv, b1 = w1 * inv, b2 = w2 * inv;
             Color32 t = only;
-            if (!plain) t = sampler.At(v0.u * b0 + v1.u * b1 + v2.u * b2, v0.v * b0 + v1.v * b1 + v2.v * b2);
+            if (!plain) t = sampler.AtTop(v0.u * b0 + v1.u * b1 + v2.u * b2, v0.v * b0 + v1.v * b1 + v2.v * b2);
             float cr, cg, cb, ca;
             if (oneColor) {
                 cr = v0.color.r / 255.0f;
@@ -174,7 +113,7 @@ void Triangle(Image& target, const Texture* texture, const Sampler& sampler, Ble
 void BatchRows(Image& target, const DrawBatch& batch, int rowBegin, int rowEnd) {
     const Texture* texture = batch.texture.get();
     if (!texture) texture = Texture::White();
-    const Sampler sampler(*texture);
+    const TextureSampler sampler(texture->image(), texture->filterMode(), texture->wrapMode());
     const auto& v = batch.vertices;
     const auto& idx = batch.indices;
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {

@@ -6,20 +6,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/graphics/texture_sampler.h"
 
 namespace engine {
 namespace {
-
-int WrapIndex(int i, int n, WrapMode mode) {
-    if (mode == WrapMode::Clamp) return std::clamp(i, 0, n - 1);
-    int m = i % n;
-    return m < 0 ? m + n : m;
-}
-
-std::uint8_t Lerp8(std::uint8_t a, std::uint8_t b, float t) {
-    // Both ends lie in 0..255, so adding a half and truncating rounds to nearest.
-    return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
-}
 
 std::map<std::string, Ref<Texture>, std::less<>>& loaded() {
     static std::map<std::string, Ref<Texture>, std::less<>> cache;
@@ -104,35 +94,8 @@ bool Texture::LoadImage(const std::uint8_t* data, std::size_t size, const ImageL
 }
 
 Color32 Texture::Sample(float u, float v) const {
-    const int w = image_.width, h = image_.height;
     // Image rows go from the top; v from the bottom.
-    float fx = u * static_cast<float>(w);
-    float fy = (1.0f - v) * static_cast<float>(h);
-    if (filter_ == FilterMode::Point || (w == 1 && h == 1)) {
-        int x = WrapIndex(static_cast<int>(std::floor(fx)), w, wrap_);
-        int y = WrapIndex(static_cast<int>(std::floor(fy)), h, wrap_);
-        return image_.At(x, y);
-    }
-    // Bilinear taps clamp at the texture's edges, as a window's renderer does: a repeating texture wraps the
-    // sample position, but the rows and columns at an edge never blend with the opposite edge.
-    if (wrap_ == WrapMode::Repeat) {
-        if (fx < 0 || fx >= static_cast<float>(w)) fx -= std::floor(fx / static_cast<float>(w)) * static_cast<float>(w);
-        if (fy < 0 || fy >= static_cast<float>(h)) fy -= std::floor(fy / static_cast<float>(h)) * static_cast<float>(h);
-    }
-    fx -= 0.5f;
-    fy -= 0.5f;
-    float x0f = std::floor(fx), y0f = std::floor(fy);
-    float tx = fx - x0f, ty = fy - y0f;
-    int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
-    int xa = WrapIndex(x0, w, WrapMode::Clamp), xb = WrapIndex(x0 + 1, w, WrapMode::Clamp);
-    int ya = WrapIndex(y0, h, WrapMode::Clamp), yb = WrapIndex(y0 + 1, h, WrapMode::Clamp);
-    Color32 c00 = image_.At(xa, ya), c10 = image_.At(xb, ya), c01 = image_.At(xa, yb), c11 = image_.At(xb, yb);
-    auto mix = [&](std::uint8_t Color32::*ch) {
-        std::uint8_t top = Lerp8(c00.*ch, c10.*ch, tx);
-        std::uint8_t bottom = Lerp8(c01.*ch, c11.*ch, tx);
-        return Lerp8(top, bottom, ty);
-    };
-    return {mix(&Color32::r), mix(&Color32::g), mix(&Color32::b), mix(&Color32::a)};
+    return TextureSampler(image_, filter_, wrap_).AtTop(u, 1.0f - v);
 }
 
 Texture* LoadTexture(std::string_view path) {
