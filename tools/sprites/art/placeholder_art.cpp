@@ -1,10 +1,12 @@
-// The generator: creature and interface sheets, packed and written with their bundles.
+// The generator: the demo creature and interface sheets and the first campaign's creature and item sheets,
+// packed and written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "tools/sprites/art/board_art.h"
+#include "tools/sprites/art/campaign_art.h"
 #include "tools/sprites/art/creatures.h"
 #include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/atlas/atlas_packer.h"
@@ -62,7 +64,23 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     popups.name = "PopupInterface";
     popups.source = "placeholder art: windows";
     popups.animations = PopupAnimations();
-    return AddAtlas(popups, files, error);
+    if (!AddAtlas(popups, files, error)) return false;
+
+    Sheet campaignCreatures;
+    campaignCreatures.name = "Tome1Creatures";
+    campaignCreatures.source = "placeholder art: first campaign creatures";
+    for (const std::string& kind : CampaignCreatureKinds()) {
+        std::vector<SheetAnimation> animations = CampaignCreatureAnimations(kind);
+        campaignCreatures.animations.insert(campaignCreatures.animations.end(), std::make_move_iterator(animations.begin()),
+                                            std::make_move_iterator(animations.end()));
+    }
+    if (!AddAtlas(campaignCreatures, files, error)) return false;
+
+    Sheet items;
+    items.name = "Tome1Items";
+    items.source = "placeholder art: first campaign items";
+    items.animations = CampaignItemIcons();
+    return AddAtlas(items, files, error);
 }
 
 bool WritePlaceholderArt(const std::string& assetsFolder, std::string* error) {

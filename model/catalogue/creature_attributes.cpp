@@ -1,0 +1,47 @@
+// Creature numbers and flags.
+#include "model/catalogue/creature_attributes.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Kestrava::GameData {
+
+std::int32_t CreatureAttributes::effectiveSpeed() const {
+    if (IsSet(CantMove) || IsSet(SkipTurn)) return 0;
+    return std::max(1, speed);
+}
+
+void CreatureAttributes::Assign(const CreatureAttributes& source) {
+    maxHitPoints = source.maxHitPoints;
+    initiative = source.initiative;
+    speed = source.speed;
+    physicalDefense = source.physicalDefense;
+    magicalDefense = source.magicalDefense;
+    damageFactor = source.damageFactor;
+    defenseFactor = source.defenseFactor;
+    custom = source.custom.is_object() ? source.custom : nlohmann::json::object();
+}
+
+bool CreatureAttributes::IsSet(std::string_view flag) const {
+    if (!custom.is_object()) return false;
+    auto it = custom.find(std::string(flag));
+    if (it == custom.end()) return false;
+    if (it->is_boolean()) return it->get<bool>();
+    if (it->is_number()) return it->get<double>() != 0;
+    return false;
+}
+
+void CreatureAttributes::Raise(std::string_view flag) {
+    if (!custom.is_object()) custom = nlohmann::json::object();
+    nlohmann::json& counter = custom[std::string(flag)];
+    std::int64_t now = counter.is_number_integer() ? counter.get<std::int64_t>() : (counter.is_boolean() && counter.get<bool>() ? 1 : 0);
+    counter = now + 1;
+}
+
+void CreatureAttributes::Fields(engine::FieldSet& f) {
+    f("maxHitPoints", maxHitPoints)("initiative", initiative)("speed", speed)("physicalDefense", physicalDefense)(
+        "magicalDefense", magicalDefense)("damageFactor", damageFactor)("defenseFactor", defenseFactor)("custom", custom);
+    if (!custom.is_object()) custom = nlohmann::json::object();
+}
+
+}  // namespace Kestrava::GameData

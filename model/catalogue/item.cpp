@@ -1,0 +1,88 @@
+// The item catalogue.
+#include "model/catalogue/item.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "framework/localization/localization.h"
+#include "model/catalogue/book_resources.h"
+#include "model/catalogue/template_data.h"
+#include "model/data/tables.h"
+
+namespace Kestrava::GameData {
+namespace {
+
+struct Catalogue {
+    // By resource path; a null entry remembers a path that has no item.
+    std::map<std::string, std::unique_ptr<Item>, std::less<>> byPath;
+};
+
+Catalogue& catalogue() {
+    static Catalogue c;
+    return c;
+}
+
+const Item* Load(const std::string& path) {
+    Catalogue& c = catalogue();
+    if (auto it = c.byPath.find(path); it != c.byPath.end()) return it->second.get();
+    std::unique_ptr<Item> item;
+    if (auto description = engine::Resources::LoadJson(path)) item = Item::FromTemplate(*description, path);
+    const Item* found = item.get();
+    c.byPath.emplace(path, std::move(item));
+    return found;
+}
+
+}  // namespace
+
+std::string Item::title() const { return VoTech::Localization::GetMessage(titleKey()); }
+
+std::string Item::description() const { return VoTech::Localization::GetMessage("Items." + className + ".Description"); }
+
+void Item::FillAttributeIcons(std::vector<ItemAttributeIcon>& list) const {
+    for (const ItemAttributeBonus& bonus : attributeBonuses) {
+        ItemAttributeIcon icon;
+        icon.icon = std::string(Tables::GetAttribute(bonus.attribute).Icon);
+        icon.value = (bonus.value > 0 ? "+" : "") + std::to_string(bonus.value);
+        icon.extraOffset = bonus.attribute == PlayerAttribute::Leadership ? 35.0f : 0.0f;
+        list.push_back(std::move(icon));
+    }
+}
+
+void Item::Fields(engine::FieldSet& f) {
+    f("iconBundle", iconBundle)("iconSprite", iconSprite)("cost", cost)("slot", slot)("attributeBonuses", attributeBonuses)(
+        "isTopClass", isTopClass)("stateTag", stateTag)("minLevel", minLevel);
+}
+
+std::unique_ptr<Item> Item::FromTemplate(const nlohmann::json& templateObject, std::string_view path) {
+    const nlohmann::json* component = FindTemplateComponent(templateObject, "Item");
+    if (!component) {
+        engine::Log::Error("item template " + std::string(path) + " has no Item component");
+        return nullptr;
+    }
+    auto item = std::make_unique<Item>();
+    ReadTemplateFields(*component, *item, path);
+    item->className = templateObject.value("name", std::string());
+    item->templatePath = std::string(path);
+    return item;
+}
+
+const Item* Item::Find(std::string_view name) {
+    if (name.empty()) return nullptr;
+    if (!IsCatalogueName(name)) {
+        engine::Log::Warning("refused item name: " + std::string(name));
+        return nullptr;
+    }
+    return Load(BookResources::path() + "Items/" + std::string(name));
+}
+
+std::vector<const Item*> Item::All() {
+    std::vector<const Item*> out;
+    for (const std::string& name : engine::Resources::List(BookResources::path() + "Items"))
+        if (const Item* item = Find(name)) out.push_back(item);
+    return out;
+}
+
+void Item::UnloadCatalogue() { catalogue().byPath.clear(); }
+
+}  // namespace Kestrava::GameData
