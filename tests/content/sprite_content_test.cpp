@@ -27,6 +27,8 @@ const std::vector<BundleFields>& BundleFieldRules() {
         {"VoSprite", "spriteBundle", {"startSprite"}},
         {"VoCroppedSprite", "spriteBundle", {"startSprite"}},
         {"VoTech.CroppedSprite", "spriteBundle", {"startSprite"}},
+        {"CreatureMetadata", "iconSpriteBundle", {"iconSprite"}},
+        {"Item", "iconBundle", {"iconSprite"}},
     };
     return rules;
 }
