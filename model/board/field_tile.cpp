@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
+#include "model/data/player_colors.h"
 #include "model/board/field_tile_indicator.h"
 #include "model/board/hex.h"
 #include "render/particles/particle_reference.h"
@@ -25,9 +26,7 @@ constexpr float PulsePeriod = 2.8f;
 constexpr float PulseDepth = 0.08f;
 
 // The selection particles' colour of the first and the second player.
-engine::Color32 PlayerColor(int player) {
-    return player == 0 ? engine::Color32{252, 241, 5, 255} : engine::Color32{86, 221, 254, 255};
-}
+engine::Color32 PlayerColor(int player) { return GameData::PlayerColors::Of(player); }
 
 bool IsSelection(FieldTileAccent a) { return a == FieldTileAccent::Selected || a == FieldTileAccent::SelectedPlayer2; }
 

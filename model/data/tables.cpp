@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "framework/localization/localization.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/data/player.h"
 
 namespace Kestrava::GameData {
 
@@ -25,6 +28,27 @@ float DifficultyInfo::GetArmyExtraFactorForLeadership(std::int32_t leadership) c
 std::int32_t DungeonInfo::GetDungeonForLevel(std::int32_t level) const {
     if (Levels.empty()) return 0;
     return std::clamp(level - BaseLevel, 0, static_cast<std::int32_t>(Levels.size()) - 1);
+}
+
+float DungeonLevelInfo::CalculateAveragePower() const {
+    if (Units.empty()) {
+        engine::Log::Warning("Dungeon level without unit groups: its average power is 0");
+        return 0;
+    }
+    float sum = 0;
+    for (const auto& group : Units) {
+        for (const std::string& name : group) {
+            const CreatureMetadata* kind = CreatureMetadata::Find(name);
+            if (!kind || kind->leadership <= 0) {
+                engine::Log::Warning("Dungeon level: " + name + (kind ? " has no leadership" : " is not a creature kind") +
+                                     ", counted as 0");
+                continue;
+            }
+            const std::int32_t m = kind->leadership;
+            sum += kind->coolness * static_cast<float>(MaxLeadership / m + MinLeadership / m) * 0.5f * static_cast<float>(m);
+        }
+    }
+    return sum / static_cast<float>(Units.size());
 }
 
 std::string AttributeInfo::GetLocalizedTitle() const {
@@ -92,6 +116,8 @@ const AttributeInfo& Tables::GetAttribute(PlayerAttribute attribute) {
     auto i = static_cast<std::size_t>(std::clamp(static_cast<std::int32_t>(attribute), 0, PlayerAttributeCount - 1));
     return rows[i];
 }
+
+std::int32_t Tables::GetMinBattleGold(const Player& player) { return player.level() * MinBattleGoldPerLevel; }
 
 const std::array<std::string_view, 20>& Flags::All() {
     static const std::array<std::string_view, 20> names{

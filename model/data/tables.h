@@ -15,6 +15,8 @@
 
 namespace Kestrava::GameData {
 
+class Player;
+
 // One point of the extra enemy-army factor by the hero's leadership; points are kept in ascending leadership.
 struct DifficultyExtraInfo {
     float extra = 0;
@@ -52,6 +54,12 @@ struct DungeonLevelInfo {
     std::vector<std::vector<std::string>> Units;
     std::int32_t MinLeadership = 0;
     std::int32_t MaxLeadership = 0;
+
+    // The average battle power of the level's groups: for every kind named, coolness x (MaxLeadership / its
+    // leadership + MinLeadership / its leadership, integer divisions) x 0.5 x its leadership, summed and
+    // divided by the number of groups. A kind with leadership 0 or less, an unknown kind, or a level without
+    // groups adds or reads 0, and is logged.
+    float CalculateAveragePower() const;
 };
 
 struct DungeonInfo {
@@ -107,6 +115,9 @@ public:
     // Indexed by PlayerAttribute.
     static const std::array<AttributeInfo, PlayerAttributeCount>& Attributes();
     static const AttributeInfo& GetAttribute(PlayerAttribute attribute);
+
+    // The hero's level times MinBattleGoldPerLevel.
+    static std::int32_t GetMinBattleGold(const Player& player);
 };
 
 // The names of the story flags: boolean keys of the save's story variables.

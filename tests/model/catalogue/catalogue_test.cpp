@@ -7,6 +7,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "model/catalogue/spell_template.h"
+#include "model/data/tables.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace {
@@ -95,6 +96,22 @@ TEST_F(CatalogueTest, MaxCreaturesDividesTheHerosLeadership) {
     kind.leadership = -5;
     EXPECT_EQ(kind.MaxCreaturesFor(250), 0);
     EXPECT_EQ(kind.maxCreatures(), 0);  // no hero
+}
+
+TEST_F(CatalogueTest, DungeonAveragePowerSkipsKindsItCannotDivideBy) {
+    Creature("Imp", R"({"type": "CreatureMetadata", "className": "Imp", "leadership": 10, "coolness": 2.0})");
+    Creature("Troll", R"({"type": "CreatureMetadata", "className": "Troll", "leadership": 0})");
+    DungeonLevelInfo level;
+    level.MinLeadership = 15;
+    level.MaxLeadership = 30;
+    level.Units = {{"Imp", "Troll"}, {"Ghost"}};
+    // Imp: 2 x (30 / 10 + 15 / 10) x 0.5 x 10 = 40, over two groups.
+    EXPECT_FLOAT_EQ(level.CalculateAveragePower(), 20.0f);
+    EXPECT_TRUE(Logged("Dungeon level: Troll has no leadership, counted as 0"));
+    EXPECT_TRUE(Logged("Dungeon level: Ghost is not a creature kind, counted as 0"));
+    level.Units.clear();
+    EXPECT_EQ(level.CalculateAveragePower(), 0.0f);
+    EXPECT_TRUE(Logged("Dungeon level without unit groups"));
 }
 
 TEST(CreatureAttributesTest, EffectiveSpeedAndFlags) {

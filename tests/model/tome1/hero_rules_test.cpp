@@ -56,6 +56,13 @@ TEST_F(HeroTest, LevelUpsFollowTheLevelTable) {
     EXPECT_EQ(levels, 10);
 }
 
+TEST_F(HeroTest, MinimumBattleGoldGrowsWithTheLevel) {
+    hero->AddXP(1000);
+    ASSERT_TRUE(hero->LevelUp(PlayerAttribute::Attack, 1));
+    ASSERT_TRUE(hero->LevelUp(PlayerAttribute::Attack, 1));
+    EXPECT_EQ(Tables::GetMinBattleGold(*hero), 33);
+}
+
 TEST_F(HeroTest, AttributeValuesFollowLevelsBonusesAndItems) {
     EXPECT_EQ(hero->GetAttributeValue(PlayerAttribute::Leadership), 200);
     EXPECT_EQ(hero->GetAttributeValue(PlayerAttribute::Attack), 0);

@@ -1,5 +1,5 @@
-// The generator: the demo creature and interface sheets and the first campaign's creature and item sheets,
-// packed and written with their bundles.
+// The generator: every sheet of placeholder art (demo creatures and interface, battle board, windows, the first
+// campaign's creatures and items), packed and written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
