@@ -53,7 +53,7 @@ public:
     // Resets the record for a new campaign.
     virtual void NewGame();
 
-    // The record's JSON form; reading null runs NewGame.
+    // The record's JSON form; reading null (or anything but an object) runs NewGame.
     Json ToElementary();
     void FromElementary(const Json& data);
 

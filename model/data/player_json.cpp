@@ -31,9 +31,10 @@ const CreatureMetadata* FindCreature(const Json& entry) {
 Json Player::ToElementary() { return DoToElementary(); }
 
 void Player::FromElementary(const Json& data) {
-    const Json& record = data.is_object() ? data : Json();
-    DoFromElementary(record);
-    if (data.is_null()) NewGame();
+    // A record of another kind than an object is as good as none.
+    static const Json none;
+    DoFromElementary(data.is_object() ? data : none);
+    if (!data.is_object()) NewGame();
 }
 
 Json Player::DoToElementary() {

@@ -93,6 +93,8 @@ TEST_F(HeroJsonTest, MissingKeysReadAsDefaultsAndNoRecordStartsANewGame) {
     EXPECT_EQ(hero->ProgressId().size(), 16u);
     EXPECT_TRUE(hero->AvailableArmy().empty());
 
+    hero->FromElementary(Json::parse("[1, 2]"));
+    EXPECT_EQ(hero->level(), 1);
     hero->FromElementary(Json());
     EXPECT_EQ(hero->level(), 1);
     EXPECT_EQ(hero->GetAttributeValue(PlayerAttribute::Leadership), 200);
