@@ -10,8 +10,7 @@ namespace {
 struct State {
     ScreenSize size;
     std::string device = "Kestrava software renderer";
-    std::vector<std::pair<int, Screen::ResolutionListener>> listeners;
-    int nextId = 1;
+    CallbackList<ScreenSize, ScreenSize> listeners;
 };
 
 State& state() {
@@ -30,21 +29,11 @@ void Screen::SetSize(ScreenSize size) {
     if (size.width <= 0 || size.height <= 0 || size == s.size) return;
     ScreenSize previous = s.size;
     s.size = size;
-    auto listeners = s.listeners;
-    for (auto& [id, listener] : listeners) {
-        bool stillThere = std::any_of(s.listeners.begin(), s.listeners.end(), [id = id](auto& e) { return e.first == id; });
-        if (stillThere) listener(previous, size);
-    }
+    s.listeners.Raise(previous, size);
 }
 
-int Screen::AddResolutionListener(ResolutionListener listener) {
-    State& s = state();
-    s.listeners.emplace_back(s.nextId, std::move(listener));
-    return s.nextId++;
-}
-
-void Screen::RemoveResolutionListener(int id) {
-    std::erase_if(state().listeners, [id](auto& e) { return e.first == id; });
+Connection Screen::AddResolutionListener(ResolutionListener listener) {
+    return state().listeners.Connect(std::move(listener));
 }
 
 const std::string& Screen::deviceVersion() { return state().device; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/backend.h"
+#include "engine/core/connection.h"
 
 namespace engine {
 
@@ -19,9 +20,8 @@ public:
     // Backends call this at the start of every frame; listeners hear of a change once.
     static void SetSize(ScreenSize size);
 
-    // Listeners run in the order added; the id removes one (also from inside a listener).
-    static int AddResolutionListener(ResolutionListener listener);
-    static void RemoveResolutionListener(int id);
+    // Listeners run in the order added, each until its connection ends (also from inside a listener).
+    [[nodiscard]] static Connection AddResolutionListener(ResolutionListener listener);
 
     // "Kestrava software renderer" headless; the SDL renderer's name in a window.
     static const std::string& deviceVersion();

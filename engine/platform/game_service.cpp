@@ -10,33 +10,19 @@
 namespace engine {
 
 struct GameService::Hub {
-    struct Entry {
-        int id;
-        Answer answer;
-        Callback callback;
-    };
-    std::vector<Entry> entries;
-    int nextId = 1;
+    CallbackList<> signIn;
+    CallbackList<> achievementsLoaded;
+    CallbackList<>& For(Answer answer) { return answer == Answer::SignIn ? signIn : achievementsLoaded; }
 };
 
 GameService::GameService() : hub_(std::make_shared<Hub>()) {}
 
 GameService::~GameService() = default;
 
-int GameService::OnSignInReported(Callback callback) {
-    int id = hub_->nextId++;
-    hub_->entries.push_back({id, Answer::SignIn, std::move(callback)});
-    return id;
-}
+Connection GameService::OnSignInReported(Callback callback) { return hub_->signIn.Connect(std::move(callback)); }
 
-int GameService::OnAchievementsLoaded(Callback callback) {
-    int id = hub_->nextId++;
-    hub_->entries.push_back({id, Answer::AchievementsLoaded, std::move(callback)});
-    return id;
-}
-
-void GameService::Unsubscribe(int id) {
-    std::erase_if(hub_->entries, [id](const Hub::Entry& e) { return e.id == id; });
+Connection GameService::OnAchievementsLoaded(Callback callback) {
+    return hub_->achievementsLoaded.Connect(std::move(callback));
 }
 
 void GameService::Post(Answer answer, std::function<void()> apply) {
@@ -44,20 +30,9 @@ void GameService::Post(Answer answer, std::function<void()> apply) {
     MainThread::Post([weak, answer, apply = std::move(apply)] {
         if (weak.expired()) return;
         if (apply) apply();
-        // A callback may subscribe or unsubscribe: walk a copy of the ids and look each up again.
-        std::vector<int> ids;
-        if (auto hub = weak.lock())
-            for (const auto& e : hub->entries)
-                if (e.answer == answer) ids.push_back(e.id);
-        for (int id : ids) {
-            auto hub = weak.lock();
-            if (!hub) return;
-            auto it = std::find_if(hub->entries.begin(), hub->entries.end(),
-                                   [id](const Hub::Entry& e) { return e.id == id; });
-            if (it == hub->entries.end()) continue;
-            Callback callback = it->callback;  // a copy: the callback may unsubscribe itself
-            if (callback) callback();
-        }
+        // Not kept: a callback may subscribe, unsubscribe or end the service, and the walk stops with it.
+        Hub* hub = weak.lock().get();
+        if (hub) hub->For(answer).Raise();
     });
 }
 

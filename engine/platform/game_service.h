@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/connection.h"
+
 namespace engine {
 
 // One achievement as the service lists it.
@@ -47,10 +49,10 @@ public:
     // list is a list.
     virtual std::optional<std::vector<LoadedAchievement>> loadedAchievements() const = 0;
 
-    // Main thread. The id removes the subscription; a subscriber removed before an answer runs is not called.
-    int OnSignInReported(Callback callback);
-    int OnAchievementsLoaded(Callback callback);
-    void Unsubscribe(int id);
+    // Main thread. A subscription lasts until its connection ends; a subscriber removed before an answer runs
+    // is not called.
+    [[nodiscard]] Connection OnSignInReported(Callback callback);
+    [[nodiscard]] Connection OnAchievementsLoaded(Callback callback);
 
     // The service in use: a DesktopGameService over the files folder unless another was installed.
     static GameService& current();

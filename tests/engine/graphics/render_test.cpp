@@ -142,7 +142,7 @@ TEST_F(GraphicsTest, CamerasListInDepthThenCreationOrderAndMainIsTagged) {
 TEST_F(GraphicsTest, ResolutionChangeIsNoticedOnce) {
     int calls = 0;
     engine::ScreenSize from, to;
-    int id = engine::Screen::AddResolutionListener([&](engine::ScreenSize a, engine::ScreenSize b) {
+    engine::Connection listener = engine::Screen::AddResolutionListener([&](engine::ScreenSize a, engine::ScreenSize b) {
         ++calls;
         from = a;
         to = b;
@@ -150,7 +150,7 @@ TEST_F(GraphicsTest, ResolutionChangeIsNoticedOnce) {
     engine::ScreenSize before = engine::Screen::size();
     engine::Screen::SetSize({320, 200});
     engine::Screen::SetSize({320, 200});
-    engine::Screen::RemoveResolutionListener(id);
+    listener.Disconnect();
     engine::Screen::SetSize({64, 48});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(from, before);

@@ -31,7 +31,7 @@ protected:
 TEST_F(GameServiceTest, DesktopSignsInAtOnceAndAnswersOnTheMainThread) {
     DesktopGameService service(tmp / "game-service.json");
     int reports = 0;
-    service.OnSignInReported([&] { ++reports; });
+    engine::Connection subscription = service.OnSignInReported([&] { ++reports; });
     EXPECT_FALSE(service.isSignedIn());
     service.SignIn(true);
     EXPECT_TRUE(service.isSignedIn());
@@ -68,7 +68,7 @@ TEST_F(GameServiceTest, DesktopKeepsAchievementsAndBestScoresInItsFile) {
     EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"game-service.json"});
 
     int loads = 0;
-    again.OnAchievementsLoaded([&] { ++loads; });
+    engine::Connection subscription = again.OnAchievementsLoaded([&] { ++loads; });
     again.LoadAchievements();  // not signed in yet: the load brings nothing
     MainThread::RunPending();
     EXPECT_EQ(loads, 1);
@@ -96,7 +96,7 @@ TEST_F(GameServiceTest, AnUnreadableStateFileIsKeptAsideAndTheStateStartsEmpty) 
 TEST_F(GameServiceTest, TheFakeAnswersAsScripted) {
     FakeGameService fake;
     std::vector<bool> seen;
-    fake.OnSignInReported([&] { seen.push_back(fake.isSignedIn()); });
+    engine::Connection subscription = fake.OnSignInReported([&] { seen.push_back(fake.isSignedIn()); });
     fake.SetSignInResult(false);
     fake.SignIn(true);
     MainThread::RunPending();
@@ -129,14 +129,14 @@ TEST_F(GameServiceTest, TheFakeAnswersAsScripted) {
 TEST_F(GameServiceTest, SubscribersMayLeaveDuringAnAnswer) {
     FakeGameService fake;
     std::vector<std::string> calls;
-    int second = 0;
-    int first = fake.OnSignInReported([&] {
+    engine::Connection first, second;
+    first = fake.OnSignInReported([&] {
         calls.push_back("first");
-        fake.Unsubscribe(second);  // removed before its turn: not called
-        fake.Unsubscribe(first);
+        second.Disconnect();  // removed before its turn: not called
+        first.Disconnect();
     });
     second = fake.OnSignInReported([&] { calls.push_back("second"); });
-    fake.OnSignInReported([&] { calls.push_back("third"); });
+    engine::Connection third = fake.OnSignInReported([&] { calls.push_back("third"); });
     fake.SignIn(true);
     fake.SignIn(true);
     MainThread::RunPending();
@@ -145,9 +145,10 @@ TEST_F(GameServiceTest, SubscribersMayLeaveDuringAnAnswer) {
 
 TEST_F(GameServiceTest, AnAnswerForAServiceThatIsGoneDoesNothing) {
     int reports = 0;
+    engine::Connection subscription;  // outlives the service
     {
         auto fake = std::make_unique<FakeGameService>();
-        fake->OnSignInReported([&] { ++reports; });
+        subscription = fake->OnSignInReported([&] { ++reports; });
         fake->SignIn(true);
     }
     EXPECT_EQ(MainThread::RunPending(), 1u);
