@@ -82,6 +82,8 @@ engine::Routine Popup::SetUp() {
         co_yield engine::NextFrame{};
     }
     while (CheckLoading()) co_yield engine::NextFrame{};
+    // Closed meanwhile (from a hook, before this routine's handle existed to be stopped): it never appears.
+    if (isDone_) co_return;
     isReady_ = true;
     appear_ = StartRoutine(Appear(), "Appear");
 }
@@ -90,6 +92,7 @@ engine::Routine Popup::Appear() {
     appearBegun_ = true;
     isAppearing_ = true;
     OnOpen();
+    if (isDone_) co_return;
     isVisible_ = true;
     SetWindowOpacity(kSmallestOpacity);
     transform().SetLocalScale({AppearStartScale, AppearStartScale, 1});

@@ -70,6 +70,20 @@ TEST_F(CommonPopupsTest, AnAlertShowsItsMessageWrappedAndClosesByItsButton) {
     EXPECT_EQ(Popup::popupsCount(), 0);
 }
 
+TEST_F(CommonPopupsTest, AWindowPreloadsItsOwnArtAndLetsItGoWhenDestroyed) {
+    auto bundle = VoTech::VoSpriteBundle::LoadPath("SpriteBundles/PopupInterface");
+    ASSERT_TRUE(bundle);
+    ASSERT_FALSE(bundle->IsPreloadRequested());
+    AlertPopup* alert = AlertPopup::Create(20, "Saved.");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(bundle->IsPreloadRequested());
+    engine::Ref<AlertPopup> window(alert);
+    ASSERT_TRUE(Shown(alert));
+    alert->Close();
+    ASSERT_GE(RunUntil([&] { return !window; }), 0);
+    EXPECT_FALSE(bundle->IsPreloadRequested());
+}
+
 struct Answer {
     engine::Vec2 tap;
     PromptPopupResult result;

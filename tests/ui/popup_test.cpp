@@ -25,11 +25,15 @@ class RecordingPopup final : public Popup {
 public:
     std::vector<std::string> hooks;
     bool holdLoading = false;
+    bool closeOnConfigure = false;
 
 protected:
     bool CheckResourceLoading() override { return holdLoading; }
     void OnPreConfigure() override { hooks.push_back("PreConfigure"); }
-    void OnConfigure() override { hooks.push_back("Configure"); }
+    void OnConfigure() override {
+        hooks.push_back("Configure");
+        if (closeOnConfigure) Close();
+    }
     void OnOpen() override { hooks.push_back("Open"); }
     void OnAppear() override { hooks.push_back("Appear"); }
     void OnClose() override { hooks.push_back("Close"); }
@@ -156,6 +160,17 @@ TEST_F(PopupTest, AWindowClosedWhileConfiguringGoesWithoutAnAnimation) {
     Frames(1);
     EXPECT_FALSE(window);
     EXPECT_EQ(Popup::popupsCount(), 0);
+}
+
+TEST_F(PopupTest, AWindowThatClosesItselfWhileConfiguringNeverOpens) {
+    RecordingPopup* popup = MakePopup(20);
+    popup->SetWatched(true);
+    popup->closeOnConfigure = true;
+    Frames(30);
+    EXPECT_EQ(popup->hooks, (Hooks{"PreConfigure", "Configure", "Close"}));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(Popup::fader(), nullptr);
+    EXPECT_TRUE(Popup::fadeStack().empty());
 }
 
 TEST_F(PopupTest, AWindowClosedWhileAppearingSkipsTheRestAndNeverCallsOnAppear) {
