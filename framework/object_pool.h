@@ -33,6 +33,7 @@ public:
             s.spare.pop_back();
         } else {
             object = new T();
+            if constexpr (SpareLimit == kUnboundedPool) s.made.push_back(object);
         }
         ++s.lent;
         if constexpr (std::is_base_of_v<engine::Instance, T>) engine::InstancePoolAccess::Renew(*object);
@@ -59,6 +60,9 @@ private:
     struct Store {
         std::vector<std::unique_ptr<T>> spare;
         std::size_t lent = 0;
+        // An unbounded pool keeps a pointer to everything it made, so an object still lent when the run ends
+        // (a touch nobody gave back) stays the pool's, never lost.
+        std::vector<T*> made;
     };
     // Made on first use (with room for a bounded pool's spares) and never destroyed: objects that end during
     // static destruction may still be given back.
