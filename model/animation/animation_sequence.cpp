@@ -90,6 +90,21 @@ bool AnimationSequence::CheckFinished() {
     return true;
 }
 
+engine::Routine AnimationSequence::Run(std::function<void(AnimationSequence&)> onEvents) {
+    return Poll(engine::Ref<AnimationSequence>(this), std::move(onEvents));
+}
+
+engine::Routine AnimationSequence::Poll(engine::Ref<AnimationSequence> self, std::function<void(AnimationSequence&)> onEvents) {
+    while (true) {
+        AnimationSequence* sequence = self.get();
+        if (!sequence) co_return;
+        if (sequence->ScanEvents() && onEvents) onEvents(*sequence);
+        sequence = self.get();
+        if (!sequence || sequence->CheckFinished()) co_return;
+        co_yield engine::NextFrame{};
+    }
+}
+
 void AnimationSequence::RunFinishedEvent() {
     if (finished_.listenerCount() == 0) return;
     finished_.Fire(this);

@@ -3,11 +3,7 @@
 //
 //   AnimationSequence* sequence = AnimationSequence::Acquire();
 //   sequence->Play(attacker->creature()->SetAction("attack"), attacker, targetTile);
-//   while (true) {
-//       if (sequence->ScanEvents() && sequence->HasEvent(ApplyEvent)) ApplyDamage();
-//       if (sequence->CheckFinished()) break;
-//       co_yield engine::NextFrame{};
-//   }
+//   co_yield sequence->Run([&](AnimationSequence& s) { if (s.HasEvent(ApplyEvent)) ApplyDamage(); });
 //   sequence->Release();
 //
 // Animations may join at any time while the step waits (a finish handler, an effect reacting to a hit); a scan
@@ -16,12 +12,14 @@
 // pool.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/routine.h"
 #include "framework/event.h"
 #include "framework/pooled_object.h"
 #include "model/animation/animation.h"
@@ -51,6 +49,11 @@ public:
     // nothing is left to wait for (the whole-sequence handlers run then, once).
     bool CheckFinished();
 
+    // A routine that polls the sequence as a step does, once a frame from the frame it is started in: scan
+    // (handing the sequence to `onEvents` when events came up), check, wait a frame. It ends in the frame the
+    // sequence has finished, or once the sequence has been released.
+    engine::Routine Run(std::function<void(AnimationSequence&)> onEvents = {});
+
     // Called when the sequence has finished (at once when it holds nothing), or when it is released first.
     void Finished(FinishedHandler handler);
     // Called when this animation is found finished. Ignored unless the sequence holds the animation.
@@ -72,6 +75,7 @@ private:
         AnimationFinishedHandler handler;
     };
 
+    static engine::Routine Poll(engine::Ref<AnimationSequence> self, std::function<void(AnimationSequence&)> onEvents);
     void TakeOverPending();
     // Runs and removes the finish handlers registered for this entry.
     void RunFinishHandlers(const AnimationRef& entry, IAnimation* live);

@@ -212,3 +212,42 @@ TEST_F(AnimationSequenceTest, AReusedSequenceStartsEmptyAndThePoolKeepsAtMostFiv
 }
 
 }  // namespace
+
+namespace {
+
+class Poller final : public engine::Component {};
+
+TEST_F(AnimationSequenceTest, ThePollingRoutineHandsOverEachFramesEventsAndEndsWithTheSequence) {
+    ManualAnimation a;
+    auto* host = Make<Poller>("Step");
+    AnimationSequence* s = AnimationSequence::Acquire();
+    s->Play(&a);
+    std::vector<std::string> heard;
+    engine::WaitHandle run = host->StartRoutine(s->Run([&](AnimationSequence& seq) {
+        heard.insert(heard.end(), seq.currentEvents()->begin(), seq.currentEvents()->end());
+    }));
+    Tick();
+    a.events = {"apply"};
+    Tick();
+    a.events.clear();
+    Tick();
+    EXPECT_EQ(heard, std::vector<std::string>{"apply"});
+    EXPECT_FALSE(run.finished());
+    a.finished = true;
+    Tick();
+    EXPECT_TRUE(run.finished());
+
+    // One polling a sequence that is released meanwhile ends at its next step.
+    ManualAnimation b;
+    AnimationSequence* t = AnimationSequence::Acquire();
+    t->Play(&b);
+    engine::WaitHandle abandoned = host->StartRoutine(t->Run());
+    Tick();
+    t->Release();
+    Tick();
+    EXPECT_TRUE(abandoned.finished());
+    EXPECT_EQ(b.calls.Count("stop"), 1);
+    s->Release();
+}
+
+}  // namespace

@@ -46,19 +46,16 @@ protected:
         AnimationSequence* sequence = AnimationSequence::Acquire();
         stepSequence = sequence;
         sequence->Play(Action(Sprite("Knight"), "knight_attack"));
-        while (true) {
-            if (sequence->ScanEvents() && sequence->HasEvent(ApplyEvent)) {
-                ++applied;
-                sequence->Monitor(Action(Sprite("Slime"), "slime_damaged"));
-                EnumeratorAnimation* pause = EnumeratorAnimation::Acquire(HitPause());
-                routine = pause;
-                sequence->Monitor(pause);
-                stage->StartRoutine(pause->Run(), "pause");
-                pause->Release();
-            }
-            if (sequence->CheckFinished()) break;
-            co_yield engine::NextFrame{};
-        }
+        co_yield sequence->Run([this](AnimationSequence& s) {
+            if (!s.HasEvent(ApplyEvent)) return;
+            ++applied;
+            s.Monitor(Action(Sprite("Slime"), "slime_damaged"));
+            EnumeratorAnimation* pause = EnumeratorAnimation::Acquire(HitPause());
+            routine = pause;
+            s.Monitor(pause);
+            stage->StartRoutine(pause->Run(), "pause");
+            pause->Release();
+        });
         sequence->Release();
         finished = true;
     }
