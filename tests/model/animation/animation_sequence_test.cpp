@@ -133,10 +133,10 @@ TEST_F(AnimationSequenceTest, AnEventGetterThatStartsAnAnimationHasItAskedInTheS
     b.events = {"late"};
     class Spawner final : public IAnimation {
     public:
-        Spawner(AnimationSequence* s, IAnimation* next) : s_(s), next_(next) {}
+        explicit Spawner(IAnimation* next) : next_(next) {}
         bool isFinished() override { return false; }
         const std::string* currentEvent() override {
-            if (next_) s_->Play(std::exchange(next_, nullptr));
+            if (next_) sequence->Play(std::exchange(next_, nullptr));
             return nullptr;
         }
         void SetAnimationSequence(AnimationSequence*) override {}
@@ -146,12 +146,14 @@ TEST_F(AnimationSequenceTest, AnEventGetterThatStartsAnAnimationHasItAskedInTheS
         void Play() override {}
         void Stop() override {}
 
+        AnimationSequence* sequence = nullptr;
+
     private:
-        AnimationSequence* s_;
         IAnimation* next_;
     };
+    Spawner spawner(&b);  // declared before the sequence, which stops it as it is released
     Held s;
-    Spawner spawner(s.get(), &b);
+    spawner.sequence = s.get();
     s->Play(&spawner);
     ASSERT_TRUE(s->ScanEvents());
     EXPECT_EQ(*s->currentEvents(), std::vector<std::string>{"late"});
