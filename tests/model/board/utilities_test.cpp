@@ -8,7 +8,10 @@
 #include <string>
 
 #include "engine/core/random.h"
+#include "engine/graphics/text_mesh.h"
 #include "model/board/utilities.h"
+#include "render/text/text_mesh.h"
+#include "tests/render/render_fixture.h"
 
 namespace {
 
@@ -110,6 +113,28 @@ TEST(UtilitiesTest, TheScratchGridClearsItsCellsAndQueue) {
     // The directions the helpers offer are the board's.
     EXPECT_EQ(Utilities::Directions[1], (VoTech::IntVector2{1, 1}));
     EXPECT_EQ(Utilities::DirectionInvert, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class SetTextTest : public rendertest::RenderTest {};
+
+TEST_F(SetTextTest, TheFrameworksTextComponentIsPreferred) {
+    engine::Object* plain = engine::Object::Create("Plain");
+    auto* mesh = plain->AddComponent<engine::TextMesh>();
+    Utilities::SetText(mesh, "12");
+    EXPECT_EQ(mesh->text(), "12");
+    engine::Object* framed = engine::Object::Create("Framed");
+    auto* framedMesh = framed->AddComponent<engine::TextMesh>();
+    auto* label = framed->AddComponent<VoTech::VoTextMesh>();
+    label->richTextOpacity = true;  // the label then keeps the text it was given itself
+    Utilities::SetText(framedMesh, "34");
+    EXPECT_EQ(label->text(), "34");
+    framedMesh->SetText("78");  // set past the label: the label does not know it
+    EXPECT_EQ(label->text(), "34");
+    Utilities::SetText(nullptr, "56");  // nothing to set
 }
 
 }  // namespace
