@@ -66,8 +66,12 @@ void Triangle(Image& target, const Texture* texture, const TextureSampler& sampl
     const Edge e0 = MakeEdge(v1, v2), e1 = MakeEdge(v2, v0), e2 = MakeEdge(v0, v1);
     float minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
     float minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
-    int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(target.width - 1, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max(rowBegin, static_cast<int>(std::floor(minY))), y1 = std::min(rowEnd - 1, static_cast<int>(std::ceil(maxY)));
+    // Bounds clamped as floats first: a vertex far off the screen must not overflow an int.
+    auto clampTo = [](float v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    int x0 = clampTo(std::floor(minX), 0, target.width), x1 = clampTo(std::ceil(maxX), -1, target.width - 1);
+    int y0 = clampTo(std::floor(minY), rowBegin, rowEnd), y1 = clampTo(std::ceil(maxY), rowBegin - 1, rowEnd - 1);
     if (x0 > x1 || y0 > y1) return;
     const bool plain = texture->width() == 1 && texture->height() == 1;
     const Color32 only = texture->image().At(0, 0);
@@ -152,6 +156,7 @@ void RasterizeFrameInto(Image& image, const RenderFrame& frame) {
     if (image.width != frame.screen.width || image.height != frame.screen.height)
         image = Image(frame.screen.width, frame.screen.height);
     FillRows(image, {0, 0, 0, 255}, 0, image.height);
+    Texture::White();  // made here, once, if no frame needed it yet: the bands only read textures
     // Bands of at least 64 rows, one a thread; every pixel is drawn in the same order as on one thread.
     const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     const int bands = std::clamp(image.height / 64, 1, threads);
