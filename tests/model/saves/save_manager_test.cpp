@@ -80,7 +80,7 @@ TEST_F(SaveManagerTest, EachSlotIsCreatedStoredReadBackAndDeleted) {
 
         save->Player().SetGold(100 + slot);
         save->Progress().InitializeDifficulty(2);
-        save->Variables().SetFlag("ArcherSpecialEnabled", true);
+        save->Variables().SetFlag("metTheFerryman", true);
         save->WorldMap().SetEnabled("harbour", true);
         save->Store();
         EXPECT_FALSE(HasFile(name));
