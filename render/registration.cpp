@@ -4,6 +4,7 @@
 #include "render/buttons/buttons.h"
 #include "render/core/graphics_core.h"
 #include "render/core/vo_camera.h"
+#include "render/debug/resources_debugger.h"
 #include "render/layout/anchor.h"
 #include "render/layout/horizontal_layout.h"
 #include "render/opacity/opacity_animator.h"
@@ -21,6 +22,7 @@ void RegisterRenderComponents() {
     engine::RegisterGraphicsComponents();
     engine::ComponentRegistry::Register<VoGraphicsCore>("VoGraphicsCore");
     engine::ComponentRegistry::Register<VoCamera>("VoCamera");
+    engine::ComponentRegistry::Register<ResourcesDebugger>("ResourcesDebugger");
     engine::ComponentRegistry::Register<VoAnchor>("VoAnchor");
     engine::ComponentRegistry::Register<VoHorizontalLayout>("VoHorizontalLayout");
     engine::ComponentRegistry::Register<VoAutoHorizontalLayout>("VoAutoHorizontalLayout");

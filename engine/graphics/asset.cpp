@@ -46,4 +46,11 @@ void DestroyAsset(Asset* asset) {
 
 std::size_t LiveAssetCount() { return store().assets.size(); }
 
+std::size_t LiveAssetCount(const std::function<bool(const Asset&)>& which) {
+    std::size_t count = 0;
+    for (const auto& [raw, owned] : store().assets)
+        if (which(*owned)) ++count;
+    return count;
+}
+
 }  // namespace engine

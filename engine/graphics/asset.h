@@ -2,6 +2,8 @@
 // or until the process ends; code keeps them through Ref<T>, which reads null once the asset is gone.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -38,5 +40,11 @@ T* CreateAsset(Args&&... args) {
 void DestroyAsset(Asset* asset);
 // How many assets are alive (the resources debugger shows it; tests check for leaks).
 std::size_t LiveAssetCount();
+// How many of them the predicate picks, and how many are of type T.
+std::size_t LiveAssetCount(const std::function<bool(const Asset&)>& which);
+template <class T>
+std::size_t LiveAssetCountOf() {
+    return LiveAssetCount([](const Asset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; });
+}
 
 }  // namespace engine

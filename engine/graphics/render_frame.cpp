@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/debug_draw.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/screen.h"
@@ -200,6 +201,8 @@ RenderFrame BuildRenderFrame() {
             if (camera->Culls(e.layer)) DrawRenderer(pass, view, e.renderer, e.z, scratch);
         frame.passes.push_back(std::move(pass));
     }
+    // Development lines and overlays go over what the cameras drew.
+    DebugDraw::AppendTo(frame);
     return frame;
 }
 
