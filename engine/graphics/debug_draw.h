@@ -1,7 +1,7 @@
 // Development drawing: lines in world space gathered during a frame, and overlay passes that draw boxes and
 // one-line texts in screen pixels over every camera. Debug lines show when the development switch is on;
 // outline lines (the shapes that describe areas and ranges while the game is made) only when that switch is
-// on as well. Both are kept for inspection either way until the frame has been built.
+// on as well. Both are kept for tests to read either way until the frame has been built.
 #pragma once
 
 #include <functional>
