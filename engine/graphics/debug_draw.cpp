@@ -26,6 +26,8 @@ struct DebugState {
     bool outlinesVisible = false;
     CallbackList<Overlay&> overlays;
     Ref<Font> font;
+    // The font made for the overlay, when it uses its own.
+    Ref<Font> ownFont;
     // The engine run in which the font was set or looked for: each run looks again.
     std::uint64_t fontRun = 0;
 };
@@ -60,6 +62,15 @@ void AppendLine(CameraPass& pass, Vec2 a, Vec2 b, Color color) {
     const Vec2 corners[4] = {a + n, b + n, b - n, a - n};
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     AppendQuad(pass, Texture::White(), corners, uvs, color);
+}
+
+// The demo font's file in a font of its own: texts the overlay adds late in a frame must not grow the atlas
+// that the frame's other texts were already drawn from.
+Font* MakeOverlayFont() {
+    auto asset = Resources::Exists(kDefaultFont) ? Resources::LoadJson(kDefaultFont) : nullptr;
+    if (!asset || !asset->is_object() || !asset->contains("file") || !(*asset)["file"].is_string()) return nullptr;
+    auto file = Font::FindFontFile((*asset)["file"].get<std::string>());
+    return file ? Font::FromFile(*file, 16, "Debug overlay") : nullptr;
 }
 
 std::int64_t FrameNumber() {
@@ -156,7 +167,9 @@ Font* DebugDraw::overlayFont() {
     DebugState& s = State();
     if (s.fontRun != Engine::runNumber()) {
         s.fontRun = Engine::runNumber();
-        s.font = Resources::Exists(kDefaultFont) ? Font::Load(kDefaultFont) : nullptr;
+        DestroyAsset(s.ownFont.get());
+        s.ownFont = MakeOverlayFont();
+        s.font = s.ownFont;
     }
     return s.font.get();
 }
@@ -194,6 +207,7 @@ void DebugDraw::Reset() {
     DebugState& s = State();
     s.lines.clear();
     s.linesVisible = s.outlinesVisible = false;
+    DestroyAsset(s.ownFont.get());
     s.font = nullptr;
     s.fontRun = 0;
 }

@@ -66,7 +66,7 @@ public:
 
     // Runs in every frame that is built, after the cameras, in the order added, until the connection ends.
     [[nodiscard]] static Connection AddOverlay(OverlayPass pass);
-    // The font of overlay texts; by default "Fonts/DemoSans+24" when it is there.
+    // The font of overlay texts; by default the file of "Fonts/DemoSans+24" in a font of its own.
     static void SetOverlayFont(Font* font);
     static Font* overlayFont();
 
