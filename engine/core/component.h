@@ -75,6 +75,7 @@ protected:
 private:
     friend class Object;
     friend class Engine;
+    friend class SceneBuilder;
     friend class RoutineRunner;
 
     Object* object_ = nullptr;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/fields.h"
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/resources.h"
@@ -13,18 +17,6 @@ std::uint64_t Engine::runNumber_ = 0;
 
 namespace {
 
-// Calls a callback and logs what it throws: one failing component never stops the others.
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Exception(e);
-    } catch (...) {
-        Log::Error("unknown exception in a component callback");
-    }
-}
-
 // The components of a subtree, as references, depth first; with onlyActive, inactive branches are skipped.
 void Collect(Object* o, std::vector<Ref<Component>>& out, bool onlyActive) {
     if (onlyActive && !o->activeSelf()) return;
@@ -32,74 +24,8 @@ void Collect(Object* o, std::vector<Ref<Component>>& out, bool onlyActive) {
     for (std::size_t i = 0; i < o->childCount(); ++i) Collect(o->child(i), out, onlyActive);
 }
 
-// Paths inside one unit: segments are names or "#index"; the first segment picks a root.
-class UnitReferences final : public ReferenceContext {
-public:
-    explicit UnitReferences(std::vector<Object*> roots) : roots_(std::move(roots)) {}
-
-    Object* Resolve(std::string_view path) const override {
-        Object* at = nullptr;
-        std::size_t start = 0;
-        bool first = true;
-        while (start <= path.size()) {
-            std::size_t end = path.find('/', start);
-            if (end == std::string_view::npos) end = path.size();
-            std::string_view segment = path.substr(start, end - start);
-            Object* next = nullptr;
-            std::size_t count = first ? roots_.size() : at->childCount();
-            auto item = [&](std::size_t i) { return first ? roots_[i] : at->child(i); };
-            if (!segment.empty() && segment[0] == '#') {
-                std::size_t index = 0;
-                bool digits = segment.size() > 1;
-                for (char c : segment.substr(1)) {
-                    if (c < '0' || c > '9') digits = false;
-                    else index = index * 10 + static_cast<std::size_t>(c - '0');
-                }
-                if (digits && index < count) next = item(index);
-            } else {
-                for (std::size_t i = 0; i < count && !next; ++i)
-                    if (item(i)->name() == segment) next = item(i);
-            }
-            if (!next) return nullptr;
-            at = next;
-            first = false;
-            start = end + 1;
-        }
-        return at;
-    }
-
-    std::optional<std::string> PathOf(const Object* object) const override {
-        std::vector<int> indices;
-        const Object* o = object;
-        while (o) {
-            for (std::size_t r = 0; r < roots_.size(); ++r)
-                if (roots_[r] == o) {
-                    std::string path = "#" + std::to_string(r);
-                    for (auto it = indices.rbegin(); it != indices.rend(); ++it) path += "/#" + std::to_string(*it);
-                    return path;
-                }
-            indices.push_back(o->siblingIndex());
-            o = o->parent();
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::vector<Object*> roots_;
-};
-
-Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
-    if (j.is_number()) {
-        float v = j.get<float>();
-        return {v, v, v};
-    }
-    if (!j.is_array() || j.size() < 2) return fallback;
-    for (const auto& e : j)
-        if (!e.is_number()) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : fallback.z};
-}
-
 }  // namespace
+
 
 Engine::Engine() {
     if (current_) Log::Error("a second engine replaces the current one");
@@ -395,7 +321,7 @@ void Engine::SwitchScene() {
     }
     PendingScene pending = std::move(*pendingScene_);
     pendingScene_.reset();
-    LoadSceneNow(pending.name, *pending.description);
+    Guarded([&] { LoadSceneNow(pending.name, *pending.description); }, "loading a scene");
     pending.progress->progress = 1;
     pending.progress->done = true;
 }
@@ -408,104 +334,21 @@ void Engine::LoadSceneNow(std::string name, const nlohmann::json& description) {
     UnloadScene(*active_);
     FlushDestroyed();
     int index = BuildIndexOf(name);
-    active_ = BuildScene(name, index, description);
+    std::unique_ptr<Scene> built;
+    Guarded([&] { built = builder_.BuildScene(name, index, description); }, "building a scene");
+    active_ = built ? std::move(built) : std::make_unique<Scene>(name, index);
     Resources::UnloadUnused();
     for (std::size_t i = 0; i < active_->rootCount(); ++i)
         if (Object* root = active_->root(i); root->activeSelf()) Awaken(root);
     Log::Info("scene loaded: " + name);
 }
 
-std::unique_ptr<Scene> Engine::BuildScene(std::string name, int buildIndex, const nlohmann::json& description) {
-    auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
-    Scene* previous = constructing_;
-    constructing_ = scene.get();
-    ++constructionDepth_;
-    std::vector<PendingFields> fields;
-    if (description.is_object() && description.contains("objects") && description["objects"].is_array()) {
-        for (const auto& entry : description["objects"]) BuildTree(entry, nullptr, scene.get(), fields);
-    } else {
-        Log::Error("scene " + scene->name() + " has no \"objects\" list");
-    }
-    std::vector<Object*> roots;
-    for (std::size_t i = 0; i < scene->rootCount(); ++i) roots.push_back(scene->root(i));
-    ReadFields(fields, UnitReferences(roots));
-    --constructionDepth_;
-    constructing_ = previous;
-    return scene;
-}
-
-Object* Engine::BuildTree(const nlohmann::json& entry, Object* parent, Scene* scene, std::vector<PendingFields>& fields) {
-    if (!entry.is_object()) {
-        Log::Error("an object description is not a JSON object");
-        return nullptr;
-    }
-    // An entry may stand for a copy of a template file, with some values of its own.
-    const nlohmann::json* source = &entry;
-    nlohmann::json merged;
-    if (auto t = entry.find("template"); t != entry.end() && t->is_string()) {
-        auto data = Resources::LoadJson(t->get<std::string>());
-        if (!data || !data->is_object()) {
-            Log::Error("template not found: " + t->get<std::string>());
-            return nullptr;
-        }
-        merged = *data;
-        for (auto& [key, value] : entry.items())
-            if (key != "template") merged[key] = value;
-        source = &merged;
-    }
-    const nlohmann::json& d = *source;
-
-    std::unique_ptr<Object> owned(new Object(d.value("name", std::string("Object"))));
-    Object* object = owned.get();
-    object->active_ = d.value("active", true);
-    object->layer_ = d.value("layer", 0);
-    object->tag_ = d.value("tag", std::string());
-    if (auto p = d.find("position"); p != d.end()) object->transform_.SetLocalPosition(ReadVec3(*p, {}));
-    if (auto s = d.find("scale"); s != d.end()) object->transform_.SetLocalScale(ReadVec3(*s, {1, 1, 1}));
-    if (auto r = d.find("rotation"); r != d.end() && r->is_number()) object->transform_.SetLocalRotation(r->get<float>());
-    if (parent) parent->AdoptChild(std::move(owned));
-    else scene->AddRoot(std::move(owned));
-
-    if (auto list = d.find("components"); list != d.end() && list->is_array()) {
-        for (const auto& c : *list) {
-            std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
-            auto component = ComponentRegistry::Create(type);
-            if (!component) {
-                Log::Error("unknown component type \"" + type + "\" on " + object->name());
-                continue;
-            }
-            component->enabled_ = c.value("enabled", true);
-            Component* attached = object->Attach(std::move(component));
-            fields.push_back({attached, c});
-        }
-    }
-    if (auto children = d.find("children"); children != d.end() && children->is_array())
-        for (const auto& child : *children) BuildTree(child, object, nullptr, fields);
-    return object;
-}
-
-void Engine::ReadFields(std::vector<PendingFields>& fields, const ReferenceContext& references) {
-    for (auto& p : fields) {
-        FieldSet set(FieldSet::Mode::Read, p.data, &references, p.component->object()->name());
-        Guarded([&] { p.component->Fields(set); });
-    }
-}
-
 // ---- templates
 
 Object* Engine::Instantiate(const Template& source, Vec3 position, Object* parent) {
-    if (source.data) {
-        ++constructionDepth_;
-        std::vector<PendingFields> fields;
-        Object* root = BuildTree(*source.data, parent, parent ? nullptr : constructionScene(), fields);
-        if (root) ReadFields(fields, UnitReferences({root}));
-        --constructionDepth_;
-        if (!root) return nullptr;
-        root->transform().SetPosition(position);
-        if (constructionDepth_ == 0 && root->activeInHierarchy()) Awaken(root);
-        return root;
-    }
-    return Instantiate(std::string_view(source.path), position, parent);
+    if (!source.data) return Instantiate(std::string_view(source.path), position, parent);
+    std::string origin = source.origin.empty() ? std::string("a template written in place") : source.origin;
+    return builder_.Build(*source.data, BuildSource{std::move(origin), "", ""}, parent, position);
 }
 
 Object* Engine::Instantiate(std::string_view templatePath, Vec3 position, Object* parent) {
@@ -514,64 +357,16 @@ Object* Engine::Instantiate(std::string_view templatePath, Vec3 position, Object
         Log::Error("template not found: " + std::string(templatePath));
         return nullptr;
     }
-    return Instantiate(Template{"", data}, position, parent);
+    std::string path(templatePath);
+    return builder_.Build(*data, BuildSource{path, "", path}, parent, position);
 }
 
 Object* Engine::Instantiate(const Object& original, Object* parent) {
-    auto data = std::make_shared<const nlohmann::json>(Describe(original));
-    ++constructionDepth_;
-    std::vector<PendingFields> fields;
-    Object* root = BuildTree(*data, parent, parent ? nullptr : constructionScene(), fields);
-    if (root) ReadFields(fields, UnitReferences({root}));
-    --constructionDepth_;
-    if (root && constructionDepth_ == 0 && root->activeInHierarchy()) Awaken(root);
-    return root;
+    return builder_.Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""}, parent);
 }
 
 Object* Engine::Instantiate(const Object& original, Vec3 position, Object* parent) {
-    ++constructionDepth_;  // placed before anything wakes
-    Object* root = Instantiate(original, parent);
-    --constructionDepth_;
-    if (!root) return nullptr;
-    root->transform().SetPosition(position);
-    if (constructionDepth_ == 0 && root->activeInHierarchy()) Awaken(root);
-    return root;
-}
-
-nlohmann::json Engine::Describe(const Object& object) {
-    UnitReferences references({const_cast<Object*>(&object)});
-    std::function<nlohmann::json(const Object&)> describe = [&](const Object& o) {
-        nlohmann::json d = nlohmann::json::object();
-        d["name"] = o.name();
-        d["active"] = o.activeSelf();
-        d["layer"] = o.layer();
-        if (!o.tag().empty()) d["tag"] = o.tag();
-        Vec3 p = o.transform().localPosition(), s = o.transform().localScale();
-        d["position"] = {p.x, p.y, p.z};
-        d["scale"] = {s.x, s.y, s.z};
-        d["rotation"] = o.transform().localRotation();
-        nlohmann::json components = nlohmann::json::array();
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            Component* c = o.component(i);
-            std::string_view type = c->typeName();
-            if (type.empty()) {
-                Log::Warning("a component of " + o.name() + " is not registered and is not copied");
-                continue;
-            }
-            nlohmann::json cd = nlohmann::json::object();
-            FieldSet set(FieldSet::Mode::Write, cd, &references, o.name());
-            c->Fields(set);
-            cd["type"] = std::string(type);
-            cd["enabled"] = c->enabled();
-            components.push_back(std::move(cd));
-        }
-        d["components"] = std::move(components);
-        nlohmann::json children = nlohmann::json::array();
-        for (std::size_t i = 0; i < o.childCount(); ++i) children.push_back(describe(*o.child(i)));
-        d["children"] = std::move(children);
-        return d;
-    };
-    return describe(object);
+    return builder_.Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""}, parent, position);
 }
 
 Object* Engine::FindObject(std::string_view name) {

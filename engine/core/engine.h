@@ -21,16 +21,18 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/connection.h"
-#include "engine/core/fields.h"
 #include "engine/core/object.h"
 #include "engine/core/routine_runner.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_builder.h"
 #include "engine/core/time.h"
 
 namespace engine {
+
+struct Template;
 
 enum class Phase { Input, Update, LateUpdate, EndOfFrame, Render };
 
@@ -79,12 +81,11 @@ public:
     void LoadSceneNow(std::string name, const nlohmann::json& description);
 
     // Templates: a copy of a template file or of a live object, at a position, optionally under a parent.
+    // All four are one build step of the scene builder; null (and logged) when nothing could be built.
     Object* Instantiate(const Template& source, Vec3 position, Object* parent = nullptr);
     Object* Instantiate(std::string_view templatePath, Vec3 position, Object* parent = nullptr);
     Object* Instantiate(const Object& original, Object* parent = nullptr);
     Object* Instantiate(const Object& original, Vec3 position, Object* parent = nullptr);
-    // A live object written out as an object description (refs inside it as paths, outside as instances).
-    static nlohmann::json Describe(const Object& object);
 
     // The first active, enabled component of the type in the loaded scenes (the active one first).
     template <class T>
@@ -115,6 +116,7 @@ public:
 private:
     friend class Object;
     friend class Component;
+    friend class SceneBuilder;
     friend void Destroy(Object*);
     friend void Destroy(Component*);
     friend void DestroyImmediate(Object*);
@@ -133,19 +135,12 @@ private:
     void DestroyNow(Object* object);
     void DestroyNow(Component* component);
     void FlushDestroyed();
-    Scene* constructionScene() { return constructing_ ? constructing_ : active_.get(); }
+    Scene* constructionScene() { return builder_.scene() ? builder_.scene() : active_.get(); }
 
     void RunStart();
     void RunHooks(Phase phase);
     void SwitchScene();
     void UnloadScene(Scene& scene);
-    std::unique_ptr<Scene> BuildScene(std::string name, int buildIndex, const nlohmann::json& description);
-    struct PendingFields {
-        Component* component;
-        nlohmann::json data;
-    };
-    Object* BuildTree(const nlohmann::json& description, Object* parent, Scene* scene, std::vector<PendingFields>& fields);
-    void ReadFields(std::vector<PendingFields>& fields, const ReferenceContext& references);
     void CallDestroyCallbacks(Object* object);
 
     static Engine* current_;
@@ -156,8 +151,7 @@ private:
     std::function<double()> realtimeClock_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    Scene* constructing_ = nullptr;
-    int constructionDepth_ = 0;  // while > 0, new components wait to be awoken
+    SceneBuilder builder_{*this};
     std::vector<std::string> buildList_;
     bool buildListRead_ = false;
 

@@ -1,5 +1,7 @@
 #include "engine/core/fields.h"
 
+#include <utility>
+
 #include "engine/core/hex.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -7,27 +9,72 @@
 
 namespace engine {
 
-FieldSet::FieldSet(Mode mode, nlohmann::json& node, const ReferenceContext* references, std::string_view owner)
-    : mode_(mode), node_(node), references_(references), owner_(owner) {
+bool JsonNestedWithin(const nlohmann::json& j, int levels) {
+    std::vector<std::pair<const nlohmann::json*, int>> pending{{&j, 1}};
+    while (!pending.empty()) {
+        auto [node, level] = pending.back();
+        pending.pop_back();
+        if (!node->is_structured()) continue;
+        if (level > levels) return false;
+        for (const auto& item : *node)
+            if (item.is_structured()) pending.emplace_back(&item, level + 1);
+    }
+    return true;
+}
+
+std::string BriefJson(const nlohmann::json& j) {
+    constexpr std::size_t kLongest = 40;
+    if (j.is_array()) return j.empty() ? "an empty list" : "a list of " + std::to_string(j.size()) + (j.size() == 1 ? " value" : " values");
+    if (j.is_object()) return j.empty() ? "an empty object" : "an object";
+    std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+std::string FieldPath::Render() const {
+    std::vector<const FieldPath*> steps;
+    for (const FieldPath* p = this; p; p = p->up) steps.push_back(p);
+    std::string out;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        out += '/';
+        out += (*it)->key.empty() ? std::to_string((*it)->index) : std::string((*it)->key);
+    }
+    return out;
+}
+
+FieldSet::FieldSet(Mode mode, nlohmann::json& node, const ReferenceContext* references, std::string_view owner,
+                   std::string_view at)
+    : mode_(mode), node_(node), references_(references), owner_(owner), at_(at) {
     if (mode_ == Mode::Write && !node_.is_object()) node_ = nlohmann::json::object();
 }
 
-void FieldSet::Mistyped(std::string_view field, const nlohmann::json& value) const {
-    Log::Warning("field \"" + std::string(field) + "\" of " + owner_ + " has a value of the wrong kind: " + value.dump());
+void LogValueProblem(std::string_view owner, std::string_view path, std::string_view problem) {
+    Log::Error(std::string(owner.empty() ? "a component" : owner) + ": " + std::string(path) + ": " + std::string(problem) +
+               "; the field keeps its value");
+}
+
+void FieldSet::Refuse(const FieldPath& at, std::string_view problem) const {
+    LogValueProblem(owner_, at_ + at.Render(), problem);
+}
+
+void FieldSet::Mistyped(const FieldPath& at, std::string_view expected, const nlohmann::json& value) const {
+    Refuse(at, "expected " + std::string(expected) + ", found " + BriefJson(value));
 }
 
 std::optional<Vec3> FieldSet::ReadVector(const nlohmann::json& j, int minimum) {
     if (j.is_array() && static_cast<int>(j.size()) >= minimum && j.size() <= 3) {
         float v[3] = {0, 0, 0};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return std::nullopt;
-            v[i] = j[i].get<float>();
+            auto f = JsonFloat<float>(j[i]);
+            if (!f) return std::nullopt;
+            v[i] = *f;
         }
         return Vec3{v[0], v[1], v[2]};
     }
-    if (j.is_object() && j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number()) {
-        float z = j.contains("z") && j["z"].is_number() ? j["z"].get<float>() : 0.0f;
-        return Vec3{j["x"].get<float>(), j["y"].get<float>(), z};
+    if (j.is_object() && j.contains("x") && j.contains("y")) {
+        auto x = JsonFloat<float>(j["x"]), y = JsonFloat<float>(j["y"]);
+        auto z = j.contains("z") ? JsonFloat<float>(j["z"]) : std::optional<float>(0.0f);
+        if (x && y && z) return Vec3{*x, *y, *z};
     }
     return std::nullopt;
 }
@@ -36,8 +83,9 @@ std::optional<Color> FieldSet::ReadColor(const nlohmann::json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return std::nullopt;
-            c[i] = j[i].get<float>();
+            auto f = JsonFloat<float>(j[i]);
+            if (!f) return std::nullopt;
+            c[i] = *f;
         }
         return Color{c[0], c[1], c[2], c[3]};
     }
@@ -56,11 +104,26 @@ std::optional<Color> FieldSet::ReadColor(const nlohmann::json& j) {
     return std::nullopt;
 }
 
-Template FieldSet::ReadTemplate(const nlohmann::json& j) {
-    if (j.is_string()) return Template{j.get<std::string>(), nullptr};
-    if (j.is_object() && j.contains("object") && j["object"].is_object())
-        return Template{"", std::make_shared<const nlohmann::json>(j["object"])};
-    return {};
+std::optional<Rect> FieldSet::ReadRect(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 4) return std::nullopt;
+    float v[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto f = JsonFloat<float>(j[i]);
+        if (!f) return std::nullopt;
+        v[i] = *f;
+    }
+    return Rect{v[0], v[1], v[2], v[3]};
+}
+
+std::optional<Template> FieldSet::ReadTemplate(const nlohmann::json& j, const FieldPath& at) const {
+    if (j.is_null()) return Template{};
+    if (j.is_string()) return Template{j.get<std::string>(), nullptr, {}};
+    if (j.is_object() && j.contains("object") && j["object"].is_object()) {
+        std::string origin = (owner_.empty() ? std::string("a component") : owner_) + ": " + at_ + at.Render() + "/object";
+        return Template{"", std::make_shared<const nlohmann::json>(j["object"]), std::move(origin)};
+    }
+    Mistyped(at, "a template path or {\"object\": ...}", j);
+    return std::nullopt;
 }
 
 nlohmann::json FieldSet::WriteTemplate(const Template& t) {
@@ -69,43 +132,48 @@ nlohmann::json FieldSet::WriteTemplate(const Template& t) {
     return t.path;
 }
 
-Object* FieldSet::ResolveObject(const nlohmann::json& j, std::string_view field) const {
+Object* FieldSet::ResolveObject(const nlohmann::json& j, const FieldPath& at) const {
     if (j.is_null()) return nullptr;
     if (!j.is_object()) {
-        Mistyped(field, j);
+        Mistyped(at, "a reference", j);
         return nullptr;
     }
     if (auto ref = j.find("ref"); ref != j.end() && ref->is_string()) {
         Object* o = references_ ? references_->Resolve(ref->get<std::string>()) : nullptr;
-        if (!o) Log::Warning("field \"" + std::string(field) + "\" of " + owner_ + " names no object: " + ref->get<std::string>());
+        if (!o) Refuse(at, "names no object: " + BriefJson(*ref));
         return o;
     }
     if (j.contains("instance") && j.contains("generation")) {
-        InstanceHandle h{j["instance"].get<std::uint32_t>(), j["generation"].get<std::uint32_t>()};
-        Instance* instance = InstanceRegistry::Resolve(h);
+        auto index = JsonInteger<std::uint32_t>(j["instance"]), generation = JsonInteger<std::uint32_t>(j["generation"]);
+        if (!index || !generation) {
+            Mistyped(at, "an instance and generation of 32 bits", j);
+            return nullptr;
+        }
+        Instance* instance = InstanceRegistry::Resolve(InstanceHandle{*index, *generation});
         if (auto* o = dynamic_cast<Object*>(instance)) return o;
         if (auto* c = dynamic_cast<Component*>(instance)) return c->object();
         return nullptr;
     }
-    Mistyped(field, j);
+    Mistyped(at, "a reference", j);
     return nullptr;
 }
 
-Component* FieldSet::ResolveComponent(const nlohmann::json& j, Object* object, std::string_view field) const {
+Component* FieldSet::ResolveComponent(const nlohmann::json& j, Object* object, const FieldPath& at) const {
     if (j.is_object() && j.contains("instance") && j.contains("generation")) {
-        InstanceHandle h{j["instance"].get<std::uint32_t>(), j["generation"].get<std::uint32_t>()};
-        return dynamic_cast<Component*>(InstanceRegistry::Resolve(h));
+        auto index = JsonInteger<std::uint32_t>(j["instance"]), generation = JsonInteger<std::uint32_t>(j["generation"]);
+        if (!index || !generation) return nullptr;  // logged by ResolveObject
+        return dynamic_cast<Component*>(InstanceRegistry::Resolve(InstanceHandle{*index, *generation}));
     }
     if (!object) return nullptr;
     auto which = j.find("component");
     if (which == j.end()) return nullptr;  // the caller takes the first component of its type
-    if (which->is_number_integer()) return object->component(which->get<std::size_t>());
+    if (auto index = JsonInteger<std::size_t>(*which)) return object->component(*index);
     if (which->is_string()) {
         std::string type = which->get<std::string>();
         for (std::size_t i = 0; i < object->componentCount(); ++i)
             if (object->component(i)->typeName() == type) return object->component(i);
     }
-    Log::Warning("field \"" + std::string(field) + "\" of " + owner_ + " names no such component: " + j.dump());
+    Refuse(at, "names no such component: " + BriefJson(*which));
     return nullptr;
 }
 

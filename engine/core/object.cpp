@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
@@ -195,13 +196,9 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     Engine& engine = Engine::current();
     engine.Register(c);
-    if (engine.constructionDepth_ == 0 && activeInHierarchy() && !destroying_) {
+    if (!engine.builder_.building() && activeInHierarchy() && !destroying_) {
         c->awake_ = true;
-        try {
-            c->Awake();
-        } catch (const std::exception& e) {
-            Log::Exception(e);
-        }
+        Guarded([c] { c->Awake(); });
         if (c->enabled_ && !c->destroying_ && c->object_->activeInHierarchy()) engine.EnableComponent(c);
     }
     return c;
@@ -328,7 +325,7 @@ bool Component::HandleMessage(std::string_view name, const std::any& argument) {
     for (auto& [key, handler] : messages_)
         if (key == name) {
             auto h = handler;  // the handler may register others
-            h(argument);
+            Guarded([&] { h(argument); }, "a message handler");
             return true;
         }
     return false;

@@ -147,6 +147,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class SceneBuilder;
     friend class Component;
     explicit Object(std::string name);
 

@@ -25,6 +25,7 @@ public:
 private:
     friend class Object;
     friend class Engine;
+    friend class SceneBuilder;
     void AddRoot(std::unique_ptr<Object> object);
     std::unique_ptr<Object> RemoveRoot(Object* object);
 

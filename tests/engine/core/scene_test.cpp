@@ -82,7 +82,7 @@ TEST_F(SceneTest, ASceneFileBuildsObjectsWithTheirFieldsAndReferences) {
     EXPECT_EQ(h->names, (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(panel->transform().position(), (engine::Vec3{10, 20, 3}));
     EXPECT_EQ(h->partner->count, 0) << "a mistyped field keeps its default";
-    EXPECT_TRUE(Logged("field \"count\""));
+    EXPECT_TRUE(Logged("scenes/menu: /objects/1/components/0/count: expected a whole number, found \"not a number\""));
     EXPECT_TRUE(Logged("unknown component type \"NoSuchType\""));
     EXPECT_TRUE(Logged("scene loaded: menu"));
 }
