@@ -61,6 +61,11 @@ void FieldSet::Mistyped(const FieldPath& at, std::string_view expected, const nl
     Refuse(at, "expected " + std::string(expected) + ", found " + BriefJson(value));
 }
 
+void FieldSet::Mistyped(std::string_view field, const nlohmann::json& value) const {
+    FieldPath at{base_, field};
+    Refuse(at, "a value of the wrong kind: " + BriefJson(value));
+}
+
 std::optional<Vec3> FieldSet::ReadVector(const nlohmann::json& j, int minimum) {
     if (j.is_array() && static_cast<int>(j.size()) >= minimum && j.size() <= 3) {
         float v[3] = {0, 0, 0};

@@ -135,6 +135,8 @@ public:
     void Refuse(const FieldPath& at, std::string_view problem) const;
     // Logs a value of the wrong kind: what was expected and what was found.
     void Mistyped(const FieldPath& at, std::string_view expected, const nlohmann::json& value) const;
+    // The same for a field that a component reads from node() itself.
+    void Mistyped(std::string_view field, const nlohmann::json& value) const;
 
 private:
     template <class T>
