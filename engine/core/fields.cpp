@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/hex.h"
+#include "engine/core/hex_digit.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/core/hex.h"
+#include "engine/core/hex_digit.h"
 #include "engine/graphics/utf8.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "engine/core/hex.h"
+#include "engine/core/hex_digit.h"
 #include "engine/core/log.h"
 
 namespace engine {
