@@ -7,16 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/utf8.h"
+
 namespace VoTech {
 
 class Unicode {
 public:
     // U+FFFD, what a malformed UTF-8 sequence decodes to.
-    static constexpr char32_t kReplacement = 0xFFFD;
+    static constexpr char32_t kReplacement = engine::kReplacementCharacter;
 
     // The code point that starts at `position`; `position` moves past it. A malformed or truncated
     // sequence gives kReplacement and moves one byte.
-    static char32_t DecodeUtf8(std::string_view text, std::size_t& position);
+    static char32_t DecodeUtf8(std::string_view text, std::size_t& position) { return engine::DecodeUtf8(text, position); }
 
     // The separators (space, line and paragraph), U+0009 to U+000D, U+0085 and U+00A0.
     static bool IsWhiteSpace(char32_t c);
@@ -29,7 +31,7 @@ public:
     static std::u16string ToUtf16(std::string_view text);
     // A lone surrogate (one without its partner) becomes kReplacement.
     static std::string FromUtf16(std::u16string_view text);
-    static void AppendUtf8(std::string& out, char32_t c);
+    static void AppendUtf8(std::string& out, char32_t c) { engine::AppendUtf8(out, c); }
     // The byte offset in `text` of the code unit at `units` (clamped to the end). A position between the two
     // halves of a surrogate pair moves on to the end of that character, so a cut never splits a character.
     static std::size_t ByteOffsetOfUtf16(std::string_view text, std::size_t units);

@@ -13,7 +13,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/system_fonts.h"
 #include "engine/graphics/texture.h"
-#include "engine/graphics/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -294,8 +294,8 @@ void Font::RequestCharactersInTexture(std::string_view utf8, int size, FontStyle
     size = Size(size);
     bool rebuilt = false, changed = false;
     std::size_t i = 0;
-    char32_t c = 0;
-    while (NextCodePoint(utf8, i, c)) {
+    while (i < utf8.size()) {
+        char32_t c = DecodeUtf8(utf8, i);
         Key key{c, size, style};
         if (glyphs_.contains(key) || missing_.contains(key)) continue;
         Glyph glyph;

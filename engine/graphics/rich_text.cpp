@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/hex_digit.h"
-#include "engine/graphics/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -95,8 +95,7 @@ std::vector<StyledChar> ParseRichText(std::string_view text, bool rich) {
                 }
             }
         }
-        char32_t c = 0;
-        NextCodePoint(text, i, c);
+        char32_t c = DecodeUtf8(text, i);
         StyledChar sc;
         sc.c = c;
         if (!colors.empty()) sc.color = colors.back();

@@ -6,7 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/graphics/rich_text.h"
-#include "engine/graphics/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/graphics/asset.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/texture.h"
-#include "engine/graphics/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace kestrava::tools {
 namespace {
