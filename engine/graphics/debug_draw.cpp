@@ -11,7 +11,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/texture.h"
-#include "engine/graphics/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -96,9 +96,8 @@ Vec2 Overlay::Measure(std::string_view text, int fontSize) const {
     if (!font_) return {0, 0};
     font_->RequestCharactersInTexture(text, fontSize);
     float width = 0;
-    std::size_t i = 0;
-    char32_t c = 0;
-    while (NextCodePoint(text, i, c)) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = DecodeUtf8(text, i);
         CharacterInfo info;
         if (font_->GetCharacterInfo(c, info, fontSize)) width += static_cast<float>(info.advance);
     }
@@ -112,9 +111,8 @@ void Overlay::Text(const Rect& rect, std::string_view text, Color color, int fon
     float penX = rect.x + (rect.width - size.x) * 0.5f;
     const float baseline = rect.y + (rect.height - size.y) * 0.5f + static_cast<float>(font_->Ascent(fontSize));
     Texture* atlas = font_->texture();
-    std::size_t i = 0;
-    char32_t c = 0;
-    while (NextCodePoint(text, i, c)) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = DecodeUtf8(text, i);
         CharacterInfo info;
         if (!font_->GetCharacterInfo(c, info, fontSize)) continue;
         if (info.glyphWidth() > 0 && info.glyphHeight() > 0 && atlas) {
