@@ -9,6 +9,7 @@
 #include "model/catalogue/spell_template.h"
 #include "model/data/tables.h"
 #include "tests/engine/core/engine_fixture.h"
+#include "tests/model/catalogue/catalogue_reset.h"
 
 namespace {
 
@@ -20,18 +21,12 @@ protected:
         EngineTest::SetUp();
         previousRoot_ = engine::Resources::root();
         engine::Resources::SetRoot("/nonexistent/kestrava-catalogue-test");
-        Unload();
+        Kestrava::Testing::UnloadCatalogues();
     }
     void TearDown() override {
-        Unload();
+        Kestrava::Testing::UnloadCatalogues();
         engine::Resources::SetRoot(previousRoot_);
         EngineTest::TearDown();
-    }
-    static void Unload() {
-        CreatureMetadata::UnloadCatalogue();
-        Item::UnloadCatalogue();
-        SpellTemplate::UnloadCatalogue();
-        BookResources::SetPath("Tome 1/");
     }
     static void Creature(const std::string& name, const std::string& components) {
         engine::Resources::Override("Creatures/" + name, R"({"name": ")" + name + R"(", "components": [)" + components + "]}");

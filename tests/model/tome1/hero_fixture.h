@@ -14,6 +14,7 @@
 #include "model/catalogue/spell_template.h"
 #include "model/tome1/player.h"
 #include "tests/engine/core/engine_fixture.h"
+#include "tests/model/catalogue/catalogue_reset.h"
 
 namespace herotest {
 
@@ -40,7 +41,7 @@ protected:
         EngineTest::SetUp();
         previousRoot_ = engine::Resources::root();
         engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
-        Unload();
+        Kestrava::Testing::UnloadCatalogues();
         Player::SetClock([] { return FixedMoment(); });
         HeroAchievements::Install(&achievements);
         hero = std::make_unique<Hero>();
@@ -51,15 +52,9 @@ protected:
         Player::SetCurrentSource(nullptr);
         HeroAchievements::Install(nullptr);
         Player::SetClock(nullptr);
-        Unload();
+        Kestrava::Testing::UnloadCatalogues();
         engine::Resources::SetRoot(previousRoot_);
         EngineTest::TearDown();
-    }
-    static void Unload() {
-        CreatureMetadata::UnloadCatalogue();
-        Item::UnloadCatalogue();
-        SpellTemplate::UnloadCatalogue();
-        BookResources::SetPath("Tome 1/");
     }
     static const CreatureMetadata* Kind(const char* name) {
         const CreatureMetadata* kind = CreatureMetadata::Find(name);
