@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/demo/demo_components.h"
+#include "app/game_services.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/log.h"
@@ -62,6 +63,7 @@ bool Session::Start() {
         if (!script) return false;
         script_ = std::make_unique<engine::InputScriptPlayer>(*input_, std::move(*script));
     }
+    StartGameServices();
     return engine_.LoadScene(startup_.scene);
 }
 

@@ -11,6 +11,7 @@
 #include "app/demo/layer_demo.h"
 #include "app/demo/popups_demo.h"
 #include "app/demo/quads_demo.h"
+#include "app/demo/save_slot_demo.h"
 #include "app/demo/sprite_demo.h"
 #include "app/demo/tap_demo.h"
 #include "app/demo/text_demo.h"
@@ -56,6 +57,7 @@ void RegisterComponents() {
     RegisterButtonDemo();
     RegisterPopupsDemo();
     RegisterBoardDemo();
+    RegisterSaveSlotDemo();
 }
 
 }  // namespace kestrava::demo
