@@ -1,5 +1,5 @@
 // The names scene files use for the rendering framework's components.
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/graphics/render_system.h"
 #include "render/buttons/buttons.h"
 #include "render/core/graphics_core.h"

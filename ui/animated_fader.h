@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "engine/graphics/graphics_types.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "ui/info_popup.h"
 
 namespace VoTech {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "render/buttons/touch_layer_area.h"

@@ -1,5 +1,5 @@
 // The names scene and template files use for the interface toolkit's components.
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/render.h"
 #include "ui/alert_popup.h"
 #include "ui/animated_fader.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 #include "model/board/board.h"

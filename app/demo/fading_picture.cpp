@@ -3,7 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/core/graphics_core.h"
 #include "render/materials/texture_bundle.h"
 #include "render/opacity/opacity_alpha.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/math.h"
 #include "framework/input/vo_input_layer.h"
 #include "framework/input/vo_touch_info.h"

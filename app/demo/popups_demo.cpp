@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "framework/localization/localization.h"
 #include "render/buttons/vo_button_base.h"
 #include "ui/alert_popup.h"

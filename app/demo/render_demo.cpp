@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/graphics/render_system.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"

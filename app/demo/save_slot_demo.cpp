@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 
 namespace kestrava::demo {
 

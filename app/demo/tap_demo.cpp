@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 
 namespace engine {
 

@@ -23,6 +23,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/async_operation.h"
 #include "engine/core/connection.h"
 #include "engine/core/object.h"
 #include "engine/core/routine_runner.h"

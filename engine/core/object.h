@@ -12,43 +12,12 @@
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
 class Object;
 class Scene;
-
-// Position, scale and rotation about z of an object relative to its parent. Smaller z is nearer.
-class Transform {
-public:
-    Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    // Degrees, counter-clockwise.
-    float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
-
-    Vec3 position() const;
-    void SetPosition(Vec3 world);
-    float rotation() const;
-    // The product of the scales up the hierarchy (rotation ignored).
-    Vec3 lossyScale() const;
-
-    Vec3 TransformPoint(Vec3 local) const;
-    Vec3 InverseTransformPoint(Vec3 world) const;
-
-    Object* object() const { return owner_; }
-    Object* parent() const;
-
-private:
-    friend class Object;
-    explicit Transform(Object* owner) : owner_(owner) {}
-    Object* owner_;
-    Vec3 localPosition_{};
-    Vec3 localScale_{1, 1, 1};
-    float localRotation_ = 0;
-};
 
 class Object final : public Instance {
 public:

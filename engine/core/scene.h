@@ -34,20 +34,4 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
 };
 
-// Progress of an asynchronous operation, polled by its caller.
-class AsyncOperation {
-public:
-    struct State {
-        float progress = 0;
-        bool done = false;
-    };
-    AsyncOperation() = default;
-    explicit AsyncOperation(std::shared_ptr<State> state) : state_(std::move(state)) {}
-    float progress() const { return state_ ? state_->progress : 1.0f; }
-    bool isDone() const { return !state_ || state_->done; }
-
-private:
-    std::shared_ptr<State> state_;
-};
-
 }  // namespace engine

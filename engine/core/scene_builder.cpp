@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/guarded.h"
 #include "engine/core/log.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 

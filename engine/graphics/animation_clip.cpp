@@ -5,10 +5,10 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/graphics/material.h"
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 

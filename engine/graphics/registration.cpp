@@ -1,5 +1,5 @@
 // The names scene files use for the rendering components.
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/graphics/animation.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/particle_system.h"

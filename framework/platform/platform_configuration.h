@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 
 namespace VoTech {
 

@@ -1,7 +1,7 @@
 // Registers the platform components with the engine's component registry.
 #include "framework/platform/registration.h"
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "framework/platform/node_container_data.h"
 #include "framework/platform/service_facades.h"
 

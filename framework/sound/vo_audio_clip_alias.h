@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "framework/sound/vo_sound.h"
 
 namespace VoTech {

@@ -1,5 +1,5 @@
 // The names scene files use for the animation components.
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "model/animation/animations.h"
 
 namespace Kestrava {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/routine.h"
 #include "model/animation/animation_base.h"
 

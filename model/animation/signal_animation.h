@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "model/animation/animation_base.h"
 
 namespace Kestrava {

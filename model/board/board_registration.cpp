@@ -1,5 +1,5 @@
 // The names scene files use for the battle board's components.
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "model/board/board.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"

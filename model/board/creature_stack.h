@@ -6,7 +6,7 @@
 // Scene fields: "creature" (the creature's object; the stack's first child when not set), "isDead".
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/object.h"
 #include "model/board/battle_seam.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "model/catalogue/creature_attributes.h"
 
 namespace Kestrava::GameData {

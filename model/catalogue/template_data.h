@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 
 namespace Kestrava::GameData {
 

@@ -1,7 +1,7 @@
 // The side colours.
 #include "model/data/player_colors.h"
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 
 namespace Kestrava::GameData {
 

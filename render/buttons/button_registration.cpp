@@ -1,5 +1,5 @@
 // The names scene files use for touch areas, buttons and state modifiers.
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/buttons/buttons.h"
 
 namespace VoTech {

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/connection.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/math.h"
 #include "framework/input/vo_input_layer.h"
 #include "render/opacity/opacity_controllable.h"

@@ -2,7 +2,7 @@
 // so interface objects authored for the 4:3 design screen stay on their screen edge.
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/math.h"
 #include "render/layout/resolution_aware_behaviour.h"
 

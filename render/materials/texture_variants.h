@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "render/textures/texture_types.h"
 
 namespace VoTech {

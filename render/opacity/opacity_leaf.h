@@ -7,7 +7,7 @@
 //   void MyVisual::OnDestroy() { leaf_.Destroy(this); }
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "render/opacity/opacity_controllable.h"
 

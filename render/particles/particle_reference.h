@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/connection.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/graphics/particle_system.h"

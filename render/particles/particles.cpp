@@ -1,7 +1,7 @@
 // The names scene files use for the effect references.
 #include "render/particles/particles.h"
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/particles/animation_utilities.h"
 #include "render/particles/fx_reference.h"
 #include "render/particles/particle_reference.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/math.h"
 #include "render/quads/background_base.h"
 

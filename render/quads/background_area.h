@@ -2,7 +2,7 @@
 // code can swap at run time; faded by the opacity tree.
 #pragma once
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/math.h"
 #include "render/materials/material.h"
 #include "render/opacity/opacity_controllable.h"

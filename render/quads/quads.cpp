@@ -1,7 +1,7 @@
 // The names scene files use for the quad visuals.
 #include "render/quads/quads.h"
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/quads/background.h"
 #include "render/quads/background_area.h"
 #include "render/quads/black_screen.h"

@@ -1,5 +1,5 @@
 // The names scene files use for the sprite components.
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_animator.h"
 #include "render/sprites/sprites.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "render/text/text_label_base.h"
 #include "render/text/vo_bitmap_font.h"
 

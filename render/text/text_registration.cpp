@@ -1,7 +1,7 @@
 // Registering the text components.
 #include "render/text/text_registration.h"
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/text/host_text_label.h"
 #include "render/text/text_label.h"
 #include "render/text/text_mesh.h"

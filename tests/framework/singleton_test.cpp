@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "framework/global_singleton.h"
 #include "framework/singleton_behaviour.h"
 #include "tests/engine/core/engine_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/core/graphics_core.h"
 #include "render/core/vo_camera.h"
 #include "tests/render/render_fixture.h"

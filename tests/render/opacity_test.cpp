@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "render/opacity/opacity_alpha.h"
 #include "render/opacity/opacity_animator.h"
 #include "render/opacity/opacity_controller.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_builder.h"
 #include "tests/engine/core/engine_fixture.h"

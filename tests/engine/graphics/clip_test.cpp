@@ -3,7 +3,7 @@
 
 #include <any>
 
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/graphics/animation.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 

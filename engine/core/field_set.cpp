@@ -1,11 +1,11 @@
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 
 #include <utility>
 
 #include "engine/core/hex_digit.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 
 #include <algorithm>
 #include <map>
