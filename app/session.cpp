@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "engine/platform/platform.h"
+#include "shell/shell.h"
 #ifdef KESTRAVA_WITH_SDL
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -42,6 +43,7 @@ Session::Session(engine::Backend& backend, const Options& options, const Startup
     if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend_)) renderer_ = std::make_unique<engine::SdlRenderer>(*window);
 #endif
     if (!renderer_) renderer_ = std::make_unique<engine::HeadlessRenderer>(backend_);
+    Kestrava::RegisterShellComponents();
     demo::RegisterComponents();
 }
 

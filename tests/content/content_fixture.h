@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "render/render.h"
+#include "shell/shell.h"
 
 namespace contenttest {
 
@@ -73,6 +74,8 @@ protected:
         engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
         engine_ = std::make_unique<engine::Engine>();
         VoTech::RegisterRenderComponents();
+        // The game's own components and asset types, which its scenes, templates and configuration name.
+        Kestrava::RegisterShellComponents();
     }
     void TearDown() override {
         engine_.reset();
