@@ -3,6 +3,7 @@
 #include "render/render.h"
 #include "ui/alert_popup.h"
 #include "ui/animated_fader.h"
+#include "ui/fly_out.h"
 #include "ui/hero_items_popup_attribute.h"
 #include "ui/info_popup.h"
 #include "ui/item_info_popup.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<ItemInfoPopup>("ItemInfoPopup");
     engine::ComponentRegistry::Register<HeroItemsPopupAttribute>("HeroItemsPopupAttribute");
     engine::ComponentRegistry::Register<Tooltip>("Tooltip");
+    engine::ComponentRegistry::Register<FlyOut>("FlyOut");
 }
 
 }  // namespace VoTech

@@ -3,8 +3,9 @@
 
 namespace VoTech {
 
-// Registers Popup, AnimatedFader, AlertPopup, PromptPopup, InfoPopup, ItemInfoPopup, HeroItemsPopupAttribute
-// and Tooltip (and the rendering framework's components) under their names. Safe to call more than once.
+// Registers Popup, AnimatedFader, AlertPopup, PromptPopup, InfoPopup, ItemInfoPopup, HeroItemsPopupAttribute,
+// Tooltip and FlyOut (and the rendering framework's components) under their names. Safe to call more than
+// once.
 void RegisterUiComponents();
 
 }  // namespace VoTech

@@ -25,6 +25,8 @@ public:
     virtual ~IBattleScene() = default;
     // The battle scene's board; null while it has none.
     virtual Field* field() const = 0;
+    // The side whose turn it is; null between turns.
+    virtual IBattlePlayer* currentPlayer() const { return nullptr; }
 };
 
 // The battle that is running now. Binding returns a connection that unbinds when it ends, so a battle

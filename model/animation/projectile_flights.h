@@ -1,0 +1,82 @@
+// The curved and off-screen flights: ProjectileOutOfScreenAnimation comes in from beyond the screen edge
+// along an angle (from the current player's side), speeding up each frame; ProjectileParabolaAnimation arcs
+// from the acting stack to the target; ProjectileParabolaAnimation2 arcs between two authored points;
+// ProjectileUpDownAnimation shoots up out of view above the acting stack, waits, and drops onto the target.
+// The out-of-screen and up-and-down flights run in game time (paused and sped up with the battle).
+//
+// Scene fields besides the shared ones (projectile_flight.h): out-of-screen "projectileAcceleration",
+// "projectileAngle", "alignRotationWithDirection", "projectileTargetOffset", "offscreenOffset"; parabola
+// "height", "lengthForHeight", "cloneProjectile", "projectileRotation", "alignRotationWithDirection",
+// "projectileOffset", "projectileTargetOffset"; the second parabola the same with "startPosition" and
+// "endPosition" in place of the offsets; up-and-down "projectileOffset", "projectileTargetOffset",
+// "offscreenOffset", "waitTime".
+#pragma once
+
+#include "model/animation/projectile_flight.h"
+
+namespace Kestrava {
+
+class ProjectileOutOfScreenAnimation final : public ProjectileFlight {
+public:
+    void Fields(engine::FieldSet& f) override;
+
+    // The flight's angle, in degrees, outward from the target: as authored for a current player on the
+    // right side, mirrored (180 − angle) otherwise.
+    float FlightAngle() const;
+
+    float projectileAcceleration = 0;
+    float projectileAngle = 0;
+    bool alignRotationWithDirection = true;
+    engine::Vec2 projectileTargetOffset{0, 0};
+    float offscreenOffset = 0;
+
+private:
+    engine::Routine Animate() override;
+};
+
+class ProjectileParabolaAnimation final : public ProjectileFlight {
+public:
+    void Fields(engine::FieldSet& f) override;
+
+    float height = 0;
+    float lengthForHeight = 0;
+    bool cloneProjectile = false;
+    float projectileRotation = 0;
+    bool alignRotationWithDirection = true;
+    engine::Vec2 projectileOffset{0, 0};
+    engine::Vec2 projectileTargetOffset{0, 0};
+
+private:
+    engine::Routine Animate() override;
+};
+
+class ProjectileParabolaAnimation2 final : public ProjectileFlight {
+public:
+    void Fields(engine::FieldSet& f) override;
+
+    float height = 0;
+    float lengthForHeight = 0;
+    bool cloneProjectile = false;
+    float projectileRotation = 0;
+    bool alignRotationWithDirection = true;
+    engine::Vec3 startPosition{0, 0, 0};
+    engine::Vec3 endPosition{0, 0, 0};
+
+private:
+    engine::Routine Animate() override;
+};
+
+class ProjectileUpDownAnimation final : public ProjectileFlight {
+public:
+    void Fields(engine::FieldSet& f) override;
+
+    engine::Vec2 projectileOffset{0, 0};
+    engine::Vec2 projectileTargetOffset{0, 0};
+    float offscreenOffset = 0;
+    float waitTime = 0;
+
+private:
+    engine::Routine Animate() override;
+};
+
+}  // namespace Kestrava
