@@ -4,6 +4,7 @@
 
 #include "app/demo/demo_components.h"
 #include "app/game_services.h"
+#include "content/tome1/tome1.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/log.h"
@@ -12,7 +13,6 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "engine/platform/platform.h"
-#include "shell/shell.h"
 #ifdef KESTRAVA_WITH_SDL
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -43,7 +43,7 @@ Session::Session(engine::Backend& backend, const Options& options, const Startup
     if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend_)) renderer_ = std::make_unique<engine::SdlRenderer>(*window);
 #endif
     if (!renderer_) renderer_ = std::make_unique<engine::HeadlessRenderer>(backend_);
-    Kestrava::RegisterShellComponents();
+    Kestrava::Tome1::RegisterTome1Components();
     demo::RegisterComponents();
 }
 

@@ -16,7 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "content/tome1/tome1.h"
 
 namespace contenttest {
 
@@ -75,7 +75,7 @@ protected:
         engine_ = std::make_unique<engine::Engine>();
         VoTech::RegisterRenderComponents();
         // The game's own components and asset types, which its scenes, templates and configuration name.
-        Kestrava::RegisterShellComponents();
+        Kestrava::Tome1::RegisterTome1Components();
     }
     void TearDown() override {
         engine_.reset();

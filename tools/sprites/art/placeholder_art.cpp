@@ -1,9 +1,10 @@
 // The generator: every sheet of placeholder art (demo creatures and interface, battle board, windows, the first
-// campaign's creatures and items), packed and written with their bundles.
+// campaign's creatures and items, the loading curtain's figures), packed and written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "tools/sprites/art/board_art.h"
 #include "tools/sprites/art/campaign_art.h"
@@ -80,7 +81,22 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     items.name = "Tome1Items";
     items.source = "placeholder art: first campaign items";
     items.animations = CampaignItemIcons();
-    return AddAtlas(items, files, error);
+    if (!AddAtlas(items, files, error)) return false;
+
+    // The loading curtain's figures: five of the campaign's folk, standing idle, under the curtain's names.
+    Sheet loader;
+    loader.name = "Tome1Loader";
+    loader.source = "placeholder art: loading curtain figures";
+    const std::pair<const char*, const char*> figures[] = {
+        {"farmer", "peasant"}, {"magician", "healer"}, {"robber", "bandit"}, {"ogrr", "orc"}, {"swordman", "footman"}};
+    for (const auto& [name, kind] : figures) {
+        for (SheetAnimation& animation : CampaignCreatureAnimations(kind)) {
+            if (animation.name != std::string(kind) + "_idle") continue;
+            animation.name = name;
+            loader.animations.push_back(std::move(animation));
+        }
+    }
+    return AddAtlas(loader, files, error);
 }
 
 bool WritePlaceholderArt(const std::string& assetsFolder, std::string* error) {
