@@ -22,7 +22,7 @@ engine::Object* SingletonContainers::Global() {
     if (engine::Object* o = Live(container)) return o;
     if (engine::Engine::shuttingDown()) return nullptr;
     engine::Object* made = engine::Object::Create("Singletons");
-    engine::Engine::current().DontDestroyOnLoad(made);
+    engine::Engine::current().KeepAcrossSceneLoads(made);
     container = made;
     return made;
 }

@@ -168,7 +168,7 @@ void Loader::LoadTheLevel() {
 }
 
 engine::Routine Loader::StartUp() {
-    engine::Engine::current().DontDestroyOnLoad(object());
+    engine::Engine::current().KeepAcrossSceneLoads(object());
     if (finishLoading) {
         SetOpacities(1, 1);
         if (levelToLoad.empty()) {

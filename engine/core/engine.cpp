@@ -32,7 +32,7 @@ Engine::Engine() {
     current_ = this;
     ++runNumber_;
     active_ = std::make_unique<Scene>("", -1);
-    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    persistent_ = std::make_unique<Scene>("KeptAcrossSceneLoads", -1);
 }
 
 Engine::~Engine() {
@@ -64,7 +64,7 @@ void Engine::Step(float deltaTime) {
     time_.deltaTime = std::min(deltaTime, time_.maximumDeltaTime) * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += deltaTime;
-    time_.realtimeSinceStartup = realtimeClock_ ? realtimeClock_() : time_.realtimeSinceStartup + deltaTime;
+    time_.realTime = realtimeClock_ ? realtimeClock_() : time_.realTime + deltaTime;
     ++time_.frameCount;
 
     RunHooks(Phase::Input);
@@ -254,7 +254,7 @@ void Engine::FlushDestroyed() {
 
 // ---- scenes
 
-void Engine::DontDestroyOnLoad(Object* object) {
+void Engine::KeepAcrossSceneLoads(Object* object) {
     if (!object) return;
     Object* root = object->root();
     if (root->scene_ == persistent_.get()) return;

@@ -67,7 +67,8 @@ public:
     // Scenes.
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
-    void DontDestroyOnLoad(Object* object);
+    // Moves the object's root into the persistent scene, which scene loads leave alone.
+    void KeepAcrossSceneLoads(Object* object);
     // The scene names in build order, from "scenes/build.json" unless set.
     const std::vector<std::string>& buildList();
     void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
@@ -120,8 +121,8 @@ private:
     friend class SceneBuilder;
     friend void Destroy(Object*);
     friend void Destroy(Component*);
-    friend void DestroyImmediate(Object*);
-    friend void DestroyImmediate(Component*);
+    friend void DestroyAtOnce(Object*);
+    friend void DestroyAtOnce(Component*);
 
     // Lifecycle plumbing used by objects and components.
     void Register(Component* component);

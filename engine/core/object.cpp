@@ -162,7 +162,7 @@ bool Object::SendMessage(std::string_view name, const std::any& argument) {
     return answered;
 }
 
-bool Object::SendMessageUpwards(std::string_view name, const std::any& argument) {
+bool Object::SendMessageUp(std::string_view name, const std::any& argument) {
     bool answered = false;
     Ref<Object> at(this);
     while (Object* o = at.get()) {
@@ -193,10 +193,10 @@ void Destroy(Object* object) {
 void Destroy(Component* component) {
     if (component && !Engine::shuttingDown()) Engine::current().QueueDestroy(component);
 }
-void DestroyImmediate(Object* object) {
+void DestroyAtOnce(Object* object) {
     if (object && Engine::instance()) Engine::current().DestroyNow(object);
 }
-void DestroyImmediate(Component* component) {
+void DestroyAtOnce(Component* component) {
     if (component && Engine::instance()) Engine::current().DestroyNow(component);
 }
 

@@ -106,7 +106,7 @@ public:
     // Calls the named handler of every component of this object (no receiver required); true if any answered.
     bool SendMessage(std::string_view name, const std::any& argument = {});
     // The same on this object, then on each parent in turn.
-    bool SendMessageUpwards(std::string_view name, const std::any& argument = {});
+    bool SendMessageUp(std::string_view name, const std::any& argument = {});
 
     // Starts the first routine registered under this name by one of this object's components.
     WaitHandle StartRoutine(std::string_view name, const std::any& argument = {});
@@ -148,7 +148,7 @@ private:
 void Destroy(Object* object);
 void Destroy(Component* component);
 // Destroys at once. Not from inside a callback of the object itself: use Destroy there.
-void DestroyImmediate(Object* object);
-void DestroyImmediate(Component* component);
+void DestroyAtOnce(Object* object);
+void DestroyAtOnce(Component* component);
 
 }  // namespace engine

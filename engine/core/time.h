@@ -11,12 +11,12 @@ struct Time {
     float previousDeltaTime = 0;  // the frame before, unscaled
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3.0f;
-    double time = 0;                  // scaled seconds since start
-    double unscaledTime = 0;          // unscaled seconds since start
-    double realtimeSinceStartup = 0;  // the backend's real clock (headless: the sum of frame times)
-    std::int64_t frameCount = 0;      // 1 in the first frame
-    float targetFrameRate = 60;       // always positive
-    int vSyncCount = 1;               // display refreshes per frame; 0 lets frames run at targetFrameRate
+    double time = 0;              // scaled seconds since start
+    double unscaledTime = 0;      // unscaled seconds since start
+    double realTime = 0;          // the backend's real clock (headless: the sum of frame times)
+    std::int64_t frameCount = 0;  // 1 in the first frame
+    float targetFrameRate = 60;   // always positive
+    int vSyncCount = 1;           // display refreshes per frame; 0 lets frames run at targetFrameRate
 };
 
 }  // namespace engine

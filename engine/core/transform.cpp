@@ -51,7 +51,7 @@ float Transform::rotation() const {
     return r;
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::worldScale() const {
     Vec3 s = localScale_;
     for (Object* up = parent(); up; up = up->parent()) {
         Vec3 u = up->transform().localScale_;

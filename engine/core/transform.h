@@ -22,7 +22,7 @@ public:
     void SetPosition(Vec3 world);
     float rotation() const;
     // The product of the scales up the hierarchy (rotation ignored).
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;

@@ -67,7 +67,7 @@ const engine::Time* EngineTime() {
 
 double RealTime() {
     const engine::Time* t = EngineTime();
-    return t ? t->realtimeSinceStartup : 0;
+    return t ? t->realTime : 0;
 }
 
 }  // namespace

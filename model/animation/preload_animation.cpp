@@ -27,7 +27,7 @@ void PreloadAnimation::Play() {
     }
     waiting_ = true;
     gaveUp_ = false;
-    startedAt_ = engine::Engine::current().time().realtimeSinceStartup;
+    startedAt_ = engine::Engine::current().time().realTime;
 }
 
 bool PreloadAnimation::Loaded() {
@@ -42,7 +42,7 @@ bool PreloadAnimation::Loaded() {
 bool PreloadAnimation::Ready() {
     if (!waiting_) return true;
     if (gaveUp_ || Loaded()) return true;
-    const double waited = engine::Engine::current().time().realtimeSinceStartup - startedAt_;
+    const double waited = engine::Engine::current().time().realTime - startedAt_;
     if (waited < LoadTimeout) return false;
     std::string what;
     for (const auto& bundle : loading_) what += " " + bundle->path();

@@ -78,7 +78,7 @@ void Field::GenerateTiles() {
         FieldTile* tile = made ? made->GetComponent<FieldTile>() : nullptr;
         if (!tile) {
             engine::Log::Error("the tile template of battle board " + Describe(object()) + " has no FieldTile");
-            if (made) engine::DestroyImmediate(made);
+            if (made) engine::DestroyAtOnce(made);
             return;
         }
         tile->tileX = index.x;

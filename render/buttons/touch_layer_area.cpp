@@ -80,7 +80,7 @@ void TouchLayerArea::RefreshLayer() {
 bool TouchLayerArea::CheckArea(engine::Vec3 point) const {
     if (!parentEnabled_ || !IsEnabled) return false;
     if (FullScreen) return true;
-    return AreaContains(TouchArea, transform().position(), transform().lossyScale(), {point.x, point.y});
+    return AreaContains(TouchArea, transform().position(), transform().worldScale(), {point.x, point.y});
 }
 
 bool TouchLayerArea::CheckBlocksInput() const { return FullScreen && parentEnabled_ && IsEnabled; }

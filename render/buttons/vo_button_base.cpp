@@ -55,7 +55,7 @@ bool VoButtonBase::CheckPosition(engine::Vec2 p) {
     const std::int64_t frame = CurrentFrame();
     if (lastRect_ != frame) {
         lastRect_ = frame;
-        rect_ = ButtonWorldRect(TouchArea, transform().position(), transform().lossyScale());
+        rect_ = ButtonWorldRect(TouchArea, transform().position(), transform().worldScale());
     }
     return rect_.Contains(p);
 }
@@ -127,7 +127,7 @@ void VoButtonBase::DoTap() {
     PlayTapSound();
     if (TapHandler) TapHandler(this);
     if (SendMessageOnTap && object())
-        object()->SendMessageUpwards("OnButton" + object()->name() + "Tap", static_cast<VoButtonBase*>(this));
+        object()->SendMessageUp("OnButton" + object()->name() + "Tap", static_cast<VoButtonBase*>(this));
 }
 
 void VoButtonBase::DoCancel() {

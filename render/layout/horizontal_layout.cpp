@@ -28,7 +28,7 @@ std::vector<VoHorizontalLayout::Extent> VoHorizontalLayout::MeasureChildren() co
         const engine::Transform& t = child->transform();
         if (auto* sprite = child->GetComponent<IVoSpriteAreaSource>()) {
             engine::Rect area = sprite->GetSpriteArea();
-            out.push_back({child, t.position().x + (area.x + area.width / 2), area.width / 2 * t.lossyScale().x});
+            out.push_back({child, t.position().x + (area.x + area.width / 2), area.width / 2 * t.worldScale().x});
         } else if (auto* renderer = child->GetComponent<engine::Renderer>()) {
             engine::Bounds b = renderer->bounds();
             out.push_back({child, b.center.x, b.extents.x});
@@ -55,7 +55,7 @@ void VoHorizontalLayout::Layout(const std::vector<float>* spaces, float anchor) 
     auto children = MeasureChildren();
     const std::size_t n = children.size();
     float x = transform().position().x;
-    const float s = transform().lossyScale().x;
+    const float s = transform().worldScale().x;
     std::size_t k = 0;
     if (spaces && n > 0) k = std::min(spaces->size(), n - 1);
     float total = 0;

@@ -55,7 +55,7 @@ void VoBlackScreen::SetCoverOpacity(float value) {
 }
 
 engine::Routine VoBlackScreen::FadeIn() {
-    engine::Engine::current().DontDestroyOnLoad(object());
+    engine::Engine::current().KeepAcrossSceneLoads(object());
     if (showInstant_) {
         SetCoverOpacity(1);
         co_return;

@@ -86,10 +86,10 @@ TEST_F(EventTest, ListenersWhoseTargetWasDestroyedAreDroppedAndNotCalled) {
     ev.AddListener(Handler(gone, &Listener::OnValue));
     ev.AddListener(Handler::Bind(keeper, [&](int v) {
         calls.push_back("keeper" + std::to_string(v));
-        engine::DestroyImmediate(late->object());
+        engine::DestroyAtOnce(late->object());
     }));
     ev.AddListener(Handler(late, &Listener::OnValue));
-    engine::DestroyImmediate(gone->object());
+    engine::DestroyAtOnce(gone->object());
     EXPECT_EQ(ev.listenerCount(), 3u);
     ev.Fire(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"keeper1"})) << "destroyed before and during the firing";
@@ -154,7 +154,7 @@ TEST_F(EventTest, AFuncEventGivesTheResultsOfItsLiveHandlersOrNothing) {
     EXPECT_FALSE(ev.Fire(1).has_value());
     auto* dead = Object::Create("dead")->AddComponent<Listener>();
     ev.AddListener(EventHandler<int(int)>::Bind(dead, [](int v) { return v; }));
-    engine::DestroyImmediate(dead->object());
+    engine::DestroyAtOnce(dead->object());
     EXPECT_FALSE(ev.Fire(1).has_value()) << "no live handler: nothing, not an empty list";
 
     ev.AddListener(EventHandler<int(int)>::Bind([&](int v) {

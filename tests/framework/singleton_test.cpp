@@ -145,7 +145,7 @@ TEST_F(SingletonTest, AHelperOwnedServiceMakesOneNamedHelperUnderSingletons) {
 TEST_F(SingletonTest, DestroyingTheHelperEndsThePlainObjectOnceAndNothingIsMadeAgain) {
     ClockService* service = ClockService::current();
     Ref<ClockHelper> helper = service->helper();
-    engine::DestroyImmediate(helper->object());
+    engine::DestroyAtOnce(helper->object());
     EXPECT_FALSE(helper);
     EXPECT_EQ(ClockService::counts.destroys, 1);
     EXPECT_TRUE(service->isDestroyed());
@@ -166,7 +166,7 @@ TEST_F(SingletonTest, AGlobalSingletonMadeByCurrentLivesUnderSingletonsAndIsAbse
     LoadEmptyScene("next");
     EXPECT_EQ(GlobalService::current(), made) << "it survives scene loads";
 
-    engine::DestroyImmediate(made->object());
+    engine::DestroyAtOnce(made->object());
     EXPECT_EQ(GlobalService::counts.destroys, 1);
     EXPECT_EQ(GlobalService::current(), nullptr);
     GlobalService::Initialize();
@@ -255,7 +255,7 @@ TEST_F(SingletonTest, ASceneSingletonIsOnlyFoundAndTheOneSetUpLastIsCurrent) {
     auto* a = Object::Create("a")->AddComponent<SceneService>();
     auto* b = Object::Create("b")->AddComponent<SceneService>();
     EXPECT_EQ(SceneService::current(), b);
-    engine::DestroyImmediate(b->object());
+    engine::DestroyAtOnce(b->object());
     EXPECT_EQ(SceneService::current(), a);
     EXPECT_EQ(SceneService::counts.awakes, 2);
     EXPECT_EQ(SceneService::counts.destroys, 1);
@@ -290,7 +290,7 @@ TEST_F(SingletonTest, NothingIsMadeWhileTheEngineShutsDown) {
 TEST_F(SingletonTest, ANewRunStartsWithFreshSingletons) {
     GlobalService* first = GlobalService::current();
     ClockService::current();
-    engine::DestroyImmediate(first->object());
+    engine::DestroyAtOnce(first->object());
     EXPECT_EQ(GlobalService::current(), nullptr);
 
     engine_.reset();

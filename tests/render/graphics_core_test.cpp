@@ -112,7 +112,7 @@ TEST_F(GraphicsCoreTest, ACameraKeptAcrossSceneLoadsIsNotScaledAgain) {
       {"name": "Core", "components": [{"type": "VoGraphicsCore"}]},
       {"name": "SceneCamera", "components": [{"type": "Camera", "orthographicSize": 384}]}]})");
     engine::Camera* persistent = MakeCamera(384, "Persistent");
-    engine_->DontDestroyOnLoad(persistent->object());
+    engine_->KeepAcrossSceneLoads(persistent->object());
     for (int i = 0; i < 3; ++i) {
         engine_->LoadSceneNow("scene", scene);
         // Each scene's own camera is new and sized by that scene's core; the kept one stays as it was sized.

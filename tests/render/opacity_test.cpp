@@ -224,8 +224,8 @@ TEST_F(OpacityTest, DestroyingAControllerResetsItsLiveReceiversAndLeavesItsParen
     ASSERT_EQ(root->receiverCount(), 1u);
     ASSERT_FLOAT_EQ(leaf->leaf.effectiveOpacity(), 0.5f);
 
-    engine::DestroyImmediate(gone->object());
-    engine::DestroyImmediate(middle->object());
+    engine::DestroyAtOnce(gone->object());
+    engine::DestroyAtOnce(middle->object());
     EXPECT_EQ(root->receiverCount(), 0u);
     EXPECT_FLOAT_EQ(leaf->leaf.parentOpacity(), 1.0f);
     EXPECT_FLOAT_EQ(leaf->leaf.effectiveOpacity(), 1.0f);
@@ -246,7 +246,7 @@ TEST_F(OpacityTest, ReceiversDestroyedMidTreeAreSkippedAndDropped) {
     ASSERT_EQ(middle->receiverCount(), 3u);
 
     // A receiver goes without unregistering: the next push skips it and drops it.
-    engine::DestroyImmediate(victim->object());
+    engine::DestroyAtOnce(victim->object());
     root->SetOpacity(0.5f);
     EXPECT_EQ(middle->receiverCount(), 2u);
     EXPECT_FLOAT_EQ(survivor->calls.back(), 0.5f);
@@ -259,7 +259,7 @@ TEST_F(OpacityTest, ReceiversDestroyedMidTreeAreSkippedAndDropped) {
     destroyer->leaf.opacityController = middle;
     destroyer->Start();
     destroyer->onPush = [target = engine::Ref<CarelessReceiver>(early)](float) {
-        if (CarelessReceiver* e = target.get()) engine::DestroyImmediate(e->object());
+        if (CarelessReceiver* e = target.get()) engine::DestroyAtOnce(e->object());
     };
     root->SetOpacity(0.25f);
     EXPECT_EQ(order, std::vector<const CarelessReceiver*>{survivor});
@@ -343,7 +343,7 @@ TEST_F(OpacityTest, OpaqueControllableForwardsTheEffectiveOpacity) {
     EXPECT_FLOAT_EQ(target.value, 0.25f);
     node->SetOpacity(1);
     EXPECT_FLOAT_EQ(target.value, 0.5f);
-    engine::DestroyImmediate(forwarder->object());
+    engine::DestroyAtOnce(forwarder->object());
     EXPECT_EQ(node->receiverCount(), 0u);
 }
 

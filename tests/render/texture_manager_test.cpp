@@ -319,7 +319,7 @@ TEST_F(TextureManagerTest, ADestroyedListenerIsSkipped) {
     RecordingListener stays;
     manager->RequestTexture("Atlas/Small", kRes, gone, kDefault);
     manager->RequestTexture("Atlas/Small", kRes, &stays, kDefault);
-    engine::DestroyImmediate(gone->object());
+    engine::DestroyAtOnce(gone->object());
     loader->asyncLoads[0]->done = true;
     Frames(1);
     EXPECT_EQ(stays.textures.size(), 1u);

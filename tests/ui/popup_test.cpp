@@ -264,7 +264,7 @@ TEST_F(PopupTest, TheDimmingStackDropsDeadEntriesAndRemovesEveryCopyOfAnEntry) {
     engine::Object* other = engine::Object::Create("Other");
     other->transform().SetLocalPosition({0, 0, 5});
     Popup::AddFade(other);
-    engine::DestroyImmediate(other);
+    engine::DestroyAtOnce(other);
     Popup::RemoveFade(nullptr);
     EXPECT_FLOAT_EQ(ZOf(fader), 30.01f);
     Popup::RemoveFade(panel);

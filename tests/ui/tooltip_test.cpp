@@ -65,14 +65,14 @@ TEST_F(TooltipTest, TheBubbleFlipsAwayFromEachEdge) {
         EXPECT_EQ(text.y, c.flipY ? -70 : 70);
         const engine::Rect area = bubble->GetSpriteArea();
         if (!c.staysInside) {
-            engine::DestroyImmediate(tip->object());
+            engine::DestroyAtOnce(tip->object());
             continue;
         }
         EXPECT_GE(c.at.x + area.x, -400);
         EXPECT_LE(c.at.x + area.xMax(), 400);
         EXPECT_GE(c.at.y + area.y, -300);
         EXPECT_LE(c.at.y + area.yMax(), 300);
-        engine::DestroyImmediate(tip->object());
+        engine::DestroyAtOnce(tip->object());
     }
 }
 

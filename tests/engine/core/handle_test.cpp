@@ -84,7 +84,7 @@ TEST_F(HandleTest, HandlesConvertToBasesAndInterfacesCompareByWhatTheyName) {
     EXPECT_EQ(base.get(), component);
     EXPECT_EQ(viaInterface.handle(), exact.handle());
     EXPECT_TRUE(exact == component);
-    engine::DestroyImmediate(component);
+    engine::DestroyAtOnce(component);
     EXPECT_FALSE(base);
     EXPECT_FALSE(viaInterface);
     EXPECT_TRUE(exact == Ref<GreeterComponent>()) << "two absent handles compare equal";

@@ -130,7 +130,7 @@ TEST_F(LifecycleTest, DestroyingDuringUpdateIsSafe) {
     ra->onUpdate = [&](Recorder& self) {
         engine::Destroy(self.object());  // itself, deferred
         engine::Destroy(self.object());  // a second call does nothing
-        engine::DestroyImmediate(refB.get());  // the next in the update list, at once
+        engine::DestroyAtOnce(refB.get());  // the next in the update list, at once
     };
     Frames(1);
     EXPECT_FALSE(refB);
@@ -189,7 +189,7 @@ TEST_F(LifecycleTest, MessagesReachHandlersOnTheObjectAndUpwards) {
     EXPECT_TRUE(child->SendMessage("OnButtonPlayTap", std::string("x")));
     EXPECT_EQ(got, (std::vector<std::string>{"child:x"}));
     got.clear();
-    EXPECT_TRUE(child->SendMessageUpwards("OnButtonPlayTap", std::string("y")));
+    EXPECT_TRUE(child->SendMessageUp("OnButtonPlayTap", std::string("y")));
     EXPECT_EQ(got, (std::vector<std::string>{"child:y", "parent:y"}));
     EXPECT_FALSE(child->SendMessage("Nobody"));
 }
@@ -210,7 +210,7 @@ TEST_F(LifecycleTest, WorldPositionsFollowTheParentAndSurviveReparenting) {
     EXPECT_NEAR(child->transform().position().y, 70, 1e-3);
     child->SetParent(parent, false);
     EXPECT_NEAR(child->transform().localPosition().x, 100, 1e-3);
-    EXPECT_EQ(child->transform().lossyScale(), (engine::Vec3{2, 2, 1}));
+    EXPECT_EQ(child->transform().worldScale(), (engine::Vec3{2, 2, 1}));
 }
 
 TEST_F(LifecycleTest, AnExceptionInOneUpdateIsLoggedAndTheOthersGoOn) {

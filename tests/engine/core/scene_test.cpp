@@ -96,7 +96,7 @@ TEST_F(SceneTest, LoadingASceneKeepsPersistentObjectsAndDestroysTheRest) {
     Ref<Object> keep(eng().FindObject("Keep")), drop(eng().FindObject("Drop"));
     ASSERT_TRUE(keep && drop);
     Object* child = Object::Create("KeepChild", keep.get());
-    eng().DontDestroyOnLoad(child);  // takes its root along
+    eng().KeepAcrossSceneLoads(child);  // takes its root along
     EXPECT_TRUE(eng().LoadScene("second"));
     EXPECT_TRUE(drop) << "the load waits for the end of the frame";
     Frames(1);

@@ -113,7 +113,7 @@ TEST_F(ParticleTest, TheRunSeedDecidesWhereParticlesGo) {
         const engine::Mesh* mesh = p->renderMesh();
         std::vector<float> out;
         for (const auto& v : mesh->vertices()) out.push_back(v.x + 1000 * v.y);
-        engine::DestroyImmediate(p->object());
+        engine::DestroyAtOnce(p->object());
         Frames(1);
         return out;
     };

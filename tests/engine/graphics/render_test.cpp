@@ -135,7 +135,7 @@ TEST_F(GraphicsTest, CamerasListInDepthThenCreationOrderAndMainIsTagged) {
     EXPECT_EQ(all[1], a);
     EXPECT_EQ(all[2], b);
     EXPECT_EQ(engine::Camera::main(), b);
-    engine::DestroyImmediate(b->object());
+    engine::DestroyAtOnce(b->object());
     EXPECT_EQ(engine::Camera::main(), c);  // no tagged camera left: the first of the list
 }
 

@@ -154,7 +154,7 @@ TEST_F(TelemetrySendingTest, ARefusedConnectionBacksOff) {
     float lastDelay = 0;
     const bool done = RunUntil(
         [&] {
-            const double now = eng().time().realtimeSinceStartup;
+            const double now = eng().time().realTime;
             if (sender().attempts() != seenAttempts) {
                 seenAttempts = sender().attempts();
                 attemptTimes.push_back(now);

@@ -45,7 +45,7 @@ protected:
         Kestrava::RegisterBoardComponents();
         // The sides live across scene loads, as the battle's players live as long as their battle.
         engine::Object* sides = engine::Object::Create("Sides");
-        engine_->DontDestroyOnLoad(sides);
+        engine_->KeepAcrossSceneLoads(sides);
         hero = sides->AddComponent<FakePlayer>();
         enemy = sides->AddComponent<FakePlayer>();
         enemy->side_ = 1;

@@ -252,7 +252,7 @@ TEST_F(FieldTest, AStackWhosePlayerIsGoneIsRefused) {
     auto* player = side->AddComponent<boardtest::FakePlayer>();
     CreatureStack* stack = MakeStack("Deserter", {960, -500, 0}, player);
     EXPECT_EQ(stack->player(), player);
-    engine::DestroyImmediate(side);
+    engine::DestroyAtOnce(side);
     EXPECT_EQ(stack->player(), nullptr);
     field->AssignStacks();
     EXPECT_TRUE(Logged("stack \"Deserter\" has no player"));

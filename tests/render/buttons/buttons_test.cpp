@@ -356,7 +356,7 @@ TEST_F(ButtonsTest, StateModifiersSwitchBetweenTheirNormalAndSpecialLooks) {
         button->ChangeState(c.special);
         button->ChangeState(c.special == P ? D : P);
         EXPECT_EQ(look(), c.normal);
-        engine::DestroyImmediate(button->object());
+        engine::DestroyAtOnce(button->object());
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(TapSoundTest, ATapPlaysTheButtonsSound) {
         Frames(3);
         EXPECT_EQ(taps, 1);
         EXPECT_EQ(Playing(), c.heard);
-        engine::DestroyImmediate(o);
+        engine::DestroyAtOnce(o);
         Frames(12);  // the sound ends
     }
 }

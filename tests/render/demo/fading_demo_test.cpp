@@ -97,10 +97,10 @@ TEST_F(FadingDemoTest, TheMaterialGoesWithTheLastPicture) {
     Frames(1);
     VoTech::VoMaterialPtr shared = Picture("Row/A")->material()->shared_from_this();
     engine::Ref<engine::Material> engineMaterial = shared->material();
-    engine::DestroyImmediate(engine_->FindObject("Panel")->Find("Row"));
+    engine::DestroyAtOnce(engine_->FindObject("Panel")->Find("Row"));
     EXPECT_EQ(shared->retainCount(), 1);
     EXPECT_TRUE(engineMaterial);
-    engine::DestroyImmediate(engine_->FindObject("Panel"));
+    engine::DestroyAtOnce(engine_->FindObject("Panel"));
     EXPECT_EQ(shared->retainCount(), 0);
     EXPECT_FALSE(engineMaterial);
 }

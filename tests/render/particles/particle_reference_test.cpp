@@ -224,7 +224,7 @@ TEST_F(ParticleReferenceTest, ADestroyedReferenceLeavesItsController) {
     LoadScene(R"({"ref": "Holder/Sparks"})");
     Frames(1, kStep);
     EXPECT_EQ(group()->receiverCount(), 1u);
-    engine::DestroyImmediate(engine_->FindObject("Effect"));
+    engine::DestroyAtOnce(engine_->FindObject("Effect"));
     EXPECT_EQ(group()->receiverCount(), 0u);
     group()->SetOpacity(0.5f);  // nobody left to tell
 }

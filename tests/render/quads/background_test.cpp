@@ -87,7 +87,7 @@ TEST_F(BackgroundTest, ThePivotPutsTheObjectsOriginAtThatPointOfTheRectangle) {
         EXPECT_EQ(q.uvs()[0], (engine::Vec2{0, 1}));
         EXPECT_EQ(q.uvs()[2], (engine::Vec2{1, 0}));
         EXPECT_EQ(q.mesh()->GetTriangles(), (std::vector<int>{0, 2, 1, 0, 3, 2}));
-        engine::DestroyImmediate(o);
+        engine::DestroyAtOnce(o);
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(BackgroundTest, TheBundleMaterialIsGivenBackWhenDisabledAndTakenAfreshWhe
     b->SetEnabled(false);
     b->SetEnabled(true);
     EXPECT_FALSE(Logged("Too many material releases"));
-    engine::DestroyImmediate(b->object());
+    engine::DestroyAtOnce(b->object());
     EXPECT_EQ(VoMaterial::loadedMaterials(), live - 1);
 }
 
@@ -204,7 +204,7 @@ TEST_F(BackgroundTest, ATextureIsShownThroughACopyOfTheDefaultMaterialMadeAndDes
     auto* b = Make<VoBackground>({100, 100}, "");
     EXPECT_EQ(b->currentMaterial(), nullptr);  // nothing to show
     EXPECT_EQ(b->quad(), nullptr);
-    engine::DestroyImmediate(b->object());
+    engine::DestroyAtOnce(b->object());
 
     engine::Object* o = engine::Object::Create("Pictured");
     o->SetActive(false);
@@ -233,7 +233,7 @@ TEST_F(BackgroundTest, AnAuthoredMaterialIsUsedAsItIs) {
     Frames(1);
     EXPECT_EQ(b->currentMaterial(), material);
     EXPECT_EQ(b->sharedMaterial(), nullptr);
-    engine::DestroyImmediate(o);
+    engine::DestroyAtOnce(o);
     EXPECT_NE(engine::Ref<engine::Material>(material).get(), nullptr);  // not ours to destroy
     engine::DestroyAsset(material);
 }
@@ -293,7 +293,7 @@ TEST_F(BackgroundTest, AnAreaThatGetsItsFirstMaterialLateShowsItsFade) {
     ASSERT_NE(area->quad(), nullptr);
     EXPECT_EQ(area->quad()->mesh(), area->object()->GetComponent<engine::MeshFilter>()->mesh());
     EXPECT_EQ(AlphaOf(*area->quad()), 128);
-    engine::DestroyImmediate(area->object());
+    engine::DestroyAtOnce(area->object());
     EXPECT_EQ(material->retainCount(), 1);
     material->Release();
 }

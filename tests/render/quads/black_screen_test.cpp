@@ -38,7 +38,7 @@ TEST_F(BlackScreenTest, TheCoverIsSizedToTheScreen) {
         ASSERT_NE(quad, nullptr);
         EXPECT_FLOAT_EQ(quad->vertices()[2].x - quad->vertices()[0].x, c.quadWidth);
         EXPECT_FLOAT_EQ(quad->vertices()[0].y - quad->vertices()[1].y, c.quadHeight);
-        engine::DestroyImmediate(screen->object());
+        engine::DestroyAtOnce(screen->object());
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(CroppedSpriteTest, TheFrameNumberIsClampedIntoTheAnimation) {
         Frames(1);
         ASSERT_NE(s->quad(), nullptr);
         EXPECT_FLOAT_EQ(s->quad()->uvs()[1].x, c.u);
-        engine::DestroyImmediate(s->object());
+        engine::DestroyAtOnce(s->object());
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(CroppedSpriteTest, GetSpriteAreaStartsTheSpriteAndTheAtlasMaterialIsHeldU
     VoTech::VoMaterialPtr material = s->material()->shared_from_this();
     EXPECT_EQ(material->retainCount(), 1);
     EXPECT_EQ(s->meshRenderer()->sharedMaterial(), material->material());
-    engine::DestroyImmediate(s->object());
+    engine::DestroyAtOnce(s->object());
     EXPECT_EQ(material->retainCount(), 0);
 }
 

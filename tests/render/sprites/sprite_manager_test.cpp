@@ -95,7 +95,7 @@ TEST_F(SpriteManagerTest, ADestroyedSpriteIsNeverCalledAndIsDroppedByThePass) {
     VoSprite* a = Sprite("A");
     VoSprite* b = Sprite("B");
     Frames(1, 0.125f);
-    engine::DestroyImmediate(a->object());
+    engine::DestroyAtOnce(a->object());
     manager().UpdatePass();
     EXPECT_EQ(manager().count(), 1);
     EXPECT_EQ(manager().at(0).sprite.get(), b);
