@@ -7,6 +7,7 @@ output is deterministic, so the committed files only change when this script doe
   assets/Sounds/ui/volume.wav   a step of the volume bars (alias ui_volume)
   assets/Music/Title.wav        the menu theme, a seamless loop
   assets/Music/Theme.wav        the story theme, a seamless loop
+  assets/Sounds/creatures/<kind>_death.wav   each creature kind's death cry (alias creature_<kind>_death)
 """
 
 import math
@@ -130,6 +131,39 @@ def write(path, samples, rate=RATE):
         w.writeframes(struct.pack("<%dh" % len(samples), *samples))
 
 
+# Each creature kind's death cry: a falling glide from its own pitch, lower and longer for the big ones.
+CREATURE_DEATHS = [
+    # (file name, start frequency, seconds)
+    ("archer", 660.0, 0.45),
+    ("archer_bandit", 620.0, 0.45),
+    ("bandit", 520.0, 0.5),
+    ("footman", 440.0, 0.5),
+    ("healer", 740.0, 0.5),
+    ("knight", 330.0, 0.6),
+    ("orc", 220.0, 0.65),
+    ("peasant", 587.0, 0.45),
+    ("peon", 494.0, 0.45),
+    ("scout", 698.0, 0.4),
+    ("wolf", 880.0, 0.55),
+    ("wulf_leader", 392.0, 0.7),
+]
+
+
+def glide(start, seconds, rate=RATE, level=0.55):
+    """A tone that falls an octave and a half and dies away: the placeholder of a creature's cry."""
+    frames = int(rate * seconds)
+    out = []
+    phase = 0.0
+    for i in range(frames):
+        t = i / rate
+        frequency = start * 2 ** (-1.5 * t / seconds)
+        phase += 2 * math.pi * frequency / rate
+        envelope = math.exp(-3.0 * t / seconds) * min(1.0, i / (rate * 0.006))
+        tone = math.sin(phase) + 0.3 * math.sin(2 * phase)
+        out.append(int(round(level * 32767 * envelope * tone / 1.3)))
+    return fade_out(out, 0.02, rate)
+
+
 def main():
     write(ASSETS / "sounds" / "demo" / "tap.wav", blip(880.0, 0.15, 25.0))
     button = fade_out(mix(blip(660.0, 0.09, 40.0, level=0.45), blip(990.0, 0.09, 55.0, level=0.2)), 0.01)
@@ -137,6 +171,8 @@ def main():
     write(ASSETS / "Sounds" / "ui" / "volume.wav", fade_out(blip(1320.0, 0.05, 70.0, level=0.5), 0.008))
     write(ASSETS / "Music" / "Title.wav", title_theme(), MUSIC_RATE)
     write(ASSETS / "Music" / "Theme.wav", story_theme(), MUSIC_RATE)
+    for name, frequency, seconds in CREATURE_DEATHS:
+        write(ASSETS / "Sounds" / "creatures" / (name + "_death.wav"), glide(frequency, seconds))
 
 
 if __name__ == "__main__":

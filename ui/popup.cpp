@@ -12,7 +12,7 @@
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
 #include "render/textures/texture_manager.h"
-#include "ui/easings.h"
+#include "framework/easings.h"
 
 namespace VoTech {
 

@@ -1,11 +1,18 @@
 // The board's side of a creature stack.
 #include "model/board/creature_stack.h"
 
+#include "model/creatures/creature.h"
+
 namespace Kestrava {
 
 engine::Object* CreatureStack::creatureObject() const {
-    if (engine::Object* o = creature.get()) return o;
+    if (engine::Object* o = creatureObject_.get()) return o;
     return object() ? object()->child(0) : nullptr;
+}
+
+Creature* CreatureStack::creature() const {
+    engine::Object* o = creatureObject();
+    return o ? o->GetComponent<Creature>() : nullptr;
 }
 
 void CreatureStack::SetCreatureZ(float z) {
@@ -16,11 +23,16 @@ void CreatureStack::SetCreatureZ(float z) {
 }
 
 bool CreatureStack::isCreatureVisible() const {
+    if (const Creature* c = creature()) return c->isVisible();
     engine::Object* o = creatureObject();
     return o && o->activeSelf();
 }
 
 void CreatureStack::SetCreatureVisible(bool visible) {
+    if (Creature* c = creature()) {
+        c->SetVisible(visible);
+        return;
+    }
     if (engine::Object* o = creatureObject()) o->SetActive(visible);
 }
 

@@ -6,6 +6,8 @@
 // Scene fields: "creature" (the creature's object; the stack's first child when not set), "isDead".
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/object.h"
@@ -14,9 +16,11 @@
 
 namespace Kestrava {
 
+class Creature;
+
 class CreatureStack : public FieldObject {
 public:
-    void Fields(engine::FieldSet& f) override { f("creature", creature)("isDead", isDead); }
+    void Fields(engine::FieldSet& f) override { f("creature", creatureObject_)("isDead", isDead); }
 
     FieldObjectType type() const override { return FieldObjectType::Creature; }
     // A dead stack does not block its tile.
@@ -26,17 +30,21 @@ public:
     IBattlePlayer* player() const { return player_.get(); }
     void SetPlayer(IBattlePlayer* player) { player_ = player; }
 
-    // The object that draws the creature.
+    // The object that draws the creature, and the creature component on it (null when it has none).
     engine::Object* creatureObject() const;
+    Creature* creature() const;
     // The creature's drawing depth: the z of its own object, x and y kept.
     void SetCreatureZ(float z);
+    // Whether the body shows: the creature's visibility, or for a bare object its active flag.
     bool isCreatureVisible() const;
     void SetCreatureVisible(bool visible);
 
-    engine::Ref<engine::Object> creature;
     bool isDead = false;
+    // The rounds the computer player waits before it uses the stack's special actions.
+    std::int32_t specialsAIDelay = 0;
 
 private:
+    engine::Ref<engine::Object> creatureObject_;
     engine::Ref<IBattlePlayer> player_;
 };
 

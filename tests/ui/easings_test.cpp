@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "ui/easings.h"
+#include "framework/easings.h"
 
 namespace {
 

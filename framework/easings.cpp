@@ -1,5 +1,5 @@
 // The easing curves, in 32-bit floats in the order the table writes them.
-#include "ui/easings.h"
+#include "framework/easings.h"
 
 #include <algorithm>
 #include <cmath>

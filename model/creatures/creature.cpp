@@ -1,0 +1,147 @@
+// The creature: set-up, actions and scripts. Playback and looks are in creature_playback.cpp.
+#include "model/creatures/creature.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "framework/sound/vo_sound_manager.h"
+#include "model/animation/animation_base.h"
+#include "model/animation/animation_sequence.h"
+#include "model/animation/enumerator_animation.h"
+#include "model/board/creature_stack.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/creatures/creature_action.h"
+#include "model/creatures/creature_kind.h"
+#include "model/creatures/creature_script.h"
+#include "render/opacity/opacity_controller.h"
+#include "render/sprites/sprite.h"
+#include "render/sprites/sprite_bundle.h"
+
+namespace Kestrava {
+
+void CreatureCustomAnimation::Fields(engine::FieldSet& f) { f("name", name)("animation", animation); }
+
+void CreatureSpriteAnimationProperties::Fields(engine::FieldSet& f) { f("name", name)("fps", fps); }
+
+Creature::Creature() = default;
+Creature::~Creature() = default;
+
+void Creature::Fields(engine::FieldSet& f) {
+    f("visualHeight", visualHeight)("isShooter", isShooter)("attributes", attributes)("defaultAction", defaultAction)(
+        "specialActions", specialActions)("sprite", sprite)("opacityController", opacityController)(
+        "idleAnimation", idleAnimation)("moveAnimation", moveAnimation)("moveStartEvent", moveStartEvent)(
+        "moveSpeed", moveSpeed)("moveFps", moveFps)("damagedAnimation", damagedAnimation)(
+        "deathAnimation", deathAnimation)("deathSound", deathSound)("rareAnimation", rareAnimation)(
+        "rareInterval", rareInterval)("rareDelta", rareDelta)("fixedOrientation", fixedOrientation)(
+        "hideWaitAndDefend", hideWaitAndDefend)("customAnimations", customAnimations)(
+        "spriteAnimationProperties", spriteAnimationProperties)("preloadSpriteBundles", preloadSpriteBundles)(
+        "preloadSounds", preloadSounds);
+}
+
+void Creature::Awake() {
+    if (VoTech::VoSprite* s = sprite.get())
+        if (auto bundle = s->spriteBundle()) bundle->Preload();
+    if (VoTech::IVoOpaque* o = opaque()) startOpacity_ = o->opacity();
+    for (const CreatureCustomAnimation& entry : customAnimations)
+        if (!entry.name.empty() && entry.animation) customAnimations_[entry.name] = entry.animation;
+    VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current();
+    if (!deathSound.empty()) deathSound_ = sounds->RequestSound(deathSound);
+    for (auto it = preloadSpriteBundles.rbegin(); it != preloadSpriteBundles.rend(); ++it) {
+        if (it->empty()) continue;
+        if (auto bundle = VoTech::VoSpriteBundle::LoadPath(*it)) {
+            bundle->Preload();
+            preloadedBundles_.push_back(std::move(bundle));
+        } else {
+            engine::Log::Error("creature " + object()->name() + ": no sprite bundle " + *it + " to preload");
+        }
+    }
+    for (auto it = preloadSounds.rbegin(); it != preloadSounds.rend(); ++it)
+        if (!it->empty()) preloadedSounds_.push_back(sounds->RequestSound(*it));
+}
+
+void Creature::OnDestroy() {
+    ReleaseCurrent(true);
+    VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current();
+    if (deathSound_) sounds->ReleaseSound(deathSound_);
+    deathSound_.reset();
+    for (auto it = preloadedSounds_.rbegin(); it != preloadedSounds_.rend(); ++it) sounds->ReleaseSound(*it);
+    preloadedSounds_.clear();
+    preloadedBundles_.clear();
+}
+
+void Creature::SetStack(CreatureStack* holder) { stack_ = holder; }
+
+const GameData::CreatureMetadata* Creature::metadata() const {
+    if (!object()) return nullptr;
+    const CreatureKind* kind = object()->GetComponent<CreatureKind>();
+    return GameData::CreatureMetadata::Find(kind ? kind->entry.className : object()->name());
+}
+
+std::vector<ActionBase*> Creature::EnumerateAvailableActions() {
+    std::vector<ActionBase*> available;
+    auto offer = [&](CreatureAction* action) {
+        if (!action) return;
+        action->UpdateState();
+        if (action->IsAvailable()) available.push_back(action);
+    };
+    offer(defaultAction.get());
+    for (const auto& action : specialActions) offer(action.get());
+    return available;
+}
+
+void Creature::Initialize(CreatureStack* holder) {
+    if (initialized_) return;
+    initialized_ = true;
+    stack_ = holder;
+    scripts_ = object()->GetComponentsInChildren<CreatureScript>();
+    for (CreatureScript* script : scripts_) script->Configure(holder);
+    CreatureAction* standard = defaultAction.get();
+    if (standard) {
+        standard->SetOwner(holder);
+        standard->Initialize();
+    }
+    for (const auto& entry : specialActions) {
+        CreatureAction* action = entry.get();
+        if (!action || action == standard) continue;
+        action->SetOwner(holder);
+        action->Initialize();
+    }
+    for (CreatureScript* script : scripts_) script->OnInitialize();
+}
+
+void Creature::InitializeTurn() {
+    if (CreatureAction* standard = defaultAction.get()) standard->NewTurn();
+    for (const auto& entry : specialActions)
+        if (CreatureAction* action = entry.get()) action->NewTurn();
+    for (CreatureScript* script : scripts_) script->OnNewTurn();
+}
+
+void Creature::RunTakeDamageScripts(AnimationSequence* sequence, CreatureStack* dealer, ActionBase* dealerAction,
+                                    IBattlePlayer* dealerPlayer, int& damage, bool& isAlive) {
+    for (CreatureScript* script : scripts_)
+        if (engine::Routine routine = script->OnTakeDamage(dealerAction, dealer, dealerPlayer, damage, isAlive))
+            StartScriptRoutine(std::move(routine), sequence);
+}
+
+void Creature::RunDeathScripts(AnimationSequence* sequence, CreatureStack* killer, IBattlePlayer* killerPlayer) {
+    for (CreatureScript* script : scripts_)
+        if (engine::Routine routine = script->OnDeath(killer, killerPlayer))
+            StartScriptRoutine(std::move(routine), sequence);
+}
+
+void Creature::RunNextCreatureTurnScripts(CreatureStack* next) {
+    for (CreatureScript* script : scripts_) script->OnNextCreatureTurn(next);
+}
+
+void Creature::StartScriptRoutine(engine::Routine routine, AnimationSequence* sequence) {
+    if (!sequence) {
+        StartRoutine(std::move(routine));
+        return;
+    }
+    EnumeratorAnimation* wait = EnumeratorAnimation::Acquire(std::move(routine));
+    if (!wait) return;
+    sequence->Monitor(wait);
+    StartRoutine(wait->Run());
+    wait->Release();
+}
+
+}  // namespace Kestrava

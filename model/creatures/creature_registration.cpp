@@ -1,0 +1,25 @@
+// The names templates and scene files use for the creature components.
+#include "engine/core/registry.h"
+#include "model/animation/animations.h"
+#include "model/creatures/creatures.h"
+
+namespace Kestrava {
+
+void RegisterCreatureComponents() {
+    RegisterAnimationComponents();
+    engine::ComponentRegistry::Register<CreatureKind>("CreatureMetadata");
+    engine::ComponentRegistry::Register<Creature>("Creature");
+    engine::ComponentRegistry::Register<ActionOnCreatureDeath>("ActionOnCreatureDeath");
+    engine::ComponentRegistry::Register<ConfigureAI>("ConfigureAI");
+    engine::ComponentRegistry::Register<EnableCreatureSpecialAction>("EnableCreatureSpecialAction");
+    engine::ComponentRegistry::Register<RemoveBodyOnCreatureDeath>("RemoveBodyOnCreatureDeath");
+    engine::ComponentRegistry::Register<SetCreatureFlag>("SetCreatureFlag");
+    engine::ComponentRegistry::Register<UnlockCreatureSpecialAction>("UnlockCreatureSpecialAction");
+    engine::ComponentRegistry::Register<CreatureAnimation>("CreatureAnimation");
+    engine::ComponentRegistry::Register<CreatureMoveAnimation>("CreatureMoveAnimation");
+    engine::ComponentRegistry::Register<CreatureStackAnimation>("CreatureStackAnimation");
+    engine::ComponentRegistry::Register<TargetIsShooterConditionalAnimation>("TargetIsShooterConditionalAnimation");
+    engine::ComponentRegistry::Register<ColorPulseAnimation>("ColorPulseAnimation");
+}
+
+}  // namespace Kestrava

@@ -1,0 +1,146 @@
+// The creature templates as the battle uses them: every kind becomes a live creature on a stack, names only
+// sounds the alias files have (with their clips on disk), and plays its attack (hearing "apply"), hurt and
+// death animations to their end headless, taking its dead look at the end.
+#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/silent_audio_device.h"
+#include "engine/core/object.h"
+#include "engine/platform/prefs.h"
+#include "framework/sound/sound_alias_file.h"
+#include "model/animation/animation_sequence.h"
+#include "model/board/creature_stack.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/creatures/creatures.h"
+#include "render/sprites/sprite.h"
+#include "tests/content/content_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kestrava::Creature;
+using Kestrava::CreatureStack;
+using Kestrava::GameData::CreatureMetadata;
+
+constexpr float kFrame = 1.0f / 30;
+
+class CreatureContentTest : public contenttest::ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        engine::Prefs::Install(nullptr);
+        audio_ = std::make_unique<engine::Audio>(*engine_, std::make_unique<engine::SilentAudioDevice>());
+        Kestrava::RegisterCreatureComponents();
+        CreatureMetadata::UnloadCatalogue();
+    }
+    void TearDown() override {
+        CreatureMetadata::UnloadCatalogue();
+        engine_.reset();
+        audio_.reset();
+        engine::Prefs::Install(nullptr);
+        ContentTest::TearDown();
+    }
+
+    // The kind's live creature on a stack of its own.
+    Creature* Spawn(const CreatureMetadata* kind) {
+        engine::Object* holder = engine::Object::Create("Stack " + kind->name);
+        auto* stack = holder->AddComponent<CreatureStack>();
+        engine_->Instantiate(kind->templatePath, {0, 0, 0}, holder);
+        Creature* creature = stack->creature();
+        if (creature) {
+            creature->Initialize(stack);
+            creature->SetIdle();
+        }
+        return creature;
+    }
+
+    // Plays the animation inside a sequence until everything has finished; the events heard on the way.
+    std::vector<std::string> PlayToEnd(Kestrava::IAnimation* animation, bool& finished) {
+        std::vector<std::string> heard;
+        Kestrava::AnimationSequence* sequence = Kestrava::AnimationSequence::Acquire();
+        sequence->Play(animation);
+        finished = false;
+        for (int frame = 0; frame < 300 && !finished; ++frame) {
+            if (sequence->ScanEvents())
+                for (const std::string& e : *sequence->currentEvents()) heard.push_back(e);
+            finished = sequence->CheckFinished();
+            if (!finished) engine_->Step(kFrame);
+        }
+        sequence->Release();
+        return heard;
+    }
+
+    std::unique_ptr<engine::Audio> audio_;
+};
+
+TEST_F(CreatureContentTest, EveryKindBecomesALiveCreatureWithTheCataloguesNumbers) {
+    ASSERT_FALSE(CreatureMetadata::All().empty());
+    for (const CreatureMetadata* kind : CreatureMetadata::All()) {
+        Creature* creature = Spawn(kind);
+        ASSERT_NE(creature, nullptr) << kind->name;
+        EXPECT_EQ(creature->metadata(), kind);
+        EXPECT_EQ(creature->attributes, kind->attributes) << kind->name;
+        EXPECT_EQ(creature->visualHeight, kind->visualHeight) << kind->name;
+        EXPECT_EQ(creature->isShooter, kind->isShooter) << kind->name;
+        ASSERT_NE(creature->sprite.get(), nullptr) << kind->name;
+        EXPECT_TRUE(creature->isIdle()) << kind->name;
+        EXPECT_GT(creature->waitForRareTime(), 0.0f) << kind->name << " idles with a rare animation to come";
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(CreatureContentTest, EverySoundACreatureNamesIsAnAliasWithItsClip) {
+    auto aliases = engine::Resources::LoadText("Sounds/sounds");
+    ASSERT_TRUE(aliases);
+    std::map<std::string, std::string> clips;
+    for (const auto& entry : VoTech::SoundAliasFile::Parse(*aliases)) clips[entry.name] = entry.path;
+    std::set<std::string> deathSounds;
+    for (const CreatureMetadata* kind : CreatureMetadata::All()) {
+        Creature* creature = Spawn(kind);
+        ASSERT_NE(creature, nullptr) << kind->name;
+        std::vector<std::string> named = creature->preloadSounds;
+        EXPECT_FALSE(creature->deathSound.empty()) << kind->name << " has a death sound";
+        named.push_back(creature->deathSound);
+        deathSounds.insert(creature->deathSound);
+        for (const std::string& alias : named) {
+            if (alias.empty()) continue;
+            auto clip = clips.find(alias);
+            ASSERT_NE(clip, clips.end()) << kind->name << ": no alias " << alias;
+            EXPECT_TRUE(fs::exists(fs::path(KESTRAVA_ASSETS_DIR) / "Sounds" / (clip->second + ".wav")))
+                << kind->name << ": " << clip->second;
+        }
+    }
+    EXPECT_EQ(deathSounds.size(), CreatureMetadata::All().size()) << "each kind cries its own way";
+}
+
+TEST_F(CreatureContentTest, EveryKindPlaysItsAttackHurtAndDeathToTheirEnd) {
+    for (const CreatureMetadata* kind : CreatureMetadata::All()) {
+        Creature* creature = Spawn(kind);
+        ASSERT_NE(creature, nullptr) << kind->name;
+        const std::string prefix = creature->idleAnimation.substr(0, creature->idleAnimation.size() - 4);
+        bool finished = false;
+        const auto heard = PlayToEnd(creature->SetAction(prefix + "attack"), finished);
+        EXPECT_TRUE(finished) << kind->name << " attack";
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), Kestrava::ApplyEvent), 1) << kind->name << " attack lands once";
+        engine_->Step(kFrame);
+        EXPECT_TRUE(creature->isIdle()) << kind->name << " idles after its attack";
+
+        PlayToEnd(creature->SetDamaged(), finished);
+        EXPECT_TRUE(finished) << kind->name << " hurt";
+        engine_->Step(kFrame);
+        EXPECT_TRUE(creature->isIdle()) << kind->name << " idles after it was hurt";
+
+        PlayToEnd(creature->SetDead(), finished);
+        EXPECT_TRUE(finished) << kind->name << " death";
+        engine_->Step(kFrame);
+        EXPECT_FALSE(creature->isIdle()) << kind->name;
+        EXPECT_EQ(creature->object()->transform().position().z, Creature::DeadZ) << kind->name;
+        EXPECT_LE(creature->opacity(), Creature::DeadOpacity) << kind->name;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
