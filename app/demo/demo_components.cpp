@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/demo/board_demo.h"
+#include "app/demo/creature_demo.h"
 #include "app/demo/button_demo.h"
 #include "app/demo/fading_picture.h"
 #include "app/demo/layer_demo.h"
@@ -58,6 +59,7 @@ void RegisterComponents() {
     RegisterPopupsDemo();
     RegisterBoardDemo();
     RegisterSaveSlotDemo();
+    RegisterCreatureDemo();
 }
 
 }  // namespace kestrava::demo

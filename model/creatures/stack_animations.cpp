@@ -34,8 +34,12 @@ void CreatureStackAnimation::Fields(engine::FieldSet& f) {
 
 AnimationBase* CreatureStackAnimation::loadedAnimation() {
     if (AnimationBase* loaded = loadedAnimation_.get()) return loaded;
-    loadedAnimation_ = AnimationBase::GetAnimation(animation.get());
+    loadedAnimation_ = AnimationBase::GetAnimation(animation.get(), loadedIsCopy_);
     return loadedAnimation_.get();
+}
+
+void CreatureStackAnimation::OnDestroy() {
+    if (AnimationBase* instance = loadedAnimation_.get(); instance && loadedIsCopy_) engine::Destroy(instance->object());
 }
 
 bool CreatureStackAnimation::Missing() {
@@ -130,10 +134,14 @@ bool ConditionalAnimation::condition() {
 AnimationBase* ConditionalAnimation::loadedAnimation() {
     if (!animationLoaded_) {
         animationLoaded_ = true;
-        animation_ = AnimationBase::GetAnimation(animationReference.get());
+        animation_ = AnimationBase::GetAnimation(animationReference.get(), animationIsCopy_);
         if (!animation_) engine::Log::Error("conditional animation " + object()->name() + ": no animation to play");
     }
     return animation_.get();
+}
+
+void ConditionalAnimation::OnDestroy() {
+    if (AnimationBase* instance = animation_.get(); instance && animationIsCopy_) engine::Destroy(instance->object());
 }
 
 AnimationBase* ConditionalAnimation::Active() { return condition() ? loadedAnimation() : nullptr; }

@@ -33,6 +33,8 @@ enum class CreatureStackAnimationOrientation : std::int32_t { None = 0, AsOwner 
 class CreatureStackAnimation final : public AnimationBase {
 public:
     void Fields(engine::FieldSet& f) override;
+    // A copy made of a stored template ends with this component.
+    void OnDestroy() override;
 
     bool isFinished() override;
     const std::string* currentEvent() override;
@@ -59,6 +61,7 @@ private:
     bool Missing();
 
     engine::Ref<AnimationBase> loadedAnimation_;
+    bool loadedIsCopy_ = false;
     engine::Vec3 loadedAnimationScale_{};
     bool played_ = false;  // Play ran without an instance or a target: nothing to wait for
 };
@@ -66,6 +69,8 @@ private:
 class ConditionalAnimation : public AnimationBase {
 public:
     void Fields(engine::FieldSet& f) override;
+    // A copy made of a stored template ends with this component.
+    void OnDestroy() override;
 
     bool isFinished() override;
     const std::string* currentEvent() override;
@@ -98,6 +103,7 @@ private:
 
     bool animationLoaded_ = false;
     engine::Ref<AnimationBase> animation_;
+    bool animationIsCopy_ = false;
     std::optional<bool> condition_;
     std::int32_t flags_ = 0;
 };
