@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 

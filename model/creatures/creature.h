@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "model/animation/animation.h"
+#include "model/board/creature_visual.h"
 #include "model/catalogue/creature_attributes.h"
 
 namespace VoTech {
@@ -61,7 +62,7 @@ struct CreatureSpriteAnimationProperties {
     void Fields(engine::FieldSet& f);
 };
 
-class Creature final : public engine::Component {
+class Creature final : public engine::Component, public ICreatureVisual {
 public:
     // The depth of dead bodies, behind every living creature.
     static constexpr float DeadZ = 140;
@@ -79,7 +80,8 @@ public:
     const GameData::CreatureMetadata* metadata() const;
     CreatureStack* stack() const { return stack_.get(); }
     void SetStack(CreatureStack* stack);
-    bool isLookingLeft() const { return lookLeft_; }
+    bool isLookingLeft() const override { return lookLeft_; }
+    float GetVisualHeight() const override { return visualHeight; }
     bool isIdle() const { return isIdle_; }
     // Seconds until the rare animation; 0 when none is due.
     float waitForRareTime() const { return waitForRareTime_; }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 

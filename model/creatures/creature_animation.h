@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/routine.h"
 #include "framework/easings.h"
 #include "model/animation/animation_base.h"

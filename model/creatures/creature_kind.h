@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "model/catalogue/creature_metadata.h"
 
 namespace Kestrava {

@@ -1,5 +1,5 @@
 // The names templates and scene files use for the creature components.
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "model/animation/animations.h"
 #include "model/creatures/creatures.h"
 

@@ -16,10 +16,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/field_set.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "model/animation/animation_base.h"
+#include "model/animation/animation_placement.h"
 
 namespace VoTech {
 class VoSprite;
@@ -27,7 +28,6 @@ class VoSprite;
 
 namespace Kestrava {
 
-enum class CreatureStackAnimationLocation : std::int32_t { Bottom = 0, Top = 1 };
 enum class CreatureStackAnimationOrientation : std::int32_t { None = 0, AsOwner = 1, AsTarget = 2 };
 
 class CreatureStackAnimation final : public AnimationBase {

@@ -11,7 +11,7 @@
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/core/registry.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/platform/prefs.h"
 #include "framework/sound/vo_sound_manager.h"
