@@ -149,7 +149,7 @@ TEST_F(CreatureAnimationsTest, TheWalkArrivesAtTheSyncEventOrAtTheLastFrame) {
         EXPECT_EQ(knight->object()->transform().position().x, end.x) << c.event;
         EXPECT_EQ(knight->object()->transform().position().z, start.z) << c.event;
         EXPECT_EQ(creature->object()->transform().position().z, field->GetZForY(end.y)) << c.event;
-        engine::DestroyImmediate(knight->object());
+        engine::DestroyAtOnce(knight->object());
     }
 }
 
