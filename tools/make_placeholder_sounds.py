@@ -5,6 +5,8 @@ output is deterministic, so the committed files only change when this script doe
   assets/sounds/demo/tap.wav    the demo scene's tap
   assets/Sounds/ui/button.wav   the tap of a menu button (alias ui_button)
   assets/Sounds/ui/volume.wav   a step of the volume bars (alias ui_volume)
+  assets/Sounds/battle/arrow_shot.wav   a bow loosing an arrow (alias battle_arrow_shot)
+  assets/Sounds/battle/arrow_hit.wav    an arrow striking a creature (alias battle_arrow_hit)
   assets/Music/Title.wav        the menu theme, a seamless loop
   assets/Music/Theme.wav        the story theme, a seamless loop
   assets/Sounds/creatures/<kind>_death.wav   each creature kind's death cry (alias creature_<kind>_death)
@@ -122,6 +124,48 @@ def story_theme():
     return loop(notes, 60 / 84, 12, MUSIC_RATE, lambda f, s, r: pad(f, s, r) if f < 200 else pluck(f, s, r))
 
 
+def noise(seconds, decay, seed, rate=RATE, level=0.5):
+    """A burst of white noise that dies away, from a fixed linear congruential sequence (the same bytes on
+    every run)."""
+    frames = int(rate * seconds)
+    state = seed
+    out = []
+    for i in range(frames):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        white = state / 0x3FFFFFFF - 1.0
+        envelope = math.exp(-decay * i / rate) * min(1.0, i / (rate * 0.002))
+        out.append(int(round(level * 32767 * envelope * white)))
+    return out
+
+
+def smooth(samples, passes):
+    """A gentle low-pass: each pass averages every sample with its neighbours, dulling the noise."""
+    for _ in range(passes):
+        samples = [int(round((samples[max(0, i - 1)] + 2 * samples[i] + samples[min(len(samples) - 1, i + 1)]) / 4))
+                   for i in range(len(samples))]
+    return samples
+
+
+def arrow_shot():
+    """The string's twang (a falling tone) over the hiss of the arrow leaving."""
+    frames = int(RATE * 0.28)
+    twang = []
+    for i in range(frames):
+        t = i / RATE
+        frequency = 180.0 + 140.0 * math.exp(-18 * t)
+        envelope = math.exp(-11 * t) * min(1.0, i / (RATE * 0.002))
+        twang.append(int(round(0.5 * 32767 * envelope * math.sin(2 * math.pi * frequency * t))))
+    hiss = smooth(noise(0.22, 14.0, 7, level=0.25), 2)
+    return fade_out(mix(twang, hiss), 0.02)
+
+
+def arrow_hit():
+    """A dull thud: a low knock and a short burst of dulled noise."""
+    knock = blip(95.0, 0.2, 22.0, level=0.7)
+    crack = smooth(noise(0.08, 45.0, 11, level=0.45), 4)
+    return fade_out(mix(knock, crack), 0.015)
+
+
 def write(path, samples, rate=RATE):
     path.parent.mkdir(parents=True, exist_ok=True)
     with wave.open(str(path), "wb") as w:
@@ -169,6 +213,8 @@ def main():
     button = fade_out(mix(blip(660.0, 0.09, 40.0, level=0.45), blip(990.0, 0.09, 55.0, level=0.2)), 0.01)
     write(ASSETS / "Sounds" / "ui" / "button.wav", button)
     write(ASSETS / "Sounds" / "ui" / "volume.wav", fade_out(blip(1320.0, 0.05, 70.0, level=0.5), 0.008))
+    write(ASSETS / "Sounds" / "battle" / "arrow_shot.wav", arrow_shot())
+    write(ASSETS / "Sounds" / "battle" / "arrow_hit.wav", arrow_hit())
     write(ASSETS / "Music" / "Title.wav", title_theme(), MUSIC_RATE)
     write(ASSETS / "Music" / "Theme.wav", story_theme(), MUSIC_RATE)
     for name, frequency, seconds in CREATURE_DEATHS:

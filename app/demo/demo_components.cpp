@@ -16,6 +16,7 @@
 #include "app/demo/sprite_demo.h"
 #include "app/demo/tap_demo.h"
 #include "app/demo/text_demo.h"
+#include "app/demo/volley_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -58,6 +59,7 @@ void RegisterComponents() {
     RegisterButtonDemo();
     RegisterPopupsDemo();
     RegisterBoardDemo();
+    RegisterVolleyDemo();
     RegisterSaveSlotDemo();
     RegisterCreatureDemo();
 }

@@ -12,108 +12,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An array member of an object, or an empty array.
-const json& Members(const json& object, const char* key) {
-    static const json none = json::array();
-    auto it = object.find(key);
-    return it != object.end() && it->is_array() ? *it : none;
-}
-
-// The object a reference path names inside the file ("Root/Child/..."), or null.
-const json* Resolve(const json& file, const std::string& path) {
-    const json* roots = file.contains("objects") ? &file["objects"] : nullptr;
-    const json* at = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string name = path.substr(start, end - start);
-        const json* next = nullptr;
-        if (!at && !roots) {
-            if (file.value("name", std::string()) == name) next = &file;
-        } else {
-            const json& list = at ? Members(*at, "children") : *roots;
-            for (const json& o : list)
-                if (o.is_object() && o.value("name", std::string()) == name) next = &o;
-        }
-        if (!next) return nullptr;
-        at = next;
-        start = end + 1;
-    }
-    return at;
-}
-
-const json* Component(const json& object, const std::string& type) {
-    for (const json& c : Members(object, "components"))
-        if (c.is_object() && c.value("type", std::string()) == type) return &c;
-    return nullptr;
-}
-
-// The sprite of a referenced object: its bundle and start animation.
-struct SpriteInfo {
-    std::string bundle, start;
-    bool found = false;
-};
-SpriteInfo SpriteOf(const json* object) {
-    if (!object) return {};
-    const json* sprite = Component(*object, "VoSprite");
-    if (!sprite) return {};
-    return {sprite->value("spriteBundle", std::string()), sprite->value("startSprite", std::string()), true};
-}
-
-std::string RefPath(const json& component, const char* field) {
-    auto it = component.find(field);
-    if (it == component.end() || !it->is_object()) return {};
-    return it->value("ref", std::string());
-}
-
-class BoardContentTest : public contenttest::ContentTest {
-protected:
-    void Check(const std::string& where, const SpriteInfo& sprite, const std::vector<std::string>& names) {
-        if (!sprite.found) {
-            problems.push_back(where + ": no VoSprite");
-            return;
-        }
-        auto bundle = VoTech::VoSpriteBundle::LoadPath(sprite.bundle);
-        if (!bundle) {
-            problems.push_back(where + ": the bundle \"" + sprite.bundle + "\" does not load");
-            return;
-        }
-        for (const std::string& name : names) {
-            ++checked;
-            if (!name.empty() && !bundle->FindAnimation(name))
-                problems.push_back(where + ": no animation \"" + name + "\"");
-        }
-    }
-
-    // Calls `visit(file, where, component)` for every component of this type in every scene and template;
-    // the number of them.
-    template <class Visit>
-    int ForEach(const std::string& type, Visit visit) {
-        int count = 0;
-        for (const fs::path& path : SceneAndTemplateFiles()) {
-            auto file = engine::Resources::LoadJson(contenttest::ResourcePath(path));
-            if (!file) continue;
-            contenttest::WalkObjects(*file, contenttest::ResourcePath(path), "",
-                                     [&](const contenttest::FoundObject& at) {
-                                         if (const json* component = Component(*at.object, type)) {
-                                             ++count;
-                                             visit(*file, at, *component);
-                                         }
-                                     });
-        }
-        return count;
-    }
-    std::string AllProblems() const {
-        std::string all;
-        for (const std::string& p : problems)
-            all += "\n  " + p;
-        return all;
-    }
-
-    std::vector<std::string> problems;
-    int checked = 0;
-};
+using BoardContentTest = contenttest::ComponentContentTest;
+using contenttest::Component;
+using contenttest::RefPath;
+using contenttest::Resolve;
+using contenttest::SpriteInfo;
+using contenttest::SpriteOf;
 
 TEST_F(BoardContentTest, EveryTileCanShowEveryAccentBorderAndMarker) {
     const int tiles = ForEach("FieldTile", [&](const json& file, const contenttest::FoundObject& at,

@@ -1,5 +1,6 @@
-// A fresh engine over the real assets folder for content checks, with every logged error kept, and the walk
-// over every scene and template file that finds the component descriptions inside them.
+// A fresh engine over the real assets folder for content checks, with every logged error kept, the walk
+// over every scene and template file that finds the component descriptions inside them, and the lookups that
+// follow a reference inside a file to the object and the sprite it names.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "engine/core/resources.h"
 #include "render/render.h"
 #include "content/tome1/tome1.h"
+#include "render/sprites/sprite_bundle.h"
 
 namespace contenttest {
 
@@ -99,6 +101,110 @@ protected:
 
 private:
     engine::Connection subscription_;
+};
+
+// An array member of an object, or an empty array.
+inline const json& Members(const json& object, const char* key) {
+    static const json none = json::array();
+    auto it = object.find(key);
+    return it != object.end() && it->is_array() ? *it : none;
+}
+
+// The object a reference path names inside the file ("Root/Child/..."), or null.
+inline const json* Resolve(const json& file, const std::string& path) {
+    const json* roots = file.contains("objects") ? &file["objects"] : nullptr;
+    const json* at = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string name = path.substr(start, end - start);
+        const json* next = nullptr;
+        if (!at && !roots) {
+            if (file.value("name", std::string()) == name) next = &file;
+        } else {
+            const json& list = at ? Members(*at, "children") : *roots;
+            for (const json& o : list)
+                if (o.is_object() && o.value("name", std::string()) == name) next = &o;
+        }
+        if (!next) return nullptr;
+        at = next;
+        start = end + 1;
+    }
+    return at;
+}
+
+inline const json* Component(const json& object, const std::string& type) {
+    for (const json& c : Members(object, "components"))
+        if (c.is_object() && c.value("type", std::string()) == type) return &c;
+    return nullptr;
+}
+
+// The sprite of a referenced object: its bundle and start animation.
+struct SpriteInfo {
+    std::string bundle, start;
+    bool found = false;
+};
+inline SpriteInfo SpriteOf(const json* object) {
+    if (!object) return {};
+    const json* sprite = Component(*object, "VoSprite");
+    if (!sprite) return {};
+    return {sprite->value("spriteBundle", std::string()), sprite->value("startSprite", std::string()), true};
+}
+
+inline std::string RefPath(const json& component, const char* field) {
+    auto it = component.find(field);
+    if (it == component.end() || !it->is_object()) return {};
+    return it->value("ref", std::string());
+}
+
+// A content test that walks the components of one type and gathers the problems it finds.
+class ComponentContentTest : public ContentTest {
+protected:
+    void Check(const std::string& where, const SpriteInfo& sprite, const std::vector<std::string>& names) {
+        if (!sprite.found) {
+            problems.push_back(where + ": no VoSprite");
+            return;
+        }
+        auto bundle = VoTech::VoSpriteBundle::LoadPath(sprite.bundle);
+        if (!bundle) {
+            problems.push_back(where + ": the bundle \"" + sprite.bundle + "\" does not load");
+            return;
+        }
+        for (const std::string& name : names) {
+            ++checked;
+            if (!name.empty() && !bundle->FindAnimation(name))
+                problems.push_back(where + ": no animation \"" + name + "\"");
+        }
+    }
+
+    // Calls `visit(file, where, component)` for every component of this type in every scene and template;
+    // the number of them.
+    template <class Visit>
+    int ForEach(const std::string& type, Visit visit) {
+        int count = 0;
+        for (const fs::path& path : SceneAndTemplateFiles()) {
+            auto file = engine::Resources::LoadJson(ResourcePath(path));
+            if (!file) continue;
+            WalkObjects(*file, ResourcePath(path), "",
+                                     [&](const FoundObject& at) {
+                                         if (const json* component = Component(*at.object, type)) {
+                                             ++count;
+                                             visit(*file, at, *component);
+                                         }
+                                     });
+        }
+        return count;
+    }
+    std::string AllProblems() const {
+        std::string all;
+        for (const std::string& p : problems)
+            all += "\n  " + p;
+        return all;
+    }
+
+    std::vector<std::string> problems;
+    int checked = 0;
 };
 
 }  // namespace contenttest

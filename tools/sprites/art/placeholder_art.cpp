@@ -1,5 +1,6 @@
-// The generator: every sheet of placeholder art (demo creatures and interface, battle board, windows, the first
-// campaign's creatures and items, the loading curtain's figures), packed and written with their bundles.
+// The generator: every sheet of placeholder art (demo creatures and interface, battle board and effects,
+// windows, the first campaign's creatures and items, the loading curtain's figures), packed and written with
+// their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "tools/sprites/art/board_art.h"
 #include "tools/sprites/art/campaign_art.h"
 #include "tools/sprites/art/creatures.h"
+#include "tools/sprites/art/effects_art.h"
 #include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/atlas/atlas_packer.h"
 
@@ -60,6 +62,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     board.source = "placeholder art: battle board";
     board.animations = BoardAnimations();
     if (!AddAtlas(board, files, error)) return false;
+
+    Sheet effects;
+    effects.name = "BattleEffects";
+    effects.source = "placeholder art: battle effects";
+    effects.animations = EffectAnimations();
+    if (!AddAtlas(effects, files, error)) return false;
 
     Sheet popups;
     popups.name = "PopupInterface";
