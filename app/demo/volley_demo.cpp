@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "model/animation/animations.h"
 #include "model/board/creature_stack.h"
+#include "model/creatures/creatures.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "render/text/text_label.h"
@@ -26,8 +27,9 @@ std::int64_t Frame() { return engine::Engine::current().time().frameCount; }
 }  // namespace
 
 void DemoVolley::Fields(engine::FieldSet& f) {
-    f("field", field)("shooter", shooter)("target", target)("shooterTile", shooterTile)("targetTile", targetTile);
-    f("draw", draw)("flight", flight)("loose", loose)("hit", hit)("damageNumber", damageNumber);
+    f("field", field)("shooter", shooter)("target", target)("shooterKind", shooterKind)("targetKind", targetKind);
+    f("shooterTile", shooterTile)("targetTile", targetTile)("drawAction", drawAction);
+    f("flight", flight)("loose", loose)("hit", hit)("damageNumber", damageNumber)("shake", shake);
     f("damageMin", damageMin)("damageMax", damageMax)("delay", delay)("repeat", repeat);
 }
 
@@ -48,7 +50,22 @@ void DemoVolley::Start() {
         engine::Log::Error("the demo volley's tiles are not on the board");
         return;
     }
+    if (!MakeCreature(*shooter, shooterKind) || !MakeCreature(*target, targetKind)) return;
+    if (Kestrava::ShakeAnimation* s = shake.get()) s->targetTransform = target->creatureObject();
     StartRoutine(Volleys(), "Volleys");
+}
+
+bool DemoVolley::MakeCreature(Kestrava::CreatureStack& stack, const std::string& kind) {
+    const engine::Object* body = engine::Engine::current().Instantiate(kind, stack.transform().position(), stack.object());
+    Kestrava::Creature* creature = stack.creature();
+    if (!body || !creature) {
+        engine::Log::Error("the demo volley has no creature " + kind);
+        return false;
+    }
+    creature->Initialize(&stack);
+    creature->LookDefault();
+    creature->SetIdle();
+    return true;
 }
 
 engine::Routine DemoVolley::Volleys() {
@@ -68,7 +85,7 @@ engine::Routine DemoVolley::Volley() {
     loosed_ = struck_ = false;
     engine::Log::Info("volley: the archer draws");
     Kestrava::AnimationSequence* sequence = Kestrava::AnimationSequence::Acquire();
-    Play(*sequence, draw.get());
+    sequence->Play(shooter->creature()->SetAction(drawAction), shooter, target->tile());
     co_yield sequence->Run([this](Kestrava::AnimationSequence& s) { OnEvents(s); });
     sequence->Release();
     engine::Log::Info("volley: done after " + std::to_string(Frame() - started) + " frames");
@@ -86,6 +103,7 @@ void DemoVolley::OnEvents(Kestrava::AnimationSequence& sequence) {
     if (loosed_ && !struck_ && sequence.HasEvent(HitEvent)) {
         struck_ = true;
         engine::Log::Info("volley: arrow hit " + target->tile()->index().ToString());
+        sequence.Play(target->creature()->SetDamaged(), target, target->tile());
         const int damage = engine::Random::Range(damageMin, damageMax + 1);
         for (auto& a : hit) {
             Kestrava::AnimationBase* live = Kestrava::AnimationBase::GetAnimation(a.get());
@@ -101,9 +119,9 @@ void DemoVolley::OnEvents(Kestrava::AnimationSequence& sequence) {
 }
 
 void RegisterVolleyDemo() {
-    engine::ComponentRegistry::Register<DemoCreatureLook>("DemoCreatureLook");
     engine::ComponentRegistry::Register<DemoVolley>("DemoVolley");
     Kestrava::RegisterAnimationComponents();
+    Kestrava::RegisterCreatureComponents();
     VoTech::RegisterUiComponents();
 }
 

@@ -1,10 +1,12 @@
 // The demo volley: on the demo battle board an archer draws, an arrow flies to a knight, the hit bursts and
-// sounds, the knight shakes and a damage number rises over it; then, with `repeat`, again after a pause.
+// sounds, the knight flinches and shakes and a damage number rises over it; then, with `repeat`, again after
+// a pause. Both are the creature kinds of the catalogue, made from their templates on the two stacks.
 // Every step is an animation of the battle's animation framework played in one sequence, as a battle step
 // plays it. Logs "volley: the archer draws", "volley: arrow loosed at (x, y)", "volley: arrow hit (x, y)",
 // "volley: damage N" and "volley: done after N frames".
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,27 +15,16 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "model/board/battle_seam.h"
-#include "model/board/creature_visual.h"
 
 namespace Kestrava {
 class AnimationBase;
 class AnimationSequence;
 class CreatureStack;
+class ShakeAnimation;
 class Field;
 }  // namespace Kestrava
 
 namespace kestrava::demo {
-
-// A placeholder creature's height and facing, as the battle's visuals read them.
-class DemoCreatureLook final : public engine::Component, public Kestrava::ICreatureVisual {
-public:
-    void Fields(engine::FieldSet& f) override { f("visualHeight", visualHeight)("lookLeft", lookLeft); }
-    float GetVisualHeight() const override { return visualHeight; }
-    bool isLookingLeft() const override { return lookLeft; }
-
-    float visualHeight = 100;
-    bool lookLeft = false;
-};
 
 // A side of the demo battle.
 class DemoSide final : public engine::Component, public Kestrava::IBattlePlayer {
@@ -43,10 +34,10 @@ public:
     int side_ = 0;
 };
 
-// Scene fields: "field", "shooter", "target" (stacks), "shooterTile", "targetTile" (diagonal indexes), "draw"
-// (the shooter's attack), "flight" (raises "hit" on arrival), "loose" (played as the arrow leaves), "hit"
-// (played on the hit), "damageNumber" (the floating text among them), "damageMin", "damageMax", "delay",
-// "repeat".
+// Scene fields: "field", "shooter", "target" (stacks), "shooterKind", "targetKind" (creature template paths),
+// "shooterTile", "targetTile" (diagonal indexes), "drawAction" (the shooter's attack), "flight" (raises "hit"
+// on arrival), "loose" (played as the arrow leaves), "hit" (played on the hit), "damageNumber" (the floating
+// text among them), "shake" (aimed at the target's creature), "damageMin", "damageMax", "delay", "repeat".
 class DemoVolley final : public engine::Component {
 public:
     static constexpr const char* HitEvent = "hit";
@@ -57,13 +48,16 @@ public:
     engine::Ref<Kestrava::Field> field;
     engine::Ref<Kestrava::CreatureStack> shooter;
     engine::Ref<Kestrava::CreatureStack> target;
+    std::string shooterKind;
+    std::string targetKind;
     engine::Vec2 shooterTile;
     engine::Vec2 targetTile;
-    engine::Ref<Kestrava::AnimationBase> draw;
+    std::string drawAction;
     engine::Ref<Kestrava::AnimationBase> flight;
     std::vector<engine::Ref<Kestrava::AnimationBase>> loose;
     std::vector<engine::Ref<Kestrava::AnimationBase>> hit;
     engine::Ref<Kestrava::AnimationBase> damageNumber;
+    engine::Ref<Kestrava::ShakeAnimation> shake;
     int damageMin = 8;
     int damageMax = 15;
     float delay = 0.5f;
@@ -74,6 +68,8 @@ private:
     engine::Routine Volley();
     void OnEvents(Kestrava::AnimationSequence& sequence);
     void Play(Kestrava::AnimationSequence& sequence, Kestrava::AnimationBase* animation);
+    // The creature of a kind made on the stack, facing away from its side; false (logged) when none.
+    static bool MakeCreature(Kestrava::CreatureStack& stack, const std::string& kind);
 
     bool loosed_ = false;
     bool struck_ = false;

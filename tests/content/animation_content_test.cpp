@@ -174,9 +174,14 @@ TEST_F(AnimationContentTest, EveryObjectAnAnimationNamesCarriesWhatItNeeds) {
     ForEach("EffectFieldTileIndicatorAnimation", [&](const json& file, const FoundObject& at, const json& c) {
         Referenced(file, at, c, "effectIndicator", "EffectFieldTileIndicator");
     });
+    // What these move may also be given by the code that plays them (a creature known only in battle).
     for (const char* kind : {"ShakeAnimation", "ScalePulseAnimation"})
-        ForEach(kind, [&](const json& file, const FoundObject& at, const json& c) { Referenced(file, at, c, "targetTransform"); });
-    ForEach("OpacityAnimation", [&](const json& file, const FoundObject& at, const json& c) { Referenced(file, at, c, "opaque"); });
+        ForEach(kind, [&](const json& file, const FoundObject& at, const json& c) {
+            Referenced(file, at, c, "targetTransform", nullptr, true);
+        });
+    ForEach("OpacityAnimation", [&](const json& file, const FoundObject& at, const json& c) {
+        Referenced(file, at, c, "opaque", nullptr, true);
+    });
     EXPECT_GT(checked, 0) << "no animation in the content names an object";
     EXPECT_TRUE(problems.empty()) << AllProblems();
 }
