@@ -1,6 +1,6 @@
-// The game's long-lived services, started once before the first scene: the save manager (which writes the
-// documents queued in a frame late in that frame), the book registry, the bridge to the platform's game
-// service with the achievement manager, and the hero record's achievement reports.
+// The game's long-lived services that every scene may need, started once before the first scene: the book
+// registry, the save manager (which writes the documents queued in a frame late in that frame) and the hero
+// record's achievement reports. The game-service bridge and the achievement manager start in the loader scene.
 #pragma once
 
 namespace kestrava {

@@ -18,6 +18,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
     engine::Log::SetConsole(false);
     kestrava::Options options;
     options.headless = true;
+    options.scene = "demo";
     options.dataDir = (std::filesystem::temp_directory_path() / "kestrava-headless-frame-bench").string();
     kestrava::Startup startup;
     if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {

@@ -21,10 +21,7 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
-
-namespace engine {
-class Camera;
-}
+#include "engine/graphics/camera.h"
 
 namespace VoTech {
 class VoBackgroundArea;

@@ -3,6 +3,8 @@
 #include "shell/analytics.h"
 #include "shell/graphics_configuration.h"
 #include "shell/loader.h"
+#include "shell/startup/splash_screen.h"
+#include "shell/startup/startup_screens.h"
 #include "shell/shell.h"
 #include "ui/ui.h"
 
@@ -14,6 +16,12 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<Screenshooter>("Kestrava.Screenshooter");
     engine::ComponentRegistry::Register<Loader>("Loader");
     engine::ComponentRegistry::Register<LoaderMain>("LoaderMain");
+    engine::ComponentRegistry::Register<LoaderScreenAndroid>("LoaderScreenAndroid");
+    engine::ComponentRegistry::Register<InitGraphicsScreen>("InitGraphicsScreen");
+    engine::ComponentRegistry::Register<LoaderPublishersScreen>("LoaderPublishersScreen");
+    engine::ComponentRegistry::Register<LoaderMerrowScreen>("LoaderMerrowScreen");
+    engine::ComponentRegistry::Register<LoaderBookScreen>("LoaderBookScreen");
+    engine::ComponentRegistry::Register<LoaderScreen>("LoaderScreen");
 }
 
 }  // namespace Kestrava

@@ -1,4 +1,6 @@
 // The names scene and template files use for the first campaign's components.
+#include "content/tome1/shell/loader_autosave_screen.h"
+#include "content/tome1/shell/loader_book_screen.h"
 #include "content/tome1/shell/loader_main.h"
 #include "content/tome1/tome1.h"
 #include "engine/core/component_registry.h"
@@ -9,6 +11,8 @@ namespace Kestrava::Tome1 {
 void RegisterTome1Components() {
     RegisterShellComponents();
     engine::ComponentRegistry::Register<LoaderMain>("Kestrava.Tome1.LoaderMain");
+    engine::ComponentRegistry::Register<LoaderAutosaveScreen>("Kestrava.Tome1.LoaderAutosaveScreen");
+    engine::ComponentRegistry::Register<LoaderBookScreen>("Kestrava.Tome1.LoaderBookScreen");
 }
 
 }  // namespace Kestrava::Tome1

@@ -143,7 +143,7 @@ TEST_F(ProgramTest, TheSameSeedGivesTheSamePicturesAndLogAndAnotherSeedDiffers) 
     auto run = [&](const std::string& name, const std::string& seed) {
         fs::remove_all(Path(name));
         // Every run writes the same file name, so that the logs can match line for line.
-        auto result = RunProgram({"--headless", "--frames", "50", "--seed", seed, "--data-dir", Path(name).string(),
+        auto result = RunProgram({"--headless", "--frames", "50", "--seed", seed, "--scene", "demo", "--data-dir", Path(name).string(),
                                   "--screenshot", Path("shot.png").string()},
                                  scratch_);
         EXPECT_EQ(result.status, 0) << result.err;
