@@ -8,7 +8,7 @@
 #include "render/opacity/opacity_controller.h"
 #include "render/textures/texture_manager.h"
 #include "shell/startup/startup_screens.h"
-#include "ui/easings.h"
+#include "framework/easings.h"
 
 namespace Kestrava::Tome1 {
 
