@@ -33,6 +33,7 @@ constexpr float EffectDepthOffset = 5;
 
 void ParticleEffects::Play(bool backwards) {
     playedAt_ = GameTime();
+    played_ = true;
     expired_ = false;
     Each(particles, backwards, [](engine::ParticleSystem& s) { s.Play(); });
     Each(particleReferences, backwards, [](VoTech::ParticleReference& r) { r.Play(); });
@@ -52,7 +53,7 @@ bool ParticleEffects::IsAlive(bool backwards) {
 
 bool ParticleEffects::IsAliveWithin(const engine::Component& owner) {
     if (expired_ || !IsAlive(false)) return false;
-    if (GameTime() - playedAt_ < AliveTimeout) return true;
+    if (!played_ || GameTime() - playedAt_ < AliveTimeout) return true;
     expired_ = true;
     engine::Log::Warning(owner.object()->name() + ": its particles are still alive " +
                          std::to_string(static_cast<int>(AliveTimeout)) +

@@ -55,6 +55,7 @@ public:
 
 private:
     double playedAt_ = 0;
+    bool played_ = false;
     bool expired_ = false;
 };
 

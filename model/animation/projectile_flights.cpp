@@ -36,28 +36,6 @@ void NothingFlies(const engine::Component& flight, const char* missing) {
     engine::Log::Warning(flight.object()->name() + ": a flight without " + missing + "; nothing flies");
 }
 
-// The arc shared by both parabolas: from o through the control point m to e in `time` seconds, placed by
-// `place` (x, y on the curve, u along it), turned along the curve when asked and spun.
-template <class Place>
-engine::Routine Arc(ProjectileFlight& flight, engine::Vec2 o, engine::Vec2 m, engine::Vec2 e, float time, bool align,
-                    float spin, bool mirrored, Place place) {
-    for (float t = 0; t < time;) {
-        co_yield engine::NextFrame{};
-        ProjectileBase* p = flight.flyingProjectile();
-        if (!p) co_return;
-        const float dt = FrameTime();
-        t += dt;
-        const float u = t / time;
-        place(p->transform(), Utilities::Bezier(u, o, m, e), u);
-        if (align) {
-            const engine::Vec2 tangent = Utilities::BezierDerivative(u, o, m, e);
-            const float parent = p->transform().rotation() - p->transform().localRotation();
-            p->transform().SetLocalRotation(VoTech::Extensions::RotationRight(tangent) - parent);
-        }
-        SpinProjectile(p->transform(), spin, mirrored, dt);
-    }
-}
-
 }  // namespace
 
 void ProjectileOutOfScreenAnimation::Fields(engine::FieldSet& f) {
@@ -123,10 +101,37 @@ engine::Routine ProjectileOutOfScreenAnimation::Animate() {
     co_yield ArrivalEnding();
 }
 
-void ProjectileParabolaAnimation::Fields(engine::FieldSet& f) {
+void ProjectileArcFlight::Fields(engine::FieldSet& f) {
     ProjectileFlight::Fields(f);
     f("height", height)("lengthForHeight", lengthForHeight)("cloneProjectile", cloneProjectile);
     f("projectileRotation", projectileRotation)("alignRotationWithDirection", alignRotationWithDirection);
+}
+
+engine::Routine ProjectileArcFlight::FlyArc(ProjectileBase& flying, engine::Vec3 start, engine::Vec2 o, engine::Vec2 e,
+                                            bool mirrored, std::function<engine::Vec3(engine::Vec2, float)> place) {
+    const engine::Vec2 m = (o + e) * 0.5f + engine::Vec2{0, height};
+    const float time = (e - o).Length() / Speed();
+    if (alignRotationWithDirection) SetRotation(flying.transform(), VoTech::Extensions::RotationRight(m - o));
+    flying.transform().SetPosition(start);
+    flying.Show();
+    for (float t = 0; t < time;) {
+        co_yield engine::NextFrame{};
+        ProjectileBase* p = flyingProjectile();
+        if (!p) break;
+        const float dt = FrameTime();
+        t += dt;
+        const float u = t / time;
+        engine::Transform& transform = p->transform();
+        transform.SetPosition(place(Utilities::Bezier(u, o, m, e), u));
+        if (alignRotationWithDirection)
+            SetRotation(transform, VoTech::Extensions::RotationRight(Utilities::BezierDerivative(u, o, m, e)));
+        SpinProjectile(transform, projectileRotation, mirrored, dt);
+    }
+    co_yield ArrivalEnding();
+}
+
+void ProjectileParabolaAnimation::Fields(engine::FieldSet& f) {
+    ProjectileArcFlight::Fields(f);
     f("projectileOffset", projectileOffset)("projectileTargetOffset", projectileTargetOffset);
 }
 
@@ -139,25 +144,14 @@ engine::Routine ProjectileParabolaAnimation::Animate() {
         co_yield ArrivalEnding();
         co_return;
     }
-    const bool mirrored = AnimationPlacement::LooksLeft(owner.get());
-    const engine::Vec2 o = launch->xy(), e = aim->xy();
-    const engine::Vec2 m = (o + e) * 0.5f + engine::Vec2{0, height};
-    const float time = (e - o).Length() / Speed();
-    if (alignRotationWithDirection) SetRotation(flying->transform(), VoTech::Extensions::RotationRight(m - o));
     const float z = launch->z;
-    flying->transform().SetPosition({o.x, o.y, BoardDepth(o.y, z) - FlightDepthOffset});
-    flying->Show();
-    co_yield Arc(*this, o, m, e, time, alignRotationWithDirection, projectileRotation, mirrored,
-                 [this, z](engine::Transform& t, engine::Vec2 b, float) {
-                     t.SetPosition({b.x, b.y, BoardDepth(b.y, z) - FlightDepthOffset});
-                 });
-    co_yield ArrivalEnding();
+    auto onBoard = [this, z](engine::Vec2 b, float) { return engine::Vec3{b.x, b.y, BoardDepth(b.y, z) - FlightDepthOffset}; };
+    co_yield FlyArc(*flying, onBoard(launch->xy(), 0), launch->xy(), aim->xy(), AnimationPlacement::LooksLeft(owner.get()),
+                    onBoard);
 }
 
 void ProjectileParabolaAnimation2::Fields(engine::FieldSet& f) {
-    ProjectileFlight::Fields(f);
-    f("height", height)("lengthForHeight", lengthForHeight)("cloneProjectile", cloneProjectile);
-    f("projectileRotation", projectileRotation)("alignRotationWithDirection", alignRotationWithDirection);
+    ProjectileArcFlight::Fields(f);
     f("startPosition", startPosition)("endPosition", endPosition);
 }
 
@@ -169,16 +163,8 @@ engine::Routine ProjectileParabolaAnimation2::Animate() {
         co_return;
     }
     const engine::Vec3 o = startPosition, e = endPosition;
-    const engine::Vec2 m = (o.xy() + e.xy()) * 0.5f + engine::Vec2{0, height};
-    const float time = (e.xy() - o.xy()).Length() / Speed();
-    if (alignRotationWithDirection) SetRotation(flying->transform(), VoTech::Extensions::RotationRight(m - o.xy()));
-    flying->transform().SetPosition(o);
-    flying->Show();
-    co_yield Arc(*this, o.xy(), m, e.xy(), time, alignRotationWithDirection, projectileRotation, e.x - o.x < 0,
-                 [o, e](engine::Transform& t, engine::Vec2 b, float u) {
-                     t.SetPosition({b.x, b.y, o.z + (e.z - o.z) * u});
-                 });
-    co_yield ArrivalEnding();
+    co_yield FlyArc(*flying, o, o.xy(), e.xy(), e.x - o.x < 0,
+                    [o, e](engine::Vec2 b, float u) { return engine::Vec3{b.x, b.y, o.z + (e.z - o.z) * u}; });
 }
 
 void ProjectileUpDownAnimation::Fields(engine::FieldSet& f) {

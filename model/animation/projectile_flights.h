@@ -12,6 +12,8 @@
 // "offscreenOffset", "waitTime".
 #pragma once
 
+#include <functional>
+
 #include "model/animation/projectile_flight.h"
 
 namespace Kestrava {
@@ -34,15 +36,30 @@ private:
     engine::Routine Animate() override;
 };
 
-class ProjectileParabolaAnimation final : public ProjectileFlight {
+// What both arcs share: the arc's height above the middle, a copy or the projectile itself, its spin and
+// its turn along the curve.
+class ProjectileArcFlight : public ProjectileFlight {
 public:
     void Fields(engine::FieldSet& f) override;
 
     float height = 0;
-    float lengthForHeight = 0;
+    float lengthForHeight = 0;  // kept with the content; the flight does not use it
     bool cloneProjectile = false;
     float projectileRotation = 0;
     bool alignRotationWithDirection = true;
+
+protected:
+    // The flight from o over the control point o..e's middle raised by `height` to e at the projectile's
+    // speed: turned toward the control point, placed at `start`, shown, moved along the curve each frame by
+    // `place` (the point on the curve and how far along it is), then the arrival ending.
+    engine::Routine FlyArc(ProjectileBase& flying, engine::Vec3 start, engine::Vec2 o, engine::Vec2 e, bool mirrored,
+                           std::function<engine::Vec3(engine::Vec2 point, float along)> place);
+};
+
+class ProjectileParabolaAnimation final : public ProjectileArcFlight {
+public:
+    void Fields(engine::FieldSet& f) override;
+
     engine::Vec2 projectileOffset{0, 0};
     engine::Vec2 projectileTargetOffset{0, 0};
 
@@ -50,15 +67,10 @@ private:
     engine::Routine Animate() override;
 };
 
-class ProjectileParabolaAnimation2 final : public ProjectileFlight {
+class ProjectileParabolaAnimation2 final : public ProjectileArcFlight {
 public:
     void Fields(engine::FieldSet& f) override;
 
-    float height = 0;
-    float lengthForHeight = 0;
-    bool cloneProjectile = false;
-    float projectileRotation = 0;
-    bool alignRotationWithDirection = true;
     engine::Vec3 startPosition{0, 0, 0};
     engine::Vec3 endPosition{0, 0, 0};
 

@@ -9,8 +9,10 @@
 
 namespace Kestrava {
 
-void SoundAnimation::Awake() {
-    if (!sound.empty()) sound_ = VoTech::VoSoundManager::current()->RequestSound(sound);
+void SoundAnimation::Awake() { Request(); }
+
+void SoundAnimation::Request() {
+    if (!sound_ && !sound.empty()) sound_ = VoTech::VoSoundManager::current()->RequestSound(sound);
 }
 
 void SoundAnimation::OnDestroy() {
@@ -18,6 +20,7 @@ void SoundAnimation::OnDestroy() {
 }
 
 void SoundAnimation::Play() {
+    Request();
     if (sound_) VoTech::VoSoundManager::current()->PlaySound(sound_);
 }
 

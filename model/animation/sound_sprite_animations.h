@@ -24,7 +24,8 @@ namespace Kestrava {
 class SoundAnimation final : public AnimationBase {
 public:
     void Fields(engine::FieldSet& f) override { f("sound", sound); }
-    // The handle is requested when the animation wakes and released when it is destroyed.
+    // The handle is requested when the animation wakes (or, for a sound set later, when it first plays) and
+    // released when it is destroyed.
     void Awake() override;
     void OnDestroy() override;
 
@@ -33,6 +34,7 @@ public:
     std::string sound;
 
 private:
+    void Request();
     std::shared_ptr<VoTech::VoSound> sound_;
 };
 
