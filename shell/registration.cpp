@@ -1,6 +1,9 @@
 // The names scene and template files use for the shell's components.
 #include "engine/core/component_registry.h"
 #include "shell/analytics.h"
+#include "shell/gamepad/gamepad_button_handler.h"
+#include "shell/gamepad/gamepad_icon.h"
+#include "shell/gamepad/gamepad_markers.h"
 #include "shell/graphics_configuration.h"
 #include "shell/loader.h"
 #include "shell/startup/splash_screen.h"
@@ -22,6 +25,15 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<LoaderMerrowScreen>("LoaderMerrowScreen");
     engine::ComponentRegistry::Register<LoaderBookScreen>("LoaderBookScreen");
     engine::ComponentRegistry::Register<LoaderScreen>("LoaderScreen");
+    engine::ComponentRegistry::Register<GamepadButtonHandler>("GamepadButtonHandler");
+    engine::ComponentRegistry::Register<Gamepad2PButtonHandler>("Gamepad2PButtonHandler");
+    engine::ComponentRegistry::Register<GamepadSwitchLeftRight>("GamepadSwitchLeftRight");
+    engine::ComponentRegistry::Register<GamepadIcon>("GamepadIcon");
+    engine::ComponentRegistry::Register<GamepadSpriteButton>("GamepadSpriteButton");
+    engine::ComponentRegistry::Register<GamepadNode>("GamepadNode");
+    engine::ComponentRegistry::Register<GamepadNodePicker>("GamepadNodePicker");
+    engine::ComponentRegistry::Register<GamepadTextMesh>("GamepadTextMesh");
+    engine::ComponentRegistry::Register<GamepadTooltip>("GamepadTooltip");
 }
 
 }  // namespace Kestrava
