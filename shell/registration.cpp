@@ -1,6 +1,8 @@
 // The names scene and template files use for the shell's components.
 #include "engine/core/component_registry.h"
 #include "shell/analytics.h"
+#include "shell/developer/main_menu_sound_screen.h"
+#include "shell/developer/save_indicator.h"
 #include "shell/gamepad/gamepad_button_handler.h"
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_markers.h"
@@ -34,6 +36,8 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<GamepadNodePicker>("GamepadNodePicker");
     engine::ComponentRegistry::Register<GamepadTextMesh>("GamepadTextMesh");
     engine::ComponentRegistry::Register<GamepadTooltip>("GamepadTooltip");
+    engine::ComponentRegistry::Register<MainMenuSoundScreen>("MainMenuSoundScreen");
+    engine::ComponentRegistry::Register<SaveIndicator>("SaveIndicator");
 }
 
 }  // namespace Kestrava

@@ -1,0 +1,103 @@
+// The developers' level list (its buttons load their scenes once the screen is ready, and it is on no road of
+// the player) and the save indicator (shown once at a time, hidden after 1.4 s of real time).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/tome1/tome1.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/graphics/animation.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "shell/developer/main_menu_sound_screen.h"
+#include "shell/developer/save_indicator.h"
+#include "shell/loader.h"
+#include "tests/engine/core/engine_fixture.h"
+
+namespace {
+
+using Kestrava::MainMenuSoundScreen;
+using Kestrava::SaveIndicator;
+
+class DeveloperTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        previousRoot_ = engine::Resources::root();
+        engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
+        Kestrava::Tome1::RegisterTome1Components();
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot(previousRoot_);
+        EngineTest::TearDown();
+    }
+
+private:
+    std::string previousRoot_;
+};
+
+TEST_F(DeveloperTest, TheLevelListLoadsTheSceneOfATappedButtonOnceItIsReady) {
+    ASSERT_TRUE(eng().LoadScene("levels"));
+    Frames(1);
+    auto* screen = eng().FindComponent<MainMenuSoundScreen>();
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 200 && (!screen->ready() || !eng().FindComponents<Kestrava::Loader>(true).empty()); ++i) Frames(1);
+    ASSERT_TRUE(screen->ready());
+    EXPECT_TRUE(eng().FindComponents<Kestrava::Loader>(true).empty());
+
+    auto* mainMenu = eng().FindObject("mainmenu")->GetComponent<VoTech::VoSpriteButton>();
+    mainMenu->Index = 0;  // a showcase battle: logged, nothing loads
+    mainMenu->Tap();
+    Frames(2);
+    EXPECT_TRUE(Logged("b3_movie_mainmenu"));
+    EXPECT_EQ(eng().activeScene().name(), "levels");
+    mainMenu->Index = -1;
+    mainMenu->Tap();
+    Frames(2);
+    EXPECT_EQ(eng().activeScene().name(), "b1_mainmenu");
+}
+
+TEST_F(DeveloperTest, NoSceneOfThePlayersRoadLeadsToTheLevelList) {
+    for (const char* scene : {"startup", "init_graphics", "splash", "autosave", "book", "loader", "b1_mainmenu"}) {
+        SCOPED_TRACE(scene);
+        std::ifstream file(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/" + scene + ".json");
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find("levels"), std::string::npos);
+    }
+    std::ifstream build(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/build.json");
+    const auto list = nlohmann::json::parse(build)["scenes"];
+    EXPECT_EQ(list.back(), "levels");  // reached only with --scene
+}
+
+TEST_F(DeveloperTest, TheSaveIndicatorShowsOnceAtATimeAndHidesAfterItsRealTime) {
+    SaveIndicator* indicator = SaveIndicator::current();
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_NE(indicator->indicator(), nullptr);
+    auto* animator = indicator->indicator()->GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_FALSE(indicator->shown());
+
+    eng().time().timeScale = 0;  // a paused game: real time still counts
+    indicator->ShowIndicator();
+    Frames(1, 0.5f);
+    EXPECT_EQ(animator->currentState(), "appear");
+    EXPECT_FALSE(indicator->CanSave());
+    indicator->ShowIndicator();  // ignored: the first showing runs on
+    Frames(1, 0.5f);
+    EXPECT_TRUE(indicator->CanSave());
+    EXPECT_TRUE(indicator->shown());
+    Frames(1, 0.5f);
+    EXPECT_FALSE(indicator->shown());
+    Frames(1, 0.1f);
+    EXPECT_EQ(animator->currentState(), "disappear");
+    eng().time().timeScale = 1;
+
+    indicator->ShowIndicator();
+    indicator->ResetTimer();
+    EXPECT_FLOAT_EQ(indicator->time(), 0.0f);
+}
+
+}  // namespace
