@@ -1,0 +1,83 @@
+// The cost of starting the game: the CPU time of the process from the start of a run to the main menu's first
+// frame, headless, through every start-up screen (the book registry, the graphics warm-up, the splash, the
+// autosave notice, the book screen and the loader scene with its services). The screens' authored waits (the
+// splash's hold and cross-fades, the notice's pauses and fades, the curtain's fade) are not counted: every
+// frame lasts ten seconds of game time, so each wait passes in the frame it begins. Reported beside it: the
+// process's peak resident memory once the main menu shows.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "app/startup.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+
+namespace {
+
+constexpr float kFrameTime = 10.0f;  // seconds of game time per frame: longer than any authored wait
+constexpr int kFrameLimit = 600;     // a chain that has not reached the menu by then is broken
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_StartupToMainMenu(benchmark::State& state) {
+    engine::Log::SetConsole(false);
+    kestrava::Options options;
+    options.headless = true;
+    options.dataDir = (std::filesystem::temp_directory_path() / "kestrava-startup-bench").string();
+    int frames = 0;
+    for (auto _ : state) {
+        const double begin = ProcessCpuSeconds();
+        kestrava::Startup startup;
+        if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
+            state.SkipWithError(error->c_str());
+            break;
+        }
+        startup.seed = 1;
+        engine::HeadlessBackend backend(options.size, kFrameTime);
+        kestrava::Session session(backend, options, startup);
+        session.engine().time().maximumDeltaTime = kFrameTime;
+        if (!session.Start()) {
+            state.SkipWithError("the first scene did not start");
+            break;
+        }
+        frames = 0;
+        while (session.engine().activeScene().name() != "b1_mainmenu" && frames < kFrameLimit) {
+            session.Frame();
+            ++frames;
+        }
+        if (frames == kFrameLimit) {
+            state.SkipWithError("the start-up chain did not reach the main menu");
+            break;
+        }
+        session.Frame();  // the main menu's first frame
+        state.SetIterationTime(ProcessCpuSeconds() - begin);
+        state.PauseTiming();
+        engine::Resources::UnloadUnused();  // the next run reads its content anew, as a new process would
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+    engine::Log::SetConsole(true);
+}
+BENCHMARK(BM_StartupToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
