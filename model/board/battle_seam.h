@@ -1,13 +1,26 @@
-// What the board needs of the running battle, as interfaces the battle implements: the battle's board and
-// the sides that own stacks. The battle controller binds itself when its scene starts; outside a battle
-// nothing is bound and `BattleSeam::current()` is null.
+// What the board and the stacks need of the running battle, as interfaces the battle implements: the
+// battle's board, its round and action count, the feedback it shows for hits and healing, its lists of the
+// living, the effects it applies, and the sides that own stacks with their armies. The battle controller
+// binds itself when its scene starts; outside a battle nothing is bound and `BattleSeam::current()` is null.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/connection.h"
+#include "engine/core/field_set.h"
+
+namespace engine {
+class Object;
+}
 
 namespace Kestrava {
 
+class ActionBase;
+class AnimationSequence;
+class CreatureStack;
+class CreatureStackEffect;
 class Field;
+class ICreatureStackEffectBuilder;
 
 // One side of a battle.
 class IBattlePlayer {
@@ -17,6 +30,12 @@ public:
     virtual int side() const = 0;
     // The side of the board its stacks start on.
     virtual bool onRightSide() const = 0;
+    // Its armies: every stack it controls, and those alive. A stack that dies leaves the living, one raised
+    // or won over joins them.
+    virtual void AddToArmy(CreatureStack* /*stack*/) {}
+    virtual bool RemoveFromArmy(CreatureStack* /*stack*/) { return false; }
+    virtual void AddToAliveArmy(CreatureStack* /*stack*/) {}
+    virtual bool RemoveFromAliveArmy(CreatureStack* /*stack*/) { return false; }
 };
 
 // The running battle, as the board and its tiles see it.
@@ -27,6 +46,36 @@ public:
     virtual Field* field() const = 0;
     // The side whose turn it is; null between turns.
     virtual IBattlePlayer* currentPlayer() const { return nullptr; }
+
+    // The round being fought (1 for the first) and the number of the action being carried out.
+    virtual std::int32_t currentRound() const { return 0; }
+    virtual std::int32_t actionNumber() const { return 0; }
+    // The template of a stack's badge; empty for none.
+    virtual engine::Template badgeTemplate() const { return {}; }
+
+    // Feedback for hits and healing, added to the step's sequence.
+    virtual void ShowDamageNumber(CreatureStack* /*stack*/, std::int32_t /*damage*/, bool /*critical*/,
+                                  engine::Object* /*customIndicator*/, AnimationSequence* /*sequence*/) {}
+    virtual void ShowDamage(CreatureStack* /*stack*/, std::int32_t /*oldHitPoints*/, std::int32_t /*newHitPoints*/,
+                            bool /*critical*/, AnimationSequence* /*sequence*/) {}
+    virtual void ShowDamageAndDead(CreatureStack* /*stack*/, std::int32_t /*oldHitPoints*/, std::int32_t /*newHitPoints*/,
+                                   std::int32_t /*oldCount*/, std::int32_t /*newCount*/, bool /*critical*/,
+                                   AnimationSequence* /*sequence*/) {}
+    virtual void ShowHealing(CreatureStack* /*stack*/, std::int32_t /*oldHitPoints*/, std::int32_t /*healed*/,
+                             AnimationSequence* /*sequence*/) {}
+    virtual void ShowHealingStack(CreatureStack* /*stack*/, std::int32_t /*oldCount*/, std::int32_t /*newCount*/,
+                                  std::int32_t /*healed*/, AnimationSequence* /*sequence*/) {}
+    // Tells the players of a hit.
+    virtual void OnCreatureDamage(CreatureStack* /*stack*/, ActionBase* /*action*/, CreatureStack* /*attacker*/,
+                                  bool /*critical*/, AnimationSequence* /*sequence*/) {}
+    // The stack leaves the living (and the initiative line), or comes back to them.
+    virtual void SetCreatureDead(CreatureStack* /*stack*/) {}
+    virtual void SetCreatureAlive(CreatureStack* /*stack*/) {}
+
+    // Effects as the battle applies and removes them (the model's rules by default).
+    virtual CreatureStackEffect* AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player,
+                                           CreatureStack* target, std::int32_t count);
+    virtual void RemoveEffect(CreatureStackEffect* effect);
 };
 
 // The battle that is running now. Binding returns a connection that unbinds when it ends, so a battle

@@ -20,6 +20,12 @@ class CreatureStack;
 class FieldTile;
 class IBattlePlayer;
 
+// The outcome of an action about to apply, as the effects of both stacks bend it.
+enum class ActionResult : std::int32_t { Apply = 0, Miss = 1, Evasion = 2 };
+struct ActionState {
+    ActionResult result = ActionResult::Apply;
+};
+
 // What an action can do with a tile.
 enum class ActionTargetCheckInfo : std::int32_t { None = 0, Action = 1, MoveAndAction = 2, ActionHalf = 3, Hint = 4 };
 
@@ -45,6 +51,8 @@ public:
     virtual ActionTargetCheckInfo CheckTarget(FieldTile* /*tile*/) { return ActionTargetCheckInfo::None; }
     // CheckTarget gives Action or ActionHalf.
     bool CanTarget(FieldTile* tile);
+    // The expected damage of one use against the stack (any stack for null).
+    virtual float GetAverageDamage(CreatureStack* /*enemy*/) { return 0; }
 
     std::string className;
     std::string iconSpriteBundle;
@@ -61,6 +69,8 @@ private:
 class CreatureAction : public ActionBase {
 public:
     virtual void NewTurn() {}
+    // Whether the action can strike back (asked after its state update).
+    virtual bool CanRetaliate() { return true; }
 };
 
 }  // namespace Kestrava
