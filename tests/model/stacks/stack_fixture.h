@@ -105,7 +105,7 @@ protected:
 // activation and hooks.
 class TestCookie : public Kestrava::CumulativeCreatureStackEffectCookie {
 public:
-    explicit TestCookie(std::string name, int turns) : name_(std::move(name)), turnsLeft(turns) {}
+    explicit TestCookie(std::string name, int turns) : turnsLeft(turns), name_(std::move(name)) {}
     std::string id() const override { return name_; }
     bool IsOver() override { return turnsLeft <= 0; }
     void OnNewTurn() override { --turnsLeft; }
