@@ -1,6 +1,7 @@
 // The names scene and template files use for the shell's components.
 #include "engine/core/component_registry.h"
 #include "shell/analytics.h"
+#include "shell/credits/credits_popup.h"
 #include "shell/developer/main_menu_sound_screen.h"
 #include "shell/developer/save_indicator.h"
 #include "shell/gamepad/gamepad_button_handler.h"
@@ -8,6 +9,10 @@
 #include "shell/gamepad/gamepad_markers.h"
 #include "shell/graphics_configuration.h"
 #include "shell/loader.h"
+#include "shell/settings/settings_difficulty_popup.h"
+#include "shell/settings/settings_popup.h"
+#include "shell/settings/settings_volume_control.h"
+#include "shell/settings/settings_volume_popup.h"
 #include "shell/startup/splash_screen.h"
 #include "shell/startup/startup_screens.h"
 #include "shell/shell.h"
@@ -38,6 +43,11 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<GamepadTooltip>("GamepadTooltip");
     engine::ComponentRegistry::Register<MainMenuSoundScreen>("MainMenuSoundScreen");
     engine::ComponentRegistry::Register<SaveIndicator>("SaveIndicator");
+    engine::ComponentRegistry::Register<SettingsPopup>("SettingsPopup");
+    engine::ComponentRegistry::Register<SettingsVolumePopup>("SettingsVolumePopup");
+    engine::ComponentRegistry::Register<SettingsVolumeControl>("SettingsVolumeControl");
+    engine::ComponentRegistry::Register<SettingsDifficultyPopup>("SettingsDifficultyPopup");
+    engine::ComponentRegistry::Register<CreditsPopup>("CreditsPopup");
 }
 
 }  // namespace Kestrava

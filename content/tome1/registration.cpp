@@ -1,4 +1,5 @@
 // The names scene and template files use for the first campaign's components.
+#include "content/tome1/shell/credits_popup.h"
 #include "content/tome1/shell/loader_autosave_screen.h"
 #include "content/tome1/shell/loader_book_screen.h"
 #include "content/tome1/shell/loader_main.h"
@@ -13,6 +14,7 @@ void RegisterTome1Components() {
     engine::ComponentRegistry::Register<LoaderMain>("Kestrava.Tome1.LoaderMain");
     engine::ComponentRegistry::Register<LoaderAutosaveScreen>("Kestrava.Tome1.LoaderAutosaveScreen");
     engine::ComponentRegistry::Register<LoaderBookScreen>("Kestrava.Tome1.LoaderBookScreen");
+    engine::ComponentRegistry::Register<CreditsPopup>("Kestrava.Tome1.CreditsPopup");
 }
 
 }  // namespace Kestrava::Tome1

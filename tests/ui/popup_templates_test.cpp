@@ -7,9 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/graphics/screen.h"
-#include "render/buttons/vo_button_base.h"
-#include "render/sprites/sprite.h"
 #include "tests/ui/ui_fixture.h"
+#include "tests/ui/window_fit.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
 #include "ui/item_info_popup.h"
@@ -32,33 +31,11 @@ protected:
         // The game's design height: 768 pixels, an orthographic size of 384.
         camera->SetOrthographicSize(384);
     }
-    engine::Rect View() const {
-        const float h = 384, w = h * camera->aspect();
-        return {-w, -h, 2 * w, 2 * h};
-    }
-    // The window appears, its panel lies inside the view and each button inside the panel.
+    // The window appears and fits the view.
     void CheckWindow(Popup* popup) {
         ASSERT_NE(popup, nullptr);
         ASSERT_GE(RunUntil([popup] { return popup->isReady() && !popup->isAppearing(); }), 0);
-        EXPECT_TRUE(popup->isVisible());
-        EXPECT_EQ(popup->opacityController->opacity(), 1);
-        auto* panel = popup->object()->GetComponent<VoTech::VoSprite>();
-        ASSERT_NE(panel, nullptr);
-        const engine::Rect area = panel->GetSpriteArea();
-        ASSERT_GT(area.width, 0);
-        const engine::Rect view = View();
-        EXPECT_GE(area.x, view.x);
-        EXPECT_LE(area.xMax(), view.xMax());
-        EXPECT_GE(area.y, view.y);
-        EXPECT_LE(area.yMax(), view.yMax());
-        for (VoTech::VoButtonBase* button : popup->object()->GetComponentsInChildren<VoTech::VoButtonBase>()) {
-            SCOPED_TRACE(button->object()->name());
-            const engine::Vec3 p = button->transform().localPosition();
-            EXPECT_GE(p.x + button->TouchArea.x, area.x);
-            EXPECT_LE(p.x + button->TouchArea.xMax(), area.xMax());
-            EXPECT_GE(p.y + button->TouchArea.y, area.y);
-            EXPECT_LE(p.y + button->TouchArea.yMax(), area.yMax());
-        }
+        uitest::ExpectWindowFits(*popup, *camera);
     }
     void ExpectNoErrors() {
         for (const std::string& line : logged) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;

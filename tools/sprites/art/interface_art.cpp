@@ -21,22 +21,22 @@ SheetAnimation Still(std::string name, const Canvas& picture, std::optional<Bord
     return a;
 }
 
-// ---- buttons: 160 × 56, the face lifted 3 pixels over its shadow until pressed
+// ---- buttons: 160 × 56 (or wider), the face lifted 3 pixels over its shadow until pressed
 
 enum class ButtonState { Normal, Pressed, Disabled };
 
-Canvas Button(const std::string& label, engine::Color32 colour, ButtonState state) {
-    Canvas c(160, 56);
+Canvas Button(const std::string& label, engine::Color32 colour, ButtonState state, int width = 160) {
+    Canvas c(width, 56);
     const bool pressed = state == ButtonState::Pressed;
     if (state == ButtonState::Disabled) colour = Rgb(0x7f8790);
     if (pressed) colour = Shade(colour, 200);
     const int top = pressed ? 5 : 2;
-    if (!pressed) c.FillRoundRect(2, 7, 156, 48, 14, Rgb(0x000000, 90));
-    c.FillRoundRect(0, top, 160, 48, 14, kInk);
-    c.FillRoundRect(2, top + 2, 156, 44, 12, colour);
-    c.FillRoundRect(8, top + 5, 144, 15, 7, Mix(colour, Rgb(0xffffff), pressed ? 40 : 90));
+    if (!pressed) c.FillRoundRect(2, 7, width - 4, 48, 14, Rgb(0x000000, 90));
+    c.FillRoundRect(0, top, width, 48, 14, kInk);
+    c.FillRoundRect(2, top + 2, width - 4, 44, 12, colour);
+    c.FillRoundRect(8, top + 5, width - 16, 15, 7, Mix(colour, Rgb(0xffffff), pressed ? 40 : 90));
     const engine::Color32 text = state == ButtonState::Disabled ? Rgb(0xc8ccd2) : Rgb(0xffffff);
-    PixelFont::DrawCentred(c, label, 80, top + 17, 2, text, kInk);
+    PixelFont::DrawCentred(c, label, width / 2, top + 17, 2, text, kInk);
     return c;
 }
 
@@ -136,7 +136,73 @@ Canvas Bubble() {
     return c;
 }
 
+// ---- settings: a round close button, arrows, volume bars and the difficulty tick
+
+Canvas CloseButton(ButtonState state) {
+    Canvas c(52, 52);
+    const bool pressed = state == ButtonState::Pressed;
+    engine::Color32 colour = state == ButtonState::Disabled ? Rgb(0x7f8790) : Rgb(0xc0504a);
+    if (pressed) colour = Shade(colour, 200);
+    const float cy = pressed ? 27 : 25;
+    if (!pressed) c.FillEllipse(26, 28, 24, 24, Rgb(0x000000, 90));
+    c.FillEllipse(26, cy, 24, 24, kInk);
+    c.FillEllipse(26, cy, 21, 21, colour);
+    c.Line({17, cy - 9}, {35, cy + 9}, 6, Rgb(0xffffff));
+    c.Line({35, cy - 9}, {17, cy + 9}, 6, Rgb(0xffffff));
+    return c;
+}
+
+Canvas Arrow(bool right, ButtonState state) {
+    Canvas c(48, 52);
+    const bool pressed = state == ButtonState::Pressed;
+    engine::Color32 colour = state == ButtonState::Disabled ? Rgb(0x7f8790) : Rgb(0xd4a52a);
+    if (pressed) colour = Shade(colour, 200);
+    const float y = pressed ? 28 : 25;
+    auto shape = [right, y](float grow) {
+        const float tip = right ? 44 + grow : 4 - grow, back = right ? 8 - grow : 40 + grow;
+        return std::vector<Point>{{back, y - 20 - grow}, {tip, y}, {back, y + 20 + grow}};
+    };
+    c.FillPolygon(shape(2), kInk);
+    c.FillPolygon(shape(0), colour);
+    return c;
+}
+
+Canvas VolumeBar(bool lit) {
+    Canvas c(20, 44);
+    c.FillRoundRect(0, 0, 20, 44, 5, kInk);
+    c.FillRoundRect(2, 2, 16, 40, 4, lit ? Rgb(0xf1c232) : Rgb(0x39415a));
+    if (lit) c.FillRoundRect(5, 5, 5, 30, 2, Rgb(0xfff0a8));
+    return c;
+}
+
+Canvas Tick() {
+    Canvas c(44, 44);
+    c.Polyline({{7, 22}, {18, 34}, {38, 9}}, 10, kInk);
+    c.Polyline({{8, 22}, {18, 32}, {37, 10}}, 5, Rgb(0x5fd35f));
+    return c;
+}
+
+void AddStates(std::vector<SheetAnimation>& out, const std::string& name, Canvas (*draw)(ButtonState)) {
+    out.push_back(Still(name, draw(ButtonState::Normal)));
+    out.push_back(Still(name + "_tap", draw(ButtonState::Pressed)));
+    out.push_back(Still(name + "_disabled", draw(ButtonState::Disabled)));
+}
+
 }  // namespace
+
+std::vector<SheetAnimation> SettingsAnimations() {
+    std::vector<SheetAnimation> out;
+    out.push_back(Still("settings_panel", WindowPanel(520, 460, Rgb(0xc9a55a), Rgb(0x1f2a44, 245))));
+    out.push_back(Still("credits_panel", WindowPanel(620, 560, Rgb(0x8a6a3a), Rgb(0x2a2438, 245))));
+    AddStates(out, "button_wide", [](ButtonState s) { return Button("", Rgb(0x3a6fd8), s, 280); });
+    AddStates(out, "button_close", CloseButton);
+    AddStates(out, "arrow_left", [](ButtonState s) { return Arrow(false, s); });
+    AddStates(out, "arrow_right", [](ButtonState s) { return Arrow(true, s); });
+    out.push_back(Still("volume_bar", VolumeBar(false)));
+    out.push_back(Still("volume_bar_on", VolumeBar(true)));
+    out.push_back(Still("tick", Tick()));
+    return out;
+}
 
 std::vector<SheetAnimation> PopupAnimations() {
     std::vector<SheetAnimation> out;

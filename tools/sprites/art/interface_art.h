@@ -16,5 +16,9 @@ std::vector<SheetAnimation> PanelAnimations();
 // The windows' art: "popup_panel", "popup_card", "popup_icon_frame", "tooltip_bubble" and the blank-faced
 // "button_yes", "button_no" and "button_more" in their three states.
 std::vector<SheetAnimation> PopupAnimations();
+// The settings and credits windows' art: "settings_panel", "credits_panel", the blank-faced "button_wide", the
+// round "button_close" and the "arrow_left" and "arrow_right" in their three states, the volume bars
+// "volume_bar" and "volume_bar_on", and the difficulty "tick".
+std::vector<SheetAnimation> SettingsAnimations();
 
 }  // namespace kestrava::tools

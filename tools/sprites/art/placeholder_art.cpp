@@ -1,6 +1,6 @@
 // The generator: every sheet of placeholder art (demo creatures and interface, battle board and effects,
-// windows, the first campaign's creatures and items, the loading curtain's figures), packed and written with
-// their bundles.
+// windows, the settings and credits windows, the first campaign's creatures and items, the loading curtain's
+// figures), packed and written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
@@ -74,6 +74,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     popups.source = "placeholder art: windows";
     popups.animations = PopupAnimations();
     if (!AddAtlas(popups, files, error)) return false;
+
+    Sheet settings;
+    settings.name = "SettingsInterface";
+    settings.source = "placeholder art: settings and credits windows";
+    settings.animations = SettingsAnimations();
+    if (!AddAtlas(settings, files, error)) return false;
 
     Sheet campaignCreatures;
     campaignCreatures.name = "Tome1Creatures";

@@ -1,0 +1,62 @@
+// SettingsPopup: the settings window of the world map and the battle: volume, difficulty, back to the main
+// menu, close. The volume and difficulty buttons open their sub-windows in its place (it gives way and closes
+// as soon as the sub-window begins to appear); a second tap while one is being opened does nothing. In battle
+// the opener sets disableDifficulty before the window starts, and the difficulty button is disabled.
+//
+// Template "SettingsPopup". Scene fields: "closeButton", "volumeButton", "difficultyButton", "mainMenuButton"
+// (VoSpriteButton), "volumePopup", "difficultyPopup" (the sub-windows' templates), "disableDifficulty", and
+// the Popup's own.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/field_set.h"
+#include "engine/core/instance.h"
+#include "ui/popup.h"
+
+namespace VoTech {
+class VoButtonBase;
+class VoSpriteButton;
+}  // namespace VoTech
+
+namespace Kestrava {
+
+class SettingsPopup : public VoTech::Popup {
+public:
+    static constexpr std::string_view TypeName = "SettingsPopup";
+    static constexpr std::string_view TemplatePath = "SettingsPopup";
+    // The depth the world map and the battle open it at.
+    static constexpr float GameDepth = 20;
+
+    // A new window from the template at (0, 0, z); none (logged) without the template. The caller may set
+    // disableDifficulty before the window starts.
+    static SettingsPopup* Create(float z);
+
+    void Fields(engine::FieldSet& f) override;
+
+    bool isLocked() const { return locked_; }
+    // The sub-window being opened, while it exists.
+    VoTech::Popup* subWindow() const { return subWindow_.get(); }
+
+    bool disableDifficulty = false;
+    engine::Ref<VoTech::VoSpriteButton> closeButton;
+    engine::Ref<VoTech::VoSpriteButton> volumeButton;
+    engine::Ref<VoTech::VoSpriteButton> difficultyButton;
+    engine::Ref<VoTech::VoSpriteButton> mainMenuButton;
+    engine::Template volumePopup;
+    engine::Template difficultyPopup;
+
+protected:
+    void OnConfigure() override;
+    void OnOpen() override;
+    void OnClose() override;
+
+private:
+    void OpenSubWindow(const engine::Template& source);
+    void OnMainMenuTap();
+
+    bool locked_ = false;
+    engine::Ref<VoTech::Popup> subWindow_;
+};
+
+}  // namespace Kestrava
