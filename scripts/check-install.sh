@@ -11,6 +11,8 @@ for file in bin/kestrava share/kestrava/assets/scenes/build.json share/applicati
             share/icons/hicolor/256x256/apps/org.kestrava.Kestrava.png share/metainfo/org.kestrava.Kestrava.metainfo.xml; do
   [ -e "$prefix/$file" ] || { echo "install check: $file was not installed" >&2; exit 1; }
 done
+appstreamcli validate --no-net --explain "$prefix/share/metainfo/org.kestrava.Kestrava.metainfo.xml" >&2 ||
+  { echo "install check: the AppStream metadata is not valid" >&2; exit 1; }
 (cd "$prefix" && env -u KESTRAVA_ASSETS "$prefix/bin/kestrava" --headless --frames 30 --seed 1 \
    --data-dir "$prefix/data" --screenshot "$prefix/shot.png")
 grep -q "content $prefix/share/kestrava/assets\$" "$prefix/data/kestrava.log" ||

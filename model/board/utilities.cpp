@@ -1,10 +1,12 @@
 // The game's small shared helpers and the scratch grid of board searches.
 #include "model/board/utilities.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/hex_digit.h"
 #include "engine/core/random.h"
 #include "engine/graphics/text_mesh.h"
 #include "render/text/text_mesh.h"
@@ -48,10 +50,7 @@ bool Utilities::WaitFps(int& counter, float lastFrameSeconds) {
 }
 
 int Utilities::HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
+    return std::max(0, engine::HexDigit(c));
 }
 
 engine::Color32 Utilities::Color32FromHex(std::string_view hex) {
