@@ -13,6 +13,7 @@
 #include "app/demo/popups_demo.h"
 #include "app/demo/quads_demo.h"
 #include "app/demo/save_slot_demo.h"
+#include "app/demo/settings_demo.h"
 #include "app/demo/sprite_demo.h"
 #include "app/demo/tap_demo.h"
 #include "app/demo/text_demo.h"
@@ -61,6 +62,7 @@ void RegisterComponents() {
     RegisterBoardDemo();
     RegisterVolleyDemo();
     RegisterSaveSlotDemo();
+    RegisterSettingsDemo();
     RegisterCreatureDemo();
 }
 

@@ -28,16 +28,20 @@ void DemoLocaleSwitcher::Update() {
     Next();
 }
 
-void DemoLocaleSwitcher::Next() {
+std::optional<engine::SystemLanguage> SwitchToNextLocale() {
     const VoTech::LocaleTable& table = VoTech::Localization::languages();
-    if (table.empty()) return;
+    if (table.empty()) return std::nullopt;
     const engine::SystemLanguage current = VoTech::Localization::currentLocale();
     std::vector<engine::SystemLanguage> order;
     for (const auto& entry : table) order.push_back(entry.first);
     auto at = std::find(order.begin(), order.end(), current);
     const std::size_t index = at == order.end() ? 0 : (static_cast<std::size_t>(at - order.begin()) + 1) % order.size();
     VoTech::Localization::SetCurrentLocale(order[index]);
-    Show();
+    return order[index];
+}
+
+void DemoLocaleSwitcher::Next() {
+    if (SwitchToNextLocale()) Show();
 }
 
 void DemoLocaleSwitcher::Show() {

@@ -2,6 +2,7 @@
 // (as a language menu would), and floating battle numbers drawn with the bitmap font.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ private:
     float elapsed_ = 0;
     std::size_t next_ = 0;
 };
+
+// Makes the locale after the current one in the locale table current (the first after the last); the new
+// locale, or nothing when the table is empty.
+std::optional<engine::SystemLanguage> SwitchToNextLocale();
 
 // Registers the two for scene files.
 void RegisterTextDemo();
