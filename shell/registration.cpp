@@ -1,6 +1,8 @@
 // The names scene and template files use for the shell's components.
 #include "engine/core/component_registry.h"
 #include "shell/analytics.h"
+#include "shell/chat/chat_comics.h"
+#include "shell/chat/chat_message.h"
 #include "shell/credits/credits_popup.h"
 #include "shell/developer/main_menu_sound_screen.h"
 #include "shell/developer/save_indicator.h"
@@ -9,6 +11,7 @@
 #include "shell/gamepad/gamepad_markers.h"
 #include "shell/graphics_configuration.h"
 #include "shell/loader.h"
+#include "shell/main_menu/main_menu_book_ad.h"
 #include "shell/settings/settings_difficulty_popup.h"
 #include "shell/settings/settings_popup.h"
 #include "shell/settings/settings_volume_control.h"
@@ -48,6 +51,9 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<SettingsVolumeControl>("SettingsVolumeControl");
     engine::ComponentRegistry::Register<SettingsDifficultyPopup>("SettingsDifficultyPopup");
     engine::ComponentRegistry::Register<CreditsPopup>("CreditsPopup");
+    engine::ComponentRegistry::Register<ChatComics>("ChatComics");
+    engine::ComponentRegistry::Register<ChatMessageEmpty>("ChatMessageEmpty");
+    engine::ComponentRegistry::Register<MainMenuBookAd>("MainMenuBookAd");
 }
 
 }  // namespace Kestrava

@@ -9,6 +9,7 @@ output is deterministic, so the committed files only change when this script doe
   assets/Sounds/battle/arrow_hit.wav    an arrow striking a creature (alias battle_arrow_hit)
   assets/Music/Title.wav        the menu theme, a seamless loop
   assets/Music/Theme.wav        the story theme, a seamless loop
+  assets/Music/Battle.wav       the march of war, a seamless loop
   assets/Sounds/creatures/<kind>_death.wav   each creature kind's death cry (alias creature_<kind>_death)
 """
 
@@ -124,6 +125,19 @@ def story_theme():
     return loop(notes, 60 / 84, 12, MUSIC_RATE, lambda f, s, r: pad(f, s, r) if f < 200 else pluck(f, s, r))
 
 
+def battle_theme():
+    """E minor, 132 beats a minute, four bars of four: a driving bass in eighths under a rising call."""
+    bars = [(40, [64, 67, 71, 67]), (36, [64, 67, 72, 67]), (38, [62, 66, 69, 74]), (35, [63, 66, 71, 75])]
+    notes = []
+    for bar, (bass, call) in enumerate(bars):
+        start = bar * 4
+        for step in range(8):
+            notes.append((start + step * 0.5, bass + (12 if step % 4 == 3 else 0), 0.45, 0.7))
+        for beat, tone in enumerate(call):
+            notes.append((start + beat, tone + 12, 0.9, 0.4))
+    return loop(notes, 60 / 132, 16, MUSIC_RATE, lambda f, s, r: pad(f, s, r) if f < 200 else pluck(f, s, r))
+
+
 def noise(seconds, decay, seed, rate=RATE, level=0.5):
     """A burst of white noise that dies away, from a fixed linear congruential sequence (the same bytes on
     every run)."""
@@ -217,6 +231,7 @@ def main():
     write(ASSETS / "Sounds" / "battle" / "arrow_hit.wav", arrow_hit())
     write(ASSETS / "Music" / "Title.wav", title_theme(), MUSIC_RATE)
     write(ASSETS / "Music" / "Theme.wav", story_theme(), MUSIC_RATE)
+    write(ASSETS / "Music" / "Battle.wav", battle_theme(), MUSIC_RATE)
     for name, frequency, seconds in CREATURE_DEATHS:
         write(ASSETS / "Sounds" / "creatures" / (name + "_death.wav"), glide(frequency, seconds))
 

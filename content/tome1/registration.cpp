@@ -1,4 +1,5 @@
 // The names scene and template files use for the first campaign's components.
+#include "content/tome1/shell/comics_screens.h"
 #include "content/tome1/shell/credits_popup.h"
 #include "content/tome1/shell/loader_autosave_screen.h"
 #include "content/tome1/shell/loader_book_screen.h"
@@ -15,6 +16,8 @@ void RegisterTome1Components() {
     engine::ComponentRegistry::Register<LoaderAutosaveScreen>("Kestrava.Tome1.LoaderAutosaveScreen");
     engine::ComponentRegistry::Register<LoaderBookScreen>("Kestrava.Tome1.LoaderBookScreen");
     engine::ComponentRegistry::Register<CreditsPopup>("Kestrava.Tome1.CreditsPopup");
+    engine::ComponentRegistry::Register<ComicsScreen1>("Kestrava.Tome1.ComicsScreen1");
+    engine::ComponentRegistry::Register<ComicsScreen2>("Kestrava.Tome1.ComicsScreen2");
 }
 
 }  // namespace Kestrava::Tome1

@@ -23,8 +23,9 @@ protected:
         engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
     }
 
-    // Every id of every file of one locale.
-    static std::set<std::string> Ids(const std::string& code) {
+    // Every id of every file of one locale; with textsOnly, only the texts (not the numbers that set a text's
+    // size or wrap, which two locales may well share).
+    static std::set<std::string> Ids(const std::string& code, bool textsOnly = false) {
         std::set<std::string> ids;
         const std::string folder = "Localization/" + code;
         for (const std::string& file : engine::Resources::List(folder)) {
@@ -33,6 +34,7 @@ protected:
             VoTech::MessageTables tables;
             VoTech::MessageFileReader::Read(*text, file, folder + "/" + file, tables);
             for (const auto& [id, value] : tables.texts) ids.insert(id);
+            if (textsOnly) continue;
             for (const auto& [id, value] : tables.integers) ids.insert(id);
             for (const auto& [id, value] : tables.doubles) ids.insert(id);
         }
@@ -63,8 +65,9 @@ TEST_F(LocalizationContentTest, BothLocalesCarryTheSameIdsAndReadCleanly) {
         EXPECT_TRUE(english.contains(id)) << id;
 }
 
-TEST_F(LocalizationContentTest, EveryIdReadsInBothLocalesAndDiffersBetweenThem) {
-    const std::set<std::string> ids = Ids("en");
+TEST_F(LocalizationContentTest, EveryTextReadsInBothLocalesAndDiffersBetweenThem) {
+    const std::set<std::string> ids = Ids("en", true);
+    EXPECT_LT(ids.size(), Ids("en").size());
     std::map<std::string, std::string> englishTexts;
     Localization::SetCurrentLocale(SystemLanguage::English);
     for (const std::string& id : ids) {
