@@ -252,12 +252,16 @@ TEST_F(ProjectileAnimationsTest, AFlightWaitsForItsTrailToFadeWhenAsked) {
 }
 
 TEST_F(ProjectileAnimationsTest, ASpeedOfNothingIsRefusedWhenReadAndASecondPlayStartsTheFlightAfresh) {
-    engine::Template t;
-    t.data = std::make_shared<const nlohmann::json>(nlohmann::json::parse(
-        R"({"name": "Bolt", "components": [{"type": "ProjectileOutOfScreenAnimation", "projectileSpeed": 0}]})"));
-    auto* bolt = eng().Instantiate(t, {0, 0, 0})->GetComponent<ProjectileOutOfScreenAnimation>();
-    EXPECT_TRUE(Logged("Bolt: projectileSpeed must be above 0, found 0"));
-    EXPECT_FLOAT_EQ(bolt->projectileSpeed, ProjectileFlight::DefaultSpeed);
+    for (const char* speed : {"0", "-250"}) {
+        SCOPED_TRACE(speed);
+        engine::Template t;
+        t.data = std::make_shared<const nlohmann::json>(nlohmann::json::parse(
+            std::string(R"({"name": "Bolt", "components": [{"type": "ProjectileOutOfScreenAnimation", "projectileSpeed": )") +
+            speed + "}]}"));
+        auto* bolt = eng().Instantiate(t, {0, 0, 0})->GetComponent<ProjectileOutOfScreenAnimation>();
+        EXPECT_TRUE(Logged(std::string("Bolt: projectileSpeed must be above 0, found ") + speed));
+        EXPECT_FLOAT_EQ(bolt->projectileSpeed, ProjectileFlight::DefaultSpeed);
+    }
 
     auto* volley = Flight<ProjectileOutOfScreenAnimation>(1536);
     volley->projectileAngle = 90;

@@ -105,7 +105,10 @@ TEST_F(CreatureAnimationsTest, SoundsPlayOnTheirDelaysUntilTheActionEnds) {
     auto* blow = o->AddComponent<Kestrava::CreatureAnimation>();
     blow->animationName = "knight_attack";  // 4 frames at 8 a second: 0.5 s
     blow->sounds = {{"t_long", 0.6f, nullptr}, {"", 0.1f, nullptr}, {"t_long", 0.3f, nullptr}, {"t_long", 0, nullptr}};
+    const auto probe = VoTech::VoSoundManager::current()->RequestSound("t_long");
+    const int before = probe->refCount;
     o->SetActive(true);
+    EXPECT_EQ(probe->refCount, before + 3) << "one handle for each entry with a sound";
     Frames(3);  // the clip loads
     ASSERT_EQ(blow->sounds[3].sound, "") << "entries without a sound go last";
     blow->SetOwner(knight);
@@ -121,6 +124,7 @@ TEST_F(CreatureAnimationsTest, SoundsPlayOnTheirDelaysUntilTheActionEnds) {
     EXPECT_FALSE(blow->playingSounds());
     engine::Destroy(o);
     Frames(1);
+    EXPECT_EQ(probe->refCount, before) << "every handle taken is given back, and no other";
     EXPECT_FALSE(Logged("error"));
 }
 
@@ -260,6 +264,28 @@ TEST_F(CreatureAnimationsTest, TheShooterBranchPlaysOnlyAgainstShooters) {
         Frames(1);
         EXPECT_EQ(ActiveCopies("Stored"), 0) << "the copy ends with the branch";
     }
+}
+
+TEST_F(CreatureAnimationsTest, AnOwnerOrTargetGivenAgainReachesTheBranchAtItsNextPlay) {
+    CreatureStack* archer = Knight({2, 1}, enemy, {{"isShooter", true}});
+    CreatureStack* knight = Knight({1, 1}, hero);
+    CreatureStack* second = Knight({1, 2}, hero);
+    auto* branch = Make<Kestrava::TargetIsShooterConditionalAnimation>();
+    branch->animationReference = StoredDelay(0.25f);
+    branch->SetOwner(knight);
+    EXPECT_EQ(ActiveCopies("Stored"), 0) << "nothing is made before owner and target are both known";
+    branch->SetTarget(archer->tile());
+    auto* instance = dynamic_cast<Kestrava::DelayAnimation*>(branch->loadedAnimation());
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->owner.get(), knight) << "handed over as soon as both are known";
+    EXPECT_EQ(instance->target.get(), archer->tile());
+
+    branch->SetOwner(second);
+    EXPECT_EQ(instance->owner.get(), knight) << "not before the next play";
+    branch->Play();
+    EXPECT_EQ(instance->owner.get(), second);
+    EXPECT_EQ(instance->target.get(), archer->tile());
+    EXPECT_FALSE(branch->isFinished());
 }
 
 TEST_F(CreatureAnimationsTest, ABranchWithoutItsAnimationLogsAndFinishes) {
