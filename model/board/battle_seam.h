@@ -52,6 +52,10 @@ public:
     virtual std::int32_t actionNumber() const { return 0; }
     // The template of a stack's badge; empty for none.
     virtual engine::Template badgeTemplate() const { return {}; }
+    // The orthographic sizes of the board's camera and the interface's (0 when unknown): the help mark
+    // scales by their ratio.
+    virtual float worldCameraSize() const { return 0; }
+    virtual float interfaceCameraSize() const { return 0; }
 
     // Feedback for hits and healing, added to the step's sequence.
     virtual void ShowDamageNumber(CreatureStack* /*stack*/, std::int32_t /*damage*/, bool /*critical*/,

@@ -1,7 +1,9 @@
 // The names scene files use for the battle board's components.
 #include "engine/core/component_registry.h"
 #include "model/board/board.h"
+#include "model/board/creature_hit_animations.h"
 #include "model/board/creature_stack.h"
+#include "model/board/creature_stack_indication.h"
 #include "model/board/field.h"
 #include "model/board/field_object.h"
 #include "model/board/field_tile.h"
@@ -16,6 +18,11 @@ void RegisterBoardComponents() {
     engine::ComponentRegistry::Register<Placeable>("Placeable");
     engine::ComponentRegistry::Register<Obstacle>("Obstacle");
     engine::ComponentRegistry::Register<CreatureStack>("CreatureStack");
+    engine::ComponentRegistry::Register<CreatureStackIndication>("CreatureStackIndication");
+    engine::ComponentRegistry::Register<CreatureHealthBar>("CreatureHealthBar");
+    engine::ComponentRegistry::Register<CreatureDamageIndicator>("CreatureDamageIndicator");
+    engine::ComponentRegistry::Register<CreatureHitAnimation>("CreatureHitAnimation");
+    engine::ComponentRegistry::Register<CreatureCountAnimation>("CreatureCountAnimation");
     engine::ComponentRegistry::Register<FieldTileIndicator>("FieldTileIndicator");
     engine::ComponentRegistry::Register<EffectFieldTileIndicator>("EffectFieldTileIndicator");
     engine::ComponentRegistry::Register<InfernalPoints>("InfernalPoints");

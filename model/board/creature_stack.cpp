@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
+#include "model/board/creature_stack_indication.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 
@@ -111,6 +112,7 @@ void CreatureStack::Initialize(IBattlePlayer* owner) {
         c->SetIdle();
         hitPoints = GetEffectiveAttributes().maxHitPoints;
     }
+    CreateIndication();
 }
 
 void CreatureStack::SetPosition(engine::Vec2 position) {
@@ -159,6 +161,7 @@ void CreatureStack::RefreshEffectIndication() {
     CreatureStackEffectVisual* visual = nullptr;
     for (auto it = effects.rbegin(); it != effects.rend() && !visual; ++it)
         if ((visual = (*it)->GetVisualization())) shown = it->get();
+    if (CreatureStackIndication* badge = indication.get()) badge->SetEffect(effectIndication_);
     if (shown == currentVisualEffect_ && visual == currentVisual_.get()) return;
     StopVisual();
     if (!visual) return;
@@ -177,6 +180,8 @@ void CreatureStack::SetEffectivePlayer(IBattlePlayer* controller) {
         if (previous->RemoveFromAliveArmy(this)) next->AddToAliveArmy(this);
     }
     effectivePlayer_ = controller;
+    CreatureStackIndication* badge = indication.get();
+    if (badge && previous && next && previous->onRightSide() != next->onRightSide()) badge->SetRightSide(next->onRightSide());
 }
 
 bool CreatureStack::Resurrect(std::int32_t newCount) {
@@ -200,6 +205,8 @@ bool CreatureStack::Resurrect(std::int32_t newCount) {
         c->LookDefault();
         c->SetAlive();
     }
+    UpdateIndication();
+    ShowIndication();
     retaliated_ = 0;
     return true;
 }

@@ -35,6 +35,7 @@ class ActionBase;
 class AnimationSequence;
 class Creature;
 class CreatureAction;
+class CreatureStackIndication;
 
 enum class CreatureStackIndicationType : std::int32_t { None = 0, Count = 1, Boss = 2 };
 enum class BattleSceneActorType : std::int32_t { Creature = 0, InstantCreature = 1 };
@@ -134,6 +135,18 @@ public:
     void InitializeTurn();
     void NextCreatureTurn(CreatureStack* stack);
 
+    // The badge (creature_stack_badge.cpp): its parts shown for a living stack, hidden, the health bar and
+    // order label while the stack is looked at, the turn-order text, the help mark.
+    void ShowIndication();
+    void HideIndication();
+    void ShowBar();
+    void HideBar();
+    void SetOrder(const std::string& value);
+    void SetDamageIndicator(ActionBase* /*action*/) {}
+    void SetHelpEnabled(bool enabled);
+    // The help button fired this frame.
+    bool CheckHelpClicked() const;
+
     // The damage rules (creature_stack_rules.cpp).
     static DamageData CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, ActionBase* action,
                                           const ActionDamage& damage, float factor);
@@ -188,6 +201,8 @@ public:
     std::int32_t consequentDamagesTaken = 0;
     // The rounds the computer player waits before it uses the stack's special actions.
     std::int32_t specialsAIDelay = 0;
+    // The badge, made from the battle's template at Initialize (none outside a battle).
+    engine::Ref<CreatureStackIndication> indication;
 
 private:
     void ShowOutcome(std::int32_t oldHitPoints, std::int32_t oldCount, std::int32_t total, std::int32_t damage,
@@ -195,6 +210,9 @@ private:
                      AnimationSequence* sequence);
     void CountConsecutiveDamage(CreatureStack* attacker);
     void StopVisual();
+    void CreateIndication();
+    // The badge shows the count and health as they are now.
+    void UpdateIndication();
 
     engine::Ref<engine::Object> creatureObject_;
     engine::Ref<IBattlePlayer> startPlayer_;

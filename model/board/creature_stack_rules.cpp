@@ -10,6 +10,7 @@
 #include "model/animation/animation_sequence.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
+#include "model/board/creature_stack_indication.h"
 #include "model/board/hex.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
@@ -220,6 +221,7 @@ void CreatureStack::ShowOutcome(std::int32_t oldHitPoints, std::int32_t oldCount
     }
     count = newCount;
     hitPoints = top;
+    UpdateIndication();
     if (!animateCreature) return;
     if (Creature* c = creature()) {
         IAnimation* hurt = c->SetDamaged();
@@ -263,6 +265,11 @@ void CreatureStack::Die(AnimationSequence* sequence, CreatureStack* killer, IBat
     for (const auto& effect : gone) effect->Clean();
     SetAttributesDirty();
     RefreshEffectIndication();
+    if (CreatureStackIndication* badge = indication.get()) {
+        badge->ShowCount(false);
+        badge->ShowBoss(false);
+        badge->ShowHealthBar(false);
+    }
     if (FieldTile* at = tile()) {
         at->AddDeadCreature(this);
         if (at->creature == this) at->creature = nullptr;
@@ -303,6 +310,7 @@ void CreatureStack::TakeHealing(CreatureStack* healer, ActionBase* /*action*/, s
     const std::int64_t q = (newTotal - 1) / maximum;
     count = Clamp32(q + 1);
     hitPoints = Clamp32(newTotal + excess - maximum * q);
+    UpdateIndication();
     IBattleScene* battle = BattleSeam::current();
     if (!battle) return;
     if (count == oldCount) {

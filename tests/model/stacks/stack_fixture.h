@@ -21,6 +21,7 @@ public:
     Kestrava::Field* field() const override { return field_.get(); }
     std::int32_t currentRound() const override { return round; }
     std::int32_t actionNumber() const override { return action; }
+    engine::Template badgeTemplate() const override { return {badge, nullptr, {}}; }
     void ShowDamageNumber(Kestrava::CreatureStack*, std::int32_t damage, bool critical, engine::Object*,
                           Kestrava::AnimationSequence*) override {
         Note("number " + std::to_string(damage) + (critical ? " critical" : ""));
@@ -47,6 +48,7 @@ public:
 
     std::int32_t round = 1;
     std::int32_t action = 1;
+    std::string badge;  // the badge template's path; none when empty
     std::vector<std::string> log;
 
 private:

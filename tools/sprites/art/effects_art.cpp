@@ -1,6 +1,7 @@
 // Drawing the placeholder pictures of battle effects.
 #include "tools/sprites/art/effects_art.h"
 
+#include <algorithm>
 #include <string>
 
 #include "tools/sprites/art/canvas.h"
@@ -70,7 +71,75 @@ SheetAnimation Still(std::string name, const Canvas& picture) {
     return a;
 }
 
+// 34 × 22: a rounded plate in the side's colour with a dark rim.
+Canvas Plate(std::uint32_t colour) {
+    Canvas c(34, 22);
+    c.FillRoundRect(0, 0, 34, 22, 6, kInk);
+    c.FillRoundRect(2, 2, 30, 18, 5, Rgb(colour));
+    c.FillRoundRect(4, 3, 26, 6, 3, Rgb(0xffffff, 60));
+    return c;
+}
+
+// 14 × 18: an arrow pointing up (green) or down (red), or both side by side.
+Canvas Arrows(bool up, bool down) {
+    Canvas c(up && down ? 24 : 14, 18);
+    const auto arrow = [&c](float x, bool pointsUp, std::uint32_t colour) {
+        const float tip = pointsUp ? 1 : 17, base = pointsUp ? 9 : 9, tail = pointsUp ? 17 : 1;
+        c.FillPolygon({{x + 7, tip}, {x + 13, base}, {x + 1, base}}, kInk);
+        c.FillRect(static_cast<int>(x) + 4, static_cast<int>(std::min(base, tail)), 6, 8, kInk);
+        c.FillPolygon({{x + 7, tip + (pointsUp ? 2 : -2)}, {x + 11, base}, {x + 3, base}}, Rgb(colour));
+        c.FillRect(static_cast<int>(x) + 5, static_cast<int>(std::min(base, tail)) + 1, 4, 6, Rgb(colour));
+    };
+    if (up) arrow(0, true, 0x5ccf5c);
+    if (down) arrow(up ? 10 : 0, false, 0xe04b3b);
+    return c;
+}
+
+Canvas Bar(int width, int height, std::uint32_t colour) {
+    Canvas c(width, height);
+    c.FillRect(0, 0, width, height, Rgb(colour));
+    c.FillRect(0, 0, width, 1, Rgb(0xffffff, 80));
+    return c;
+}
+
+Canvas Crown() {
+    Canvas c(24, 18);
+    c.FillPolygon({{1, 17}, {1, 4}, {7, 10}, {12, 1}, {17, 10}, {23, 4}, {23, 17}}, kInk);
+    c.FillPolygon({{3, 15}, {3, 8}, {7, 12}, {12, 5}, {17, 12}, {21, 8}, {21, 15}}, Rgb(0xf2c431));
+    return c;
+}
+
+Canvas HelpMark() {
+    Canvas c(20, 20);
+    c.FillEllipse(10, 10, 9.5f, 9.5f, kInk);
+    c.FillEllipse(10, 10, 8, 8, Rgb(0x4a8fe0));
+    c.Polyline({{7, 7}, {9, 5}, {12, 5}, {13, 8}, {10, 11}, {10, 13}}, 2, Rgb(0xffffff));
+    c.FillRect(9, 15, 2, 2, Rgb(0xffffff));
+    return c;
+}
+
+Canvas Sword() {
+    Canvas c(14, 14);
+    c.Line({2, 12}, {12, 2}, 3, kInk);
+    c.Line({3, 11}, {12, 2}, 1.5f, Rgb(0xd8dde6));
+    c.Line({2, 8}, {6, 12}, 2, Rgb(0xb07a40));
+    return c;
+}
+
 }  // namespace
+
+std::vector<SheetAnimation> BadgeAnimations() {
+    Canvas frame = Bar(62, 10, 0x1b1f2a);
+    frame.FillRect(2, 2, 58, 6, Rgb(0x3a2a2a));
+    Canvas backing(80, 22);
+    backing.FillRoundRect(0, 0, 80, 22, 8, Rgb(0x101018, 190));
+    return {Still("fight_units_blue", Plate(0x3f6fd8)), Still("fight_units_red", Plate(0xc8453a)),
+            Still("arrow_green", Arrows(true, false)),  Still("arrow_red", Arrows(false, true)),
+            Still("arrow_double", Arrows(true, true)),  Still("health_frame", frame),
+            Still("health_fill", Bar(58, 6, 0x58c850)), Still("health_chunk", Bar(58, 6, 0xf0c040)),
+            Still("boss_mark", Crown()),                Still("help_mark", HelpMark()),
+            Still("hint_backing", backing),             Still("hint_sword", Sword())};
+}
 
 std::vector<SheetAnimation> EffectAnimations() {
     SheetAnimation impact;

@@ -69,6 +69,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     effects.animations = EffectAnimations();
     if (!AddAtlas(effects, files, error)) return false;
 
+    Sheet badges;
+    badges.name = "BattleBadges";
+    badges.source = "placeholder art: stack badges";
+    badges.animations = BadgeAnimations();
+    if (!AddAtlas(badges, files, error)) return false;
+
     Sheet popups;
     popups.name = "PopupInterface";
     popups.source = "placeholder art: windows";
