@@ -17,6 +17,7 @@
 #include "app/demo/sprite_demo.h"
 #include "app/demo/tap_demo.h"
 #include "app/demo/text_demo.h"
+#include "app/demo/exchange_demo.h"
 #include "app/demo/volley_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -61,6 +62,7 @@ void RegisterComponents() {
     RegisterPopupsDemo();
     RegisterBoardDemo();
     RegisterVolleyDemo();
+    RegisterExchangeDemo();
     RegisterSaveSlotDemo();
     RegisterSettingsDemo();
     RegisterCreatureDemo();

@@ -42,13 +42,22 @@ TEST_F(BadgeTest, ABadgeIsMadeInFrontOfTheStackWithItsCountHealthAndSide) {
     EXPECT_FLOAT_EQ(Shown(badge->creatureCountOpacity.get()), 1);
     EXPECT_FLOAT_EQ(Shown(badge->bossOpacity.get()), 0);
     EXPECT_FLOAT_EQ(Shown(badge->healthBar->opacity.get()), 0) << "the health bar shows only with showHealthBar";
-    // The plate faces the middle of the board: right of a left-side stack, left of a right-side one.
-    const float leftPlate = badge->background->transform().position().x - badge->transform().position().x;
-    CreatureStackIndication* other = right->indication.get();
-    const float rightPlate = other->background->transform().position().x - other->transform().position().x;
-    EXPECT_GT(leftPlate, 0);
-    EXPECT_FLOAT_EQ(rightPlate, -leftPlate);
-    EXPECT_TRUE(other->rightSide());
+    EXPECT_FALSE(badge->rightSide());
+    EXPECT_TRUE(right->indication->rightSide());
+}
+
+TEST_F(BadgeTest, APlateSetOffTheBadgeMovesToTheSideFacingTheMiddle) {
+    CreatureStack* stack = Stack({1, 1}, 2, nlohmann::json::object(), hero);
+    CreatureStackIndication* badge = stack->indication.get();
+    engine::Transform& plate = badge->background->transform();
+    const float x = badge->transform().position().x;
+    plate.SetPosition({x + 30, plate.position().y, plate.position().z});
+    badge->SetRightSide(true);
+    EXPECT_FLOAT_EQ(plate.position().x, x - 30);
+    badge->SetRightSide(true);
+    EXPECT_FLOAT_EQ(plate.position().x, x - 30) << "the distance is kept, not added again";
+    badge->SetRightSide(false);
+    EXPECT_FLOAT_EQ(plate.position().x, x + 30);
 }
 
 TEST_F(BadgeTest, TheNumbersFollowEveryHitAndHealing) {
