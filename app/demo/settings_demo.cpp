@@ -63,6 +63,7 @@ void DemoSettings::Start() {
     Bind(languageButton, [self] {
         if (DemoSettings* demo = self.get()) demo->SwitchLanguage();
     });
+    engine::Log::Info("settings: language " + VoTech::Localization::GetLocaleCode(VoTech::Localization::currentLocale()));
 }
 
 void DemoSettings::OpenSettings(bool inBattle) {
