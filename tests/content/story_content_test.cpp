@@ -1,7 +1,7 @@
 // The story content: every texture bundle names pictures that exist; every comics screen names pages that
 // load at the 1364 × 768 the screens are laid out for, dialogue boxes that make a caption box, and lines that
 // every locale has; every caption box makes messages that can show a line and has a layer for its taps; and
-// the music the comics play is there.
+// the texts the map screen writes from code and the music the comics play are there.
 #include <set>
 
 #include "engine/core/object.h"
@@ -111,8 +111,8 @@ TEST_F(StoryContentTest, EveryCaptionBoxMakesMessagesThatCanShowALine) {
     EXPECT_TRUE(problems.empty()) << AllProblems();
 }
 
-TEST_F(StoryContentTest, TheLinesAndMusicTheComicsPlayExist) {
-    std::vector<std::string> ids;
+TEST_F(StoryContentTest, TheTextsAndMusicTheStoryScreensUseExist) {
+    std::vector<std::string> ids{"MapStandIn.Hero", "MapStandIn.ArmyLine", "MapStandIn.NoArmy"};
     for (int i = 1; i <= 3; ++i) ids.push_back("Comics.Start." + std::to_string(i));
     for (int i = 1; i <= 5; ++i) ids.push_back("Comics.End." + std::to_string(i));
     for (engine::SystemLanguage locale : {engine::SystemLanguage::English, engine::SystemLanguage::Russian}) {
