@@ -29,7 +29,8 @@ const char* Usage() {
            "  --frames N         stop after N frames (1 or more; default: until the player quits)\n"
            "  --seed N           seed every random stream (0 to 4294967295) for a reproducible run\n"
            "  --scene NAME       start at the scene NAME of the build list instead of the first\n"
-           "  --size WxH         window or headless screen size, 64x64 to 16384x16384 (default 1366x768)\n"
+           "  --size WxH         window or headless screen size, 64x64 to 16384x16384 (default: the display\n"
+           "                     settings kept from the last run, else 1366x768)\n"
            "  --data-dir DIR     saves, preferences and the log go to DIR instead of the user's folders\n"
            "  --assets DIR       read content from DIR (else $KESTRAVA_ASSETS, else the installed content)\n"
            "  --input FILE       scripted input, one event a line\n"
@@ -81,6 +82,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                 std::min(w, h) < kMinScreenSide || std::max(w, h) > kMaxScreenSide)
                 return "--size needs WIDTHxHEIGHT from 64x64 to 16384x16384, for example 1366x768";
             out.size = {w, h};
+            out.sizeGiven = true;
         } else {
             return "unknown argument: " + a;
         }

@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;
     bool autoplay = false;
     engine::ScreenSize size{1366, 768};
+    bool sizeGiven = false;  // --size was given: it wins over the display settings kept from the last run
     bool help = false;
     bool version = false;
 };

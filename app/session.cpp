@@ -13,6 +13,8 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/prefs.h"
+#include "engine/graphics/screen.h"
 #ifdef KESTRAVA_WITH_SDL
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -47,7 +49,7 @@ Session::Session(engine::Backend& backend, const Options& options, const Startup
     demo::RegisterComponents();
 }
 
-Session::~Session() = default;
+Session::~Session() { KeepDisplay(); }
 
 bool Session::Start() {
     input_ = std::make_unique<engine::Input>(engine_, options_.size);
@@ -66,7 +68,25 @@ bool Session::Start() {
         script_ = std::make_unique<engine::InputScriptPlayer>(*input_, std::move(*script));
     }
     StartGameServices();
+    if (!options_.sizeGiven) RestoreDisplay();
     return engine_.LoadScene(startup_.scene);
+}
+
+// The display mode the player kept is the one the next run starts in.
+void Session::RestoreDisplay() {
+    const int width = engine::Prefs::GetInt(kDisplayWidthKey), height = engine::Prefs::GetInt(kDisplayHeightKey);
+    if (width < kMinScreenSide || height < kMinScreenSide || width > kMaxScreenSide || height > kMaxScreenSide) return;
+    engine::Screen::SetResolution(width, height, engine::Prefs::GetInt(kDisplayFullScreenKey) != 0);
+    engine::Screen::SetVSyncCount(engine::Prefs::GetInt(kDisplayVSyncKey, 1));
+}
+
+void Session::KeepDisplay() {
+    const engine::Resolution mode = engine::Screen::currentResolution();
+    if (mode.width <= 0 || mode.height <= 0) return;
+    engine::Prefs::SetInt(kDisplayWidthKey, mode.width);
+    engine::Prefs::SetInt(kDisplayHeightKey, mode.height);
+    engine::Prefs::SetInt(kDisplayFullScreenKey, engine::Screen::fullScreen() ? 1 : 0);
+    engine::Prefs::SetInt(kDisplayVSyncKey, engine_.time().vSyncCount);
 }
 
 bool Session::Frame() {

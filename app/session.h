@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "app/options.h"
 #include "app/startup.h"
@@ -39,7 +40,16 @@ public:
     engine::Engine& engine() { return engine_; }
     const engine::RenderOutput& output() const { return *renderer_; }
 
+    // The player preferences that keep the display mode from one run to the next.
+    static constexpr std::string_view kDisplayWidthKey = "Display.Width";
+    static constexpr std::string_view kDisplayHeightKey = "Display.Height";
+    static constexpr std::string_view kDisplayFullScreenKey = "Display.FullScreen";
+    static constexpr std::string_view kDisplayVSyncKey = "Display.VSync";
+
 private:
+    void RestoreDisplay();
+    void KeepDisplay();
+
     engine::Backend& backend_;
     const Options& options_;
     const Startup& startup_;

@@ -5,6 +5,10 @@
 #include "shell/chat/chat_message.h"
 #include "shell/credits/credits_popup.h"
 #include "shell/developer/main_menu_sound_screen.h"
+#include "shell/display/change_resolution_screen.h"
+#include "shell/display/main_menu_settings_display_popup.h"
+#include "shell/display/main_menu_settings_popup.h"
+#include "shell/main_menu/main_menu_panels.h"
 #include "shell/developer/save_indicator.h"
 #include "shell/gamepad/gamepad_button_handler.h"
 #include "shell/gamepad/gamepad_icon.h"
@@ -54,6 +58,14 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<ChatComics>("ChatComics");
     engine::ComponentRegistry::Register<ChatMessageEmpty>("ChatMessageEmpty");
     engine::ComponentRegistry::Register<MainMenuBookAd>("MainMenuBookAd");
+    engine::ComponentRegistry::Register<MainMenuPanel>("MainMenuPanel");
+    engine::ComponentRegistry::Register<MainMenuSlot>("MainMenuSlot");
+    engine::ComponentRegistry::Register<MainMenuSlots>("MainMenuSlots");
+    engine::ComponentRegistry::Register<MainMenuDifficulties>("MainMenuDifficulties");
+    engine::ComponentRegistry::Register<MainMenuLanguages>("MainMenuLanguages");
+    engine::ComponentRegistry::Register<MainMenuSettingsPopup>("MainMenuSettingsPopup");
+    engine::ComponentRegistry::Register<MainMenuSettingsDisplayPopup>("MainMenuSettingsDisplayPopup");
+    engine::ComponentRegistry::Register<ChangeResolutionScreen>("ChangeResolutionScreen");
 }
 
 }  // namespace Kestrava

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -26,9 +27,11 @@ SdlBackend::SdlBackend(const std::string& title, ScreenSize size) {
         return;
     }
     start_ = last_ = SDL_GetPerformanceCounter();
+    display_ = Screen::InstallDisplay(this);
 }
 
 SdlBackend::~SdlBackend() {
+    display_.Disconnect();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -65,6 +68,53 @@ float SdlBackend::NextFrameTime() {
 
 double SdlBackend::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::vector<Resolution> SdlBackend::resolutions() const {
+    std::vector<Resolution> modes;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    const int count = SDL_GetNumDisplayModes(std::max(display, 0));
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(std::max(display, 0), i, &mode) == 0) modes.push_back({mode.w, mode.h, mode.refresh_rate});
+    }
+    return modes;
+}
+
+Resolution SdlBackend::currentResolution() const {
+    Resolution out;
+    if (!window_) return out;
+    SDL_GetWindowSize(window_, &out.width, &out.height);
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0) out.refreshRate = mode.refresh_rate;
+    return out;
+}
+
+bool SdlBackend::fullScreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlBackend::SetResolution(int width, int height, bool fullScreen, int refreshRate) {
+    if (!window_ || width <= 0 || height <= 0) return;
+    if (fullScreen) {
+        SDL_DisplayMode wanted{};
+        wanted.w = width;
+        wanted.h = height;
+        wanted.refresh_rate = refreshRate;
+        SDL_DisplayMode closest{};
+        const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+        if (SDL_GetClosestDisplayMode(display, &wanted, &closest)) SDL_SetWindowDisplayMode(window_, &closest);
+        SDL_SetWindowSize(window_, width, height);
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0)
+            Log::Warning(std::string("display: no full screen (") + SDL_GetError() + ")");
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+void SdlBackend::SetVSyncCount(int count) {
+    if (renderer_ && SDL_RenderSetVSync(renderer_, count > 0 ? 1 : 0) != 0)
+        Log::Warning(std::string("display: vertical sync not changed (") + SDL_GetError() + ")");
 }
 
 Connection SdlBackend::AddEventHandler(EventHandler handler) { return eventHandlers_.Connect(std::move(handler)); }

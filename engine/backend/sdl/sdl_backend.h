@@ -1,4 +1,5 @@
-// The desktop backend: an SDL window with a renderer. Other parts of the backend (drawing, input, audio) hang
+// The desktop backend: an SDL window with a renderer, and the display the window stands on: its modes, the
+// window's size, full screen and the renderer's vertical sync. Other parts of the backend (drawing, input, audio) hang
 // off it: they register for the SDL events they handle and for the frame's present step.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include "engine/core/backend.h"
 #include "engine/core/connection.h"
+#include "engine/graphics/screen.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -15,7 +17,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public Backend, public Display {
 public:
     using EventHandler = std::function<void(const SDL_Event&)>;
     using PresentHandler = std::function<void(SDL_Renderer*)>;
@@ -36,6 +38,12 @@ public:
     float NextFrameTime() override;
     double Now() const override;
 
+    std::vector<Resolution> resolutions() const override;
+    Resolution currentResolution() const override;
+    bool fullScreen() const override;
+    void SetResolution(int width, int height, bool fullScreen, int refreshRate) override;
+    void SetVSyncCount(int count) override;
+
     // Handlers run in the order added, each until its connection ends.
     [[nodiscard]] Connection AddEventHandler(EventHandler handler);
     [[nodiscard]] Connection AddPresentHandler(PresentHandler handler);
@@ -51,6 +59,7 @@ private:
     unsigned long long last_ = 0;
     CallbackList<const SDL_Event&> eventHandlers_;
     CallbackList<SDL_Renderer*> presentHandlers_;
+    Connection display_;
 };
 
 }  // namespace engine

@@ -1,0 +1,103 @@
+#include "shell/display/main_menu_settings_popup.h"
+
+#include "engine/core/object.h"
+#include "model/achievements/achievement_manager.h"
+#include "render/buttons/vo_button_base.h"
+#include "render/sprites/sprite.h"
+#include "render/text/text_mesh.h"
+#include "shell/main_menu/menu_windows.h"
+#include "ui/popup_factory.h"
+
+namespace Kestrava {
+
+MainMenuSettingsPopup* MainMenuSettingsPopup::Create(float z) {
+    return VoTech::InstantiatePopup<MainMenuSettingsPopup>(TemplatePath, z);
+}
+
+void MainMenuSettingsPopup::Fields(engine::FieldSet& f) {
+    Popup::Fields(f);
+    f("_closeButton", _closeButton)("_volumeButton", _volumeButton)("_difficultyButton", _difficultyButton)(
+        "_creditsButton", _creditsButton)("_displayButton", _displayButton)("_volumePopup", _volumePopup)(
+        "_displayPopup", _displayPopup)("_languageIcon", _languageIcon);
+}
+
+void MainMenuSettingsPopup::OnConfigure() {
+    const std::string title = AchievementManager::GetSettingsTitle();
+    VoTech::VoButtonBase* service = _difficultyButton.get();
+    if (title.empty() || !service) return;
+    if (auto* label = service->object()->GetComponentInChildren<VoTech::VoTextMesh>()) label->SetText(title);
+    service->IsEnabled = true;
+}
+
+template <class Handler>
+static void Bind(const engine::Ref<VoTech::VoButtonBase>& button, MainMenuSettingsPopup* window, Handler handler) {
+    if (VoTech::VoButtonBase* b = button.get()) {
+        const engine::Ref<MainMenuSettingsPopup> self(window);
+        b->TapHandler = [self, handler](VoTech::VoButtonBase* tapped) {
+            if (MainMenuSettingsPopup* w = self.get()) (w->*handler)(tapped);
+        };
+    }
+}
+
+void MainMenuSettingsPopup::OnOpen() {
+    if (VoTech::VoButtonBase* close = _closeButton.get()) {
+        const engine::Ref<MainMenuSettingsPopup> self(this);
+        close->TapHandler = [self](VoTech::VoButtonBase* tapped) {
+            if (MainMenuSettingsPopup* w = self.get()) w->Close(tapped);
+        };
+    }
+    Bind(_volumeButton, this, &MainMenuSettingsPopup::OnVolumeTap);
+    Bind(_difficultyButton, this, &MainMenuSettingsPopup::OnDifficultyTap);
+    Bind(_creditsButton, this, &MainMenuSettingsPopup::OnCreditsTap);
+    Bind(_displayButton, this, &MainMenuSettingsPopup::OnDisplayTap);
+}
+
+void MainMenuSettingsPopup::OnClose() {
+    for (const engine::Ref<VoTech::VoButtonBase>* b :
+         {&_closeButton, &_volumeButton, &_difficultyButton, &_creditsButton, &_displayButton})
+        if (VoTech::VoButtonBase* button = b->get()) button->TapHandler = nullptr;
+}
+
+void MainMenuSettingsPopup::OnDifficultyTap(VoTech::VoButtonBase* /*button*/) { AchievementManager::ShowSettings(); }
+
+void MainMenuSettingsPopup::OnVolumeTap(VoTech::VoButtonBase* /*button*/) {
+    if (locked_) return;
+    locked_ = true;
+    OpenSubWindow(OpenWindow(_volumePopup, object()->transform().position()));
+}
+
+void MainMenuSettingsPopup::OnDisplayTap(VoTech::VoButtonBase* /*button*/) {
+    if (locked_) return;
+    locked_ = true;
+    OpenSubWindow(OpenWindow(_displayPopup, object()->transform().position()));
+}
+
+void MainMenuSettingsPopup::OnCreditsTap(VoTech::VoButtonBase* /*button*/) {
+    if (locked_) return;
+    locked_ = true;
+    OpenSubWindow(OpenCreditsWindow(object()->transform().position().z));
+}
+
+void MainMenuSettingsPopup::OpenSubWindow(VoTech::Popup* window) {
+    if (!window) {
+        locked_ = false;  // nothing opened: the window takes taps again
+        return;
+    }
+    StartRoutine(WaitForPopup(engine::Ref<VoTech::Popup>(window), true), "WaitForPopup");
+}
+
+engine::Routine MainMenuSettingsPopup::WaitForPopup(engine::Ref<VoTech::Popup> window, bool wait) {
+    locked_ = true;
+    engine::Transform& place = object()->transform();
+    const engine::Vec3 at = place.position();
+    place.SetPosition({at.x, at.y, at.z + StepBack});
+    if (wait) {
+        while (VoTech::Popup* sub = window.get()) {
+            if (sub->isVisible()) break;
+            co_yield engine::NextFrame{};
+        }
+    }
+    Close();
+}
+
+}  // namespace Kestrava

@@ -1,0 +1,283 @@
+// The main menu by taps on its scene: a new game on an empty slot through the difficulty choice, continuing a
+// used slot, deleting one after the question, the language switch, a repeated tap while the curtain comes up,
+// and the display window with the resolution change and its confirmation.
+#include <gtest/gtest.h>
+
+#include "content/tome1/tome1.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/graphics/screen.h"
+#include "framework/localization/localization.h"
+#include "framework/prefs/vo_player_prefs.h"
+#include "framework/storage/default_storage.h"
+#include "model/saves/save.h"
+#include "model/saves/save_manager.h"
+#include "render/buttons/vo_button_base.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "shell/display/change_resolution_screen.h"
+#include "shell/display/main_menu_settings_display_popup.h"
+#include "shell/display/main_menu_settings_popup.h"
+#include "shell/loader.h"
+#include "shell/main_menu/main_menu_screen.h"
+#include "tests/engine/core/engine_fixture.h"
+#include "tests/engine/platform/platform_fixture.h"
+#include "ui/prompt_popup.h"
+
+namespace {
+
+using Kestrava::ChangeResolutionScreen;
+using Kestrava::MainMenuScreen;
+using Kestrava::GameData::Save;
+using Kestrava::GameData::SaveManager;
+
+// Taps its button from its own update, once, and goes.
+class TapInFrame final : public engine::Component {
+public:
+    void Update() override {
+        if (VoTech::VoSpriteButton* b = button.get()) b->Tap();
+        engine::Destroy(object());
+    }
+    engine::Ref<VoTech::VoSpriteButton> button;
+};
+
+class MainMenuTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        previousRoot_ = engine::Resources::root();
+        engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
+        engine::Screen::SetSize({1366, 768});
+        Kestrava::Tome1::RegisterTome1Components();
+        SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(tmp_.path().string()));
+        eng().SetBuildList({"b1_mainmenu", "change_resolution"});
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot(previousRoot_);
+        EngineTest::TearDown();
+    }
+
+    // Loads the menu and runs it until its curtain is gone and its questions are asked.
+    MainMenuScreen* OpenMenu() {
+        if (!eng().LoadScene("b1_mainmenu")) return nullptr;
+        for (int i = 0; i < 300; ++i) {
+            Frames(1);
+            if (auto* menu = eng().FindComponent<MainMenuScreen>(); menu && menu->isReady()) return menu;
+        }
+        return nullptr;
+    }
+    engine::Object* ObjectAt(const std::string& path) {
+        const std::size_t slash = path.find('/');
+        engine::Object* root = eng().FindObject(path.substr(0, slash));
+        if (!root || slash == std::string::npos) return root;
+        return root->Find(path.substr(slash + 1));
+    }
+    VoTech::VoButtonBase* Button(const std::string& path) {
+        engine::Object* at = ObjectAt(path);
+        return at ? at->GetComponent<VoTech::VoButtonBase>() : nullptr;
+    }
+    // A tap as a finger gives it (nothing on a hidden or disabled button), made inside the next frame so that
+    // whatever polls the button that frame sees it fire.
+    void Press(VoTech::VoButtonBase* button) {
+        auto* sprite = dynamic_cast<VoTech::VoSpriteButton*>(button);
+        ASSERT_NE(sprite, nullptr);
+        engine::Object::Create("Finger")->AddComponent<TapInFrame>()->button = engine::Ref<VoTech::VoSpriteButton>(sprite);
+        Frames(1);
+    }
+    void Tap(const std::string& path) {
+        VoTech::VoButtonBase* button = Button(path);
+        ASSERT_NE(button, nullptr) << path;
+        Press(button);
+    }
+    // Answers the open question once its buttons are bound.
+    void Answer(bool yes) {
+        VoTech::PromptPopup* question = nullptr;
+        for (int i = 0; i < 120 && !(question && question->isVisible()); ++i) {
+            Frames(1);
+            question = eng().FindComponent<VoTech::PromptPopup>();
+        }
+        ASSERT_NE(question, nullptr);
+        Press((yes ? question->yesButton : question->noButton).get());
+        Frames(40);
+    }
+    // Writes a saved game into a slot, as a played campaign leaves it.
+    void StoreSlot(int slot, int gold) {
+        SaveManager* saves = SaveManager::current();
+        saves->SetCurrentSlot(slot);
+        saves->ReloadSlotData();
+        Save* save = Save::Current();
+        save->Player().SetGold(gold);
+        save->Store();
+        Frames(1);
+    }
+    int ScenesLoaded(const std::string& name) const {
+        int n = 0;
+        for (const std::string& line : logged) n += line.find("scene loaded: " + name) != std::string::npos;
+        return n;
+    }
+
+    platformtest::TempFolder tmp_;
+
+private:
+    std::string previousRoot_;
+};
+
+TEST_F(MainMenuTest, ANewGameOnAnEmptySlotGoesThroughTheDifficultyAndStoresTheSlot) {
+    MainMenuScreen* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(eng().FindComponents<Kestrava::Loader>(true).empty());  // the menu hid the curtain
+    Tap("Start/Buttons/Play");
+    EXPECT_EQ(menu->difficulties->opacityController->opacity(), 1);  // no dated slot: straight to difficulty
+    Tap("Difficulties/Hard");
+    EXPECT_TRUE(menu->isLeaving());
+    Tap("Difficulties/Easy");  // a repeat while the curtain comes up starts nothing
+    Frames(2);
+    const std::unique_ptr<Save> stored = Save::PeekSaveAtSlot(0);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Progress().difficulty(), 2);
+    EXPECT_TRUE(Kestrava::IsDated(stored.get()));
+    Frames(40);
+    EXPECT_TRUE(Logged("the level comics_start cannot be loaded"));  // the opening comics are not in this build
+    EXPECT_FALSE(Logged("Easy"));
+}
+
+TEST_F(MainMenuTest, ANewGameNeverInheritsAnOldUndatedDocumentOfTheSlot) {
+    SaveManager::current()->Save(SaveManager::MakeSlotName(Save::Id(), 0),
+                                 Kestrava::GameData::Json{{"player", {{"gold", 9999}}}, {"worldMap", {{"node", "x"}}}});
+    ASSERT_NE(OpenMenu(), nullptr);
+    Tap("Start/Buttons/Play");
+    Tap("Difficulties/Normal");
+    Frames(2);
+    const std::unique_ptr<Save> stored = Save::PeekSaveAtSlot(0);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored->Player().gold(), 9999);
+    EXPECT_FALSE(stored->WorldMap().data().contains("node"));
+}
+
+TEST_F(MainMenuTest, AUsedSlotShowsItsDayAndContinuesOnTheWorldMap) {
+    StoreSlot(1, 321);
+    MainMenuScreen* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* slot = menu->slots->slots[1].get();
+    EXPECT_EQ(slot->gold->text(), "321");
+    EXPECT_FALSE(slot->date->text().empty());
+    EXPECT_EQ(slot->continueGame->opacity(), 1);
+    EXPECT_TRUE(slot->deleteButton->IsEnabled);
+    EXPECT_FALSE(menu->slots->slots[0]->deleteButton->IsEnabled);
+    Tap("Start/Buttons/Play");
+    EXPECT_EQ(menu->slots->opacityController->opacity(), 1);
+    Tap("Slots/Slot1/Button");
+    EXPECT_EQ(SaveManager::current()->currentSlot(), 1);
+    EXPECT_TRUE(menu->isLeaving());
+    Frames(40);
+    EXPECT_TRUE(Logged("the level worldmap cannot be loaded"));  // the world map is not in this build
+}
+
+TEST_F(MainMenuTest, DeletingASlotAsksAndOnlyAYesDeletesIt) {
+    StoreSlot(2, 50);
+    MainMenuScreen* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    Tap("Start/Buttons/Play");
+    Tap("Slots/Slot2/Delete");
+    Answer(false);
+    EXPECT_NE(Save::PeekSaveAtSlot(2), nullptr);
+    Tap("Slots/Slot2/Delete");
+    Answer(true);
+    EXPECT_EQ(Save::PeekSaveAtSlot(2), nullptr);
+    auto* slot = menu->slots->slots[2].get();
+    EXPECT_EQ(slot->continueGame->opacity(), 0);
+    EXPECT_FALSE(slot->deleteButton->IsEnabled);
+}
+
+TEST_F(MainMenuTest, SwitchingTheLanguageRelabelsTheMenuAndIsRemembered) {
+    VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);
+    ASSERT_NE(OpenMenu(), nullptr);
+    auto label = [&] { return ObjectAt("Start/Buttons/Play/Label")->GetComponent<VoTech::VoTextMesh>()->text(); };
+    EXPECT_EQ(label(), "Play");
+    Tap("Language");
+    Tap("Languages/ru");
+    for (int i = 0; i < 200 && ScenesLoaded("b1_mainmenu") < 2; ++i) Frames(1);
+    ASSERT_EQ(ScenesLoaded("b1_mainmenu"), 2);
+    for (int i = 0; i < 200 && !(eng().FindComponent<MainMenuScreen>() && eng().FindComponent<MainMenuScreen>()->isReady()); ++i)
+        Frames(1);
+    EXPECT_EQ(label(), "Играть");
+    EXPECT_EQ(VoTech::VoPlayerPrefs::current()->GetString("Language", ""), "ru");
+    EXPECT_FALSE(Button("Languages/ru")->IsEnabled);  // the current language is not offered again
+}
+
+TEST_F(MainMenuTest, TheDisplayListMergesRefreshRatesAndSortsBySize) {
+    const std::vector<Kestrava::ResolutionInfo> list =
+        Kestrava::DistinctResolutions({{1024, 768, 60}, {1024, 768, 75}, {800, 600, 60}});
+    EXPECT_EQ(list, (std::vector<Kestrava::ResolutionInfo>{{800, 600}, {1024, 768}}));
+    EXPECT_EQ(Kestrava::ResolutionText({1024, 768}), "1024\u00d7768");
+}
+
+TEST_F(MainMenuTest, AResolutionChangeAsksOnReturnAndARevertGoesBackWithoutLosingThePreviousMode) {
+    engine::HeadlessBackend backend({1366, 768});
+    eng().time().vSyncCount = 1;
+    ASSERT_NE(OpenMenu(), nullptr);
+    ChangeResolutionScreen::ChangeResolution(1024, 768, false, 1);
+    for (int i = 0; i < 10; ++i) Frames(1);
+    EXPECT_EQ(backend.screenSize(), (engine::ScreenSize{1024, 768}));
+    EXPECT_TRUE(ChangeResolutionScreen::shouldConfirm());
+    VoTech::VoPlayerPrefs* prefs = VoTech::VoPlayerPrefs::current();
+    EXPECT_EQ(prefs->GetInt(ChangeResolutionScreen::WidthKey), 1366);
+    // Back in the menu the question waits; no answer for 15 s reverts.
+    for (int i = 0; i < 120 && eng().activeScene().name() == "b1_mainmenu"; ++i) Frames(1, 0.2f);
+    for (int i = 0; i < 20; ++i) Frames(1);
+    EXPECT_EQ(backend.screenSize(), (engine::ScreenSize{1366, 768}));
+    EXPECT_FALSE(ChangeResolutionScreen::shouldConfirm());
+    EXPECT_EQ(prefs->GetInt(ChangeResolutionScreen::WidthKey), 1366);
+    // Applying the mode in use stays in the menu.
+    ASSERT_NE(OpenMenu(), nullptr);
+    ChangeResolutionScreen::ChangeResolution(1366, 768, false, 1);
+    Frames(3);
+    EXPECT_FALSE(ChangeResolutionScreen::shouldConfirm());
+    EXPECT_EQ(backend.screenSize(), (engine::ScreenSize{1366, 768}));
+}
+
+TEST_F(MainMenuTest, TheDisplayWindowStepsThroughTheModesAndAKeptChangeIsConfirmed) {
+    engine::HeadlessBackend backend({1366, 768});
+    eng().time().vSyncCount = 1;
+    ASSERT_NE(OpenMenu(), nullptr);
+    Tap("Settings");
+    Frames(30);
+    auto* settings = eng().FindComponent<Kestrava::MainMenuSettingsPopup>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->isVisible());
+    Press(settings->_displayButton.get());
+    Press(settings->_displayButton.get());  // one sub-window at a time
+    EXPECT_TRUE(settings->isLocked());
+    auto* window = eng().FindComponent<Kestrava::MainMenuSettingsDisplayPopup>();
+    for (int i = 0; i < 60 && !(window && window->isVisible()); ++i) {
+        Frames(1);
+        window = eng().FindComponent<Kestrava::MainMenuSettingsDisplayPopup>();
+    }
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->resolutions().size(), 6u);
+    EXPECT_EQ(window->resolutions()[window->resolutionIndex()], (Kestrava::ResolutionInfo{1366, 768}));
+    EXPECT_EQ(window->_resolutionText->text(), "1366\u00d7768");
+    Press(window->_rightButton.get());
+    Press(window->_rightButton.get());
+    Press(window->_rightButton.get());  // past the last mode: back to the first
+    EXPECT_EQ(window->resolutions()[window->resolutionIndex()], (Kestrava::ResolutionInfo{800, 600}));
+    Press(window->_leftButton.get());
+    EXPECT_EQ(window->_resolutionText->text(), "1920\u00d71080");
+    Press(window->_vSyncButton.get());
+    EXPECT_EQ(window->vSync(), 0);
+    EXPECT_EQ(window->_vSyncTick->opacity(), 0);
+    Press(window->_vSyncButton.get());
+    Press(window->_vSyncButton.get());
+    EXPECT_EQ(window->vSync(), 0);
+    Press(window->_leftButton.get());  // 1600x900, windowed, no vertical sync
+    Press(window->_applyButton.get());
+    for (int i = 0; i < 60 && ScenesLoaded("b1_mainmenu") < 2; ++i) Frames(1);
+    EXPECT_EQ(backend.screenSize(), (engine::ScreenSize{1600, 900}));
+    EXPECT_EQ(eng().time().vSyncCount, 0);
+    Answer(true);
+    EXPECT_FALSE(ChangeResolutionScreen::shouldConfirm());
+    EXPECT_EQ(VoTech::VoPlayerPrefs::current()->GetInt(ChangeResolutionScreen::VSyncKey), 0);
+    EXPECT_EQ(backend.screenSize(), (engine::ScreenSize{1600, 900}));
+}
+
+}  // namespace
