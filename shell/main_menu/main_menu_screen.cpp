@@ -432,6 +432,10 @@ void MainMenuScreen::OnCrossPromoTap(VoButtonBase* /*button*/) {
     if (StatisticsManager* statistics = StatisticsManager::current()) statistics->LogCrossPromoTap();
     if (engine::Component* normal = crossPromoNewsNormal.get()) normal->SetEnabled(true);
     if (engine::Component* mail = crossPromoNewsMail.get()) mail->SetEnabled(false);
+    OpenPromoWindow();
+}
+
+void MainMenuScreen::OpenPromoWindow() {
     if (engine::Object* window = engine::Engine::current().Instantiate(crossPromoPopup, {0, 0, WindowDepth}))
         window->SetActive(true);
 }
@@ -439,8 +443,7 @@ void MainMenuScreen::OnCrossPromoTap(VoButtonBase* /*button*/) {
 engine::Routine MainMenuScreen::CheckPromo() {
     while (CrossPromoManager::isLoading()) co_yield engine::NextFrame{};
     if (CrossPromoManager::shouldShow()) {
-        if (engine::Object* window = engine::Engine::current().Instantiate(crossPromoPopup, {0, 0, WindowDepth}))
-            window->SetActive(true);
+        OpenPromoWindow();
     } else if (CrossPromoManager::hasNewBanners()) {
         if (engine::Component* normal = crossPromoNewsNormal.get()) normal->SetEnabled(false);
         if (engine::Component* mail = crossPromoNewsMail.get()) mail->SetEnabled(true);

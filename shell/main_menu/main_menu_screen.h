@@ -107,6 +107,7 @@ private:
     engine::Routine Run();
     engine::Routine ConfirmDisplayChange();
     void WireButtons();
+    void OpenPromoWindow();
     void StartNewGame(std::int32_t difficulty, std::optional<bool> disableTutorial);
     static void OpenSocialPage(std::string_view appLink, std::string_view secureAddress, std::string_view plainAddress);
     MainMenuSlot* SlotOf(VoTech::VoButtonBase* button) const;

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "model/books/products_manager.h"
+#include "shell/credits/credits_popup.h"
 
 namespace Kestrava {
 
@@ -27,10 +27,7 @@ VoTech::Popup* WindowOf(engine::Object* made, std::string_view what) {
 
 }  // namespace
 
-VoTech::Popup* OpenCreditsWindow(float z) {
-    const std::string& path = GameData::ProductsManager::CurrentProduct().CreditsPath;
-    return WindowOf(engine::Engine::current().Instantiate(path, engine::Vec3{0, 0, z}), path);
-}
+VoTech::Popup* OpenCreditsWindow(float z) { return CreditsPopup::Create(z); }
 
 VoTech::Popup* OpenWindow(const engine::Template& source, engine::Vec3 position) {
     if (source.empty()) {

@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, ANewGameOnAnEmptySlotGoesThroughTheDifficultyAndStoresTheSl
     EXPECT_EQ(stored->Progress().difficulty(), 2);
     EXPECT_TRUE(Kestrava::IsDated(stored.get()));
     Frames(40);
-    EXPECT_TRUE(Logged("the level comics_start cannot be loaded"));  // the opening comics are not in this build
+    EXPECT_EQ(ScenesLoaded("b1_comics_start"), 1);
     EXPECT_FALSE(Logged("Easy"));
 }
 
