@@ -170,7 +170,7 @@ TEST_F(MainMenuTest, AUsedSlotShowsItsDayAndContinuesOnTheWorldMap) {
     EXPECT_EQ(SaveManager::current()->currentSlot(), 1);
     EXPECT_TRUE(menu->isLeaving());
     Frames(40);
-    EXPECT_TRUE(Logged("the level worldmap cannot be loaded"));  // the world map is not in this build
+    EXPECT_EQ(ScenesLoaded("b1_worldmap"), 1);
 }
 
 TEST_F(MainMenuTest, DeletingASlotAsksAndOnlyAYesDeletesIt) {
