@@ -280,4 +280,26 @@ TEST_F(MainMenuTest, TheDisplayWindowStepsThroughTheModesAndAKeptChangeIsConfirm
     EXPECT_EQ(backend.screenSize(), (engine::ScreenSize{1600, 900}));
 }
 
+TEST_F(MainMenuTest, WithoutDisplayModesTheArrowsDoNothingAndApplyKeepsTheSizeInUse) {
+    ASSERT_NE(OpenMenu(), nullptr);  // no backend display: the screen offers no modes
+    engine::Object* made = eng().Instantiate("MainMenuSettingsDisplayPopup", {0, 0, 5});
+    ASSERT_NE(made, nullptr);
+    auto* window = made->GetComponent<Kestrava::MainMenuSettingsDisplayPopup>();
+    for (int i = 0; i < 60 && !window->isVisible(); ++i) Frames(1);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->resolutions().empty());
+    Press(window->_leftButton.get());
+    Press(window->_rightButton.get());
+    EXPECT_EQ(window->resolutionIndex(), 0);
+    EXPECT_EQ(window->_resolutionText->text(), "");
+    Press(window->_applyButton.get());  // nothing changed: nothing happens
+    EXPECT_EQ(ScenesLoaded("change_resolution"), 0);
+    Press(window->_windowModeButton.get());
+    EXPECT_TRUE(window->fullScreenState());
+    Press(window->_applyButton.get());
+    EXPECT_EQ(ChangeResolutionScreen::requestedWidth(), 1366);
+    EXPECT_EQ(ChangeResolutionScreen::requestedHeight(), 768);
+    EXPECT_EQ(ScenesLoaded("change_resolution"), 1);
+}
+
 }  // namespace
