@@ -5,6 +5,7 @@ output is deterministic, so the committed files only change when this script doe
   assets/sounds/demo/tap.wav    the demo scene's tap
   assets/Sounds/ui/button.wav   the tap of a menu button (alias ui_button)
   assets/Sounds/ui/volume.wav   a step of the volume bars (alias ui_volume)
+  assets/Sounds/ui/reward.wav   a reward window opening (alias ui_reward)
   assets/Sounds/battle/arrow_shot.wav   a bow loosing an arrow (alias battle_arrow_shot)
   assets/Sounds/battle/arrow_hit.wav    an arrow striking a creature (alias battle_arrow_hit)
   assets/Music/Title.wav        the menu theme, a seamless loop
@@ -138,6 +139,12 @@ def battle_theme():
     return loop(notes, 60 / 132, 16, MUSIC_RATE, lambda f, s, r: pad(f, s, r) if f < 200 else pluck(f, s, r))
 
 
+def reward_jingle():
+    """Three rising notes of a major chord, the last one held and ringing out."""
+    out = blip(midi(72), 0.12, 20.0, level=0.45) + blip(midi(76), 0.12, 20.0, level=0.45)
+    return fade_out(out + blip(midi(79), 0.5, 6.0, level=0.45), 0.05)
+
+
 def noise(seconds, decay, seed, rate=RATE, level=0.5):
     """A burst of white noise that dies away, from a fixed linear congruential sequence (the same bytes on
     every run)."""
@@ -227,6 +234,7 @@ def main():
     button = fade_out(mix(blip(660.0, 0.09, 40.0, level=0.45), blip(990.0, 0.09, 55.0, level=0.2)), 0.01)
     write(ASSETS / "Sounds" / "ui" / "button.wav", button)
     write(ASSETS / "Sounds" / "ui" / "volume.wav", fade_out(blip(1320.0, 0.05, 70.0, level=0.5), 0.008))
+    write(ASSETS / "Sounds" / "ui" / "reward.wav", reward_jingle())
     write(ASSETS / "Sounds" / "battle" / "arrow_shot.wav", arrow_shot())
     write(ASSETS / "Sounds" / "battle" / "arrow_hit.wav", arrow_hit())
     write(ASSETS / "Music" / "Title.wav", title_theme(), MUSIC_RATE)

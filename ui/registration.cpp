@@ -9,6 +9,7 @@
 #include "ui/item_info_popup.h"
 #include "ui/popup.h"
 #include "ui/prompt_popup.h"
+#include "ui/reward_popup.h"
 #include "ui/tooltip.h"
 #include "ui/ui.h"
 
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<AnimatedFader>("AnimatedFader");
     engine::ComponentRegistry::Register<AlertPopup>("AlertPopup");
     engine::ComponentRegistry::Register<PromptPopup>("PromptPopup");
+    engine::ComponentRegistry::Register<RewardPopup>("RewardPopup");
     engine::ComponentRegistry::Register<InfoPopup>("InfoPopup");
     engine::ComponentRegistry::Register<ItemInfoPopup>("ItemInfoPopup");
     engine::ComponentRegistry::Register<HeroItemsPopupAttribute>("HeroItemsPopupAttribute");

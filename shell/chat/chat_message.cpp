@@ -10,8 +10,8 @@
 #include "framework/unicode.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
 #include "shell/gamepad/gamepad_manager.h"
+#include "ui/label_text.h"
 
 namespace Kestrava {
 
@@ -38,15 +38,7 @@ bool ChatMessageBase::Tapped(VoTech::VoInputLayer* layer) {
     return pad && pad->GetButtonDown(GamepadButton::Act, layer);
 }
 
-void ChatMessageBase::WriteLabel(const std::string& value) {
-    engine::TextMesh* mesh = text.get();
-    if (!mesh) return;
-    if (auto* label = mesh->object()->GetComponent<VoTech::VoTextMesh>()) {
-        label->SetText(value);
-        return;
-    }
-    mesh->SetText(value);
-}
+void ChatMessageBase::WriteLabel(const std::string& value) { VoTech::SetLabelText(text.get(), value); }
 
 engine::Routine ChatMessageBase::TypeText(VoTech::VoInputLayer* layer, float speed) {
     engine::Ref<VoTech::VoInputLayer> input(layer);

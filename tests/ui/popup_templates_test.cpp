@@ -13,6 +13,7 @@
 #include "ui/info_popup.h"
 #include "ui/item_info_popup.h"
 #include "ui/prompt_popup.h"
+#include "ui/reward_popup.h"
 #include "ui/tooltip.h"
 
 namespace {
@@ -70,6 +71,12 @@ TEST_P(PopupTemplatesTest, TheItemCard) {
     card->item.minLevel = 3;
     card->item.attributeIcons = {{"icon_star", "+5", 35}, {"icon_sword", "+1", 0}, {"icon_heart", "+2", 0}};
     CheckWindow(card);
+    ExpectNoErrors();
+}
+
+TEST_P(PopupTemplatesTest, TheReward) {
+    CheckWindow(VoTech::RewardPopup::Create(15, "A new hero has come to the arena: the elementalist.",
+                                            "SpriteBundles/Tome1Creatures", "healer_icon"));
     ExpectNoErrors();
 }
 
