@@ -194,6 +194,8 @@ TEST_F(MainMenuTest, SwitchingTheLanguageRelabelsTheMenuAndIsRemembered) {
     ASSERT_NE(OpenMenu(), nullptr);
     auto label = [&] { return ObjectAt("Start/Buttons/Play/Label")->GetComponent<VoTech::VoTextMesh>()->text(); };
     EXPECT_EQ(label(), "Play");
+    auto vk = [&] { return ObjectAt("Social/VK")->GetComponent<VoTech::VoOpacityController>()->opacity(); };
+    EXPECT_EQ(vk(), 0);  // the Russian network's page is offered only in Russian
     Tap("Language");
     Tap("Languages/ru");
     for (int i = 0; i < 200 && ScenesLoaded("b1_mainmenu") < 2; ++i) Frames(1);
@@ -201,6 +203,7 @@ TEST_F(MainMenuTest, SwitchingTheLanguageRelabelsTheMenuAndIsRemembered) {
     for (int i = 0; i < 200 && !(eng().FindComponent<MainMenuScreen>() && eng().FindComponent<MainMenuScreen>()->isReady()); ++i)
         Frames(1);
     EXPECT_EQ(label(), "Играть");
+    EXPECT_EQ(vk(), 1);
     EXPECT_EQ(VoTech::VoPlayerPrefs::current()->GetString("Language", ""), "ru");
     EXPECT_FALSE(Button("Languages/ru")->IsEnabled);  // the current language is not offered again
 }
@@ -300,6 +303,30 @@ TEST_F(MainMenuTest, WithoutDisplayModesTheArrowsDoNothingAndApplyKeepsTheSizeIn
     EXPECT_EQ(ChangeResolutionScreen::requestedWidth(), 1366);
     EXPECT_EQ(ChangeResolutionScreen::requestedHeight(), 768);
     EXPECT_EQ(ScenesLoaded("change_resolution"), 1);
+}
+
+TEST_F(MainMenuTest, TheLogoFillsTheBandAboveTheButtonsAndKeepsItsAuthoredScaleOnARefit) {
+    MainMenuScreen* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    Kestrava::MainMenuPanel* panel = menu->startSmall.get();
+    engine::Object* logo = panel->logo->object();
+    const engine::Vec3 authored = logo->transform().localScale();
+    const float y = logo->transform().position().y;
+    menu->OnResolutionChange({1366, 768}, {1366, 768});
+    EXPECT_FLOAT_EQ(logo->transform().localScale().y, authored.y);
+    EXPECT_FLOAT_EQ(logo->transform().position().y, y);
+
+    // A logo taller than the room between the button block and the top of the screen is shrunk to fill it.
+    panel->logo->SetScale({4.5f, 8.0f});
+    menu->OnResolutionChange({1366, 768}, {1366, 768});
+    const engine::Rect area = panel->logo->GetSpriteArea();
+    const float scale = logo->transform().localScale().y, at = logo->transform().position().y;
+    engine::Object* block = panel->startButton->object()->parent();
+    const engine::Rect blockArea = block->GetComponent<VoTech::VoSprite>()->GetSpriteArea();
+    const float blockTop = block->transform().position().y + blockArea.y + blockArea.height;
+    EXPECT_NEAR(at + (area.y + area.height) * scale, 384.0f, 0.01f);
+    EXPECT_NEAR(at + area.y * scale, blockTop, 0.01f);
+    EXPECT_LT(scale, authored.y);
 }
 
 }  // namespace
