@@ -1,15 +1,22 @@
-// Runs the kestrava program as a player would, and reads back what it printed and wrote.
+// Runs the kestrava program as a player would, and reads back what it printed and wrote (its saves too).
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/crypto.h"
+#include "framework/storage/save_storage_configuration.h"
 
 extern char** environ;
 
@@ -48,6 +55,23 @@ inline RunResult RunProgram(const std::vector<std::string>& args, const std::fil
     result.out = ReadAll(out);
     result.err = ReadAll(err);
     return result;
+}
+
+// A save file decrypted with the default key and IV: the byte-order mark, then the record's JSON text (in
+// `text`); the record, or a discarded value when it does not read.
+inline nlohmann::ordered_json DecryptSave(const std::filesystem::path& file, std::string& text) {
+    const std::string bytes = ReadAll(file);
+    const auto key = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultKeyHex);
+    const auto iv = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultIvHex);
+    EXPECT_TRUE(key && iv);
+    if (!key || !iv) return {};
+    std::string error;
+    const auto plain = engine::DesCbcDecrypt(*key, *iv, engine::AsBytes(bytes), &error);
+    EXPECT_TRUE(plain) << error;
+    if (!plain) return {};
+    text.assign(plain->begin(), plain->end());
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    return nlohmann::ordered_json::parse(text.substr(3), nullptr, false);
 }
 
 }  // namespace apptest

@@ -8,30 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/crypto.h"
-#include "framework/storage/save_storage_configuration.h"
 #include "tests/app/program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::DecryptSave;
 using Json = nlohmann::ordered_json;
-
-// The file decrypted with the default key and IV: the byte-order mark, then the record's JSON text.
-Json DecryptSave(const fs::path& file, std::string& text) {
-    const std::string bytes = apptest::ReadAll(file);
-    const auto key = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultKeyHex);
-    const auto iv = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultIvHex);
-    EXPECT_TRUE(key && iv);
-    if (!key || !iv) return {};
-    std::string error;
-    const auto plain = engine::DesCbcDecrypt(*key, *iv, engine::AsBytes(bytes), &error);
-    EXPECT_TRUE(plain) << error;
-    if (!plain) return {};
-    text.assign(plain->begin(), plain->end());
-    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-    return Json::parse(text.substr(3), nullptr, false);
-}
 
 TEST(SaveProgramTest, ASlotStoredInOneRunIsReadBackEqualInTheNext) {
     const fs::path scratch = fs::path(KESTRAVA_TEST_SCRATCH) / "SaveProgramTest";

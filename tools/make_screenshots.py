@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Makes the pictures of the game's screens in docs/screenshots/ by running the game headless: each picture
+is the last frame of a run with a fixed seed, an input script and a frame count, so the same build makes the
+same pictures again. Build the program first (bash scripts/build.sh, or cmake --build build --target
+kestrava); then run this from anywhere: python3 tools/make_screenshots.py [path/to/kestrava]."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUT = ROOT / "docs" / "screenshots"
+NEW_GAME = ROOT / "tests" / "input" / "new-game.txt"
+
+# name, what the run starts at and plays, frames, what the picture shows.
+SHOTS = [
+    ("splash", [], 100, "the studio's splash picture"),
+    ("autosave", [], 420, "the autosave notice"),
+    ("main-menu", ["--input", str(NEW_GAME)], 590, "the main menu"),
+    ("difficulty", ["--input", str(NEW_GAME)], 625, "the difficulty choice of a new game"),
+    ("comics-start", ["--input", str(NEW_GAME)], 780, "the opening comics"),
+    ("world-map-stand-in", ["--input", str(NEW_GAME)], 1960, "the world map's stand-in"),
+    ("comics-end", ["--scene", "b1_comics_end"], 240, "the closing comics"),
+]
+
+
+def main():
+    program = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build" / "app" / "kestrava"
+    if not program.exists():
+        sys.exit(f"no program at {program}: build it first")
+    OUT.mkdir(parents=True, exist_ok=True)
+    for name, args, frames, what in SHOTS:
+        with tempfile.TemporaryDirectory() as data:
+            command = [str(program), "--headless", "--seed", "1", "--size", "1366x768", "--data-dir", data,
+                       "--assets", str(ROOT / "assets"), "--frames", str(frames),
+                       "--screenshot", str(OUT / f"{name}.png")] + args
+            run = subprocess.run(command, capture_output=True, text=True)
+            if run.returncode != 0:
+                sys.exit(f"{name}: the run failed ({run.returncode}):\n{run.stderr}")
+        print(f"{name}.png: {what}")
+
+
+if __name__ == "__main__":
+    main()
