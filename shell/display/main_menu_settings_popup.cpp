@@ -5,7 +5,8 @@
 #include "render/buttons/vo_button_base.h"
 #include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
-#include "shell/main_menu/menu_windows.h"
+#include "shell/credits/credits_popup.h"
+#include "shell/settings/sub_window.h"
 #include "ui/popup_factory.h"
 
 namespace Kestrava {
@@ -63,41 +64,31 @@ void MainMenuSettingsPopup::OnDifficultyTap(VoTech::VoButtonBase* /*button*/) { 
 void MainMenuSettingsPopup::OnVolumeTap(VoTech::VoButtonBase* /*button*/) {
     if (locked_) return;
     locked_ = true;
-    OpenSubWindow(OpenWindow(_volumePopup, object()->transform().position()));
+    GiveWayTo(OpenSubWindow(_volumePopup, *this));
 }
 
 void MainMenuSettingsPopup::OnDisplayTap(VoTech::VoButtonBase* /*button*/) {
     if (locked_) return;
     locked_ = true;
-    OpenSubWindow(OpenWindow(_displayPopup, object()->transform().position()));
+    GiveWayTo(OpenSubWindow(_displayPopup, *this));
 }
 
 void MainMenuSettingsPopup::OnCreditsTap(VoTech::VoButtonBase* /*button*/) {
     if (locked_) return;
     locked_ = true;
-    OpenSubWindow(OpenCreditsWindow(object()->transform().position().z));
+    GiveWayTo(CreditsPopup::Create(transform().position().z));
 }
 
-void MainMenuSettingsPopup::OpenSubWindow(VoTech::Popup* window) {
+void MainMenuSettingsPopup::GiveWayTo(VoTech::Popup* window) {
     if (!window) {
         locked_ = false;  // nothing opened: the window takes taps again
         return;
     }
-    StartRoutine(WaitForPopup(engine::Ref<VoTech::Popup>(window), true), "WaitForPopup");
-}
-
-engine::Routine MainMenuSettingsPopup::WaitForPopup(engine::Ref<VoTech::Popup> window, bool wait) {
-    locked_ = true;
-    engine::Transform& place = object()->transform();
-    const engine::Vec3 at = place.position();
-    place.SetPosition({at.x, at.y, at.z + StepBack});
-    if (wait) {
-        while (VoTech::Popup* sub = window.get()) {
-            if (sub->isVisible()) break;
-            co_yield engine::NextFrame{};
-        }
-    }
-    Close();
+    const engine::Ref<MainMenuSettingsPopup> self(this);
+    StartRoutine(GiveWay(engine::Ref<VoTech::Popup>(this), engine::Ref<VoTech::Popup>(window), true, [self] {
+                     if (MainMenuSettingsPopup* popup = self.get()) popup->locked_ = false;
+                 }),
+                 "GiveWay");
 }
 
 }  // namespace Kestrava

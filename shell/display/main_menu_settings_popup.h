@@ -1,6 +1,7 @@
-// MainMenuSettingsPopup: the main menu's settings window: the volumes, the platform game service and the
-// credits. It opens one sub-window at a time in its own place: it steps 5 units back and closes once the
-// sub-window shows; a second request before then is ignored.
+// MainMenuSettingsPopup: the main menu's settings window: the volumes, the display, the platform game service
+// and the credits. It opens one sub-window at a time in its own place: it steps 5 units back and closes once
+// the sub-window shows; a second request before then is ignored, and a sub-window that cannot be made or goes
+// before it shows leaves the window taking taps again.
 //
 // Template "MainMenuSettingsPopup". Scene fields: "_closeButton", "_volumeButton", "_difficultyButton" (the
 // game-service entry), "_creditsButton", "_volumePopup" (the volume window's template), "_displayPopup" (the
@@ -25,7 +26,6 @@ class MainMenuSettingsPopup : public VoTech::Popup {
 public:
     static constexpr std::string_view TypeName = "MainMenuSettingsPopup";
     static constexpr std::string_view TemplatePath = "MainMenuSettingsPopup";
-    static constexpr float StepBack = 5;
 
     // A new window from the template at (0, 0, z); none (logged) without the template.
     static MainMenuSettingsPopup* Create(float z);
@@ -53,8 +53,7 @@ protected:
     void OnClose() override;
 
 private:
-    void OpenSubWindow(VoTech::Popup* window);
-    engine::Routine WaitForPopup(engine::Ref<VoTech::Popup> window, bool wait);
+    void GiveWayTo(VoTech::Popup* window);
 
     bool locked_ = false;
 };

@@ -25,7 +25,7 @@
 #include "shell/analytics.h"
 #include "shell/display/change_resolution_screen.h"
 #include "shell/loader.h"
-#include "shell/main_menu/menu_windows.h"
+#include "shell/credits/credits_popup.h"
 #include "shell/promo/cross_promo_manager.h"
 #include "ui/alert_popup.h"
 #include "ui/popup.h"
@@ -388,7 +388,7 @@ void MainMenuScreen::OnLanguageTap(VoButtonBase* /*button*/) {
 }
 
 void MainMenuScreen::OnCreditsTap(VoButtonBase* /*button*/) {
-    if (!leaving_) OpenCreditsWindow(WindowDepth);
+    if (!leaving_) CreditsPopup::Create(WindowDepth);
 }
 
 void MainMenuScreen::OnArenaTap(VoButtonBase* /*button*/) {

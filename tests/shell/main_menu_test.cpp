@@ -18,6 +18,7 @@
 #include "shell/display/change_resolution_screen.h"
 #include "shell/display/main_menu_settings_display_popup.h"
 #include "shell/display/main_menu_settings_popup.h"
+#include "shell/credits/credits_popup.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_screen.h"
 #include "tests/engine/core/engine_fixture.h"
@@ -327,6 +328,20 @@ TEST_F(MainMenuTest, TheLogoFillsTheBandAboveTheButtonsAndKeepsItsAuthoredScaleO
     EXPECT_NEAR(at + (area.y + area.height) * scale, 384.0f, 0.01f);
     EXPECT_NEAR(at + area.y * scale, blockTop, 0.01f);
     EXPECT_LT(scale, authored.y);
+}
+
+TEST_F(MainMenuTest, TheSettingsWindowOpensOneCreditsWindowAndGivesWayToIt) {
+    ASSERT_NE(OpenMenu(), nullptr);
+    Tap("Settings");
+    Frames(30);
+    auto* settings = eng().FindComponent<Kestrava::MainMenuSettingsPopup>();
+    ASSERT_NE(settings, nullptr);
+    const engine::Ref<Kestrava::MainMenuSettingsPopup> kept(settings);
+    Press(settings->_creditsButton.get());
+    Press(settings->_creditsButton.get());
+    Frames(60);
+    EXPECT_EQ(eng().FindComponents<Kestrava::CreditsPopup>().size(), 1u);
+    EXPECT_EQ(kept.get(), nullptr);  // closed once the credits showed
 }
 
 }  // namespace
