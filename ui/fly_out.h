@@ -11,12 +11,11 @@
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
+#include "framework/framework_types.h"
 #include "model/board/field_tile.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class TimeController;
-class VoOpacityController;
 
 class FlyOut final : public engine::Component, public Kestrava::IFieldFlyOut {
 public:

@@ -13,13 +13,10 @@
 #include <string_view>
 
 #include "engine/graphics/graphics_types.h"
+#include "render/render_types.h"
 #include "ui/popup.h"
 
 namespace VoTech {
-
-class VoSprite;
-class VoSpriteBundle;
-class VoTextMesh;
 
 class InfoPopup : public Popup {
 public:

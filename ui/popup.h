@@ -28,14 +28,14 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
+#include "framework/framework_types.h"
 #include "render/buttons/touch_layer_area.h"
 #include "render/opacity/opacity_controller.h"
+#include "render/render_types.h"
 
 namespace VoTech {
 
 class AnimatedFader;
-class VoButtonBase;
-class VoInputLayer;
 
 class Popup : public engine::Component {
 public:

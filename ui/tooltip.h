@@ -16,11 +16,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "engine/graphics/graphics_types.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
-class VoTextMesh;
 
 class Tooltip : public engine::Component {
 public:

@@ -12,13 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/connection.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/connection.h"
+#include "engine/core/core_types.h"
 
 namespace engine {
-
-class Engine;
 
 class Audio {
 public:

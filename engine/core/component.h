@@ -8,14 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/core_types.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 
 namespace engine {
-
-class Object;
-class Transform;
-class FieldSet;
 
 class Component : public Instance {
 public:

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_builder.h"
 
 namespace engine {
 
@@ -27,7 +28,14 @@ void Collect(Object* o, std::vector<Ref<Component>>& out, bool onlyActive) {
 }  // namespace
 
 
-Engine::Engine() {
+struct Engine::PendingScene {
+    std::string name;
+    std::shared_ptr<AsyncOperation::State> progress;
+    std::shared_ptr<const nlohmann::json> description;
+    int framesLeft = 0;
+};
+
+Engine::Engine() : builder_(std::make_unique<SceneBuilder>(*this)) {
     if (current_) Log::Error("a second engine replaces the current one");
     current_ = this;
     ++runNumber_;
@@ -282,13 +290,18 @@ int Engine::BuildIndexOf(std::string_view name) {
     return -1;
 }
 
+void Engine::LoadSceneNow(std::string name, const nlohmann::json& description) {
+    builder_->LoadSceneNow(std::move(name), description);
+}
+
 bool Engine::LoadScene(std::string_view name) {
     auto description = Resources::LoadJson("scenes/" + std::string(name));
     if (!description) {
         Log::Error("scene not found: " + std::string(name));
         return false;
     }
-    pendingScene_ = PendingScene{std::string(name), std::make_shared<AsyncOperation::State>(), description, 0};
+    pendingScene_ = std::make_unique<PendingScene>(
+        PendingScene{std::string(name), std::make_shared<AsyncOperation::State>(), description, 0});
     return true;
 }
 
@@ -321,7 +334,7 @@ void Engine::SwitchScene() {
     }
     PendingScene pending = std::move(*pendingScene_);
     pendingScene_.reset();
-    Guarded([&] { LoadSceneNow(pending.name, *pending.description); }, "loading a scene");
+    Guarded([&] { builder_->LoadSceneNow(pending.name, *pending.description); }, "loading a scene");
     pending.progress->progress = 1;
     pending.progress->done = true;
 }
@@ -330,17 +343,8 @@ void Engine::UnloadScene(Scene& scene) {
     while (scene.rootCount() > 0) DestroyNow(scene.root(0));
 }
 
-void Engine::LoadSceneNow(std::string name, const nlohmann::json& description) {
-    UnloadScene(*active_);
-    FlushDestroyed();
-    int index = BuildIndexOf(name);
-    std::unique_ptr<Scene> built;
-    Guarded([&] { built = builder_.BuildScene(name, index, description); }, "building a scene");
-    active_ = built ? std::move(built) : std::make_unique<Scene>(name, index);
-    Resources::UnloadUnused();
-    for (std::size_t i = 0; i < active_->rootCount(); ++i)
-        if (Object* root = active_->root(i); root->activeSelf()) Awaken(root);
-    Log::Info("scene loaded: " + name);
+Scene* Engine::constructionScene() {
+    return builder_->scene() ? builder_->scene() : active_.get();
 }
 
 // ---- templates
@@ -348,7 +352,7 @@ void Engine::LoadSceneNow(std::string name, const nlohmann::json& description) {
 Object* Engine::Instantiate(const Template& source, Vec3 position, Object* parent) {
     if (!source.data) return Instantiate(std::string_view(source.path), position, parent);
     std::string origin = source.origin.empty() ? std::string("a template written in place") : source.origin;
-    return builder_.Build(*source.data, BuildSource{std::move(origin), "", ""}, parent, position);
+    return builder_->Build(*source.data, BuildSource{std::move(origin), "", ""}, parent, position);
 }
 
 Object* Engine::Instantiate(std::string_view templatePath, Vec3 position, Object* parent) {
@@ -358,15 +362,15 @@ Object* Engine::Instantiate(std::string_view templatePath, Vec3 position, Object
         return nullptr;
     }
     std::string path(templatePath);
-    return builder_.Build(*data, BuildSource{path, "", path}, parent, position);
+    return builder_->Build(*data, BuildSource{path, "", path}, parent, position);
 }
 
 Object* Engine::Instantiate(const Object& original, Object* parent) {
-    return builder_.Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""}, parent);
+    return builder_->Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""}, parent);
 }
 
 Object* Engine::Instantiate(const Object& original, Vec3 position, Object* parent) {
-    return builder_.Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""}, parent, position);
+    return builder_->Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""}, parent, position);
 }
 
 Object* Engine::FindObject(std::string_view name) {

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +24,13 @@
 
 #include "engine/core/async_operation.h"
 #include "engine/core/connection.h"
+#include "engine/core/core_types.h"
 #include "engine/core/object.h"
 #include "engine/core/routine_runner.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_builder.h"
 #include "engine/core/time.h"
 
 namespace engine {
-
-struct Template;
 
 enum class Phase { Input, Update, LateUpdate, EndOfFrame, Render };
 
@@ -78,8 +75,10 @@ public:
     bool LoadScene(int buildIndex);
     // Reads the scene over the coming frames; it takes effect at the end of the frame its progress reaches 1.
     AsyncOperation LoadSceneAsync(std::string_view name);
-    bool sceneLoadPending() const { return pendingScene_.has_value(); }
-    // Builds a scene from a description at once (tests and tools); replaces the active scene.
+    bool sceneLoadPending() const { return pendingScene_ != nullptr; }
+    // What makes scenes and copies from descriptions (scene_builder.h); tests and tools build scenes with it.
+    SceneBuilder& builder() { return *builder_; }
+    // Builds a scene from a description at once, replacing the loaded ones (the builder's LoadSceneNow).
     void LoadSceneNow(std::string name, const nlohmann::json& description);
 
     // Templates: a copy of a template file or of a live object, at a position, optionally under a parent.
@@ -137,7 +136,7 @@ private:
     void DestroyNow(Object* object);
     void DestroyNow(Component* component);
     void FlushDestroyed();
-    Scene* constructionScene() { return builder_.scene() ? builder_.scene() : active_.get(); }
+    Scene* constructionScene();
 
     void RunStart();
     void RunHooks(Phase phase);
@@ -153,17 +152,12 @@ private:
     std::function<double()> realtimeClock_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    SceneBuilder builder_{*this};
+    std::unique_ptr<SceneBuilder> builder_;
     std::vector<std::string> buildList_;
     bool buildListRead_ = false;
 
-    struct PendingScene {
-        std::string name;
-        std::shared_ptr<AsyncOperation::State> progress;
-        std::shared_ptr<const nlohmann::json> description;
-        int framesLeft = 0;
-    };
-    std::optional<PendingScene> pendingScene_;
+    struct PendingScene;  // a scene load that takes effect at the end of a frame
+    std::unique_ptr<PendingScene> pendingScene_;
 
     std::vector<Component*> components_;  // creation order; holes are compacted after destruction
     bool componentsHaveHoles_ = false;

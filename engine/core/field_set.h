@@ -27,14 +27,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/core_types.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
-
-class Object;
-class Component;
 
 // How deeply one field value may nest arrays and objects; a deeper value is refused, so that nothing that
 // reads, copies or logs it recurses without bound.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/core_types.h"
+
 namespace engine {
 
 // An index into the instance table plus the generation of that slot. A slot that is reused for a new
@@ -16,8 +18,6 @@ struct InstanceHandle {
     constexpr bool operator==(const InstanceHandle&) const = default;
     constexpr bool null() const { return index == 0; }
 };
-
-class Instance;
 
 // The table of live instances.
 class InstanceRegistry {

@@ -7,6 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_builder.h"
 
 namespace engine {
 
@@ -137,7 +138,7 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     Engine& engine = Engine::current();
     engine.Register(c);
-    if (!engine.builder_.building() && activeInHierarchy() && !destroying_) {
+    if (!engine.builder_->building() && activeInHierarchy() && !destroying_) {
         c->awake_ = true;
         Guarded([c] { c->Awake(); });
         if (c->enabled_ && !c->destroying_ && c->object_->activeInHierarchy()) engine.EnableComponent(c);

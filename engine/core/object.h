@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/core_types.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 
 namespace engine {
-
-class Object;
-class Scene;
 
 class Object final : public Instance {
 public:

@@ -28,6 +28,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/core_types.h"
+
 namespace engine {
 
 struct NextFrame {};
@@ -81,7 +83,6 @@ private:
     std::shared_ptr<Flag> flag_;
 };
 
-class Routine;
 using Yield = std::variant<NextFrame, Routine, WaitHandle, WaitSeconds, WaitRealtime, WaitUntil, std::any>;
 
 // The owner of one coroutine frame. Move-only; destroying it destroys the frame and runs the destructors

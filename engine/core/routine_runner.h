@@ -6,13 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/core_types.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 
 namespace engine {
-
-class Component;
-struct Time;
 
 class RoutineRunner {
 public:

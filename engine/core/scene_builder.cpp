@@ -312,6 +312,20 @@ private:
 
 // ---- building
 
+void SceneBuilder::LoadSceneNow(std::string name, const json& description) {
+    Engine& engine = engine_;
+    engine.UnloadScene(*engine.active_);
+    engine.FlushDestroyed();
+    int index = engine.BuildIndexOf(name);
+    std::unique_ptr<Scene> built;
+    Guarded([&] { built = BuildScene(name, index, description); }, "building a scene");
+    engine.active_ = built ? std::move(built) : std::make_unique<Scene>(name, index);
+    Resources::UnloadUnused();
+    for (std::size_t i = 0; i < engine.active_->rootCount(); ++i)
+        if (Object* root = engine.active_->root(i); root->activeSelf()) engine.Awaken(root);
+    Log::Info("scene loaded: " + name);
+}
+
 std::unique_ptr<Scene> SceneBuilder::BuildScene(std::string name, int buildIndex, const json& description) {
     auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
     const std::string file = "scenes/" + scene->name();

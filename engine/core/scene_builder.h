@@ -17,13 +17,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/core_types.h"
 #include "engine/core/math.h"
 
 namespace engine {
-
-class Engine;
-class Object;
-class Scene;
 
 // Objects nested deeper than this in one description are left out.
 inline constexpr int kMaxObjectDepth = 100;
@@ -44,6 +41,9 @@ public:
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;
 
+    // Replaces the engine's active scene at once by one built from the description, and wakes it (tests and
+    // tools; games load scenes through Engine::LoadScene).
+    void LoadSceneNow(std::string name, const nlohmann::json& description);
     // A whole scene from its description ({"objects": [...]}). Nothing in it has woken yet.
     std::unique_ptr<Scene> BuildScene(std::string name, int buildIndex, const nlohmann::json& description);
     // One object tree under the parent, else a root of the scene being built or of the active scene; placed

@@ -1,11 +1,10 @@
 // Transforms: an object's position, scale and rotation about z relative to its parent.
 #pragma once
 
+#include "engine/core/core_types.h"
 #include "engine/core/math.h"
 
 namespace engine {
-
-class Object;
 
 // Position, scale and rotation about z of an object relative to its parent. Smaller z is nearer.
 class Transform {

@@ -16,12 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/core_types.h"
 #include "engine/core/instance.h"
 #include "engine/graphics/asset.h"
 
 namespace engine {
-
-class Object;
 
 class AnimationClip final : public Asset {
 public:

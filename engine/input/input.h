@@ -15,16 +15,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/connection.h"
+#include "engine/core/core_types.h"
 #include "engine/input/button_edges.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_types.h"
-#include "engine/core/connection.h"
 #include "engine/input/touch_tracker.h"
 
 namespace engine {
-
-class Engine;
 
 class Input {
 public:

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "engine/core/connection.h"
+#include "engine/core/core_types.h"
 #include "engine/platform/files.h"
 
 namespace engine {
-
-class Engine;
 
 class Platform {
 public:

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-namespace VoTech {
+#include "framework/framework_types.h"
 
-class VoInputLayer;
+namespace VoTech {
 
 class InputLayerOrder {
 public:

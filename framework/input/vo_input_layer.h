@@ -13,11 +13,10 @@
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/graphics/camera.h"
+#include "framework/framework_types.h"
 #include "framework/input/vo_touch_info.h"
 
 namespace VoTech {
-
-class VoInputManager;
 
 // A read-only view of a layer's touches that enumerates without allocating.
 class TouchesCollection {

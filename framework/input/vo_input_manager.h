@@ -17,14 +17,13 @@
 #include "engine/graphics/camera.h"
 #include "engine/input/input_types.h"
 #include "framework/event.h"
+#include "framework/framework_types.h"
 #include "framework/global_singleton.h"
 #include "framework/input/vo_input_layer.h"
 #include "framework/input/vo_input_types.h"
 #include "framework/input/vo_touch_info.h"
 
 namespace VoTech {
-
-class VoInputManager;
 
 // Something synchronised with the manager, once per synchronisation, in registration order (a gamepad layer).
 class IVoInputPlugin {

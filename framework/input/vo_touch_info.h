@@ -16,12 +16,10 @@
 #include "engine/core/math.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input_types.h"
+#include "framework/framework_types.h"
 #include "framework/input/vo_input_types.h"
 
 namespace VoTech {
-
-class VoInputLayer;
-class VoTouchInfo;
 
 class VoTouchData {
 public:

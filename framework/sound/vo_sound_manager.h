@@ -26,6 +26,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
+#include "framework/framework_types.h"
 #include "framework/global_singleton.h"
 #include "framework/sound/vo_audio_clip_alias.h"
 #include "framework/sound/vo_sound.h"
@@ -33,8 +34,6 @@
 #include "framework/time/value_animation.h"
 
 namespace VoTech {
-
-class VoSoundManager;
 
 // The hidden component under "Singletons": its start reads the alias files, its per-frame step loads one
 // queued clip and lets go of music that has ended; the listener, the sources and the fades live on its object.

@@ -5,16 +5,15 @@
 
 #include <cstdint>
 
+#include "engine/core/core_types.h"
 #include "engine/core/math.h"
+#include "model/model_types.h"
 
 namespace engine {
-class Object;
 }
 
 namespace Kestrava {
 
-class CreatureStack;
-class FieldTile;
 class ICreatureVisual;
 
 // Where on a stack an effect is placed: at the tile's own height or at the top of the creature's picture.

@@ -13,9 +13,9 @@
 
 #include "engine/core/field_set.h"
 #include "model/animation/animation_base.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-class VoSpriteBundle;
 }
 
 namespace Kestrava {

@@ -11,10 +11,10 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "model/animation/particle_animations.h"
+#include "render/render_types.h"
 
 namespace VoTech {
 class IVoOpaque;
-class VoSprite;
 }  // namespace VoTech
 
 namespace Kestrava {

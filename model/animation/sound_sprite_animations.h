@@ -13,10 +13,10 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "model/animation/animation_base.h"
+#include "render/render_types.h"
 
 namespace VoTech {
 class VoSound;
-class VoSprite;
 }  // namespace VoTech
 
 namespace Kestrava {

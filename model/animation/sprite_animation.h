@@ -11,10 +11,10 @@
 
 #include "framework/pooled_object.h"
 #include "model/animation/animation.h"
+#include "render/render_types.h"
 #include "render/sprites/sprite_cookie.h"
 
 namespace VoTech {
-class VoSprite;
 }
 
 namespace Kestrava {

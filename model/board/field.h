@@ -18,14 +18,11 @@
 #include "engine/core/math.h"
 #include "framework/int_vector2.h"
 #include "model/board/board_geometry.h"
+#include "model/model_types.h"
 
 namespace Kestrava {
 
 using VoTech::IntVector2;
-
-class CreatureStack;
-class FieldTile;
-class Placeable;
 
 class Field final : public engine::Component {
 public:

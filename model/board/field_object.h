@@ -14,12 +14,11 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "framework/int_vector2.h"
+#include "model/model_types.h"
 
 namespace Kestrava {
 
 using VoTech::IntVector2;
-
-class FieldTile;
 
 enum class FieldObjectType : std::int32_t { Unknown = 0, Placeable = 1, Creature = 2 };
 

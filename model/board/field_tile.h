@@ -19,20 +19,12 @@
 #include "engine/core/instance.h"
 #include "framework/int_vector2.h"
 #include "model/board/field_object.h"
-
-namespace VoTech {
-class VoSprite;
-class ParticleReference;
-}  // namespace VoTech
+#include "model/model_types.h"
+#include "render/render_types.h"
 
 namespace Kestrava {
 
 using VoTech::IntVector2;
-
-class Creature;
-class CreatureStack;
-class Field;
-class FieldTileIndicator;
 
 enum class FieldTileAccent : std::int32_t {
     None = 0,

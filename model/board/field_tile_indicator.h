@@ -12,11 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
-
-namespace VoTech {
-class VoSprite;
-class VoTextLabel;
-}  // namespace VoTech
+#include "render/render_types.h"
 
 namespace Kestrava {
 

@@ -15,13 +15,9 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
+#include "model/model_types.h"
 
 namespace Kestrava {
-
-class Creature;
-class Field;
-class FieldTile;
-class InfernalPointsSet;
 
 class InfernalPoints final : public engine::Component {
 public:

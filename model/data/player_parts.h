@@ -10,12 +10,9 @@
 
 #include "model/data/player_types.h"
 #include "model/data/record_json.h"
+#include "model/model_types.h"
 
 namespace Kestrava::GameData {
-
-class CreatureMetadata;
-class Item;
-class SpellTemplate;
 
 struct PlayerArmy {
     const CreatureMetadata* Creature = nullptr;

@@ -2,9 +2,9 @@
 // Save::Current. The arena installs its session here; until it does, there is none.
 #pragma once
 
-namespace Kestrava::GameData {
+#include "model/model_types.h"
 
-class Save;
+namespace Kestrava::GameData {
 
 class ArenaSession {
 public:

@@ -18,11 +18,9 @@
 #include "framework/event.h"
 #include "framework/singleton_behaviour.h"
 #include "render/core/graphics_configuration.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoCamera;
-class VoGraphicsCore;
 
 // Scene camera components (the battle field's, the world map's) on the core's object that adjust their
 // cameras once the core has sized them.

@@ -7,10 +7,9 @@
 #include "engine/core/connection.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoGraphicsCore;
 
 class ResolutionAwareBehaviour : public engine::Component {
 public:

@@ -17,11 +17,10 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/texture.h"
 #include "framework/ref_count.h"
+#include "render/render_types.h"
 #include "render/textures/texture_types.h"
 
 namespace VoTech {
-
-class VoMaterial;
 
 // Whoever shares materials (atlases, texture bundles) and must hear when one of them ends.
 class IVoMaterialFactory {

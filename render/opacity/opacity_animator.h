@@ -6,10 +6,9 @@
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 class VoOpacityAnimator final : public engine::Component {
 public:

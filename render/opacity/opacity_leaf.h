@@ -10,10 +10,9 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "render/opacity/opacity_controllable.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 class VoOpacityLeaf {
 public:

@@ -6,10 +6,9 @@
 #include "engine/core/connection.h"
 #include "engine/core/instance.h"
 #include "render/opacity/opacity_controllable.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 class OpaqueControllable final : public engine::Component, public IVoOpacityControllable {
 public:

@@ -13,10 +13,9 @@
 #include "engine/core/math.h"
 #include "engine/graphics/particle_system.h"
 #include "render/opacity/opacity_controllable.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 class ParticleReference : public engine::Component, public IVoOpacityControllable {
 public:

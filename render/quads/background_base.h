@@ -17,11 +17,10 @@
 #include "render/quads/background_material.h"
 #include "render/quads/quad_mesh.h"
 #include "render/quads/quad_opacity.h"
+#include "render/render_types.h"
 #include "render/textures/texture_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 class VoBackgroundBase : public engine::Component, public IVoOpacityControllable, public IVoTextureEventListener {
 public:

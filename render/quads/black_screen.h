@@ -10,10 +10,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "engine/graphics/camera.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoBackground;
 
 class VoBlackScreen final : public engine::Component {
 public:

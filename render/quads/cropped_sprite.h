@@ -17,11 +17,10 @@
 #include "render/quads/quad_mesh.h"
 #include "render/quads/quad_opacity.h"
 #include "render/quads/sprite_frame.h"
+#include "render/render_types.h"
 #include "render/textures/texture_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 // A margin in sprite units, cut away from each side.
 struct VoCropMargin {

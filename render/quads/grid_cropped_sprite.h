@@ -19,10 +19,9 @@
 #include "render/materials/material.h"
 #include "render/opacity/opacity_controllable.h"
 #include "render/quads/sprite_frame.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 class CroppedSprite final : public engine::Component, public IVoOpacityControllable {
 public:

@@ -6,12 +6,12 @@
 #include <array>
 #include <memory>
 
+#include "engine/core/core_types.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/graphics/mesh.h"
 
 namespace engine {
-class Object;
 }
 
 namespace VoTech {

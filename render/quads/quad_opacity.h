@@ -4,10 +4,9 @@
 #pragma once
 
 #include "engine/graphics/renderer.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoQuadMesh;
 
 struct VoQuadOpacity {
     // The own value once set, else the authored start value.

@@ -32,13 +32,12 @@
 #include "render/materials/material.h"
 #include "render/materials/material_source.h"
 #include "render/opacity/opacity_controllable.h"
+#include "render/render_types.h"
 #include "render/sprites/sprite_bundle.h"
 #include "render/sprites/sprite_mesh.h"
 #include "render/sprites/sprite_play_state.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 class VoSprite final : public engine::Component,
                        public IVoOpacityControllable,

@@ -7,10 +7,9 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoSprite;
 
 class VoSpriteAnimator final : public engine::Component {
 public:

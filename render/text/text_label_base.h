@@ -19,10 +19,9 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer.h"
 #include "render/opacity/opacity_controllable.h"
+#include "render/render_types.h"
 
 namespace VoTech {
-
-class VoOpacityController;
 
 class VoTextLabelBase : public engine::Component, public IVoOpacityControllable, public IVoOpaque {
 public:

@@ -27,13 +27,11 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/text_mesh.h"
 #include "render/opacity/opacity_controllable.h"
+#include "render/render_types.h"
 #include "render/text/rich_text_alpha.h"
 #include "render/text/text_mesh_fonts.h"
 
 namespace VoTech {
-
-class VoOpacityController;
-class VoTextMesh;
 
 // May rewrite a localized text (by reference) before it is wrapped.
 using VoTextMeshProcessLocalizedText = std::function<void(VoTextMesh& label, std::string_view key, std::string& text)>;

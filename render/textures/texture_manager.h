@@ -18,13 +18,12 @@
 #include "engine/core/routine.h"
 #include "engine/graphics/texture.h"
 #include "framework/global_singleton.h"
+#include "render/render_types.h"
 #include "render/textures/texture_entry.h"
 #include "render/textures/texture_loader.h"
 #include "render/textures/texture_types.h"
 
 namespace VoTech {
-
-class VoTextureManager;
 
 // The manager's hidden component: the loading routine runs on it.
 class VoTextureManagerHelper final : public GlobalSingletonHelper<VoTextureManager> {};

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/resources.h"
+#include "engine/core/scene_builder.h"
 #include "engine/platform/device.h"
 #include "engine/platform/platform_bridge.h"
 #include "framework/platform/native_dictionary.h"
@@ -258,7 +259,7 @@ TEST_F(PlatformConfigurationTest, TheAssetIsReadOnceAndDefaultsStandInForMissing
 
 TEST_F(PlatformConfigurationTest, TheServiceFacadesCanBeHeldByAScene) {
     VoTech::RegisterPlatformComponents();
-    eng().LoadSceneNow("menu", nlohmann::json::parse(R"({"objects": [{"name": "Services", "components": [
+    eng().builder().LoadSceneNow("menu", nlohmann::json::parse(R"({"objects": [{"name": "Services", "components": [
         {"type": "FacebookManager"}, {"type": "NodeContainerData", "owner": {"ref": "Services"},
          "data": [{"remember": true, "values": [{"key": "k", "value": "v"}]}]}]}]})"));
     auto* services = eng().FindObject("Services");

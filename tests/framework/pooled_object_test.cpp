@@ -10,6 +10,7 @@
 #include "framework/auto_release_manager.h"
 #include "framework/pooled_object.h"
 #include "tests/engine/core/engine_fixture.h"
+#include "engine/core/scene_builder.h"
 
 using engine::Object;
 using engine::Ref;
@@ -184,7 +185,7 @@ TEST_F(AutoReleaseTest, WhatIsPendingWhenTheSceneEndsIsReleasedThen) {
     C* b = C::Acquire(2);
     a->onCleanup = [b] { b->AutoRelease(); };
     a->AutoRelease();
-    eng().LoadSceneNow("next", nlohmann::json{{"objects", nlohmann::json::array()}});
+    eng().builder().LoadSceneNow("next", nlohmann::json{{"objects", nlohmann::json::array()}});
     EXPECT_EQ(C::counts.cleanups, 2) << "also what a clean-up hands over while the manager ends";
     EXPECT_EQ(C::pooledCount(), 2u);
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/scene_builder.h"
 #include "framework/global_singleton.h"
 #include "framework/singleton_behaviour.h"
 #include "tests/engine/core/engine_fixture.h"
@@ -108,7 +109,7 @@ protected:
         SceneService::counts = {};
     }
     void LoadEmptyScene(const std::string& name) {
-        eng().LoadSceneNow(name, nlohmann::json{{"objects", nlohmann::json::array()}});
+        eng().builder().LoadSceneNow(name, nlohmann::json{{"objects", nlohmann::json::array()}});
     }
     Object* Singletons() { return eng().persistentScene().FindRoot("Singletons"); }
 };
@@ -193,7 +194,7 @@ TEST_F(SingletonTest, AGlobalSingletonFoundBeforeItsSetUpGetsItsNameAndIsSetUpAt
     engine::ComponentRegistry::Register<EarlyReader>("SingletonTest.EarlyReader");
     engine::ComponentRegistry::Register<GlobalService>("SingletonTest.GlobalService");
     EarlyReader::seen = nullptr;
-    eng().LoadSceneNow("authored", nlohmann::json::parse(R"({"objects": [
+    eng().builder().LoadSceneNow("authored", nlohmann::json::parse(R"({"objects": [
         {"name": "Reader", "components": [{"type": "SingletonTest.EarlyReader"}]},
         {"name": "Placed", "components": [{"type": "SingletonTest.GlobalService"}]}]})"));
     Object* placed = eng().activeScene().FindRoot("GlobalService");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/scene_builder.h"
 #include "framework/time/component_extensions.h"
 #include "framework/time/time_controlled_behaviour.h"
 #include "framework/time/time_manager.h"
@@ -29,7 +30,7 @@ class Script final : public engine::Component {};
 class TimeTest : public enginetest::EngineTest {
 protected:
     TimeManager& manager() { return *TimeManager::current(); }
-    void FreshScene(const char* name) { eng().LoadSceneNow(name, nlohmann::json::parse(R"({"objects": []})")); }
+    void FreshScene(const char* name) { eng().builder().LoadSceneNow(name, nlohmann::json::parse(R"({"objects": []})")); }
 
     // Steps a routine by hand, one frame between steps; the number of steps up to and including the one
     // that ended it.

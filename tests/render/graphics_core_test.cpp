@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/scene_builder.h"
 #include "render/core/graphics_core.h"
 #include "render/core/vo_camera.h"
 #include "tests/render/render_fixture.h"
@@ -91,7 +92,7 @@ TEST_F(GraphicsCoreTest, AnAuthoredZoomSurvivesUnlessForced) {
 TEST_F(GraphicsCoreTest, AVoCameraIsSizedOnceAndCanKeepItsSize) {
     ServeConfiguration(kAdapting);
     engine::Screen::SetSize({1920, 1080});
-    engine_->LoadSceneNow("cameras", nlohmann::json::parse(R"({"objects": [
+    engine_->builder().LoadSceneNow("cameras", nlohmann::json::parse(R"({"objects": [
       {"name": "Sized", "components": [{"type": "Camera", "orthographicSize": 384}, {"type": "VoCamera"}]},
       {"name": "Kept", "components": [{"type": "Camera", "orthographicSize": 300},
                                       {"type": "VoCamera", "retainOrthographicSize": true, "maxOrthographicSize": 250}]}
@@ -114,7 +115,7 @@ TEST_F(GraphicsCoreTest, ACameraKeptAcrossSceneLoadsIsNotScaledAgain) {
     engine::Camera* persistent = MakeCamera(384, "Persistent");
     engine_->KeepAcrossSceneLoads(persistent->object());
     for (int i = 0; i < 3; ++i) {
-        engine_->LoadSceneNow("scene", scene);
+        engine_->builder().LoadSceneNow("scene", scene);
         // Each scene's own camera is new and sized by that scene's core; the kept one stays as it was sized.
         EXPECT_FLOAT_EQ(engine_->FindObject("SceneCamera")->GetComponent<engine::Camera>()->orthographicSize(), 540);
         EXPECT_FLOAT_EQ(persistent->orthographicSize(), 540) << "scene start " << i;
@@ -250,7 +251,7 @@ public:
 
 TEST_F(GraphicsCoreTest, ConfigurableComponentsOnTheCoreObjectHearOfTheSizing) {
     engine::ComponentRegistry::Register<FieldCamera>("FieldCamera");
-    engine_->LoadSceneNow("field", nlohmann::json::parse(R"({"objects": [
+    engine_->builder().LoadSceneNow("field", nlohmann::json::parse(R"({"objects": [
       {"name": "Core", "components": [{"type": "VoGraphicsCore"}, {"type": "FieldCamera"}]}]})"));
     auto* field = engine_->FindObject("Core")->GetComponent<FieldCamera>();
     EXPECT_EQ(field->calls, 1);
@@ -265,7 +266,7 @@ TEST_F(GraphicsCoreTest, TheCoreSeesCamerasOfItsSceneThatAreNotEnabledYet) {
     ServeConfiguration(kAdapting);
     engine::Screen::SetSize({1920, 1080});
     // The core is authored before the camera: when it wakes, the camera has not run its enable callback.
-    engine_->LoadSceneNow("order", nlohmann::json::parse(R"({"objects": [
+    engine_->builder().LoadSceneNow("order", nlohmann::json::parse(R"({"objects": [
       {"name": "Core", "components": [{"type": "VoGraphicsCore", "mainCamera": {"ref": "View"}}]},
       {"name": "View", "components": [{"type": "Camera", "orthographicSize": 384}]}]})"));
     auto* view = engine_->FindObject("View")->GetComponent<engine::Camera>();

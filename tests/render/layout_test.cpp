@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_builder.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer.h"
 #include "render/core/graphics_core.h"
@@ -84,7 +85,7 @@ TEST_F(LayoutTest, AnchorsOnASixteenNineScreenMoveByTheExtraExtent) {
 TEST_F(LayoutTest, AnchorsFromSceneDataApplyWhenCreatedOrAtStart) {
     ServeConfiguration(kAdapting);
     engine::Screen::SetSize({1920, 1080});
-    engine_->LoadSceneNow("anchors", nlohmann::json::parse(R"({"objects": [
+    engine_->builder().LoadSceneNow("anchors", nlohmann::json::parse(R"({"objects": [
       {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 384}]},
       {"name": "Now", "position": [480, 0, 0], "components": [{"type": "VoAnchor", "horizontal": 2}]},
       {"name": "Later", "position": [-480, 0, 0], "components": [{"type": "VoAnchor", "horizontal": 1, "applyOnStart": true}]}

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/scene_builder.h"
 #include "render/opacity/opacity_alpha.h"
 #include "render/opacity/opacity_animator.h"
 #include "render/opacity/opacity_controller.h"
@@ -281,7 +282,7 @@ TEST_F(OpacityTest, ALeafStartedLateTakesTheStoredPush) {
 
 TEST_F(OpacityTest, ATreeFromSceneDataWithAuthoredReceivers) {
     engine::ComponentRegistry::Register<RecordingLeaf>("RecordingLeaf");
-    engine_->LoadSceneNow("opacity", nlohmann::json::parse(R"({"objects": [
+    engine_->builder().LoadSceneNow("opacity", nlohmann::json::parse(R"({"objects": [
       {"name": "Root", "components": [{"type": "VoOpacityController", "startOpacity": 0.5,
         "controllables": [{"ref": "Icon", "component": "RecordingLeaf"}]}]},
       {"name": "Child", "components": [{"type": "VoOpacityController", "startOpacity": 0.5, "opacityController": {"ref": "Root"}}]},
@@ -298,7 +299,7 @@ TEST_F(OpacityTest, ATreeFromSceneDataWithAuthoredReceivers) {
 
 TEST_F(OpacityTest, AnAuthoredReceiverThatCannotReceiveOpacityIsAnError) {
     engine::ComponentRegistry::Register<RecordingLeaf>("RecordingLeaf");
-    engine_->LoadSceneNow("opacity", nlohmann::json::parse(R"({"objects": [
+    engine_->builder().LoadSceneNow("opacity", nlohmann::json::parse(R"({"objects": [
       {"name": "Root", "components": [{"type": "VoOpacityController", "startOpacity": 0.5,
         "controllables": [{"ref": "Icon", "component": "RecordingLeaf"}, {"ref": "Camera", "component": "Camera"},
                           {"ref": "Late", "component": "RecordingLeaf"}]}]},

@@ -8,6 +8,7 @@
 #include "content/tome1/tome1.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_builder.h"
 #include "framework/input/vo_input_manager.h"
 #include "render/sprites/sprite.h"
 #include "shell/gamepad/gamepad_button_handler.h"
@@ -38,7 +39,7 @@ protected:
         previousRoot_ = engine::Resources::root();
         engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
         Kestrava::Tome1::RegisterTome1Components();
-        eng().LoadSceneNow("pads", nlohmann::json::parse(R"({"objects": [
+        eng().builder().LoadSceneNow("pads", nlohmann::json::parse(R"({"objects": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -100],
              "components": [{"type": "Camera", "orthographicSize": 384}]},
             {"name": "Ok", "components": [{"type": "VoSpriteButton"},

@@ -6,6 +6,7 @@
 #include "content/tome1/shell/loader_main.h"
 #include "content/tome1/tome1.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_builder.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
 #include "framework/input/vo_input_manager.h"
@@ -28,7 +29,7 @@ protected:
         Kestrava::Tome1::RegisterTome1Components();
         Kestrava::GameData::ProductsManager::Initialize();
         engine::Resources::Override("scenes/b1_worldmap", R"({"objects": [{"name": "Map"}]})");
-        eng().LoadSceneNow("start", nlohmann::json::parse(R"({"objects": [{"name": "Camera", "tag": "MainCamera",
+        eng().builder().LoadSceneNow("start", nlohmann::json::parse(R"({"objects": [{"name": "Camera", "tag": "MainCamera",
             "position": [0, 0, -100], "components": [{"type": "Camera", "orthographicSize": 384}]}]})"));
     }
     void TearDown() override {

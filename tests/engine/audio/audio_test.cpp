@@ -10,6 +10,7 @@
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_builder.h"
 #include "tests/engine/audio/sound_bytes.h"
 #include "tests/engine/core/engine_fixture.h"
 
@@ -191,7 +192,7 @@ TEST_F(AudioTest, MissingOrBrokenClipsAreLoggedErrors) {
 TEST_F(AudioTest, SceneFilesPlaceSourcesThatPlayOnAwake) {
     engine::RegisterAudioComponents();
     engine::Resources::Override("Sounds/theme", audiotest::AsText(audiotest::WavOfSeconds(1)));
-    eng().LoadSceneNow("music", nlohmann::json::parse(R"({"objects": [{"name": "Music", "components": [
+    eng().builder().LoadSceneNow("music", nlohmann::json::parse(R"({"objects": [{"name": "Music", "components": [
         {"type": "AudioListener"},
         {"type": "AudioSource", "clip": "Sounds/theme", "volume": 0.5, "loop": true, "playOnAwake": true}]}]})"));
     auto* source = eng().FindComponent<AudioSource>();

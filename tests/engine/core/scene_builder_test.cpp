@@ -63,7 +63,7 @@ protected:
     }
     // Loads a one-object scene at once and gives its first root.
     Object* LoadOne(const std::string& objectJson) {
-        eng().LoadSceneNow("case", json::parse(R"({"objects": [)" + objectJson + "]}"));
+        eng().builder().LoadSceneNow("case", json::parse(R"({"objects": [)" + objectJson + "]}"));
         return eng().activeScene().root(0);
     }
     static Sample* SampleOf(Object* o) { return o ? o->GetComponent<Sample>() : nullptr; }
@@ -209,7 +209,7 @@ TEST_F(SceneBuilderTest, ATemplateThatIncludesItselfIsRefusedAndTheRestLoads) {
     engine::Resources::Override("Loops/Root", R"({"template": "Loops/Root", "name": "Root"})");
     engine::Resources::Override("Loops/Variant", R"({"template": "Loops/Base", "name": "Variant"})");
     engine::Resources::Override("Loops/Base", R"({"name": "Base", "layer": 4})");
-    eng().LoadSceneNow("loops", json::parse(R"({"objects": [
+    eng().builder().LoadSceneNow("loops", json::parse(R"({"objects": [
         {"template": "Loops/Direct"}, {"template": "Loops/A"}, {"template": "Loops/Root"}, {"template": "Loops/Variant"},
         {"name": "After"}]})"));
     Object* direct = eng().FindObject("Direct");

@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_builder.h"
 #include "tests/engine/core/engine_fixture.h"
 
 using engine::Object;
@@ -63,7 +64,7 @@ const json kMenu = json::parse(R"({
 })");
 
 TEST_F(SceneTest, ASceneFileBuildsObjectsWithTheirFieldsAndReferences) {
-    eng().LoadSceneNow("menu", kMenu);
+    eng().builder().LoadSceneNow("menu", kMenu);
     Object* panel = eng().FindObject("Panel");
     ASSERT_NE(panel, nullptr);
     auto* h = panel->GetComponent<Holder>();
@@ -125,7 +126,7 @@ TEST_F(SceneTest, AnAsynchronousLoadReportsProgressAndFinishes) {
 }
 
 TEST_F(SceneTest, ACopyOfALiveObjectPointsItsInternalReferencesIntoTheCopy) {
-    eng().LoadSceneNow("menu", kMenu);
+    eng().builder().LoadSceneNow("menu", kMenu);
     Object* panel = eng().FindObject("Panel");
     auto* original = panel->GetComponent<Holder>();
     original->count = 9;  // a run-time change is carried by the copy
@@ -172,7 +173,7 @@ TEST_F(SceneTest, MalformedDataIsLoggedAndNeverCrashes) {
     engine::Resources::Override("scenes/broken", "{ not json");
     EXPECT_FALSE(eng().LoadScene("broken"));
     EXPECT_TRUE(Logged("malformed JSON"));
-    eng().LoadSceneNow("odd", json::parse(R"({"objects": [3, {"name": "ok", "components": [7]}]})"));
+    eng().builder().LoadSceneNow("odd", json::parse(R"({"objects": [3, {"name": "ok", "components": [7]}]})"));
     EXPECT_NE(eng().FindObject("ok"), nullptr);
     EXPECT_FALSE(eng().LoadScene("../etc/passwd"));
 }

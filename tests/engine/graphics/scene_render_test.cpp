@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/resources.h"
+#include "engine/core/scene_builder.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/text_mesh.h"
 #include "tests/engine/graphics/graphics_fixture.h"
@@ -22,7 +23,7 @@ TEST_F(GraphicsTest, SceneDataBuildsCameraTextAndParticles) {
        "components": [{"type": "ParticleSystem", "burstCount": 5, "emissionRate": 0, "startSpeed": 0, "startSize": 10,
                        "startColor": "#ff0000", "fadeOut": false, "randomSeed": 9}]}
     ]})");
-    engine_->LoadSceneNow("render", scene);
+    engine_->builder().LoadSceneNow("render", scene);
     Frames(2);
     const auto& frame = renderer_->lastFrame();
     ASSERT_EQ(frame.passes.size(), 1u);
@@ -65,7 +66,7 @@ TEST_F(GraphicsTest, MissingFontOrTextureIsLoggedAndDrawsNothing) {
       {"name": "Quad", "components": [{"type": "MeshFilter"},
         {"type": "MeshRenderer", "material": {"shader": "VoTech/Sprite", "textures": {"_MainTex": "textures/none"}}}]}
     ]})");
-    engine_->LoadSceneNow("broken", scene);
+    engine_->builder().LoadSceneNow("broken", scene);
     Frames(1);
     EXPECT_TRUE(renderer_->lastFrame().passes.at(0).items.empty());
     auto has = [&](const std::string& part) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
+#include "engine/core/scene_builder.h"
 #include "model/animation/animations.h"
 #include "render/sprites/sprite.h"
 #include "tests/render/render_fixture.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         RegisterAnimationComponents();
-        engine_->LoadSceneNow("duel", nlohmann::json::parse(R"({"objects": [
+        engine_->builder().LoadSceneNow("duel", nlohmann::json::parse(R"({"objects": [
           {"name": "Knight", "position": [-100, -40, 0],
            "components": [{"type": "VoSprite", "spriteBundle": "SpriteBundles/DemoCreatures", "startSprite": "knight_idle"}]},
           {"name": "Slime", "position": [100, -40, 0],

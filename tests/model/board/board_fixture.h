@@ -17,6 +17,7 @@
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "tests/render/render_fixture.h"
+#include "engine/core/scene_builder.h"
 
 namespace boardtest {
 
@@ -58,7 +59,7 @@ protected:
             "tileThickness": 40, "rows": 3, "columns": 4, "indicatorYStep": 12, "newFlyoutDistance": 30,
             "newFlyoutHeight": 50, "tilePrototype": "Battle/FieldTile")" + fieldExtra + R"(}]})" +
                                   (extra.empty() ? "" : ", " + extra) + "]}";
-        engine_->LoadSceneNow("board", nlohmann::json::parse(scene));
+        engine_->builder().LoadSceneNow("board", nlohmann::json::parse(scene));
         Kestrava::Field* field = engine_->FindObject("Board")->GetComponent<Kestrava::Field>();
         battle.SetField(field);
         return field;

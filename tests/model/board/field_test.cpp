@@ -7,6 +7,7 @@
 
 #include "model/board/field_object.h"
 #include "tests/model/board/board_fixture.h"
+#include "engine/core/scene_builder.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(FieldTest, PregeneratedTilesWithABadOrRepeatedIndexAreLoggedAndRemoved) {
                         "columns": 4, "pregenerated": true}],
         "children": [)" + make("A", 1, 1) + ", " + make("B", 2, 0) + ", " + make("Twin", 1, 1) + ", " +
                               make("Far", 5, 1) + ", " + make("Below", 0, -1) + "]}]}";
-    engine_->LoadSceneNow("pregenerated", nlohmann::json::parse(scene));
+    engine_->builder().LoadSceneNow("pregenerated", nlohmann::json::parse(scene));
     Field* field = engine_->FindObject("Board")->GetComponent<Field>();
     EXPECT_EQ(field->GetTileAtIndex(1, 1)->object()->name(), "A");
     EXPECT_EQ(field->GetTileAtIndex(2, 0)->object()->name(), "B");

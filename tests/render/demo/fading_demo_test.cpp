@@ -6,6 +6,7 @@
 
 #include "app/demo/fading_picture.h"
 #include "engine/backend/headless/headless_renderer.h"
+#include "engine/core/scene_builder.h"
 #include "render/opacity/opacity_controller.h"
 #include "tests/render/render_fixture.h"
 
@@ -21,7 +22,7 @@ protected:
         kestrava::demo::RegisterFadingDemo();
         renderer_ = std::make_unique<engine::HeadlessRenderer>(engine::ScreenSize{384, 128});
         // One world unit is one pixel; the pictures stand at x -120, 0 and 120.
-        engine_->LoadSceneNow("fading", nlohmann::json::parse(R"({"objects": [
+        engine_->builder().LoadSceneNow("fading", nlohmann::json::parse(R"({"objects": [
           {"name": "Camera", "position": [0, 0, -100],
            "components": [{"type": "Camera", "orthographicSize": 64, "backgroundColor": [0, 0, 0, 1]}]},
           {"name": "Panel", "components": [{"type": "VoOpacityController", "startOpacity": 0.5}],

@@ -10,6 +10,7 @@
 #include "render/quads/background.h"
 #include "render/quads/cropped_sprite.h"
 #include "tests/render/render_fixture.h"
+#include "engine/core/scene_builder.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         kestrava::demo::RegisterQuadsDemo();
-        engine_->LoadSceneNow("quads", nlohmann::json::parse(R"({"objects": [
+        engine_->builder().LoadSceneNow("quads", nlohmann::json::parse(R"({"objects": [
           {"name": "Camera", "position": [0, 0, -100], "components": [{"type": "Camera", "orthographicSize": 384}]},
           {"template": "demo/QuadsDemo", "name": "Quads Demo"}]})"));
     }

@@ -6,6 +6,7 @@
 
 #include "app/demo/sprite_demo.h"
 #include "engine/backend/headless/headless_renderer.h"
+#include "engine/core/scene_builder.h"
 #include "tests/render/render_fixture.h"
 
 using kestrava::demo::DemoCreature;
@@ -23,7 +24,7 @@ protected:
         kestrava::demo::RegisterSpriteDemo();
         renderer_ = std::make_unique<engine::HeadlessRenderer>(engine::ScreenSize{384, 160});
         // One world unit is one pixel; the knight stands at x −100, the slime at 100, both on y −40.
-        engine_->LoadSceneNow("sprites", nlohmann::json::parse(R"({"objects": [
+        engine_->builder().LoadSceneNow("sprites", nlohmann::json::parse(R"({"objects": [
           {"name": "Camera", "position": [0, 0, -100],
            "components": [{"type": "Camera", "orthographicSize": 80, "backgroundColor": [0, 0, 0, 1]}]},
           {"name": "Knight", "position": [-100, -40, 0],

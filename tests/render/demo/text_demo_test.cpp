@@ -7,6 +7,7 @@
 #include "app/demo/text_demo.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_builder.h"
 #include "framework/localization/localization.h"
 #include "tests/render/render_fixture.h"
 
@@ -24,7 +25,7 @@ protected:
         engine::Resources::Override("Localization/ru/DemoTest.json", R"({"Line": "Привет всем", "Line.Wrap": 6})");
         VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);
         renderer_ = std::make_unique<engine::HeadlessRenderer>(engine::ScreenSize{256, 128});
-        engine_->LoadSceneNow("text", nlohmann::json::parse(R"({"objects": [
+        engine_->builder().LoadSceneNow("text", nlohmann::json::parse(R"({"objects": [
           {"name": "Camera", "position": [0, 0, -100],
            "components": [{"type": "Camera", "orthographicSize": 64, "backgroundColor": [0, 0, 0, 1]}]},
           {"name": "Line", "components": [{"type": "TextMesh", "text": "DemoTest.Line", "font": "Fonts/DemoSans+24"},

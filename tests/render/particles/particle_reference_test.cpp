@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_builder.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/trail_renderer.h"
 #include "render/opacity/opacity_controller.h"
@@ -34,7 +35,7 @@ protected:
                             R"(, "reference": )" + Strip(reference) + R"(, "offset": [5, 6, 0], "playOnAwake": )" +
                             (playOnAwake ? "true" : "false") + R"(, "opacityController": {"ref": "Group"}}]}
         ]})";
-        engine_->LoadSceneNow("effects", nlohmann::json::parse(scene));
+        engine_->builder().LoadSceneNow("effects", nlohmann::json::parse(scene));
     }
     static std::string Strip(const std::string& reference) {
         std::string out = reference;
@@ -162,7 +163,7 @@ TEST_F(ParticleReferenceTest, ATemplateIsCopiedOnceUnderTheReferenceAndSwitchedO
 }
 
 TEST_F(ParticleReferenceTest, AnInactiveSceneObjectWithoutAParentIsCopiedLikeATemplate) {
-    engine_->LoadSceneNow("effects", nlohmann::json::parse(R"({"objects": [
+    engine_->builder().LoadSceneNow("effects", nlohmann::json::parse(R"({"objects": [
       {"name": "Prototype", "active": false, "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
       {"name": "Effect", "position": [20, 0, 0], "components": [{"type": "ParticleReference", "reference": {"ref": "Prototype"}}]}
     ]})"));
@@ -230,7 +231,7 @@ TEST_F(ParticleReferenceTest, ADestroyedReferenceLeavesItsController) {
 }
 
 TEST_F(ParticleReferenceTest, TrailsAreOnOnlyWhileTheEffectPlaysAndClearLeavesThem) {
-    engine_->LoadSceneNow("effects", nlohmann::json::parse(R"({"objects": [
+    engine_->builder().LoadSceneNow("effects", nlohmann::json::parse(R"({"objects": [
       {"name": "Group", "components": [{"type": "VoOpacityController"}]},
       {"name": "Comet", "children": [{"name": "Body", "components": [
         {"type": "ParticleSystem", "playOnAwake": false}, {"type": "TrailRenderer"}]}]},

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_builder.h"
 #include "engine/graphics/screen.h"
 #include "render/quads/background.h"
 #include "render/quads/black_screen.h"
@@ -69,7 +70,7 @@ TEST_F(BlackScreenTest, ItFadesInOverAThirdOfASecondAndStaysAcrossSceneLoads) {
     ASSERT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-6) << i;
 
-    engine_->LoadSceneNow("next", nlohmann::json::parse(R"({"objects": [{"name": "Thing"}]})"));
+    engine_->builder().LoadSceneNow("next", nlohmann::json::parse(R"({"objects": [{"name": "Thing"}]})"));
     Frames(1, kStep);
     ASSERT_TRUE(cover);
     EXPECT_FLOAT_EQ(cover->opacity(), 1);
