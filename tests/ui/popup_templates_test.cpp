@@ -20,9 +20,7 @@ namespace {
 
 using VoTech::Popup;
 
-struct ScreenCase {
-    int width, height;
-};
+using uitest::ScreenCase;
 
 class PopupTemplatesTest : public uitest::UiTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
@@ -88,11 +86,6 @@ TEST_P(PopupTemplatesTest, TheTooltip) {
     ExpectNoErrors();
 }
 
-std::string ScreenName(const ::testing::TestParamInfo<ScreenCase>& screen) {
-    return std::to_string(screen.param.width) + "x" + std::to_string(screen.param.height);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, PopupTemplatesTest, ::testing::Values(ScreenCase{1366, 768}, ScreenCase{1024, 768}),
-                         ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, PopupTemplatesTest, uitest::LaidOutScreens, uitest::ScreenName);
 
 }  // namespace

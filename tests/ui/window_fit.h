@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "render/buttons/vo_button_base.h"
@@ -11,6 +13,15 @@
 #include "ui/popup.h"
 
 namespace uitest {
+
+// The screens the windows are checked on: the widest and the narrowest the game is laid out for.
+struct ScreenCase {
+    int width, height;
+};
+inline const auto LaidOutScreens = ::testing::Values(ScreenCase{1366, 768}, ScreenCase{1024, 768});
+inline std::string ScreenName(const ::testing::TestParamInfo<ScreenCase>& screen) {
+    return std::to_string(screen.param.width) + "x" + std::to_string(screen.param.height);
+}
 
 inline engine::Rect DesignView(const engine::Camera& camera) {
     const float h = 384, w = h * camera.aspect();

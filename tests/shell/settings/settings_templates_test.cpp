@@ -19,9 +19,7 @@
 
 namespace {
 
-struct ScreenCase {
-    int width, height;
-};
+using uitest::ScreenCase;
 
 class SettingsTemplatesTest : public shelltest::ShellWindowTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
@@ -94,11 +92,6 @@ TEST_P(SettingsTemplatesTest, TheCredits) {
     ExpectNoErrors();
 }
 
-std::string ScreenName(const ::testing::TestParamInfo<ScreenCase>& screen) {
-    return std::to_string(screen.param.width) + "x" + std::to_string(screen.param.height);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, SettingsTemplatesTest, ::testing::Values(ScreenCase{1366, 768}, ScreenCase{1024, 768}),
-                         ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, SettingsTemplatesTest, uitest::LaidOutScreens, uitest::ScreenName);
 
 }  // namespace
