@@ -76,6 +76,15 @@ public:
     virtual void SetCreatureDead(CreatureStack* /*stack*/) {}
     virtual void SetCreatureAlive(CreatureStack* /*stack*/) {}
 
+    // The fear rule of the melee fear attack: the frightened stack is marked for the current action and
+    // steps one tile away from the source; false when it refused.
+    virtual bool ApplyFear(CreatureStack* /*target*/, CreatureStack* /*source*/) { return false; }
+
+    // A stack asks to change the side it fights for (a control effect came or went). The change must not
+    // happen while an army list is walked: a battle that walks its lists while effects are applied makes it
+    // later with CreatureStack::ApplySideChange. By default it is made at once.
+    virtual void OnSideChangeRequested(CreatureStack* stack);
+
     // Effects as the battle applies and removes them (the model's rules by default).
     virtual CreatureStackEffect* AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player,
                                            CreatureStack* target, std::int32_t count);

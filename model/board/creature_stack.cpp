@@ -184,6 +184,23 @@ void CreatureStack::SetEffectivePlayer(IBattlePlayer* controller) {
     if (badge && previous && next && previous->onRightSide() != next->onRightSide()) badge->SetRightSide(next->onRightSide());
 }
 
+void CreatureStack::RequestEffectivePlayer(IBattlePlayer* controller) {
+    requestedPlayer_ = controller;
+    sideChangePending_ = true;
+    if (IBattleScene* battle = BattleSeam::current()) {
+        battle->OnSideChangeRequested(this);
+    } else {
+        ApplySideChange();
+    }
+}
+
+void CreatureStack::ApplySideChange() {
+    if (!sideChangePending_) return;
+    sideChangePending_ = false;
+    SetEffectivePlayer(requestedPlayer_.get());
+    requestedPlayer_ = nullptr;
+}
+
 bool CreatureStack::Resurrect(std::int32_t newCount) {
     FieldTile* at = tile();
     // A tile another stack has entered since the death is not free: the raising fails.

@@ -125,6 +125,11 @@ public:
     CreatureStackEffectIndication effectIndication() const { return effectIndication_; }
     CreatureStackEffect* currentVisualEffect() const { return currentVisualEffect_; }
     void SetEffectivePlayer(IBattlePlayer* player);
+    // Asks for a change of controller (null: back to the owner); the battle makes it at a safe point with
+    // ApplySideChange (at once outside a battle).
+    void RequestEffectivePlayer(IBattlePlayer* player);
+    void ApplySideChange();
+    bool hasSideChangePending() const { return sideChangePending_; }
     // Raises the dead stack where it fell; false (and nothing changed) unless it is dead, still has its tile,
     // that tile is free and the count is at least 1.
     bool Resurrect(std::int32_t newCount);
@@ -217,6 +222,8 @@ private:
     engine::Ref<engine::Object> creatureObject_;
     engine::Ref<IBattlePlayer> startPlayer_;
     engine::Ref<IBattlePlayer> effectivePlayer_;
+    engine::Ref<IBattlePlayer> requestedPlayer_;
+    bool sideChangePending_ = false;
     std::int32_t retaliated_ = 0;
     bool isDirty_ = true;
     std::optional<GameData::CreatureAttributes> attributes_;

@@ -13,6 +13,7 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
+#include "model/effects/damage.h"
 
 namespace Kestrava {
 
@@ -53,6 +54,13 @@ public:
     bool CanTarget(FieldTile* tile);
     // The expected damage of one use against the stack (any stack for null).
     virtual float GetAverageDamage(CreatureStack* /*enemy*/) { return 0; }
+    // What effects ask of an action: whether it is a melee or a ranged attack (their specialised kinds
+    // included), whether a ranged attack is fired now at close range under the melee proximity rule, and
+    // the type of the damage it deals.
+    virtual bool isMeleeAttack() const { return false; }
+    virtual bool isRangedAttack() const { return false; }
+    virtual bool firedInMeleeProximity() const { return false; }
+    virtual ActionDamageType damageType() const { return ActionDamageType::None; }
 
     std::string className;
     std::string iconSpriteBundle;

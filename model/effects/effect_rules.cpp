@@ -7,6 +7,8 @@
 #include "model/animation/animation_sequence.h"
 #include "model/board/battle_seam.h"
 #include "model/board/creature_stack.h"
+#include "model/creatures/creature.h"
+#include "model/effects/creature_features.h"
 #include "model/effects/creature_stack_effect.h"
 
 namespace Kestrava {
@@ -17,6 +19,10 @@ CreatureStackEffect* IBattleScene::AddEffect(ICreatureStackEffectBuilder* builde
 }
 
 void IBattleScene::RemoveEffect(CreatureStackEffect* effect) { EffectRules::Remove(effect); }
+
+void IBattleScene::OnSideChangeRequested(CreatureStack* stack) {
+    if (stack) stack->ApplySideChange();
+}
 
 namespace EffectRules {
 
@@ -58,6 +64,15 @@ void Remove(CreatureStackEffect* effect) {
     stack->RemoveEffectFromList(effect);
     stack->SetAttributesDirty();
     stack->RefreshEffectIndication();
+}
+
+void AddCreatureFeatures(CreatureStack* stack) {
+    Creature* creature = stack ? stack->creature() : nullptr;
+    if (!creature) return;
+    for (CreatureFeature* feature : creature->object()->GetComponentsInChildren<CreatureFeature>(true))
+        if (feature->CanAffect(stack))
+            if (std::shared_ptr<CreatureStackEffect> effect = feature->CreateEffect()) stack->AddEffectToList(std::move(effect));
+    stack->SetAttributesDirty();
 }
 
 namespace {

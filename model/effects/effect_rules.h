@@ -14,6 +14,9 @@ class CreatureStackEffect;
 class IBattlePlayer;
 class ICreatureStackEffectBuilder;
 
+// Registers the builders, features, visuals and spell-use counters with the component registry.
+void RegisterEffectComponents();
+
 namespace EffectRules {
 
 // One application of the builder to the target: nothing (null) for a missing or dead target or one the
@@ -24,6 +27,9 @@ CreatureStackEffect* Apply(ICreatureStackEffectBuilder* builder, IBattlePlayer* 
                            std::int32_t count);
 // Cleans the effect and takes it out of its stack's list.
 void Remove(CreatureStackEffect* effect);
+// Appends the effect of every feature on the stack's creature (or its children) that may affect it, as a
+// stack is set up for battle.
+void AddCreatureFeatures(CreatureStack* stack);
 
 // One tick of the stack's effects handled in this phase (beforeTurn: those with activateBeforeTurn).
 // Each effect's OnBeforeNewTurn runs and is waited for; then every cookie not yet ticked in this round is

@@ -15,6 +15,7 @@
 #include "model/achievements/achievement_helper.h"
 #include "model/achievements/achievement_manager.h"
 #include "model/achievements/achievements.h"
+#include "model/achievements/spell_use_achievements.h"
 #include "model/achievements/game_service_bridge.h"
 #include "model/catalogue/item.h"
 #include "model/catalogue/spell_template.h"
@@ -247,6 +248,49 @@ TEST_F(AchievementHelperTest, EndingsAreKeptOnceInTheExtraWithoutQueueingTheDocu
     AchievementHelper::ShowEnding("good");
     EXPECT_FALSE(AchievementsPending());
     EXPECT_EQ(Achievements::Current().ToElementary()["extra"]["endings"], Json::parse(R"(["good", "bad"])"));
+}
+
+}  // namespace
+
+namespace {
+
+using Kestrava::AchievementArmorSpell;
+using Kestrava::AchievementSpeedSpell;
+
+TEST_F(AchievementHelperTest, SpellUsesCountToTenAndReportTheirShare) {
+    engine::Object* spell = engine::Object::Create("Defence spell");
+    spell->AddComponent<AchievementArmorSpell>();
+    spell->AddComponent<AchievementSpeedSpell>();
+    std::int32_t& armor = Save::Current()->Progress().armorUsed;
+    for (int use = 1; use <= 12; ++use) {
+        spell->SendMessage("OnSpellConsume");
+        EXPECT_EQ(armor, std::min(use, 10));
+        EXPECT_EQ(Save::Current()->Progress().speedUsed, std::min(use, 10));
+        EXPECT_FLOAT_EQ(ProgressOf("defense"), std::min(use, 10) / 10.0f) << use;
+        EXPECT_FLOAT_EQ(ProgressOf("speed"), std::min(use, 10) / 10.0f) << use;
+        if (use == 1) EXPECT_TRUE(SavePending()) << "the first use stores the save";
+    }
+    Step(2);
+    EXPECT_FALSE(SavePending());
+    spell->SendMessage("OnSpellConsume");
+    EXPECT_FALSE(SavePending()) << "a use past ten changes nothing to store";
+    EXPECT_FLOAT_EQ(ProgressOf("defense"), 1.0f);
+}
+
+TEST_F(AchievementHelperTest, SpellUsesInAnArenaRunNeverLowerTheReportedProgress) {
+    engine::Object* spell = engine::Object::Create("Speed spell");
+    spell->AddComponent<AchievementSpeedSpell>();
+    for (int use = 0; use < 5; ++use) spell->SendMessage("OnSpellConsume");
+    EXPECT_FLOAT_EQ(ProgressOf("speed"), 0.5f);
+    struct Session final : ArenaSession {
+        Save own{true, 0, 0};
+        Save& save() override { return own; }
+    } session;
+    ArenaSession::SetCurrent(&session);
+    spell->SendMessage("OnSpellConsume");
+    EXPECT_EQ(session.own.Progress().speedUsed, 1) << "the arena run counts in its own save";
+    EXPECT_FLOAT_EQ(ProgressOf("speed"), 0.5f);
+    ArenaSession::SetCurrent(nullptr);
 }
 
 }  // namespace
