@@ -268,7 +268,9 @@ TEST_F(AchievementHelperTest, SpellUsesCountToTenAndReportTheirShare) {
         EXPECT_EQ(Save::Current()->Progress().speedUsed, std::min(use, 10));
         EXPECT_FLOAT_EQ(ProgressOf("defense"), std::min(use, 10) / 10.0f) << use;
         EXPECT_FLOAT_EQ(ProgressOf("speed"), std::min(use, 10) / 10.0f) << use;
-        if (use == 1) EXPECT_TRUE(SavePending()) << "the first use stores the save";
+        if (use == 1) {
+            EXPECT_TRUE(SavePending()) << "the first use stores the save";
+        }
     }
     Step(2);
     EXPECT_FALSE(SavePending());
