@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/demo/volley_demo.h"
 #include "engine/core/component_registry.h"
@@ -17,6 +18,7 @@
 #include "model/board/field_tile.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
+#include "model/effects/creature_stack_effect.h"
 
 namespace kestrava::demo {
 namespace {
@@ -41,7 +43,7 @@ void DemoExchange::Fields(engine::FieldSet& f) {
     f("field", board)("left", left)("right", right)("leftKind", leftKind)("rightKind", rightKind);
     f("leftTile", leftTile)("rightTile", rightTile)("leftCount", leftCount)("rightCount", rightCount);
     f("leftDamage", leftDamage)("rightDamage", rightDamage)("rounds", rounds)("pause", pause);
-    f("badge", badge)("hitBar", hitBar)("countChange", countChange);
+    f("badge", badge)("hitBar", hitBar)("countChange", countChange)("leftEffect", leftEffect)("rightEffect", rightEffect);
 }
 
 void DemoExchange::Start() {
@@ -66,6 +68,10 @@ void DemoExchange::Start() {
     left->showHealthBar = right->showHealthBar = true;
     left->Initialize(leftSide);
     right->Initialize(rightSide);
+    // The left side puts both: a blessing on its own stack, a curse on the other.
+    for (auto [stack, builder] : {std::pair{left.get(), leftEffect.get()}, std::pair{right.get(), rightEffect.get()}})
+        if (Kestrava::CreatureStackEffect* effect = builder ? AddEffect(builder, leftSide, stack, 1) : nullptr)
+            engine::Log::Info("exchange: " + KindOf(stack) + " is under " + effect->id());
     StartRoutine(Exchange(), "Exchange");
 }
 

@@ -3,7 +3,8 @@
 // its count changing on its badge. The demo is the battle as the stacks see it: it binds itself as the
 // running battle, counts rounds and actions and plays the hit and count animations of its templates in each
 // blow's sequence. Logs "exchange: round R: <attacker> hits <defender> for D: N -> M creatures, top T" for
-// every blow, "exchange: <kind> falls" for a stack that dies, and "exchange: done".
+// every blow, "exchange: <kind> falls" for a stack that dies, "exchange: <kind> is under <effect>" for each
+// effect it starts under, and "exchange: done".
 #pragma once
 
 #include <string>
@@ -19,13 +20,16 @@
 
 namespace Kestrava {
 class CreatureStack;
+class CreatureStackEffectBuilder;
 }
 
 namespace kestrava::demo {
 
 // Scene fields: "field", "left", "right" (stacks), "leftKind", "rightKind" (creature template paths),
 // "leftTile", "rightTile", "leftCount", "rightCount", "leftDamage", "rightDamage" (the damage of one creature
-// of each side), "rounds", "pause" (seconds between blows), "badge", "hitBar", "countChange" (templates).
+// of each side), "rounds", "pause" (seconds between blows), "badge", "hitBar", "countChange" (templates),
+// "leftEffect", "rightEffect" (effect builders each side's stack is put under at the start; their visuals
+// and arrows show on the stacks, and they change no damage).
 class DemoExchange final : public engine::Component, public Kestrava::IBattleScene {
 public:
     void Fields(engine::FieldSet& f) override;
@@ -59,6 +63,8 @@ public:
     engine::Template badge;
     engine::Template hitBar;
     engine::Template countChange;
+    engine::Ref<Kestrava::CreatureStackEffectBuilder> leftEffect;
+    engine::Ref<Kestrava::CreatureStackEffectBuilder> rightEffect;
 
 private:
     engine::Routine Exchange();

@@ -10,6 +10,8 @@
 #include "model/board/creature_hit_animations.h"
 #include "model/board/creature_stack.h"
 #include "model/board/creature_stack_indication.h"
+#include "model/creatures/creature.h"
+#include "model/effects/effect_visual_objects.h"
 #include "render/text/text_mesh.h"
 #include "tests/render/render_fixture.h"
 
@@ -46,6 +48,13 @@ TEST_F(ExchangeDemoTest, EveryBlowLeavesTheHandComputedCountsOnTheBadges) {
     ASSERT_TRUE(orcs->indication);
     EXPECT_EQ(Count(footmen), "8");
     EXPECT_EQ(Count(orcs), "6");
+    // The effects they start under show their visuals and arrows, and change initiative only.
+    EXPECT_NE(footmen->creature()->object()->GetComponentInChildren<Kestrava::SimpleEffectVisualObject>(true), nullptr);
+    EXPECT_NE(orcs->creature()->object()->GetComponentInChildren<Kestrava::SpriteEffectVisualObject>(true), nullptr);
+    EXPECT_EQ(footmen->indication->effectIndication(), Kestrava::CreatureStackEffectIndication::Positive);
+    EXPECT_EQ(orcs->indication->effectIndication(), Kestrava::CreatureStackEffectIndication::Negative);
+    EXPECT_EQ(footmen->initiative(), footmen->creature()->attributes.initiative + 2);
+    EXPECT_EQ(orcs->initiative(), orcs->creature()->attributes.initiative - 1);
 
     // After each blow: footmen count and top, orcs count and top (worked out in tests/model/CMakeLists.txt).
     struct After {

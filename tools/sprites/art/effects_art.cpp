@@ -126,7 +126,34 @@ Canvas Sword() {
     return c;
 }
 
+// 90 × 34: a soft ring at a creature's feet, in the effect's colour.
+Canvas Aura(std::uint32_t colour) {
+    Canvas c(90, 34);
+    c.FillEllipse(45, 17, 44, 16, Rgb(colour, 70));
+    c.FillEllipse(45, 17, 36, 11, Rgb(colour, 0));
+    return c;
+}
+
+// 26 × 26, frame `step` of 4: a spark that opens into a star.
+Canvas Spark(int step) {
+    Canvas c(26, 26);
+    const float r = 3 + static_cast<float>(step) * 3;
+    c.FillPolygon({{13, 13 - r}, {15, 11}, {13 + r, 13}, {15, 15}, {13, 13 + r}, {11, 15}, {13 - r, 13}, {11, 11}}, kInk);
+    c.FillPolygon({{13, 14 - r}, {14.5f, 11.5f}, {12 + r, 13}, {14.5f, 14.5f}, {13, 12 + r}, {11.5f, 14.5f}, {14 - r, 13},
+                   {11.5f, 11.5f}},
+                  Rgb(0xd070f0));
+    return c;
+}
+
 }  // namespace
+
+std::vector<SheetAnimation> EffectVisualAnimations() {
+    SheetAnimation appear;
+    appear.name = "curse_appear";
+    appear.fps = 12;
+    for (int step = 0; step < 4; ++step) appear.frames.push_back(Centred(Spark(step)));
+    return {Still("aura_green", Aura(0x60e060)), Still("curse_star", Spark(3)), std::move(appear)};
+}
 
 std::vector<SheetAnimation> BadgeAnimations() {
     Canvas frame = Bar(62, 10, 0x1b1f2a);

@@ -14,5 +14,8 @@ namespace kestrava::tools {
 
 std::vector<SheetAnimation> EffectAnimations();
 std::vector<SheetAnimation> BadgeAnimations();
+// Effect visuals: a ring at a creature's feet ("aura_green") and a star over its head that opens
+// ("curse_appear", four frames) and then stays ("curse_star").
+std::vector<SheetAnimation> EffectVisualAnimations();
 
 }  // namespace kestrava::tools

@@ -72,7 +72,7 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     Sheet badges;
     badges.name = "BattleBadges";
     badges.source = "placeholder art: stack badges";
-    badges.animations = BadgeAnimations();
+    badges.animations = Join(BadgeAnimations(), EffectVisualAnimations());
     if (!AddAtlas(badges, files, error)) return false;
 
     Sheet popups;
