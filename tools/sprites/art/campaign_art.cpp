@@ -45,6 +45,8 @@ Look LookOf(const std::string& kind) {
     if (kind == "wulf_leader") return {true, 118, Rgb(0x4a4a52), Rgb(0x9a9aa2), Rgb(0xc0392b), Hat::None, Weapon::Club};
     if (kind == "bandit") return {false, 98, Rgb(0x6e2c00), Rgb(0xe0b890), Rgb(0x1b1b1b), Hat::Bandana, Weapon::Club};
     if (kind == "archer_bandit") return {false, 96, Rgb(0x784212), Rgb(0xe0b890), Rgb(0x1b1b1b), Hat::Cap, Weapon::Bow};
+    // The arena's extra hero, presented in the main menu; not one of the kinds of the creature sheet.
+    if (kind == "elementalist") return {false, 104, Rgb(0x2b3a8c), Rgb(0xf0c8a0), Rgb(0xe67e22), Hat::Hood, Weapon::Staff};
     if (kind == "peon") return {false, 90, Rgb(0x7d6608), Rgb(0x9fc46a), Rgb(0x4d3b04), Hat::None, Weapon::Club};
     if (kind == "orc") return {false, 114, Rgb(0x5b4636), Rgb(0x6aa84f), Rgb(0x2d2d2d), Hat::Cap, Weapon::Club};
     throw std::invalid_argument("unknown campaign creature " + kind);

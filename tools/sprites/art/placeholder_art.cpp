@@ -116,7 +116,18 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
             loader.animations.push_back(std::move(animation));
         }
     }
-    return AddAtlas(loader, files, error);
+    if (!AddAtlas(loader, files, error)) return false;
+
+    // The arena's extra hero, as the main menu presents it: a robed caster of fire and frost, idling.
+    Sheet arena;
+    arena.name = "Tome1Arena";
+    arena.source = "placeholder art: the arena's extra hero";
+    for (SheetAnimation& animation : CampaignCreatureAnimations("elementalist")) {
+        if (animation.name != "elementalist_idle") continue;
+        animation.name = "elementalist";
+        arena.animations.push_back(std::move(animation));
+    }
+    return AddAtlas(arena, files, error);
 }
 
 bool WritePlaceholderArt(const std::string& assetsFolder, std::string* error) {
