@@ -5,6 +5,7 @@
 #include "content/tome1/shell/loader_book_screen.h"
 #include "content/tome1/shell/loader_main.h"
 #include "content/tome1/shell/map_stand_in_screen.h"
+#include "content/tome1/shell/main_menu_console_screen.h"
 #include "content/tome1/shell/main_menu_screen.h"
 #include "content/tome1/tome1.h"
 #include "engine/core/component_registry.h"
@@ -22,6 +23,7 @@ void RegisterTome1Components() {
     engine::ComponentRegistry::Register<ComicsScreen2>("Kestrava.Tome1.ComicsScreen2");
     engine::ComponentRegistry::Register<MapStandInScreen>("Kestrava.Tome1.MapStandInScreen");
     engine::ComponentRegistry::Register<MainMenuScreen>("Kestrava.Tome1.MainMenuScreen");
+    engine::ComponentRegistry::Register<MainMenuConsoleScreen>("Kestrava.Tome1.MainMenuConsoleScreen");
 }
 
 }  // namespace Kestrava::Tome1

@@ -25,6 +25,7 @@
 #include "shell/analytics.h"
 #include "shell/display/change_resolution_screen.h"
 #include "shell/loader.h"
+#include "shell/main_menu/menu_questions.h"
 #include "shell/credits/credits_popup.h"
 #include "shell/promo/cross_promo_manager.h"
 #include "ui/alert_popup.h"
@@ -65,14 +66,6 @@ void ShowPanel(const engine::Ref<Panel>& panel, bool shown) {
 bool ApproximatelyEqual(float a, float b) {
     const float epsilon = std::numeric_limits<float>::denorm_min();
     return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), epsilon * 8);
-}
-
-// Answers "yes" when the question's event was "yes" at some frame while it existed.
-engine::Routine WatchAnswer(engine::Ref<VoTech::PromptPopup> question, bool* yes) {
-    while (VoTech::PromptPopup* open = question.get()) {
-        if (open->currentEvent() == VoTech::PromptPopup::YesEvent) *yes = true;
-        co_yield engine::NextFrame{};
-    }
 }
 
 }  // namespace
@@ -193,34 +186,9 @@ engine::Routine MainMenuScreen::Run() {
     if (Loader* loader = curtain.get()) co_yield loader->Hide();
 
     AchievementHelper::RepairAchievements();
-    if (ChangeResolutionScreen::shouldConfirm()) co_yield ConfirmDisplayChange();
+    if (ChangeResolutionScreen::shouldConfirm()) co_yield Kestrava::ConfirmDisplayChange(WindowDepth);
     ready_ = true;
     if (std::optional<engine::Routine> special = StartSpecial()) co_yield std::move(*special);
-}
-
-engine::Routine MainMenuScreen::ConfirmDisplayChange() {
-    const engine::Ref<VoTech::PromptPopup> question(VoTech::PromptPopup::Create(
-        WindowDepth, VoTech::Localization::GetMessage("MainMenu.AcceptNewSettings"), 0));
-    float countdown = ConfirmSeconds;
-    bool answered = false;
-    while (VoTech::PromptPopup* open = question.get()) {
-        if (open->result() == VoTech::PromptPopupResult::Yes) {
-            ChangeResolutionScreen::Confirm();
-            answered = true;
-            break;
-        }
-        if (open->result() == VoTech::PromptPopupResult::No || countdown <= 0) {
-            if (countdown <= 0) open->Close();
-            ChangeResolutionScreen::Revert();
-            answered = true;
-            break;
-        }
-        countdown -= engine::Engine::current().time().deltaTime;
-        co_yield engine::NextFrame{};
-    }
-    if (!answered) ChangeResolutionScreen::Revert();
-    co_yield engine::NextFrame{};
-    co_yield engine::NextFrame{};
 }
 
 void MainMenuScreen::DeterminePanel(bool isMobile) {
@@ -328,19 +296,7 @@ void MainMenuScreen::OnSlotDeleteTap(VoButtonBase* button) {
 }
 
 engine::Routine MainMenuScreen::DeleteCoroutine(engine::Ref<VoButtonBase> button) {
-    asking_ = true;
-    bool yes = false;
-    co_yield WatchAnswer(engine::Ref<VoTech::PromptPopup>(VoTech::PromptPopup::Create(
-                             WindowDepth, VoTech::Localization::GetMessage("MainMenu.SlotDeletePrompt"), 0)),
-                         &yes);
-    asking_ = false;
-    MainMenuSlot* slot = SlotOf(button.get());
-    if (!yes || !slot) co_return;
-    if (auto* saves = GameData::SaveManager::current()) {
-        saves->Save(GameData::SaveManager::MakeSlotName(GameData::Save::Id(), slot->index), std::nullopt);
-        saves->ReloadSlotData();
-    }
-    slot->ClearSlot();
+    co_yield AskToDeleteSlot(engine::Ref<MainMenuSlot>(SlotOf(button.get())), WindowDepth, &asking_);
 }
 
 void MainMenuScreen::OnDifficultyTap(VoButtonBase* button) {

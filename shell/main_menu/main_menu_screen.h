@@ -105,7 +105,6 @@ protected:
 
 private:
     engine::Routine Run();
-    engine::Routine ConfirmDisplayChange();
     void WireButtons();
     void OpenPromoWindow();
     void StartNewGame(std::int32_t difficulty, std::optional<bool> disableTutorial);

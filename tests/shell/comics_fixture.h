@@ -1,6 +1,6 @@
 // A fresh engine for the comics and dialogue-box tests: a 1366 × 768 headless screen (one pixel a world unit,
 // the origin at its centre), input, the silent audio device, the content folder, the first campaign's components, and helpers to tap,
-// to run frames until something holds and to read the scenes loaded so far.
+// to run frames until something holds and to read the scenes loaded so far; a tap on a button by code.
 #pragma once
 
 #include <functional>
@@ -12,13 +12,26 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/core/resources.h"
 #include "engine/graphics/screen.h"
 #include "engine/input/input.h"
 #include "model/books/products_manager.h"
+#include "render/buttons/vo_sprite_button.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace shelltest {
+
+// Taps its button from its own update, once, and goes: a tap made inside the next frame, so that whatever
+// polls the button that frame sees it fire (nothing on a hidden or disabled button).
+class TapInFrame final : public engine::Component {
+public:
+    void Update() override {
+        if (VoTech::VoSpriteButton* b = button.get()) b->Tap();
+        engine::Destroy(object());
+    }
+    engine::Ref<VoTech::VoSpriteButton> button;
+};
 
 class ScreenTest : public enginetest::EngineTest {
 protected:

@@ -23,6 +23,7 @@
 #include "shell/main_menu/main_menu_screen.h"
 #include "tests/engine/core/engine_fixture.h"
 #include "tests/engine/platform/platform_fixture.h"
+#include "tests/shell/comics_fixture.h"
 #include "ui/prompt_popup.h"
 
 namespace {
@@ -32,15 +33,7 @@ using Kestrava::MainMenuScreen;
 using Kestrava::GameData::Save;
 using Kestrava::GameData::SaveManager;
 
-// Taps its button from its own update, once, and goes.
-class TapInFrame final : public engine::Component {
-public:
-    void Update() override {
-        if (VoTech::VoSpriteButton* b = button.get()) b->Tap();
-        engine::Destroy(object());
-    }
-    engine::Ref<VoTech::VoSpriteButton> button;
-};
+using shelltest::TapInFrame;
 
 class MainMenuTest : public enginetest::EngineTest {
 protected:
