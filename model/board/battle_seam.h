@@ -22,6 +22,12 @@ class CreatureStackEffect;
 class Field;
 class ICreatureStackEffectBuilder;
 
+// What a battle pays on a victory (a chest's gold). Field: "gold".
+struct BattleReward {
+    std::int32_t gold = 0;
+    void Fields(engine::FieldSet& f) { f("gold", gold); }
+};
+
 // One side of a battle.
 class IBattlePlayer {
 public:
@@ -84,6 +90,9 @@ public:
     // happen while an army list is walked: a battle that walks its lists while effects are applied makes it
     // later with CreatureStack::ApplySideChange. By default it is made at once.
     virtual void OnSideChangeRequested(CreatureStack* stack);
+
+    // Adds to what the battle pays the first player on a victory.
+    virtual void AddReward(const BattleReward& /*reward*/) {}
 
     // Effects as the battle applies and removes them (the model's rules by default).
     virtual CreatureStackEffect* AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player,

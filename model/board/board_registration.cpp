@@ -9,6 +9,8 @@
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
 #include "model/board/infernal_points.h"
+#include "model/board/activatables/activatable.h"
+#include "model/items/item_effects.h"
 
 namespace Kestrava {
 
@@ -27,6 +29,8 @@ void RegisterBoardComponents() {
     engine::ComponentRegistry::Register<EffectFieldTileIndicator>("EffectFieldTileIndicator");
     engine::ComponentRegistry::Register<InfernalPoints>("InfernalPoints");
     engine::ComponentRegistry::Register<InfernalPointsSet>("InfernalPointsSet");
+    RegisterActivatableComponents();
+    RegisterItemEffectComponents();
 }
 
 }  // namespace Kestrava

@@ -1,0 +1,170 @@
+// Item effects and the hero's attributes on the stacks. Products are formed in 32-bit floats in the order
+// the rules give, so that a bonus comes out the same on every machine.
+#include "model/items/item_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/component_registry.h"
+#include "model/board/battle_seam.h"
+#include "model/board/creature_stack.h"
+#include "model/catalogue/creature_attributes.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/creatures/creature.h"
+#include "model/saves/save.h"
+
+namespace Kestrava {
+
+std::int32_t RoundHalfEven(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+
+ItemEffect::Effect::Effect(ItemEffect* builder)
+    : id_(builder && !builder->className.empty() ? builder->className : std::string("Effect")), effect_(builder) {}
+
+void ItemEffect::Effect::Affect(GameData::CreatureAttributes& attributes) {
+    if (ItemEffect* e = effect_.get()) e->Affect(target(), attributes);
+}
+
+void ItemEffect::Effect::AffectDealtDamageValue(ActionBase* action, CreatureStack* target, bool critical, std::int32_t& value) {
+    if (ItemEffect* e = effect_.get()) e->AffectDealtDamageValue(action, target, critical, value);
+}
+
+void ItemEffect::Effect::AffectTakenDamageValue(CreatureStack* source, ActionBase* action, bool critical, std::int32_t& value) {
+    if (ItemEffect* e = effect_.get()) e->AffectTakenDamageValue(source, action, critical, value);
+}
+
+void ItemEffect::Effect::AffectDealtDamage(ActionBase* action, CreatureStack* target, DamageInput& damage) {
+    if (ItemEffect* e = effect_.get()) e->AffectDealtDamage(action, target, damage);
+}
+
+void ItemEffect::Effect::AffectTakenDamage(CreatureStack* source, ActionBase* action, DamageInput& damage) {
+    if (ItemEffect* e = effect_.get()) e->AffectTakenDamage(source, action, damage);
+}
+
+int ItemEffect::SideOf(const CreatureStack* stack) {
+    const IBattlePlayer* player = stack ? stack->player() : nullptr;
+    return player ? player->side() : -1;
+}
+
+bool ItemEffect::CanAffect(CreatureStack* stack) { return SideOf(stack) == static_cast<int>(PlayerSide::Player); }
+
+void CreatureItemEffect::Fields(engine::FieldSet& f) {
+    ItemEffect::Fields(f);
+    f("creatureType", creatureType)("side", side);
+}
+
+bool CreatureItemEffect::CanAffect(CreatureStack* stack) {
+    if (SideOf(stack) != static_cast<int>(side)) return false;
+    const Creature* creature = stack->creature();
+    const GameData::CreatureMetadata* kind = creature ? creature->metadata() : nullptr;
+    const std::string name = kind ? kind->className : std::string();
+    return name == creatureType;
+}
+
+void CreatureCriticalChanceItemEffect::Fields(engine::FieldSet& f) {
+    CreatureItemEffect::Fields(f);
+    f("factor", factor);
+}
+
+void CreatureCriticalChanceItemEffect::AffectDealtDamage(ActionBase*, CreatureStack*, DamageInput& damage) {
+    damage.criticalPercent = RoundHalfEven(factor * static_cast<float>(damage.criticalPercent));
+}
+
+void CreatureCriticalDamageItemEffect::Fields(engine::FieldSet& f) {
+    CreatureItemEffect::Fields(f);
+    f("value", value);
+}
+
+void CreatureCriticalDamageItemEffect::AffectDealtDamageValue(ActionBase*, CreatureStack*, bool critical, std::int32_t& dealt) {
+    if (critical) dealt += RoundHalfEven(static_cast<float>(value) * 0.01f * static_cast<float>(dealt));
+}
+
+void CreatureDamageItemEffect::Fields(engine::FieldSet& f) {
+    CreatureItemEffect::Fields(f);
+    f("value", value);
+}
+
+void CreatureDamageItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
+    attributes.damageFactor += static_cast<float>(value) * 0.01f;
+}
+
+void CreatureDamageWeaknessItemEffect::Fields(engine::FieldSet& f) {
+    CreatureItemEffect::Fields(f);
+    f("value", value);
+}
+
+void CreatureDamageWeaknessItemEffect::AffectTakenDamageValue(CreatureStack*, ActionBase*, bool, std::int32_t& taken) {
+    if (taken <= 0) return;
+    const std::int64_t grown = static_cast<std::int64_t>(taken) * (100 + value) / 100;
+    taken = static_cast<std::int32_t>(std::clamp<std::int64_t>(grown, 0, INT32_MAX));
+}
+
+void CreatureDefenseItemEffect::Fields(engine::FieldSet& f) {
+    CreatureItemEffect::Fields(f);
+    f("type", type)("value", value);
+}
+
+void CreatureDefenseItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
+    if (type != CreatureDefenseItemEffectType::Magical) attributes.physicalDefense += value;
+    if (type != CreatureDefenseItemEffectType::Physical) attributes.magicalDefense += value;
+}
+
+void CreatureHitPointsItemEffect::Fields(engine::FieldSet& f) {
+    CreatureItemEffect::Fields(f);
+    f("percent", percent);
+}
+
+void CreatureHitPointsItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
+    const float share = static_cast<float>(percent) * 0.01f;
+    attributes.maxHitPoints =
+        std::max(attributes.maxHitPoints + RoundHalfEven(share * static_cast<float>(attributes.maxHitPoints)), 1);
+}
+
+void CreatureInitiativeItemEffect::Fields(engine::FieldSet& f) {
+    CreatureItemEffect::Fields(f);
+    f("value", value);
+}
+
+void CreatureInitiativeItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
+    attributes.initiative += value;
+}
+
+void CreatureSpeedItemEffect::Fields(engine::FieldSet& f) {
+    CreatureItemEffect::Fields(f);
+    f("value", value);
+}
+
+void CreatureSpeedItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) { attributes.speed += value; }
+
+void PlayerAttributesEffect::Affect(GameData::CreatureAttributes& attributes) {
+    const GameData::Player* hero = hero_;
+    if (!hero)
+        if (GameData::Save* save = GameData::Save::Current()) hero = &save->Player();
+    if (!hero) return;
+    attributes.physicalDefense += hero->GetAttributeValue(GameData::PlayerAttribute::Endurance);
+    attributes.magicalDefense += hero->GetAttributeValue(GameData::PlayerAttribute::Knowledge);
+    attributes.damageFactor += static_cast<float>(hero->GetAttributeValue(GameData::PlayerAttribute::Attack)) * 0.01f;
+}
+
+namespace ItemEffects {
+
+void AddTo(CreatureStack* stack, const std::vector<ItemEffect*>& builders) {
+    if (!stack) return;
+    for (ItemEffect* builder : builders)
+        if (builder && builder->CanAffect(stack)) stack->AddEffectToList(builder->CreateEffect());
+    stack->SetAttributesDirty();
+}
+
+}  // namespace ItemEffects
+
+void RegisterItemEffectComponents() {
+    engine::ComponentRegistry::Register<CreatureCriticalChanceItemEffect>("CreatureCriticalChanceItemEffect");
+    engine::ComponentRegistry::Register<CreatureCriticalDamageItemEffect>("CreatureCriticalDamageItemEffect");
+    engine::ComponentRegistry::Register<CreatureDamageItemEffect>("CreatureDamageItemEffect");
+    engine::ComponentRegistry::Register<CreatureDamageWeaknessItemEffect>("CreatureDamageWeaknessItemEffect");
+    engine::ComponentRegistry::Register<CreatureDefenseItemEffect>("CreatureDefenseItemEffect");
+    engine::ComponentRegistry::Register<CreatureHitPointsItemEffect>("CreatureHitPointsItemEffect");
+    engine::ComponentRegistry::Register<CreatureInitiativeItemEffect>("CreatureInitiativeItemEffect");
+    engine::ComponentRegistry::Register<CreatureSpeedItemEffect>("CreatureSpeedItemEffect");
+}
+
+}  // namespace Kestrava
