@@ -1,4 +1,5 @@
 // The names scene and template files use for the first campaign's components.
+#include "battle/battle.h"
 #include "content/tome1/shell/comics_screens.h"
 #include "content/tome1/shell/credits_popup.h"
 #include "content/tome1/shell/loader_autosave_screen.h"
@@ -15,6 +16,7 @@ namespace Kestrava::Tome1 {
 
 void RegisterTome1Components() {
     RegisterShellComponents();
+    RegisterBattleComponents();
     engine::ComponentRegistry::Register<LoaderMain>("Kestrava.Tome1.LoaderMain");
     engine::ComponentRegistry::Register<LoaderAutosaveScreen>("Kestrava.Tome1.LoaderAutosaveScreen");
     engine::ComponentRegistry::Register<LoaderBookScreen>("Kestrava.Tome1.LoaderBookScreen");

@@ -1,0 +1,99 @@
+#include "battle/battle_scene_builder.h"
+
+#include <string>
+
+#include "battle/battle_player.h"
+#include "battle/battle_scene.h"
+#include "battle/scene_scripts.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "model/board/field.h"
+
+namespace Kestrava {
+
+void BattleSceneBuilder::Fields(engine::FieldSet& f) {
+    f("battleSceneObject", battleSceneObject)("battleSceneTemplate", battleSceneTemplate)("field", field)(
+        "leftArmy", leftArmy)("rightArmy", rightArmy)("neutralArmy", neutralArmy)("placeables", placeables);
+}
+
+std::vector<BattleSceneScriptBase*> BattleSceneBuilder::OrderScripts(std::vector<BattleSceneScriptBase*> own,
+                                                                     const std::vector<BattleSceneScriptBase*>& scene) {
+    own.insert(own.end(), scene.begin(), scene.end());
+    // A stable bubble sort: neighbours change places only when the later one's priority is strictly smaller.
+    for (std::size_t end = own.size(); end > 1; --end)
+        for (std::size_t i = 0; i + 1 < end; ++i)
+            if (own[i + 1]->priority() < own[i]->priority()) std::swap(own[i], own[i + 1]);
+    return own;
+}
+
+engine::Object* BattleSceneBuilder::PlaceBattleSceneObject() {
+    engine::Engine& eng = engine::Engine::current();
+    engine::Object* live = battleSceneObject.get();
+    engine::Object* placed = live;
+    if (live && !live->activeInHierarchy()) {
+        placed = eng.Instantiate(*live, BattleSceneObjectPosition, object());
+        if (placed) {
+            placed->SetName(live->name());
+            placed->SetActive(true);
+        }
+    } else if (!live && !battleSceneTemplate.empty()) {
+        placed = eng.Instantiate(battleSceneTemplate, BattleSceneObjectPosition, object());
+    }
+    if (!placed) return nullptr;
+    placed->SetParent(object());
+    return placed;
+}
+
+BattlePlayer* BattleSceneBuilder::HeroPlayer(engine::Object& army) {
+    if (auto* authored = army.GetComponent<BattlePlayer>()) return authored;
+    if (createHeroPlayer)
+        if (BattlePlayer* made = createHeroPlayer(army)) return made;
+    return army.AddComponent<BattlePlayer>();
+}
+
+void BattleSceneBuilder::Awake() {
+    engine::Object* sceneObject = PlaceBattleSceneObject();
+    BattleScene* battle = sceneObject ? sceneObject->GetComponent<BattleScene>() : nullptr;
+    if (!battle) {
+        engine::Log::Error("battle set-up: " + object()->name() + " has no battle scene object with a BattleScene");
+        return;
+    }
+    scene_ = battle;
+
+    if (Field* board = field.get()) {
+        const engine::Vec3 p = board->transform().position();
+        board->transform().SetPosition({p.x, p.y, FieldZ});
+    }
+    battle->SetField(field.get());
+
+    if (engine::Object* left = leftArmy.get()) {
+        BattlePlayer* hero = HeroPlayer(*left);
+        hero->SetSide(PlayerSide::Player);
+        battle->players().emplace_back(hero);
+    }
+    if (engine::Object* right = rightArmy.get()) {
+        BattlePlayer* enemy = right->GetComponent<BattlePlayer>();
+        if (!enemy) {
+            enemy = right->AddComponent<BattlePlayer>();
+            enemy->SetOnRightSide(true);
+        }
+        enemy->SetSide(PlayerSide::Enemy);
+        battle->players().emplace_back(enemy);
+    }
+    engine::Object* neutral = neutralArmy.get();
+    if (!neutral && placeables) neutral = placeables.get();
+    if (neutral) {
+        BattlePlayer* side = neutral->GetComponent<BattlePlayer>();
+        if (!side) side = neutral->AddComponent<BattlePlayer>();
+        side->SetSide(PlayerSide::Neutral);
+        battle->players().emplace_back(side);
+    }
+    battle->SetPlaceables(placeables.get());
+
+    const auto ordered = OrderScripts(object()->GetComponents<BattleSceneScriptBase>(),
+                                      sceneObject->GetComponents<BattleSceneScriptBase>());
+    battle->scripts().assign(ordered.begin(), ordered.end());
+}
+
+}  // namespace Kestrava

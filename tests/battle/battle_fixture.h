@@ -1,0 +1,87 @@
+// Battle tests: the first campaign's components in a fresh engine with a save folder of its own, stacks of
+// the catalogue's kinds, and kinds a test serves beside them.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/battle_player.h"
+#include "battle/battle_scene.h"
+#include "battle/stack_builders.h"
+#include "engine/core/resources.h"
+#include "model/board/creature_stack.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/creatures/creature.h"
+#include "model/saves/save.h"
+#include "model/saves/save_manager.h"
+#include "framework/storage/default_storage.h"
+#include "tests/engine/platform/platform_fixture.h"
+#include "tests/model/catalogue/catalogue_reset.h"
+#include "tests/shell/comics_fixture.h"
+
+namespace battletest {
+
+class BattleTest : public shelltest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Kestrava::Testing::UnloadCatalogues();
+        Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
+        Kestrava::GameData::Save::Reload();
+        Kestrava::DungeonSession::Clear();
+    }
+    void TearDown() override {
+        Kestrava::DungeonSession::Clear();
+        ScreenTest::TearDown();
+        Kestrava::Testing::UnloadCatalogues();
+    }
+
+    // A stack of `count` creatures of a catalogue kind, outside any scene of the battle.
+    Kestrava::CreatureStack* StackOf(const std::string& kind, std::int32_t count) {
+        engine::Object* o = engine::Object::Create("Stack " + kind);
+        auto* stack = o->AddComponent<Kestrava::CreatureStack>();
+        EXPECT_NE(eng().Instantiate("Creatures/" + kind, {0, 0, 0}, o), nullptr) << kind;
+        stack->count = count;
+        return stack;
+    }
+    // Serves a copy of a catalogue kind under another name with its own leadership and boss flag.
+    static void ServeKind(const std::string& copyOf, const std::string& name, std::int32_t leadership, bool boss = false) {
+        std::ifstream in(std::string(KESTRAVA_ASSETS_DIR) + "/Creatures/" + copyOf + ".json");
+        nlohmann::json t = nlohmann::json::parse(in);
+        t["name"] = name;
+        for (auto& c : t["components"])
+            if (c["type"] == "CreatureMetadata") {
+                c["className"] = name;
+                c["leadership"] = leadership;
+                c["isBoss"] = boss;
+            }
+        std::string text = t.dump();
+        for (std::size_t at = text.find("\"" + copyOf + "/"); at != std::string::npos; at = text.find("\"" + copyOf + "/", at + 1))
+            text.replace(at + 1, copyOf.size(), name);
+        engine::Resources::Override("Creatures/" + name, text);
+        Kestrava::GameData::CreatureMetadata::UnloadCatalogue();
+    }
+    static const Kestrava::GameData::CreatureMetadata* Kind(const std::string& name) {
+        return Kestrava::GameData::CreatureMetadata::Find(name);
+    }
+    static void Equip(std::int32_t slot, const std::string& kind, std::int32_t count) {
+        Kestrava::GameData::Save::Current()->Player().SetEquippedArmy(
+            slot, std::make_shared<Kestrava::GameData::PlayerArmy>(Kestrava::GameData::PlayerArmy{Kind(kind), count}));
+    }
+
+    int CountLogged(const std::string& part) const {
+        int n = 0;
+        for (const auto& line : logged)
+            if (line.find(part) != std::string::npos) ++n;
+        return n;
+    }
+
+private:
+    platformtest::TempFolder folder_;
+};
+
+}  // namespace battletest
