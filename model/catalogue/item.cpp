@@ -1,6 +1,7 @@
 // The item catalogue.
 #include "model/catalogue/item.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/log.h"
@@ -73,7 +74,14 @@ const Item* Item::Find(std::string_view name) {
         engine::Log::Warning("refused item name: " + std::string(name));
         return nullptr;
     }
-    return Load(BookResources::path() + "Items/" + std::string(name));
+    const std::string folder = BookResources::path() + "Items";
+    const std::string path = folder + "/" + std::string(name);
+    if (!catalogue().byPath.contains(path)) {
+        // Only the catalogue's own entries: a name that is no template of the book's item folder is none.
+        const std::vector<std::string> names = engine::Resources::List(folder);
+        if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
+    }
+    return Load(path);
 }
 
 std::vector<const Item*> Item::All() {

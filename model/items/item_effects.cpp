@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "model/catalogue/item.h"
 #include "model/board/battle_seam.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_attributes.h"
@@ -100,7 +104,7 @@ void CreatureDamageWeaknessItemEffect::AffectTakenDamageValue(CreatureStack*, Ac
 
 void CreatureDefenseItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("type", type)("value", value);
+    f("defenseType", type)("value", value);
 }
 
 void CreatureDefenseItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
@@ -146,10 +150,43 @@ void PlayerAttributesEffect::Affect(GameData::CreatureAttributes& attributes) {
 }
 
 namespace ItemEffects {
+namespace {
 
-void AddTo(CreatureStack* stack, const std::vector<ItemEffect*>& builders) {
+// The copies of item templates, by template path.
+engine::Object* Holder() {
+    static engine::Ref<engine::Object> holder;
+    if (!holder) {
+        engine::Object* made = engine::Object::Create("ItemTemplates");
+        made->SetActive(false);
+        engine::Engine::current().KeepAcrossSceneLoads(made);
+        holder = made;
+    }
+    return holder.get();
+}
+
+}  // namespace
+
+std::vector<CreatureStackEffectBuilder*> Of(const GameData::Item& item) {
+    static std::map<std::string, engine::Ref<engine::Object>> copies;
+    engine::Ref<engine::Object>& copy = copies[item.templatePath];
+    if (!copy && !item.templatePath.empty()) copy = engine::Engine::current().Instantiate(item.templatePath, {0, 0, 0}, Holder());
+    engine::Object* o = copy.get();
+    return o ? o->GetComponents<CreatureStackEffectBuilder>() : std::vector<CreatureStackEffectBuilder*>{};
+}
+
+std::vector<CreatureStackEffectBuilder*> OfEquipped(const GameData::Player& hero) {
+    std::vector<CreatureStackEffectBuilder*> all;
+    for (std::int32_t slot = 0; slot <= static_cast<std::int32_t>(GameData::PlayerItemSlot::Accessory); ++slot)
+        if (const GameData::Item* item = hero.GetEquippedItem(static_cast<GameData::PlayerItemSlot>(slot))) {
+            const auto builders = Of(*item);
+            all.insert(all.end(), builders.begin(), builders.end());
+        }
+    return all;
+}
+
+void AddTo(CreatureStack* stack, const std::vector<CreatureStackEffectBuilder*>& builders) {
     if (!stack) return;
-    for (ItemEffect* builder : builders)
+    for (CreatureStackEffectBuilder* builder : builders)
         if (builder && builder->CanAffect(stack)) stack->AddEffectToList(builder->CreateEffect());
     stack->SetAttributesDirty();
 }

@@ -16,6 +16,7 @@
 namespace Kestrava {
 
 namespace GameData {
+class Item;
 class Player;
 }
 
@@ -109,7 +110,7 @@ public:
 
 enum class CreatureDefenseItemEffectType : std::int32_t { All = 0, Physical = 1, Magical = 2 };
 
-// Scene fields: "type", "value".
+// Scene fields: "defenseType" (the type; "type" names the component in scene files), "value".
 class CreatureDefenseItemEffect final : public CreatureItemEffect {
 public:
     void Fields(engine::FieldSet& f) override;
@@ -160,9 +161,14 @@ private:
 
 namespace ItemEffects {
 
+// The effect builders on the item's template, in order. The template is copied once, into an inactive
+// holder that lives across scene loads, and its builders are kept for the rest of the program.
+std::vector<CreatureStackEffectBuilder*> Of(const GameData::Item& item);
+// The effect builders of the items in the hero's slots, slot by slot.
+std::vector<CreatureStackEffectBuilder*> OfEquipped(const GameData::Player& hero);
 // As a stack is set up for battle: every builder that can affect the stack adds an effect of its own, in
-// order (the effects of the items in the hero's slots, slot by slot).
-void AddTo(CreatureStack* stack, const std::vector<ItemEffect*>& builders);
+// order; the stack's attributes are computed again.
+void AddTo(CreatureStack* stack, const std::vector<CreatureStackEffectBuilder*>& builders);
 
 }  // namespace ItemEffects
 

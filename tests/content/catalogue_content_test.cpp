@@ -3,6 +3,7 @@
 // texts exist in both languages.
 #include <set>
 
+#include "engine/core/resources.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "model/tome1/tables.h"
@@ -128,6 +129,14 @@ TEST_F(CatalogueContentTest, EveryItemTemplateLoadsIntoTheFirstCampaignsCatalogu
         for (const auto& bonus : item->attributeBonuses)
             EXPECT_NE(std::find(attributes.begin(), attributes.end(), bonus.attribute), attributes.end()) << item->className;
         for (const std::string& m : MissingTexts("Items", item->className, {"Title", "Description"})) ADD_FAILURE() << m;
+        // The creature item effects name creature kinds of the catalogue.
+        const auto description = engine::Resources::LoadJson(item->templatePath);
+        ASSERT_TRUE(description) << item->templatePath;
+        for (const json& component : description->value("components", json::array())) {
+            if (!component.contains("creatureType")) continue;
+            EXPECT_NE(Kestrava::GameData::CreatureMetadata::Find(component.value("creatureType", std::string())), nullptr)
+                << item->className << ": " << component.dump();
+        }
     }
     EXPECT_EQ(slotsUsed.size(), slots.size()) << "every slot of the hero has an item";
     EXPECT_EQ(Item::All().size(), files.size());

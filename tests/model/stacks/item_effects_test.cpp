@@ -2,7 +2,11 @@
 // 32-bit floats as the rules form them, and the hero's attributes strengthen the first player's stacks.
 #include <gtest/gtest.h>
 
+#include "engine/core/resources.h"
 #include "model/catalogue/creature_attributes.h"
+#include "model/catalogue/item.h"
+#include "model/tome1/player.h"
+#include "tests/model/catalogue/catalogue_reset.h"
 #include "model/effects/damage.h"
 #include "model/items/item_effects.h"
 #include "tests/model/stacks/stack_fixture.h"
@@ -14,6 +18,10 @@ using Kestrava::CreatureStack;
 
 class ItemEffectsTest : public stacktest::StackTest {
 protected:
+    void TearDown() override {
+        StackTest::TearDown();
+        Kestrava::Testing::UnloadCatalogues();
+    }
     // A stack of `count` creatures of the named kind (its catalogue entry carries the name).
     CreatureStack* Named(const std::string& kind, VoTech::IntVector2 at, Kestrava::IBattlePlayer* side,
                          const json& attributes = json::object()) {
@@ -74,7 +82,7 @@ TEST_F(ItemEffectsTest, ItemsChangeOnlyTheStacksOfTheirSideAndKind) {
     damage->value = 15;
     auto* unnamed = Builder<Kestrava::CreatureSpeedItemEffect>("");
     unnamed->value = 50;
-    const std::vector<Kestrava::ItemEffect*> items{defense, physical, speed, initiative, damage, unnamed};
+    const std::vector<Kestrava::CreatureStackEffectBuilder*> items{defense, physical, speed, initiative, damage, unnamed};
     for (CreatureStack* s : {wolves, enemyWolves, bears}) Kestrava::ItemEffects::AddTo(s, items);
 
     const auto& a = wolves->GetEffectiveAttributes();
@@ -120,6 +128,45 @@ TEST_F(ItemEffectsTest, DamageHooksRoundAsTheRulesSay) {
     std::int32_t none = 0;
     weakness.AffectTakenDamageValue(nullptr, nullptr, false, none);
     EXPECT_EQ(none, 0);
+}
+
+TEST_F(ItemEffectsTest, TheHerosItemsAndAttributesChangeHerStacks) {
+    engine::Resources::Override("Tome 1/Items/TestWolfCollar", R"({"name": "TestWolfCollar", "components": [
+        {"type": "Item", "slot": 2, "attributeBonuses": [{"attribute": 2, "value": 2}]},
+        {"type": "CreatureDefenseItemEffect", "creatureType": "CollarWolf", "defenseType": 2, "value": 3},
+        {"type": "CreatureHitPointsItemEffect", "creatureType": "CollarWolf", "percent": 50}]})");
+    engine::Resources::Override("Tome 1/Items/TestWolfBane", R"({"name": "TestWolfBane", "components": [
+        {"type": "Item", "slot": 1},
+        {"type": "CreatureDamageWeaknessItemEffect", "creatureType": "CollarWolf", "value": 20}]})");
+    CreatureStack* own = Named("CollarWolf", {0, 0}, hero, {{"maxHitPoints", 9}});
+    CreatureStack* theirs = Named("CollarWolf", {2, 0}, enemy, {{"maxHitPoints", 9}});
+    Kestrava::Tome1::GameData::Player heroine;
+    const auto* collar = Kestrava::GameData::Item::Find("TestWolfCollar");
+    const auto* bane = Kestrava::GameData::Item::Find("TestWolfBane");
+    ASSERT_NE(collar, nullptr);
+    ASSERT_NE(bane, nullptr);
+    const std::int32_t endurance = heroine.GetAttributeValue(Kestrava::GameData::PlayerAttribute::Endurance);
+    heroine.SetEquippedItem(Kestrava::GameData::PlayerItemSlot::Belt, collar);
+    heroine.SetEquippedItem(Kestrava::GameData::PlayerItemSlot::Weapon, bane);
+    ASSERT_EQ(heroine.GetAttributeValue(Kestrava::GameData::PlayerAttribute::Endurance), endurance + 2);
+
+    const auto builders = Kestrava::ItemEffects::OfEquipped(heroine);
+    ASSERT_EQ(builders.size(), 3u) << "the weapon's effect, then the belt's two";
+    EXPECT_NE(dynamic_cast<Kestrava::CreatureDamageWeaknessItemEffect*>(builders[0]), nullptr);
+    own->AddEffectToList(std::make_shared<Kestrava::PlayerAttributesEffect>(&heroine));
+    for (CreatureStack* s : {own, theirs}) Kestrava::ItemEffects::AddTo(s, builders);
+
+    const auto& mine = own->GetEffectiveAttributes();
+    EXPECT_EQ(mine.physicalDefense, endurance + 2);
+    EXPECT_EQ(mine.magicalDefense, heroine.GetAttributeValue(Kestrava::GameData::PlayerAttribute::Knowledge) + 3);
+    EXPECT_EQ(mine.damageFactor,
+              1.0f + static_cast<float>(heroine.GetAttributeValue(Kestrava::GameData::PlayerAttribute::Attack)) * 0.01f);
+    EXPECT_EQ(mine.maxHitPoints, 13) << "4.5 rounds to the even 4";
+    ASSERT_EQ(theirs->effects.size(), 1u) << "only the weakness reaches the enemy's wolves";
+    std::int32_t taken = 10;
+    theirs->effects.front()->AffectTakenDamageValue(nullptr, nullptr, false, taken);
+    EXPECT_EQ(taken, 12);
+    EXPECT_EQ(theirs->GetEffectiveAttributes().maxHitPoints, 9);
 }
 
 }  // namespace
