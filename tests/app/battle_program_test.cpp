@@ -1,0 +1,100 @@
+// The first campaign's forest mission run as a program: a slot whose hero leads three stacks opens the
+// mission, and both armies stand on the board; headless, the picture is the committed one, and in a window
+// the same armies stand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/graphics/image.h"
+#include "tests/app/program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::ReadAll;
+using apptest::RunProgram;
+using Json = nlohmann::ordered_json;
+
+class BattleProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        scratch_ = fs::path(KESTRAVA_TEST_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+    }
+    // A data folder whose first slot holds a hero with peasants, archers and footmen in army slots 0, 2 and 4.
+    std::string HeroWithArmy() {
+        const fs::path made = scratch_ / "made";
+        const auto run = RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(), "--scene",
+                                     "save_slot", "--frames", "3", "--seed", "5"},
+                                    scratch_);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string text;
+        Json record = apptest::DecryptSave(made / "1-Save.dat", text);
+        EXPECT_TRUE(record.is_object()) << text;
+        record["player"]["availableArmy"] = Json::array({{{"creature", "Peasant"}, {"count", 12}},
+                                                         {{"creature", "Archer"}, {"count", 5}},
+                                                         {{"creature", "Footman"}, {"count", 3}}});
+        record["player"]["selectedArmy"] = Json::array({0, -1, 1, -1, 2});
+        record["progress"]["difficulty"] = 1;
+        const std::string plain = "\xEF\xBB\xBF" + record.dump();
+        const auto key = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultKeyHex);
+        const auto iv = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultIvHex);
+        const auto sealed = engine::DesCbcEncrypt(*key, *iv, engine::AsBytes(plain));
+        EXPECT_TRUE(sealed);
+        const fs::path data = scratch_ / "data";
+        fs::create_directories(data);
+        std::ofstream(data / "0-Save.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(sealed->data()), static_cast<std::streamsize>(sealed->size()));
+        return data.string();
+    }
+    static void ExpectBothArmies(const std::string& log) {
+        EXPECT_NE(log.find("scene loaded: b1_mission_forest"), std::string::npos) << log;
+        EXPECT_NE(log.find("battle: armies placed, stacks per side: 3 4"), std::string::npos) << log;
+        EXPECT_EQ(log.find("removed from the battle"), std::string::npos) << log;
+        EXPECT_NE(log.find("ends with status 0"), std::string::npos) << log;
+    }
+
+    fs::path scratch_;
+};
+
+TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardHeadless) {
+    const std::string data = HeroWithArmy();
+    const fs::path picture = scratch_ / "mission_forest.png";
+    const auto run = RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
+                                 "b1_mission_forest", "--frames", "90", "--screenshot", picture.string()},
+                                scratch_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectBothArmies(run.out + run.err);
+
+    std::string error;
+    const std::string bytes = ReadAll(picture), wanted = ReadAll(fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "mission_forest.png");
+    const auto shot = engine::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                          engine::ImageLimits::Content(), &error);
+    const auto expected = engine::DecodeImage(reinterpret_cast<const std::uint8_t*>(wanted.data()), wanted.size(),
+                                              engine::ImageLimits::Content(), &error);
+    ASSERT_TRUE(shot && expected) << error;
+    EXPECT_TRUE(shot->width == expected->width && shot->height == expected->height && shot->rgba == expected->rgba)
+        << "the forest mission differs from tests/app/content/expected/mission_forest.png; the new picture is " << picture;
+}
+
+// Run under a virtual display by the window test of the same name.
+TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardInAWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const std::string data = HeroWithArmy();
+    const auto run = RunProgram({"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
+                                 "b1_mission_forest", "--frames", "90", "--size", "1366x768"},
+                                scratch_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE((run.out + run.err).find("backend: sdl"), std::string::npos) << run.err;
+    ExpectBothArmies(run.out + run.err);
+}
+
+}  // namespace
