@@ -18,6 +18,7 @@
 #include "app/demo/tap_demo.h"
 #include "app/demo/text_demo.h"
 #include "app/demo/exchange_demo.h"
+#include "app/demo/treasure_demo.h"
 #include "app/demo/volley_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -63,6 +64,7 @@ void RegisterComponents() {
     RegisterBoardDemo();
     RegisterVolleyDemo();
     RegisterExchangeDemo();
+    RegisterTreasureDemo();
     RegisterSaveSlotDemo();
     RegisterSettingsDemo();
     RegisterCreatureDemo();

@@ -13,6 +13,10 @@
 
 namespace Kestrava {
 
+void ActionEffect::Fields(engine::FieldSet& f) {
+    f("effect", effect)("failurePercent", failurePercent)("applyAnimation", applyAnimation);
+}
+
 bool ActionEffect::Apply(CreatureStack* target, IBattlePlayer* player, std::int32_t count, AnimationSequence* sequence) const {
     CreatureStackEffectBuilder* builder = effect.get();
     if (!builder || !target || target->isDead || !builder->CanAffect(target)) return false;

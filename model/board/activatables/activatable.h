@@ -42,7 +42,7 @@ struct ActionEffect {
     engine::Ref<AnimationBase> applyAnimation;
 
     std::int32_t successPercent() const { return 100 - failurePercent; }
-    void Fields(engine::FieldSet& f) { f("effect", effect)("failurePercent", failurePercent)("applyAnimation", applyAnimation); }
+    void Fields(engine::FieldSet& f);
 
     // Applies it to the target the way the battle does: when the builder can affect the target and the
     // failure roll succeeds, the effect is added through the battle (with the player and count) and the apply
