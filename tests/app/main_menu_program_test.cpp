@@ -19,14 +19,8 @@ namespace fs = std::filesystem;
 using apptest::ReadAll;
 using apptest::RunProgram;
 
-class MainMenuProgramTest : public ::testing::Test {
+class MainMenuProgramTest : public apptest::ScratchTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch_ = fs::path(KESTRAVA_TEST_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(scratch_);
-        fs::create_directories(scratch_);
-    }
     // One headless run of the game from its first scene with the script of that name; what it logged.
     std::string Run(const std::string& script, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args{"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", Data(), "--seed", "1",
@@ -40,8 +34,6 @@ protected:
     std::string Data() const { return (scratch_ / "data").string(); }
     bool SlotStored() const { return fs::exists(fs::path(Data()) / "0-Save.dat"); }
     nlohmann::json Prefs() const { return nlohmann::json::parse(ReadAll(fs::path(Data()) / "prefs.json"), nullptr, false); }
-
-    fs::path scratch_;
 };
 
 TEST_F(MainMenuProgramTest, AGameStartedOnASlotIsContinuedAndThenDeletedAfterTheQuestion) {

@@ -74,4 +74,17 @@ inline nlohmann::ordered_json DecryptSave(const std::filesystem::path& file, std
     return nlohmann::ordered_json::parse(text.substr(3), nullptr, false);
 }
 
+// A test with an empty scratch folder of its own, named after the test, for the runs it makes.
+class ScratchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        scratch_ = std::filesystem::path(KESTRAVA_TEST_SCRATCH) /
+                   (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(scratch_);
+        std::filesystem::create_directories(scratch_);
+    }
+    std::filesystem::path scratch_;
+};
+
 }  // namespace apptest

@@ -17,14 +17,8 @@ namespace fs = std::filesystem;
 using apptest::ReadAll;
 using apptest::RunProgram;
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public apptest::ScratchTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch_ = fs::path(KESTRAVA_TEST_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(scratch_);
-        fs::create_directories(scratch_);
-    }
     fs::path Path(const std::string& name) const { return scratch_ / name; }
     std::string Data() const { return Path("data").string(); }
     // A headless run of the test content.
@@ -33,7 +27,6 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         return RunProgram(all, scratch_);
     }
-    fs::path scratch_;
 };
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -18,7 +18,7 @@
 #include "engine/input/input.h"
 #include "model/books/products_manager.h"
 #include "render/buttons/vo_sprite_button.h"
-#include "tests/engine/core/engine_fixture.h"
+#include "tests/shell/game_content_fixture.h"
 
 namespace shelltest {
 
@@ -33,14 +33,11 @@ public:
     engine::Ref<VoTech::VoSpriteButton> button;
 };
 
-class ScreenTest : public enginetest::EngineTest {
+class ScreenTest : public shelltest::GameContentTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        previousRoot_ = engine::Resources::root();
-        engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
+        GameContentTest::SetUp();
         engine::Screen::SetSize({1366, 768});
-        Kestrava::Tome1::RegisterTome1Components();
         Kestrava::GameData::ProductsManager::SetCurrentProductId(Kestrava::GameData::ProductsManager::Tome1);
         input = std::make_unique<engine::Input>(eng(), engine::ScreenSize{1366, 768});
         audio = std::make_unique<engine::Audio>(eng(), std::make_unique<engine::SilentAudioDevice>());
@@ -50,8 +47,7 @@ protected:
         input.reset();
         audio.reset();
         engine::Screen::SetSize({1366, 768});
-        engine::Resources::SetRoot(previousRoot_);
-        EngineTest::TearDown();
+        GameContentTest::TearDown();
     }
 
     // A scene of its own with the main camera (orthographic size 384) and a graphics core.
@@ -85,9 +81,6 @@ protected:
 
     std::unique_ptr<engine::Input> input;
     std::unique_ptr<engine::Audio> audio;
-
-private:
-    std::string previousRoot_;
 };
 
 }  // namespace shelltest

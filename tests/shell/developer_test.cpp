@@ -14,29 +14,14 @@
 #include "shell/developer/main_menu_sound_screen.h"
 #include "shell/developer/save_indicator.h"
 #include "shell/loader.h"
-#include "tests/engine/core/engine_fixture.h"
+#include "tests/shell/game_content_fixture.h"
 
 namespace {
 
 using Kestrava::MainMenuSoundScreen;
 using Kestrava::SaveIndicator;
 
-class DeveloperTest : public enginetest::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        previousRoot_ = engine::Resources::root();
-        engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
-        Kestrava::Tome1::RegisterTome1Components();
-    }
-    void TearDown() override {
-        engine::Resources::SetRoot(previousRoot_);
-        EngineTest::TearDown();
-    }
-
-private:
-    std::string previousRoot_;
-};
+class DeveloperTest : public shelltest::GameContentTest {};
 
 TEST_F(DeveloperTest, TheLevelListLoadsTheSceneOfATappedButtonOnceItIsReady) {
     ASSERT_TRUE(eng().LoadScene("levels"));

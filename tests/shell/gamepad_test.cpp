@@ -14,7 +14,7 @@
 #include "shell/gamepad/gamepad_button_handler.h"
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_manager.h"
-#include "tests/engine/core/engine_fixture.h"
+#include "tests/shell/game_content_fixture.h"
 
 namespace {
 
@@ -32,13 +32,10 @@ public:
     std::set<GamepadButton> down;
 };
 
-class GamepadTest : public enginetest::EngineTest {
+class GamepadTest : public shelltest::GameContentTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        previousRoot_ = engine::Resources::root();
-        engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
-        Kestrava::Tome1::RegisterTome1Components();
+        GameContentTest::SetUp();
         eng().builder().LoadSceneNow("pads", nlohmann::json::parse(R"({"objects": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -100],
              "components": [{"type": "Camera", "orthographicSize": 384}]},
@@ -63,8 +60,7 @@ protected:
         }
     }
     void TearDown() override {
-        engine::Resources::SetRoot(previousRoot_);
-        EngineTest::TearDown();
+        GameContentTest::TearDown();
     }
     template <class T>
     T* Find(const char* object) {
@@ -80,9 +76,6 @@ protected:
         return pad;
     }
     std::vector<std::string> taps;
-
-private:
-    std::string previousRoot_;
 };
 
 TEST_F(GamepadTest, TheManagersTwoDummyPadsReportNothingAndItsIndexesAreChecked) {

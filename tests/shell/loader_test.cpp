@@ -13,20 +13,17 @@
 #include "model/books/products_manager.h"
 #include "render/quads/background_area.h"
 #include "shell/loader.h"
-#include "tests/engine/core/engine_fixture.h"
+#include "tests/shell/game_content_fixture.h"
 
 namespace {
 
 using Kestrava::Loader;
 
-class LoaderTest : public enginetest::EngineTest {
+class LoaderTest : public shelltest::GameContentTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        previousRoot_ = engine::Resources::root();
-        engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
+        GameContentTest::SetUp();
         engine::Screen::SetSize({1366, 768});
-        Kestrava::Tome1::RegisterTome1Components();
         Kestrava::GameData::ProductsManager::Initialize();
         engine::Resources::Override("scenes/b1_worldmap", R"({"objects": [{"name": "Map"}]})");
         eng().builder().LoadSceneNow("start", nlohmann::json::parse(R"({"objects": [{"name": "Camera", "tag": "MainCamera",
@@ -34,8 +31,7 @@ protected:
     }
     void TearDown() override {
         engine::Screen::SetSize({1366, 768});
-        engine::Resources::SetRoot(previousRoot_);
-        EngineTest::TearDown();
+        GameContentTest::TearDown();
     }
     std::size_t Curtains() { return eng().FindComponents<Loader>(true).size(); }
     // Frames until the condition holds; false when it did not within the limit.
@@ -46,9 +42,6 @@ protected:
         }
         return condition();
     }
-
-private:
-    std::string previousRoot_;
 };
 
 TEST_F(LoaderTest, ACurtainFadesInSurvivesTheSwitchAndFadesOutWhenTheNewScreenHidesIt) {

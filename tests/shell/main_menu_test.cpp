@@ -21,7 +21,7 @@
 #include "shell/credits/credits_popup.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_screen.h"
-#include "tests/engine/core/engine_fixture.h"
+#include "tests/shell/game_content_fixture.h"
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/shell/comics_fixture.h"
 #include "ui/prompt_popup.h"
@@ -35,20 +35,16 @@ using Kestrava::GameData::SaveManager;
 
 using shelltest::TapInFrame;
 
-class MainMenuTest : public enginetest::EngineTest {
+class MainMenuTest : public shelltest::GameContentTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        previousRoot_ = engine::Resources::root();
-        engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
+        GameContentTest::SetUp();
         engine::Screen::SetSize({1366, 768});
-        Kestrava::Tome1::RegisterTome1Components();
         SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(tmp_.path().string()));
         eng().SetBuildList({"b1_mainmenu", "change_resolution"});
     }
     void TearDown() override {
-        engine::Resources::SetRoot(previousRoot_);
-        EngineTest::TearDown();
+        GameContentTest::TearDown();
     }
 
     // Loads the menu and runs it until its curtain is gone and its questions are asked.
@@ -111,9 +107,6 @@ protected:
     }
 
     platformtest::TempFolder tmp_;
-
-private:
-    std::string previousRoot_;
 };
 
 TEST_F(MainMenuTest, ANewGameOnAnEmptySlotGoesThroughTheDifficultyAndStoresTheSlot) {

@@ -18,7 +18,7 @@
 #include "shell/loader.h"
 #include "shell/startup/splash_configuration.h"
 #include "shell/startup/startup_screens.h"
-#include "tests/engine/core/engine_fixture.h"
+#include "tests/shell/game_content_fixture.h"
 #include "tests/engine/platform/platform_fixture.h"
 
 namespace {
@@ -26,20 +26,16 @@ namespace {
 namespace fs = std::filesystem;
 using Kestrava::SplashConfiguration;
 
-class StartupTest : public enginetest::EngineTest {
+class StartupTest : public shelltest::GameContentTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        previousRoot_ = engine::Resources::root();
-        engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
+        GameContentTest::SetUp();
         engine::Screen::SetSize({1366, 768});
-        Kestrava::Tome1::RegisterTome1Components();
         input_ = std::make_unique<engine::Input>(eng(), engine::ScreenSize{1366, 768});
     }
     void TearDown() override {
         input_.reset();
-        engine::Resources::SetRoot(previousRoot_);
-        EngineTest::TearDown();
+        GameContentTest::TearDown();
     }
     std::vector<std::string> ScenesLoaded() const {
         std::vector<std::string> out;
@@ -56,9 +52,6 @@ protected:
         return -1;
     }
     std::unique_ptr<engine::Input> input_;
-
-private:
-    std::string previousRoot_;
 };
 
 TEST_F(StartupTest, TheChainRunsItsScenesInBuildOrderUpToTheMainMenu) {
