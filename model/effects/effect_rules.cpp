@@ -77,6 +77,16 @@ void AddCreatureFeatures(CreatureStack* stack) {
 
 namespace {
 
+// A sequence from the pool for one hook, given back however the tick ends (also when its stack dies and
+// the routine is destroyed mid-way).
+struct HeldSequence {
+    AnimationSequence* sequence = AnimationSequence::Acquire();
+    HeldSequence() = default;
+    HeldSequence(const HeldSequence&) = delete;
+    HeldSequence& operator=(const HeldSequence&) = delete;
+    ~HeldSequence() { sequence->Release(); }
+};
+
 // Runs a hook's routine to its end, then waits until the sequence has finished.
 engine::Routine RunAndWait(engine::Routine hook, engine::Ref<AnimationSequence> sequence) {
     if (hook) co_yield std::move(hook);
@@ -94,9 +104,10 @@ engine::Routine TickEffects(CreatureStack* stack, bool beforeTurn, std::int32_t 
         if (effect->activateBeforeTurn != beforeTurn) continue;
         if (!holder || !holder->FindEffect(effect.get())) continue;
         ticked = true;
-        AnimationSequence* before = AnimationSequence::Acquire();
-        co_yield RunAndWait(effect->OnBeforeNewTurn(before), before);
-        before->Release();
+        {
+            const HeldSequence before;
+            co_yield RunAndWait(effect->OnBeforeNewTurn(before.sequence), before.sequence);
+        }
         if (!holder) co_return;
         std::vector<std::shared_ptr<CreatureStackEffectCookie>> cookies;
         effect->FillCookies(cookies);
@@ -111,9 +122,10 @@ engine::Routine TickEffects(CreatureStack* stack, bool beforeTurn, std::int32_t 
             holder->SetAttributesDirty();
             continue;
         }
-        AnimationSequence* after = AnimationSequence::Acquire();
-        co_yield RunAndWait(effect->OnNewTurn(after), after);
-        after->Release();
+        {
+            const HeldSequence after;
+            co_yield RunAndWait(effect->OnNewTurn(after.sequence), after.sequence);
+        }
         if (!holder) co_return;
     }
     if (ticked && holder) holder->RefreshEffectIndication();
