@@ -234,16 +234,16 @@ TEST_F(BadgeTest, ACountAnimationShowsTheOldAndTheNewCountInTheSidesColour) {
     EXPECT_EQ(count->countBottomText->text(), "3");
     const engine::Ref<engine::Object> alive = copy;
     count->Play();
+    // Nothing holds it: it destroys itself in the frame it finishes, so it is watched through its handle.
     int frames = 0;
-    while (!count->isFinished() && frames < 100) {
+    while (alive && frames < 100) {
+        EXPECT_FALSE(count->isFinished());
         Frames(1, 1.0f / 30);
         ++frames;
     }
-    EXPECT_TRUE(count->isFinished());
+    EXPECT_FALSE(alive) << "nothing held it: it destroyed itself";
     EXPECT_GE(frames, 29);
     EXPECT_LE(frames, 34);
-    Frames(1);
-    EXPECT_FALSE(alive) << "nothing held it: it destroyed itself";
 }
 
 }  // namespace
