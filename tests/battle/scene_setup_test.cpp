@@ -194,3 +194,80 @@ TEST_F(SceneSetupTest, ScriptsRunInPriorityOrderTheBuildersFirstAmongEquals) {
 }
 
 }  // namespace
+
+namespace {
+
+class NamedRoutines final : public Kestrava::Script {
+public:
+    NamedRoutines() {
+        RegisterRoutine("Greet", std::function<engine::Routine()>([this] { return Greet(); }));
+    }
+    int greeted = 0;
+
+private:
+    engine::Routine Greet() {
+        co_yield engine::NextFrame{};
+        ++greeted;
+    }
+};
+
+class SetUpPartsTest : public battletest::BattleTest {};
+
+TEST_F(SetUpPartsTest, AnInactiveOrDecliningBuilderAddsNoStack) {
+    engine::Object* army = engine::Object::Create("Army");
+    engine::Object* hidden = eng().Instantiate("Creatures/Wolf", {0, 0, 0}, army);
+    hidden->AddComponent<Kestrava::CreatureStackBuilder>()->count = 3;
+    hidden->SetActive(false);
+    engine::Object* empty = engine::Object::Create("Empty", army);
+    empty->AddComponent<Kestrava::CreatureStackBuilder>();  // no creature and no template
+    engine::Object* shown = engine::Object::Create("Shown", army);
+    auto* builder = shown->AddComponent<Kestrava::CreatureStackBuilder>();
+    builder->creature = "Creatures/Wolf";
+    builder->count = 4;
+    auto* player = army->AddComponent<BattlePlayer>();
+    player->LoadArmy();
+    ASSERT_EQ(player->totalArmy().size(), 1u);
+    EXPECT_EQ(player->totalArmy()[0]->count, 4);
+    EXPECT_EQ(player->totalArmy()[0]->object()->name(), "Wolf");
+    EXPECT_EQ(player->aliveArmy(), player->totalArmy());
+    EXPECT_FALSE(player->adjustArmyToDifficulty()) << "a side is the hero's until it is told otherwise";
+}
+
+TEST_F(SetUpPartsTest, AScriptReferenceRunsTheNamedRoutineAndHandsBackNoneWithoutAName) {
+    engine::Object* o = engine::Object::Create("Scripts");
+    auto* script = o->AddComponent<NamedRoutines>();
+    auto* reference = o->AddComponent<Kestrava::BattleSceneScriptReference>();
+    reference->onStart = "Greet";
+    EXPECT_TRUE(reference->DoConfigure().finished());
+    EXPECT_TRUE(reference->DoShow().finished());
+    reference->script = script;
+    engine::WaitHandle started = reference->DoStart();
+    EXPECT_FALSE(started.finished());
+    Frames(3);
+    EXPECT_TRUE(started.finished());
+    EXPECT_EQ(script->greeted, 1);
+    EXPECT_TRUE(reference->DoWin().finished());
+}
+
+TEST_F(SetUpPartsTest, PlaceablesWithoutANeutralArmyMakeTheNeutralSide) {
+    const std::string scene = R"({"objects": [
+      {"name": "Board", "components": [{"type": "Field", "tileWidth": 100, "tileHeight": 84, "tileThickness": 44,
+        "rows": 3, "columns": 4, "tilePrototype": "Battle/FieldTile"}]},
+      {"name": "Mission", "components": [{"type": "BattleSceneBuilder", "battleSceneTemplate": "Battle/BattleScene",
+        "field": {"ref": "Board"}, "leftArmy": {"ref": "Mission/Hero"}, "rightArmy": {"ref": "Mission/Enemy"},
+        "placeables": {"ref": "Mission/Things"}}],
+       "children": [{"name": "Hero"}, {"name": "Enemy", "components": [{"type": "BattlePlayer"}]}, {"name": "Things"}]}]})";
+    eng().LoadSceneNow("sides", nlohmann::json::parse(scene));
+    auto* builder = eng().FindComponent<Kestrava::BattleSceneBuilder>();
+    ASSERT_NE(builder, nullptr);
+    BattleScene* battle = builder->scene();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->object()->parent(), builder->object());
+    ASSERT_EQ(battle->players().size(), 3u);
+    EXPECT_EQ(battle->players()[2]->object()->name(), "Things");
+    EXPECT_EQ(battle->players()[2]->playerSide(), PlayerSide::Neutral);
+    EXPECT_FALSE(battle->players()[1]->onRightSide()) << "an authored enemy keeps its side of the board";
+    EXPECT_EQ(battle->placeables(), battle->players()[2]->object());
+}
+
+}  // namespace
