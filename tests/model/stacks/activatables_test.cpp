@@ -161,4 +161,41 @@ TEST_F(ActivatablesTest, AHealingItemHealsItsActivatorAndGoes) {
     EXPECT_FALSE(held);
 }
 
+TEST_F(ActivatablesTest, AJungleTrapSpringsByItsProbabilityAndOnlyOnStacksItsEffectCanAffect) {
+    auto* builder = engine::Object::Create("Builder")->AddComponent<stacktest::TestBuilder>();
+    builder->className = "Snare";
+    auto* shootersOnly = engine::Object::Create("ShootersOnly")->AddComponent<Kestrava::IsShooterConditionalEffectBuilder>();
+    shootersOnly->effect = builder;
+    struct Case {
+        const char* name;
+        float probability;
+        bool forShootersOnly;
+        std::int32_t hitPoints;
+        bool snared;
+    };
+    const Case cases[] = {
+        {"never a trap", 0.0f, false, 10, false},
+        {"always a trap", 1.0f, false, 4, true},
+        {"an effect the stack is immune to", 1.0f, true, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* trap = Place<Kestrava::JungleTrap>("Jungle", {1, 1});
+        trap->probability = c.probability;
+        trap->damage = {Kestrava::ActionDamageType::Raw, 6, 6, 0};
+        trap->effect.effect = c.forShootersOnly ? static_cast<Kestrava::CreatureStackEffectBuilder*>(shootersOnly) : builder;
+        EXPECT_FALSE(trap->markAsTarget());
+        Kestrava::CreatureStack* walker = Stack({0, 1}, 1, json::object(), hero);
+        const engine::Ref<Kestrava::JungleTrap> held(trap);
+        ASSERT_TRUE(Run(trap->Activate(nullptr, walker), walker));
+        EXPECT_TRUE(field->GetTileAtIndex({1, 1})->placeables().empty());
+        EXPECT_EQ(walker->totalHitPoints(), c.hitPoints);
+        EXPECT_EQ(walker->effects.size(), c.snared ? 1u : 0u);
+        Frames(1);
+        EXPECT_FALSE(held);
+        engine::Destroy(walker->object());
+        Frames(1);
+    }
+}
+
 }  // namespace
