@@ -22,4 +22,7 @@ class AsyncOperation;
 struct Time;
 class Connection;
 
+// Objects are on layers 0..31; a scene value outside is refused.
+inline constexpr int kLayerCount = 32;
+
 }  // namespace engine

@@ -129,6 +129,23 @@ public:
         return *this;
     }
 
+    // A whole number that must lie in [low, high]: one outside is refused (logged) and the field keeps its
+    // value.
+    template <class T>
+    FieldSet& operator()(const char* name, T& value, T low, T high) {
+        static_assert(std::is_integral_v<T>);
+        if (!reading()) return (*this)(name, value);
+        T read = value;
+        (*this)(name, read);
+        if (read == value) return *this;
+        if (read < low || read > high)
+            Refuse(FieldPath{base_, name}, std::to_string(read) + " is outside " + std::to_string(low) + " to " +
+                                               std::to_string(high));
+        else
+            value = read;
+        return *this;
+    }
+
     // Logs a problem with the value at this path; the field keeps its value.
     void Refuse(const FieldPath& at, std::string_view problem) const;
     // Logs a value of the wrong kind: what was expected and what was found.

@@ -251,8 +251,11 @@ private:
             else Mistyped(f, "active", "true or false");
         }
         if (Found f = Find(layers, "layer")) {
-            if (auto v = JsonInteger<int>(*f.value)) object.layer_ = *v;
-            else if (f.value->is_number_integer()) LogValueProblem(f.layer->file, f.path("layer"), BriefJson(*f.value) + " does not fit a 32-bit whole number");
+            auto v = JsonInteger<int>(*f.value);
+            if (v && *v >= 0 && *v < kLayerCount) object.layer_ = *v;
+            else if (f.value->is_number_integer())
+                LogValueProblem(f.layer->file, f.path("layer"),
+                                BriefJson(*f.value) + " is not a layer (0 to " + std::to_string(kLayerCount - 1) + ")");
             else Mistyped(f, "layer", "a whole number");
         }
         if (Found f = Find(layers, "tag")) {

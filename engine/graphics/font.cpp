@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/field_set.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/graphics/material.h"
@@ -160,8 +161,16 @@ Font* Font::Load(std::string_view path) {
         Log::Error("font not found: " + std::string(path));
         return nullptr;
     }
-    std::string fileName = description->value("file", std::string());
-    int size = description->value("size", 16);
+    const auto fileValue = description->find("file");
+    const auto sizeValue = description->find("size");
+    const std::optional<int> size =
+        sizeValue == description->end() ? std::optional<int>(16) : JsonInteger<int>(*sizeValue);
+    if (fileValue == description->end() || !fileValue->is_string() || !size || *size < 1 || *size > kMaxSize) {
+        Log::Error("font " + std::string(path) + ": \"file\" must be a file name and \"size\" a whole number from 1 to " +
+                   std::to_string(kMaxSize));
+        return nullptr;
+    }
+    const std::string fileName = fileValue->get<std::string>();
     auto file = FindFontFile(fileName);
     if (!file) {
         Log::Error("font " + std::string(path) + ": no font file \"" + fileName + "\" in the font folders");
@@ -169,7 +178,7 @@ Font* Font::Load(std::string_view path) {
     }
     // The asset's own name is the last segment of its path ("Body+24"), as size variants are looked up by it.
     std::string name(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
-    Font* font = FromFile(*file, size, name);
+    Font* font = FromFile(*file, *size, name);
     if (font) cache.emplace(std::string(path), font);
     return font;
 }

@@ -35,10 +35,13 @@ struct CharacterInfo {
 
 class Font final : public Asset {
 public:
+    // The largest pixel size a font is drawn at; content asking for more (or for less than 1) is refused.
+    static constexpr int kMaxSize = 1024;
     // A font file (TrueType or OpenType) with its own pixel size; null (logged) when it cannot be read.
     static Font* FromFile(const std::string& file, int ownSize, std::string name = {});
     // A font asset by resource path, for example "Fonts/Body+24": a JSON file {"file": "DejaVuSans.ttf",
-    // "size": 24}. The file is a plain file name looked for in the font folders. Loaded once, shared.
+    // "size": 24}. The file is a plain file name looked for in the font folders. Loaded once, shared. A
+    // "file" that is no string, or a "size" that is no whole number from 1 to kMaxSize, is logged and refused.
     static Font* Load(std::string_view path);
     // Folders searched for font files, in order: the assets' Fonts folder and $KESTRAVA_FONT_DIR, unless set.
     // When they are not set, the fonts installed on the system (through fontconfig) are searched after them.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/core_types.h"
+
 namespace engine {
 
 class Asset;
@@ -38,8 +40,7 @@ enum class TextAnchor {
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
-// Layers are numbered 0..31; a camera's culling mask has one bit per layer.
-constexpr int kLayerCount = 32;
+// A camera's culling mask has one bit per layer (kLayerCount, in core_types.h).
 constexpr std::uint32_t kEverythingMask = 0xffffffffu;
 constexpr std::uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < kLayerCount ? (1u << static_cast<unsigned>(layer)) : 0u;

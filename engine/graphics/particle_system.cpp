@@ -40,7 +40,7 @@ void ParticleSystem::Fields(FieldSet& f) {
     Renderer::Fields(f);
     f("duration", duration)("loop", loop)("playOnAwake", playOnAwake)("startLifetime", startLifetime)(
         "startSpeed", startSpeed)("startSize", startSize)("startColor", startColor)("emissionRate", emissionRate)(
-        "burstCount", burstCount)("maxParticles", maxParticles)("gravity", gravity)("direction", direction)(
+        "burstCount", burstCount, 0, kParticleLimit)("maxParticles", maxParticles, 0, kParticleLimit)("gravity", gravity)("direction", direction)(
         "spread", spread)("shapeRadius", shapeRadius)("endSizeFactor", endSizeFactor)("fadeOut", fadeOut)(
         "worldSpace", worldSpace)("additive", additive)("randomSeed", randomSeed)("texture", texture);
 }
@@ -171,10 +171,12 @@ void ParticleSystem::Advance(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (state_ == State::Playing && emitting_) {
         if (!burstDone_) {
-            for (int i = 0; i < burstCount; ++i) Spawn();
+            for (int i = 0; i < std::min(burstCount, maxParticles); ++i) Spawn();
             burstDone_ = true;
         }
-        pending_ += emissionRate * emissionRateMultiplier * dt;
+        // A rate that is huge or not finite emits at most a full system per update, so an update always ends.
+        const float wanted = emissionRate * emissionRateMultiplier * dt;
+        if (wanted > 0) pending_ = std::min(pending_ + wanted, static_cast<float>(maxParticles) + 1.0f);
         while (pending_ >= 1) {
             Spawn();
             pending_ -= 1;

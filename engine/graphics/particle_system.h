@@ -41,6 +41,9 @@ public:
     const Mesh* renderMesh() const override;
     bool meshInWorldSpace() const override { return worldSpace; }
 
+    // The most particles one system holds, and the most a burst emits; larger authored counts are refused.
+    static constexpr int kParticleLimit = 100000;
+
     // Authored settings (field names as in scene files).
     float duration = 5;
     bool loop = true;

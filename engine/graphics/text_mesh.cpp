@@ -38,7 +38,7 @@ TextMesh::~TextMesh() {
 
 void TextMesh::Fields(FieldSet& f) {
     int alignment = static_cast<int>(alignment_), anchor = static_cast<int>(anchor_), style = static_cast<int>(style_);
-    f("text", text_)("font", fontPath_)("fontSize", fontSize_)("characterSize", characterSize_)("lineSpacing", lineSpacing_)(
+    f("text", text_)("font", fontPath_)("fontSize", fontSize_, 0, Font::kMaxSize)("characterSize", characterSize_)("lineSpacing", lineSpacing_)(
         "alignment", alignment)("anchor", anchor)("color", color_)("richText", rich_)("fontStyle", style)("tabSize", tabSize_);
     if (f.reading()) {
         alignment_ = static_cast<TextAlignment>(std::clamp(alignment, 0, 2));
@@ -85,7 +85,7 @@ void TextMesh::SetFont(Font* font) {
 
 void TextMesh::SetFontSize(int size) {
     if (size != fontSize_) MarkDirty();
-    fontSize_ = std::max(size, 0);
+    fontSize_ = std::clamp(size, 0, Font::kMaxSize);
 }
 
 void TextMesh::SetCharacterSize(float size) {

@@ -104,6 +104,12 @@ Texture* LoadTexture(std::string_view path) {
         if (Texture* t = it->second.get()) return t;
         cache.erase(it);
     }
+    Texture* t = ReadTextureCopy(path);
+    if (t) cache.emplace(std::string(path), t);
+    return t;
+}
+
+Texture* ReadTextureCopy(std::string_view path) {
     auto bytes = Resources::LoadBytes(path, {".png", ".jpg", ".jpeg"});
     if (!bytes) {
         Log::Error("texture not found: " + std::string(path));
@@ -117,7 +123,6 @@ Texture* LoadTexture(std::string_view path) {
     }
     Texture* t = Texture::Create(1, 1, std::string(path));
     t->SetImage(std::move(*image));
-    cache.emplace(std::string(path), t);
     return t;
 }
 

@@ -71,6 +71,8 @@ private:
 // A texture by resource path (PNG or JPEG under assets/, extension optional), loaded once and shared until it
 // is destroyed. A missing or broken file is logged and gives null.
 Texture* LoadTexture(std::string_view path);
+// A new texture of its own from the same file, never shared: whoever asked for it destroys it.
+Texture* ReadTextureCopy(std::string_view path);
 // A texture decoded from bytes that came from outside (a download or a user file), under the outside limits.
 Texture* TextureFromOutsideBytes(const std::vector<std::uint8_t>& bytes, std::string name);
 

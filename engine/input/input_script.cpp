@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -259,6 +260,11 @@ InputScript ParseInputScript(std::string_view text, std::string source) {
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("cannot read the input script " + path + ": it is not a readable file");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("cannot read the input script " + path);

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 
 #include "engine/core/log.h"
 
@@ -57,29 +57,99 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "<name>.<process>-<count>.kestrava-tmp", as TemporaryBeside makes them.
+bool IsOurTemporary(std::string_view name) {
+    if (!EndsWith(name, kTemporaryFileSuffix)) return false;
+    name.remove_suffix(kTemporaryFileSuffix.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const std::string_view stamp = name.substr(dot + 1);
+    const std::size_t dash = stamp.find('-');
+    return dash != std::string_view::npos && AllDigits(stamp.substr(0, dash)) && AllDigits(stamp.substr(dash + 1));
+}
+
+std::atomic<KeepAsideMeans>& KeepAsideMeansState() {
+    static std::atomic<KeepAsideMeans> means{KeepAsideMeans::Any};
+    return means;
+}
+
+// Links the file under the new name; false with errno set when it cannot. EEXIST means the name is taken.
+bool Link(const fs::path& from, const fs::path& to) {
+    if (KeepAsideMeansState() != KeepAsideMeans::Any) {
+        errno = EPERM;  // what a file system without hard links answers
+        return false;
+    }
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+// Renames without replacing an existing file where the system can; else after checking the name is free.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (KeepAsideMeansState() == KeepAsideMeans::Nothing) {
+        errno = EACCES;
+        return false;
+    }
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Reads a regular file whole with POSIX calls: a stream would throw on a folder (reading fails with EISDIR).
+template <class Out>
+std::optional<Out> ReadWhole(const fs::path& file) {
+    if (IsNotAFile(file, "the file")) return std::nullopt;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) Log::Error("cannot read " + file.string() + ": " + ErrnoText());
+        return std::nullopt;
+    }
+    Out out;
+    std::string error;
+    try {
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = ErrnoText();
+                break;
+            }
+            if (n == 0) break;
+            out.insert(out.end(), buffer, buffer + n);
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    ::close(fd);
+    if (!error.empty()) {
+        Log::Error("cannot read " + file.string() + ": " + error);
+        return std::nullopt;
+    }
+    return out;
+}
+
 }  // namespace
 
-std::optional<Bytes> ReadFileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::Error("cannot read " + file.string());
-        return std::nullopt;
-    }
-    return out;
+bool IsNotAFile(const fs::path& file, std::string_view what) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+    Log::Error(std::string(what) + " " + file.string() + " is not a file; it reads as missing");
+    return true;
 }
 
-std::optional<std::string> ReadFileString(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::Error("cannot read " + file.string());
-        return std::nullopt;
-    }
-    return out;
-}
+std::optional<Bytes> ReadFileBytes(const fs::path& file) { return ReadWhole<Bytes>(file); }
+
+std::optional<std::string> ReadFileString(const fs::path& file) { return ReadWhole<std::string>(file); }
 
 bool WriteFileAtomically(const fs::path& file, std::string_view content) {
     const fs::path temp = TemporaryBeside(file);
@@ -164,9 +234,8 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
     std::size_t removed = 0;
     std::error_code ec;
     std::vector<fs::path> found;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && EndsWith(it->path().filename().string(), kTemporaryFileSuffix))
-            found.push_back(it->path());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && IsOurTemporary(it->path().filename().string())) found.push_back(it->path());
     for (const auto& path : found) {
         std::error_code rm;
         if (fs::remove(path, rm)) ++removed;
@@ -176,6 +245,8 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
                   folder.string());
     return removed;
 }
+
+void SetKeepAsideMeansForTests(KeepAsideMeans means) { KeepAsideMeansState() = means; }
 
 std::optional<fs::path> MoveAside(const fs::path& file) {
     std::time_t now = std::time(nullptr);
@@ -190,9 +261,14 @@ std::optional<fs::path> MoveAside(const fs::path& file) {
         if (attempt > 1) target += "-" + std::to_string(attempt);
         std::error_code ec;
         if (fs::exists(target, ec)) continue;
-        // link + unlink never replaces an existing file, unlike rename.
-        if (::link(file.c_str(), target.c_str()) == 0) {
+        // link + unlink never replaces an existing file, unlike a plain rename.
+        bool kept = Link(file, target);
+        if (kept) {
             ::unlink(file.c_str());
+        } else if (errno != EEXIST) {
+            kept = RenameNoReplace(file, target);  // a file system without hard links
+        }
+        if (kept) {
             Log::Warning("kept the unreadable file " + file.string() + " as " + target.filename().string());
             return target;
         }

@@ -77,20 +77,28 @@ inline OrderedJson FloatJson(float value) {
     return OrderedJson(FloatAsDouble(value));
 }
 
-// Compact text, by the rules above.
+// How deep arrays and objects may nest in a document the game reads or writes. Writing and copying a value
+// recurse once per level, so deeper values are refused before either.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// Compact text, by the rules above. A value nested deeper than kMaxJsonDepth is logged and written as null;
+// TryWriteJson gives nothing instead (with the reason in `error`), for documents that must not be lost.
 std::string WriteJson(const Json& value);
 std::string WriteJson(const OrderedJson& value);
+std::optional<std::string> TryWriteJson(const OrderedJson& value, std::string* error = nullptr);
 // Indented text for files people read (content, logs); same number rules.
 std::string WriteJsonPretty(const OrderedJson& value, int indent = 2);
 
 // One JSON value from text (surrounding blanks allowed, a leading byte-order mark skipped); nothing when the
-// text is empty or malformed, with the reader's message in `error` when given.
+// text is empty, malformed or nested deeper than kMaxJsonDepth, with the reason in `error` when given.
 std::optional<OrderedJson> ReadJson(std::string_view text, std::string* error = nullptr);
 std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error = nullptr);
 
 // A JSON object kept in a file of our own (preferences, service state). A missing file gives an empty object.
-// A file that cannot be read, is not JSON or holds no object is logged as "the <what> <file> is unusable",
+// A path that holds a folder is logged and reads as missing. A file that cannot be read, is not JSON or holds no object is logged as "the <what> <file> is unusable",
 // kept aside (MoveAside) and gives an empty object too, so that the caller starts afresh without losing it.
-OrderedJson LoadJsonObjectFile(const std::filesystem::path& file, std::string_view what);
+// `stuck`, when given, tells whether an unusable file could not be kept aside: the caller must not write
+// over it until it can.
+OrderedJson LoadJsonObjectFile(const std::filesystem::path& file, std::string_view what, bool* stuck = nullptr);
 
 }  // namespace engine

@@ -39,7 +39,7 @@ PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
 }
 
 void PreferenceStore::Load() {
-    const OrderedJson doc = LoadJsonObjectFile(file_, "preferences file");
+    const OrderedJson doc = LoadJsonObjectFile(file_, "preferences file", &damagedInPlace_);
     for (const auto& [key, value] : doc.items()) {
         if (auto i = JsonInt32(value))
             values_[key] = *i;
@@ -50,7 +50,7 @@ void PreferenceStore::Load() {
         else if (auto f = NonFiniteFromJson(value))
             values_[key] = *f;
         else
-            Log::Warning("the preference \"" + key + "\" has a value of another kind; skipped");
+            kept_[key] = WriteJson(value);
     }
 }
 
@@ -77,10 +77,18 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
+    return values_.find(key) != values_.end() || kept_.find(key) != kept_.end();
+}
+
+void PreferenceStore::Forget(std::string_view key) {
+    if (auto it = kept_.find(key); it != kept_.end()) {
+        kept_.erase(it);
+        dirty_ = true;
+    }
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+    Forget(key);
     auto it = values_.find(key);
     if (it != values_.end() && it->second == Value(value)) return;
     values_.insert_or_assign(std::string(key), value);
@@ -88,6 +96,7 @@ void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Forget(key);
     auto it = values_.find(key);
     // Compared by bits: NaN equals itself here and -0.0 differs from 0.0.
     if (it != values_.end())
@@ -97,6 +106,7 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Forget(key);
     auto it = values_.find(key);
     if (it != values_.end())
         if (auto* s = std::get_if<std::string>(&it->second); s && *s == value) return;
@@ -105,6 +115,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
+    Forget(key);
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
@@ -112,8 +123,9 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::DeleteAll() {
-    if (values_.empty()) return;
+    if (values_.empty() && kept_.empty()) return;
     values_.clear();
+    kept_.clear();
     dirty_ = true;
 }
 
@@ -128,6 +140,17 @@ bool PreferenceStore::Save() {
             doc[key] = FloatToJson(*f);
         else
             doc[key] = std::get<std::string>(value);
+    }
+    for (const auto& [key, text] : kept_)
+        if (auto value = ReadJson(text)) doc[key] = std::move(*value);
+    // An unusable file that could not be kept aside at load is never written over: each save tries again.
+    if (damagedInPlace_) {
+        damagedInPlace_ = !MoveAside(file_).has_value();
+        if (damagedInPlace_) {
+            Log::Error("the preferences were not saved: the unusable file " + file_.string() +
+                       " could not be kept aside; they stay in memory and the next save tries again");
+            return false;
+        }
     }
     const fs::path folder = file_.parent_path();
     if ((!folder.empty() && !EnsureFolder(folder)) || !WriteFileAtomically(file_, WriteJson(doc) + "\n")) {

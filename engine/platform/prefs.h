@@ -6,7 +6,9 @@
 // with a fraction (its shortest text, so it reads back bit-exact), a string as a JSON string; a float that is
 // not finite is written as {"float": "nan" | "inf" | "-inf"}. Saving replaces the file atomically. A file
 // that cannot be read, is not JSON or is not an object reads as empty and is kept aside
-// ("<file>.corrupt-<time>"); a member of another shape is skipped and logged.
+// ("<file>.corrupt-<time>"); a path that holds a folder reads as empty. A member of a kind the store does not
+// read (an array, an object, a boolean, null, an integer beyond 32 bits) reads as missing through the getters
+// but counts for HasKey and is written back unchanged, until it is set or deleted.
 #pragma once
 
 #include <cstdint>
@@ -50,10 +52,16 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     void Load();
+    // Drops a member of another kind kept under the key.
+    void Forget(std::string_view key);
 
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
+    // Members of other kinds, as their JSON text.
+    std::map<std::string, std::string, std::less<>> kept_;
     bool dirty_ = false;
+    // The file was unusable and could not be kept aside.
+    bool damagedInPlace_ = false;
 };
 
 // The program's store, reached from anywhere (the framework's preference facade forwards here).

@@ -83,18 +83,18 @@ DefaultStorage::Decoded DefaultStorage::Decode(const fs::path& path) const {
 
 bool DefaultStorage::Verify(const fs::path& path) const { return Decode(path).content != Content::Broken; }
 
-void DefaultStorage::KeepAside(std::string_view name, const fs::path& path, std::string_view reason) {
+bool DefaultStorage::KeepAside(std::string_view name, const fs::path& path, std::string_view reason) {
     readable_.erase(std::string(name));
     engine::Log::Error("the save document " + Quoted(name) + " cannot be read (" + std::string(reason) +
                        "); it reads as no data and its file is kept aside");
-    engine::MoveAside(path);
+    return engine::MoveAside(path).has_value();
 }
 
 std::optional<SaveData> DefaultStorage::Read(std::string_view name) {
     if (!CheckName(name) || !CheckOpen("read", name)) return std::nullopt;
     const fs::path path = PathOf(name);
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (!fs::exists(path, ec) || engine::IsNotAFile(path, "the save document")) {
         readable_.erase(std::string(name));
         return std::nullopt;
     }
@@ -107,12 +107,13 @@ std::optional<SaveData> DefaultStorage::Read(std::string_view name) {
     return std::move(decoded.value);
 }
 
-void DefaultStorage::ProtectExisting(std::string_view name, const fs::path& path) {
-    if (readable_.count(name) != 0) return;
+bool DefaultStorage::ProtectExisting(std::string_view name, const fs::path& path) {
+    if (readable_.count(name) != 0) return true;
     std::error_code ec;
-    if (!fs::exists(path, ec)) return;
+    // A folder in the document's place is never moved; the write over it fails on its own.
+    if (!fs::exists(path, ec) || engine::IsNotAFile(path, "the save document")) return true;
     Decoded decoded = Decode(path);
-    if (decoded.content != Content::Value) KeepAside(name, path, decoded.reason);
+    return decoded.content == Content::Value || KeepAside(name, path, decoded.reason);
 }
 
 bool DefaultStorage::Write(std::string_view name, const std::optional<SaveData>& data) {
@@ -128,9 +129,19 @@ bool DefaultStorage::Write(std::string_view name, const std::optional<SaveData>&
         }
         return true;
     }
-    ProtectExisting(name, path);
+    if (!ProtectExisting(name, path)) {
+        engine::Log::Error("the save document " + Quoted(name) +
+                           " was not written: its unreadable file could not be kept aside and stays as it is");
+        return false;
+    }
+    std::string error;
+    auto text = engine::TryWriteJson(*data, &error);
+    if (!text) {
+        engine::Log::Error("the save document " + Quoted(name) + " was not written: " + error);
+        return false;
+    }
     std::string plain(kUtf8Bom);
-    plain += engine::WriteJson(*data);
+    plain += *text;
     auto encrypted = engine::DesCbcEncrypt(cipher_->key, cipher_->iv, engine::AsBytes(plain));
     if (!encrypted || !engine::WriteFileAtomically(path, *encrypted)) {
         engine::Log::Error("the save document " + Quoted(name) + " was not written");

@@ -61,10 +61,11 @@ private:
 
     Decoded Decode(const std::filesystem::path& path) const;
     // Logs why the file is unreadable and moves it aside.
-    void KeepAside(std::string_view name, const std::filesystem::path& path, std::string_view reason);
+    // False when the file could not be kept aside; it must then not be written over.
+    bool KeepAside(std::string_view name, const std::filesystem::path& path, std::string_view reason);
     // Before a file is replaced: one this storage has not read or written is checked, and kept aside when
     // unreadable.
-    void ProtectExisting(std::string_view name, const std::filesystem::path& path);
+    bool ProtectExisting(std::string_view name, const std::filesystem::path& path);
     bool CheckOpen(std::string_view operation, std::string_view name) const;
 
     std::string saveDirectory_;

@@ -37,7 +37,8 @@ void VoStateButton::Update() {
     bool trigger = interactable && TriggerOnCancel && layer && layer->Canceled();
     const HeldTouchStep step = FollowHeldTouch(currentTouch_, false);
     trigger = trigger || step.endedInside;
-    if (step.state) ChangeState(*step.state);
+    // A kept-pressed button goes from Pressed to Pressed when its touch ends: never a frame of Normal.
+    if (step.state) ChangeState(ApplyKeepPressed(*step.state, keepPressed));
     if (interactable && !currentTouch_ && PickUpTouch(currentTouch_)) ChangeState(VoButtonState::Pressed);
     if (trigger) {
         fireAction = true;

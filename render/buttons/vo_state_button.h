@@ -3,7 +3,8 @@
 // overlapping state buttons both tap.
 //
 // Scene fields: those of VoButtonBase, "SupportsHover" (kept for content; nothing reads it), "SupportsDisable"
-// (show Disabled when disabled, else Normal), "OpacityController".
+// (show Disabled when disabled, else Normal), "OpacityController". `keepPressed` (set by code) shows Pressed
+// in place of Normal on every frame, the frame of a tap included; only Disabled shows through it.
 #pragma once
 
 #include "engine/core/connection.h"
@@ -31,7 +32,9 @@ public:
     engine::Ref<VoOpacityController> OpacityController;
 
 private:
-    VoButtonState DisabledLook() const { return !IsEnabled && SupportsDisable ? VoButtonState::Disabled : VoButtonState::Normal; }
+    VoButtonState DisabledLook() const {
+        return !IsEnabled && SupportsDisable ? VoButtonState::Disabled : ApplyKeepPressed(VoButtonState::Normal, keepPressed);
+    }
 
     VoTouchRef currentTouch_;
     bool isEnabled_ = true;

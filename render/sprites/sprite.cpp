@@ -18,23 +18,28 @@ constexpr float kFallbackFps = 30;
 }  // namespace
 
 void VoSprite::Fields(engine::FieldSet& f) {
-    if (f.writing() && bundle_ && !bundle_->path().empty()) spriteBundlePath = bundle_->path();
-    const std::string before = spriteBundlePath;
+    if (f.writing() && bundle_ && !bundle_->path().empty()) {
+        spriteBundlePath = bundle_->path();
+        resolvedPath_ = spriteBundlePath;
+    }
     f("spriteBundle", spriteBundlePath)("startSprite", startSprite)("startScale", startScale)("startOffset", startOffset)(
         "startColor", startColor)("startOpacity", startOpacity)("opacityController", opacityController)(
         "baseMaterial", baseMaterialData)("baseMaterialInstance", baseMaterialInstance);
-    if (f.reading() && spriteBundlePath != before) {
-        bundle_.reset();
-        bundleResolved_ = false;
-    }
 }
 
 std::shared_ptr<VoSpriteBundle> VoSprite::spriteBundle() const {
-    if (!bundleResolved_) {
-        bundleResolved_ = true;
-        if (!spriteBundlePath.empty()) bundle_ = VoSpriteBundle::LoadPath(spriteBundlePath);
+    // The bundle follows spriteBundlePath: a path changed after the bundle was taken loads the new one.
+    if (!resolvedPath_ || *resolvedPath_ != spriteBundlePath) {
+        resolvedPath_ = spriteBundlePath;
+        bundle_ = spriteBundlePath.empty() ? nullptr : VoSpriteBundle::LoadPath(spriteBundlePath);
     }
     return bundle_;
+}
+
+void VoSprite::SetSpriteBundle(std::shared_ptr<VoSpriteBundle> bundle) {
+    spriteBundlePath = bundle ? bundle->path() : std::string();
+    resolvedPath_ = spriteBundlePath;
+    bundle_ = std::move(bundle);
 }
 
 void VoSprite::RegisterForUpdate(VoSprite* sprite) {
@@ -83,7 +88,7 @@ bool VoSprite::Play(std::string_view name) {
 
 bool VoSprite::ChangeBundle(std::shared_ptr<VoSpriteBundle> bundle, std::string_view name) {
     const bool changed = bundle != spriteBundle();
-    if (changed) bundle_ = std::move(bundle);
+    if (changed) SetSpriteBundle(std::move(bundle));
     Play(name);
     return changed;
 }

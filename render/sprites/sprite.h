@@ -110,8 +110,11 @@ public:
     static void RegisterForUpdate(VoSprite* sprite);
     static void UnregisterForUpdate(VoSprite* sprite);
 
-    // The bundle in use (loaded from spriteBundle on first need).
+    // The bundle in use: loaded from spriteBundlePath when first needed and again whenever that path changed.
     std::shared_ptr<VoSpriteBundle> spriteBundle() const;
+    // Takes the bundle (and its path) without playing anything, before or after the sprite started; what is
+    // shown changes at the next Play.
+    void SetSpriteBundle(std::shared_ptr<VoSpriteBundle> bundle);
     // What is drawn now, for tests and tools.
     VoMaterial* material() const { return material_.get(); }
     VoSpriteMesh* mesh() const { return mesh_.get(); }
@@ -158,7 +161,8 @@ private:
     void Resize();
 
     mutable std::shared_ptr<VoSpriteBundle> bundle_;
-    mutable bool bundleResolved_ = false;
+    // The spriteBundlePath that bundle_ was taken for; nothing until it is first needed.
+    mutable std::optional<std::string> resolvedPath_;
     VoMaterialSource authoredBaseMaterial_;
     engine::Ref<engine::Material> baseMaterial_;
     bool baseMaterialChanged_ = false;

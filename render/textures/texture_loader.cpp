@@ -64,7 +64,9 @@ private:
 
 class DefaultLoader final : public VoTextureLoader {
 public:
-    engine::Texture* LoadResource(std::string_view path) override { return engine::LoadTexture(path); }
+    // The manager's own copy, never the engine's shared one (engine::LoadTexture): the manager destroys its
+    // textures when they are released, and others may still draw the shared one.
+    engine::Texture* LoadResource(std::string_view path) override { return engine::ReadTextureCopy(path); }
 
     std::unique_ptr<VoTextureRequest> LoadResourceAsync(std::string_view path) override {
         auto bytes = engine::Resources::LoadBytes(path, {".png", ".jpg", ".jpeg"});

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/files.h"
 #include "engine/platform/web_address.h"
@@ -124,11 +125,23 @@ void VoTextureManager::Load(const EntryPtr& entry, VoTextureLoadingMode loadingM
     VoTextureEntry& e = *entry;
     switch (e.storage) {
         case VoTextureStorage::File: {
+            // A file that cannot be read or decoded shows the error look, as the other failed loads do.
+            auto bytes = engine::ReadFileBytes(e.path);
+            if (!bytes) {
+                engine::Log::Error("cannot read the texture file " + e.path);
+                e.texture = errorTexture();
+                e.state = VoTextureState::Error;
+                return;
+            }
             engine::Texture* t = engine::Texture::Create(1, 1, e.path);
             ConfigureTexture(t, nullptr);
             t->Apply();
-            if (auto bytes = engine::ReadFileBytes(e.path)) t->LoadImage(*bytes, engine::ImageLimits::Outside());
-            else engine::Log::Error("cannot read the texture file " + e.path);
+            if (!t->LoadImage(*bytes, engine::ImageLimits::Outside())) {
+                engine::DestroyAsset(t);
+                e.texture = errorTexture();
+                e.state = VoTextureState::Error;
+                return;
+            }
             e.texture = t;
             e.state = VoTextureState::Loaded;
             return;
@@ -146,6 +159,14 @@ void VoTextureManager::Load(const EntryPtr& entry, VoTextureLoadingMode loadingM
             StartLoading(entry);
             return;
         case VoTextureStorage::StreamingAsset:
+            // Like every content path: relative, inside the streaming folder, no "." or ".." segments.
+            if (!engine::Resources::IsSafePath(e.path)) {
+                engine::Log::Error("Error loading " + e.path + ": a streaming asset must name a path inside the "
+                                   "streaming folder");
+                e.texture = errorTexture();
+                e.state = VoTextureState::Error;
+                return;
+            }
             e.address = streamingTexturesPath() + e.path + ".png";
             e.loader = loader().ReadStreamingAsset(e.address);
             StartLoading(entry);

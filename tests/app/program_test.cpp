@@ -82,6 +82,7 @@ TEST_F(ProgramTest, WrongFlagsFailWithOneLineAndTheirStatusBeforeAnythingRuns) {
         {{"--assets", Path("no-content").string()}, 1},
         {{"--scene", "nowhere"}, 1},
         {{"--input", Path("missing-script.txt").string()}, 1},
+        {{"--input", scratch_.string()}, 1},  // a folder
         {{"--screenshot", Path("no-folder/shot.png").string()}, 1},
     };
     for (const Case& c : cases) {

@@ -170,6 +170,57 @@ TEST_F(StorageTest, AnUnreadableFileIsKeptAsideBeforeAWriteThatDidNotReadIt) {
     EXPECT_EQ(KeptAside("2-Save").size(), 1u);
 }
 
+TEST_F(StorageTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    const Bytes broken = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    WriteRaw(file("3-Save"), broken);
+    DefaultStorage storage(dir().string());
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Nothing);
+    EXPECT_FALSE(storage.Write("3-Save", Sample()));
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Any);
+    EXPECT_TRUE(Logged("could not be kept aside"));
+    EXPECT_EQ(ReadRaw(file("3-Save")), broken);
+    EXPECT_TRUE(KeptAside("3-Save").empty());
+    // Once the file can be moved, the same write goes through and the damaged file is kept.
+    ASSERT_TRUE(storage.Write("3-Save", Sample()));
+    ASSERT_EQ(KeptAside("3-Save").size(), 1u);
+    EXPECT_EQ(ReadRaw(dir() / KeptAside("3-Save")[0]), broken);
+}
+
+TEST_F(StorageTest, AFileSystemWithoutHardLinksStillKeepsTheDamagedFile) {
+    const Bytes broken = {1, 1, 2, 3, 5, 8, 13, 21, 34};
+    WriteRaw(file("4-Save"), broken);
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::RenameOnly);
+    const bool wrote = DefaultStorage(dir().string()).Write("4-Save", Sample());
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Any);
+    ASSERT_TRUE(wrote);
+    ASSERT_EQ(KeptAside("4-Save").size(), 1u);
+    EXPECT_EQ(ReadRaw(dir() / KeptAside("4-Save")[0]), broken);
+    EXPECT_EQ(DefaultStorage(dir().string()).Read("4-Save"), Sample());
+}
+
+TEST_F(StorageTest, AFolderInADocumentsPlaceReadsAsMissingAndIsNotMoved) {
+    fs::create_directories(file("5-Save") / "inside");
+    DefaultStorage storage(dir().string());
+    EXPECT_FALSE(storage.Read("5-Save"));
+    EXPECT_TRUE(Logged("is not a file"));
+    EXPECT_FALSE(storage.Write("5-Save", Sample()));
+    EXPECT_TRUE(fs::is_directory(file("5-Save") / "inside"));
+    EXPECT_TRUE(KeptAside("5-Save").empty());
+}
+
+TEST_F(StorageTest, ADocumentTooDeepToWriteFailsAndLeavesTheOldOne) {
+    DefaultStorage storage(dir().string());
+    ASSERT_TRUE(storage.Write("6-Save", Sample()));
+    // Made in place: copying a value this deep would itself recurse once per level.
+    std::optional<SaveData> deep(SaveData::object());
+    SaveData* at = &*deep;
+    for (int i = 0; i < 100000; ++i) at = &(*at)["nested"];
+    *at = 1;
+    EXPECT_FALSE(storage.Write("6-Save", deep));
+    EXPECT_TRUE(Logged("nested deeper than"));
+    EXPECT_EQ(DefaultStorage(dir().string()).Read("6-Save"), Sample());
+}
+
 TEST_F(StorageTest, WritingNoDataRemovesTheDocument) {
     DefaultStorage storage(dir().string());
     ASSERT_TRUE(storage.Write("Arena", Sample()));

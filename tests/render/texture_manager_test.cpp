@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/graphics/image.h"
+#include "engine/graphics/texture.h"
 #include "render/textures/texture_manager.h"
 #include "tests/render/render_fixture.h"
 
@@ -368,8 +369,27 @@ TEST_F(TextureManagerTest, FilesAreReadAtOnceUnderTheOutsideLimits) {
     EXPECT_FALSE(manager->IsRequested(file));
     std::filesystem::remove_all(folder);
 
-    manager->RequestTexture((folder / "missing.png").string(), VoTextureStorage::File, nullptr, kDefault);
+    // A file that cannot be read, or a folder in its place, shows the error look like the other failures.
+    for (const auto& bad : {folder / "missing.png", folder}) {
+        std::filesystem::create_directories(folder);
+        engine::Texture* shown = manager->RequestTexture(bad.string(), VoTextureStorage::File, nullptr, kDefault);
+        EXPECT_EQ(manager->StateOf(bad.string()), VoTextureState::Error) << bad;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->name(), "texture error") << bad;
+    }
     EXPECT_TRUE(Logged("cannot read the texture file"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(TextureManagerTest, AStreamingAssetOutsideTheStreamingFolderIsRefused) {
+    for (const char* path : {"../secret", "/etc/passwd", "Pictures/../../x", "./Map", "a//b", ""}) {
+        engine::Texture* shown = manager->RequestTexture(path, VoTextureStorage::StreamingAsset, nullptr, kDefault);
+        EXPECT_EQ(manager->StateOf(path), VoTextureState::Error) << path;
+        ASSERT_NE(shown, nullptr) << path;
+        EXPECT_EQ(shown->name(), "texture error") << path;
+    }
+    EXPECT_TRUE(loader->streamingLoads.empty());
+    EXPECT_TRUE(Logged("must name a path inside the streaming folder"));
 }
 
 TEST_F(TextureManagerTest, ConfigureTextureCopiesTheModes) {
@@ -417,6 +437,25 @@ TEST_F(DefaultLoaderTest, AStreamingAssetAndABackgroundResourceArrive) {
     engine::Texture* badge = manager->RequestTexture("textures/demo/badge", kRes, nullptr, kDefault);
     EXPECT_GT(badge->width(), 1);
     EXPECT_EQ(badge->name(), "textures/demo/badge");
+}
+
+// The engine's shared texture outlives the manager's release: the manager loads a copy of its own.
+TEST_F(DefaultLoaderTest, ReleasingAResourceNeverDestroysTheEnginesSharedTexture) {
+    VoTextureManager* manager = VoTextureManager::current();
+    manager->SetShouldLoadAsync([] { return false; });
+    engine::Texture* shared = engine::LoadTexture("textures/demo/badge");
+    ASSERT_NE(shared, nullptr);
+    const engine::Ref<engine::Texture> kept(shared);
+    engine::Texture* managed = manager->RequestTexture("textures/demo/badge", kRes, nullptr, kDefault);
+    ASSERT_NE(managed, nullptr);
+    EXPECT_NE(managed, shared);
+    const engine::Ref<engine::Texture> managedRef(managed);
+    manager->ReleaseTexture("textures/demo/badge", true, nullptr);
+    EXPECT_FALSE(manager->IsRequested("textures/demo/badge"));
+    EXPECT_FALSE(managedRef);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(engine::LoadTexture("textures/demo/badge"), shared);
+    EXPECT_GT(shared->width(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,15 @@
 // The particle system's states and the trail renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/trail_renderer.h"
@@ -73,6 +82,43 @@ TEST_F(ParticleTest, SimulateFromARestartLeavesItPausedThenPlayGoesOn) {
     p->Play();
     Frames(1, 0.05f);
     EXPECT_NEAR(p->time(), 0.55f, 1e-4);
+}
+
+TEST_F(ParticleTest, AHugeOrEndlessEmissionRateFillsTheSystemOnceAndTheUpdateEnds) {
+    for (float rate : {1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        auto* p = MakeSystem(true, false);
+        p->maxParticles = 50;
+        p->emissionRate = rate;
+        p->Play();
+        Frames(3, 0.05f);
+        EXPECT_LE(p->particleCount(), 50) << rate;
+        if (!std::isnan(rate)) {
+            EXPECT_EQ(p->particleCount(), 50) << rate;
+        }
+        p->emissionRate = 20;
+        Frames(30, 0.05f);  // what was owed is not paid out later
+        EXPECT_LT(p->particleCount(), 50) << rate;
+    }
+}
+
+TEST_F(ParticleTest, ParticleCountsFromContentOutsideTheirRangeAreRefused) {
+    std::vector<std::string> logged;
+    const engine::Connection listening = engine::Log::Subscribe(
+        [&logged](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
+    auto Logged = [&logged](std::string_view part) {
+        return std::any_of(logged.begin(), logged.end(), [part](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    engine_->LoadSceneNow("fx", nlohmann::json::parse(R"({"objects": [
+        {"name": "big", "components": [{"type": "ParticleSystem", "maxParticles": 2000000000, "burstCount": -4}]},
+        {"name": "fine", "components": [{"type": "ParticleSystem", "maxParticles": 30, "burstCount": 7}]}]})"));
+    auto* big = engine_->FindObject("big")->GetComponent<engine::ParticleSystem>();
+    auto* fine = engine_->FindObject("fine")->GetComponent<engine::ParticleSystem>();
+    EXPECT_EQ(big->maxParticles, 1000);
+    EXPECT_EQ(big->burstCount, 0);
+    EXPECT_TRUE(Logged("maxParticles: 2000000000 is outside 0 to 100000"));
+    EXPECT_TRUE(Logged("burstCount: -4 is outside 0 to 100000"));
+    EXPECT_EQ(fine->maxParticles, 30);
+    EXPECT_EQ(fine->burstCount, 7);
 }
 
 TEST_F(ParticleTest, SameSeedSameParticlesAndTheyAreDrawn) {

@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/resources.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/rich_text.h"
 #include "engine/graphics/text_mesh.h"
@@ -225,6 +231,38 @@ TEST(FontFilesTest, OnlyPlainFileNamesAreLookedUp) {
     EXPECT_FALSE(engine::Font::FindFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     EXPECT_FALSE(engine::Font::FindFontFile(""));
     EXPECT_TRUE(engine::Font::FindFontFile("DejaVuSans.ttf"));
+}
+
+TEST_F(TextTest, FontSizesOutsideTheirRangeAreRefused) {
+    struct Case {
+        const char* name;
+        const char* description;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"Fonts/Fine+24", R"({"file": "DejaVuSans.ttf", "size": 24})", true},
+        {"Fonts/Default", R"({"file": "DejaVuSans.ttf"})", true},
+        {"Fonts/Zero", R"({"file": "DejaVuSans.ttf", "size": 0})", false},
+        {"Fonts/Huge", R"({"file": "DejaVuSans.ttf", "size": 3000000000})", false},
+        {"Fonts/Big", R"({"file": "DejaVuSans.ttf", "size": 1025})", false},
+        {"Fonts/Text", R"({"file": "DejaVuSans.ttf", "size": "big"})", false},
+        {"Fonts/NoFile", R"({"file": 7, "size": 24})", false},
+    };
+    for (const Case& c : cases) {
+        engine::Resources::Override(c.name, c.description);
+        engine::Font* font = engine::Font::Load(c.name);
+        EXPECT_EQ(font != nullptr, c.loads) << c.name;
+        if (font && std::string_view(c.name) == "Fonts/Fine+24") {
+            EXPECT_EQ(font->fontSize(), 24);
+        }
+    }
+    engine::Resources::ClearOverrides();
+    // The text mesh's own size from content: beyond the largest font size it keeps its value.
+    engine_->LoadSceneNow("texts", nlohmann::json::parse(R"({"objects": [
+        {"name": "huge", "components": [{"type": "TextMesh", "fontSize": 2000000}]},
+        {"name": "fine", "components": [{"type": "TextMesh", "fontSize": 30}]}]})"));
+    EXPECT_EQ(engine_->FindObject("huge")->GetComponent<engine::TextMesh>()->fontSize(), 0);
+    EXPECT_EQ(engine_->FindObject("fine")->GetComponent<engine::TextMesh>()->fontSize(), 30);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Scripted input: the parser's errors, and scripts played through the engine frame by frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +238,10 @@ TEST_F(InputScriptTest, EveryFingerDownIsAnError) {
 TEST_F(InputScriptTest, AMissingFileIsALoggedErrorAndNoScript) {
     EXPECT_FALSE(engine::LoadInputScript("/nonexistent/folder/input.txt"));
     EXPECT_TRUE(Logged("cannot read the input script /nonexistent/folder/input.txt"));
+    // A folder is no script either.
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(engine::LoadInputScript(folder));
+    EXPECT_TRUE(Logged("cannot read the input script " + folder + ": it is not a readable file"));
 }
 
 }  // namespace

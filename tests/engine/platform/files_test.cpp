@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/core/resources.h"
+#include "engine/platform/json.h"
 #include "tests/engine/platform/platform_fixture.h"
 
 namespace {
@@ -109,15 +110,35 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldContent) {
     EXPECT_EQ(FilesIn(root_), (std::vector<std::string>{"doc.dat", "folder"}));
 }
 
-TEST_F(FilesTest, LeftoverTemporariesAreRemovedAtStart) {
+TEST_F(FilesTest, OnlyOurOwnLeftoverTemporariesInTheFolderItselfAreRemovedAtStart) {
     fs::create_directories(root_ / "telemetry");
+    fs::create_directories(root_ / "photos");
     WriteRaw(root_ / "0-Save.dat.123-0.kestrava-tmp", "half");
-    WriteRaw(root_ / "telemetry" / "config.json.9-4.kestrava-tmp", "half");
+    WriteRaw(root_ / "telemetry" / "config.json.9-4.kestrava-tmp", "half, in a subfolder");
+    WriteRaw(root_ / "photos" / "holiday.7-1.kestrava-tmp", "the user's, in a subfolder");
     WriteRaw(root_ / "0-Save.dat", "whole");
     WriteRaw(root_ / "notes.tmp", "not ours");
+    WriteRaw(root_ / "draft.kestrava-tmp", "named like ours, not made by us");
+    WriteRaw(root_ / "draft.x-1.kestrava-tmp", "named like ours, not made by us");
     ASSERT_TRUE(engine::Files::SetFolder(root_));
-    EXPECT_EQ(FilesIn(root_), (std::vector<std::string>{"0-Save.dat", "notes.tmp", "telemetry"}));
-    EXPECT_TRUE(FilesIn(root_ / "telemetry").empty());
+    EXPECT_EQ(FilesIn(root_), (std::vector<std::string>{"0-Save.dat", "draft.kestrava-tmp", "draft.x-1.kestrava-tmp",
+                                                        "notes.tmp", "photos", "telemetry"}));
+    EXPECT_EQ(FilesIn(root_ / "telemetry").size(), 1u);
+    EXPECT_EQ(FilesIn(root_ / "photos").size(), 1u);
+}
+
+TEST_F(FilesTest, AFolderWhereAFileShouldBeReadsAsMissingAndNeverThrows) {
+    fs::create_directories(root_ / "prefs.json" / "inside");
+    fs::create_directories(root_ / "Save.dat");
+    EXPECT_FALSE(engine::ReadFileBytes(root_ / "Save.dat"));
+    EXPECT_FALSE(engine::ReadFileString(root_ / "Save.dat"));
+    EXPECT_FALSE(engine::Files::ReadText("Save.dat"));
+    EXPECT_TRUE(log_.Has("is not a file"));
+    const engine::OrderedJson doc = engine::LoadJsonObjectFile(root_ / "prefs.json", "preferences file");
+    EXPECT_TRUE(doc.is_object() && doc.empty());
+    // The folder is left where it is: nothing is kept aside.
+    EXPECT_TRUE(fs::is_directory(root_ / "prefs.json" / "inside"));
+    EXPECT_EQ(FilesIn(root_), (std::vector<std::string>{"Save.dat", "prefs.json"}));
 }
 
 TEST_F(FilesTest, NamesThatLeaveTheFolderAreRefused) {
@@ -151,16 +172,34 @@ TEST_F(FilesTest, ReadTextDropsAByteOrderMarkAndReadBytesKeepsIt) {
 }
 
 TEST_F(FilesTest, MoveAsideNeverOverwritesAnEarlierCopy) {
-    WriteRaw(root_ / "prefs.json", "one");
-    auto first = engine::MoveAside(root_ / "prefs.json");
-    WriteRaw(root_ / "prefs.json", "two");
-    auto second = engine::MoveAside(root_ / "prefs.json");
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(*first, *second);
-    EXPECT_FALSE(fs::exists(root_ / "prefs.json"));
-    EXPECT_EQ(engine::ReadFileString(*first), "one");
-    EXPECT_EQ(engine::ReadFileString(*second), "two");
-    EXPECT_TRUE(first->filename().string().starts_with("prefs.json.corrupt-"));
+    // With hard links, and on a file system that has none (the file is renamed aside).
+    for (auto means : {engine::KeepAsideMeans::Any, engine::KeepAsideMeans::RenameOnly}) {
+        engine::SetKeepAsideMeansForTests(means);
+        WriteRaw(root_ / "prefs.json", "one");
+        auto first = engine::MoveAside(root_ / "prefs.json");
+        WriteRaw(root_ / "prefs.json", "two");
+        auto second = engine::MoveAside(root_ / "prefs.json");
+        engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Any);
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(*first, *second);
+        EXPECT_FALSE(fs::exists(root_ / "prefs.json"));
+        EXPECT_EQ(engine::ReadFileString(*first), "one");
+        EXPECT_EQ(engine::ReadFileString(*second), "two");
+        EXPECT_TRUE(first->filename().string().starts_with("prefs.json.corrupt-"));
+        fs::remove(*first);
+        fs::remove(*second);
+    }
+}
+
+TEST_F(FilesTest, AFileThatCannotBeKeptAsideStaysAndSaysSo) {
+    WriteRaw(root_ / "prefs.json", "damaged");
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Nothing);
+    auto kept = engine::MoveAside(root_ / "prefs.json");
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Any);
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(log_.Has("cannot keep the unreadable file"));
+    EXPECT_EQ(engine::ReadFileString(root_ / "prefs.json"), "damaged");
+    EXPECT_EQ(FilesIn(root_), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(FilesTest, TheDataFolderIsTheAssetsFolder) {

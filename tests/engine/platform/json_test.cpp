@@ -124,3 +124,39 @@ TEST(JsonTest, ReadingNeverThrows) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(std::size_t depth, std::string_view inside = "1") {
+    return std::string(depth, '[') + std::string(inside) + std::string(depth, ']');
+}
+
+TEST(JsonDepthTest, TextNestedPastTheBoundIsRefusedBeforeItIsRead) {
+    std::string error;
+    EXPECT_TRUE(engine::ReadJson(Nested(engine::kMaxJsonDepth)));
+    EXPECT_FALSE(engine::ReadJson(Nested(engine::kMaxJsonDepth + 1), &error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    EXPECT_FALSE(engine::ReadJsonUnordered(Nested(100000)));
+    EXPECT_FALSE(engine::ReadJson(std::string(100000, '{')));
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(engine::ReadJson("[\"" + std::string(100000, '[') + "\\\"{\"]"));
+}
+
+TEST(JsonDepthTest, AValueNestedPastTheBoundIsNotWritten) {
+    OrderedJson deep = OrderedJson::array();
+    OrderedJson* at = &deep;
+    for (int i = 0; i < 100000; ++i) {
+        at->push_back(OrderedJson::array());
+        at = &at->back();
+    }
+    std::string error;
+    EXPECT_FALSE(engine::TryWriteJson(deep, &error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    EXPECT_EQ(engine::WriteJson(deep), "null");
+    EXPECT_EQ(engine::WriteJsonPretty(deep), "null");
+    auto fine = engine::ReadJson(Nested(engine::kMaxJsonDepth));
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(engine::TryWriteJson(*fine), Nested(engine::kMaxJsonDepth));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/platform/file_io.h"
+#include "engine/platform/json.h"
 #include "tests/engine/platform/platform_fixture.h"
 
 namespace {
@@ -138,19 +139,74 @@ TEST(PrefsTest, UnusableFilesReadAsEmptyAndAreKeptAside) {
     }
 }
 
-TEST(PrefsTest, MembersOfAnotherShapeAreSkipped) {
+TEST(PrefsTest, MembersOfOtherKindsAreWrittenBackUnchanged) {
     TempFolder tmp;
-    LogCapture log;
     const fs::path file = tmp / "prefs.json";
-    WriteRaw(file, R"({"ok":3,"list":[1],"flag":true,"none":null,"huge":3000000000,"obj":{"x":1},"f":2.0})");
+    const std::string others = R"({"list":[1,{"a":[true]}],"flag":true,"none":null,"huge":3000000000,"obj":{"x":1},)"
+                               R"("tiny":-3000000000})";
+    WriteRaw(file, R"({"ok":3,"f":2.0,)" + others.substr(1));
     PreferenceStore store(file);
     EXPECT_EQ(store.GetInt("ok"), 3);
     EXPECT_EQ(store.GetFloat("f"), 2.0f);
     EXPECT_EQ(store.GetInt("f", -1), -1);
-    for (const char* key : {"list", "flag", "none", "huge", "obj"})
-        EXPECT_FALSE(store.HasKey(key)) << key;
-    EXPECT_EQ(log.Count("of another kind"), 5u);
+    for (const char* key : {"list", "flag", "none", "huge", "obj", "tiny"}) {
+        EXPECT_TRUE(store.HasKey(key)) << key;
+        EXPECT_EQ(store.GetInt(key, -7), -7) << key;
+        EXPECT_EQ(store.GetString(key, "d"), "d") << key;
+    }
     EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"prefs.json"});  // the file itself is usable
+
+    store.SetInt("ok", 4);
+    ASSERT_TRUE(store.Save());
+    auto written = engine::ReadJson(*engine::ReadFileString(file));
+    ASSERT_TRUE(written);
+    const auto expected = engine::OrderedJson::parse(others);
+    for (const auto& [key, value] : expected.items()) EXPECT_EQ((*written)[key], value) << key;
+    EXPECT_EQ((*written)["ok"], 4);
+
+    // Setting or deleting such a member replaces it like any other.
+    PreferenceStore again(file);
+    again.SetString("list", "now a string");
+    again.DeleteKey("obj");
+    ASSERT_TRUE(again.Save());
+    PreferenceStore last(file);
+    EXPECT_EQ(last.GetString("list"), "now a string");
+    EXPECT_FALSE(last.HasKey("obj"));
+    EXPECT_TRUE(last.HasKey("huge"));
+}
+
+TEST(PrefsTest, AFolderInTheFilesPlaceReadsAsEmptyAndIsNotWrittenOver) {
+    TempFolder tmp;
+    LogCapture log;
+    const fs::path file = tmp / "prefs.json";
+    fs::create_directories(file / "inside");
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("inside"));
+    EXPECT_TRUE(log.Has("is not a file"));
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.unsaved());
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
+TEST(PrefsTest, AnUnusableFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    TempFolder tmp;
+    LogCapture log;
+    const fs::path file = tmp / "prefs.json";
+    WriteRaw(file, "Language=ru");
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Nothing);
+    PreferenceStore store(file);
+    store.SetString("Language", "en");
+    const bool saved = store.Save();
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Any);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(store.unsaved());
+    EXPECT_TRUE(log.Has("could not be kept aside"));
+    EXPECT_EQ(engine::ReadFileString(file), "Language=ru");
+    // The next save keeps the old file aside first, then writes.
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(file).GetString("Language"), "en");
+    EXPECT_EQ(FilesIn(tmp.path()).size(), 2u);
 }
 
 TEST(PrefsTest, AFailedSaveKeepsTheValuesForTheNextSave) {

@@ -182,6 +182,23 @@ TEST_F(ButtonsTest, StateMessagesArriveInOrderAndATapIsAnnouncedUpwards) {
     EXPECT_EQ(log->messages, (std::vector<std::string>{"OnButtonStatePressed", "OnButtonStateNormal", "OnButtonStateDisabled"}));
 }
 
+TEST_F(ButtonsTest, AKeptPressedStateButtonShowsPressedThroughATapWithoutAFrameOfNormal) {
+    auto* button = MakeButton<VoStateButton>("Tab");
+    button->keepPressed = true;
+    auto* log = button->object()->AddComponent<MessageLog>();
+    PlayScript("2 down 400 300 1\n4 up 400 300 1\n");
+    const auto states = Run(button, 7);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Tab"}));
+    EXPECT_EQ(states, std::vector<VoButtonState>(7, P));
+    // The look is restored once as it starts pressed; nothing is announced through the tap.
+    EXPECT_EQ(log->messages, (std::vector<std::string>{"OnButtonStateNormal", "OnButtonStatePressed"}));
+    // Only Disabled shows through.
+    button->SupportsDisable = true;
+    button->IsEnabled = false;
+    Frames(1);
+    EXPECT_EQ(button->state(), D);
+}
+
 TEST_F(ButtonsTest, OverlappingSpriteButtonsTapOnceAndStateButtonsBothTap) {
     auto* first = MakeButton<VoSpriteButton>("First");
     auto* second = MakeButton<VoSpriteButton>("Second", {20, 0});

@@ -290,6 +290,45 @@ TEST_F(SpritePlaybackTest, ChangingTheBundlePlaysFromTheNewOne) {
     EXPECT_EQ(s->spriteBundle(), other);
 }
 
+TEST_F(SpritePlaybackTest, ABundleSetWithoutPlayingServesTheNextPlayBeforeOrAfterTheStart) {
+    ServeAtlas("Other", spritetest::Atlas(2, json::array({Animation("walk", 1, 1, 8)})));
+    auto other = ServeBundle("Other", {"Other"});
+    // Before the start: the start sprite comes from the bundle set.
+    VoSprite* early = Walker();
+    early->SetSpriteBundle(other);
+    EXPECT_EQ(early->spriteBundlePath, other->path());
+    EXPECT_FALSE(early->pendingState().IsReady);
+    Step();
+    EXPECT_EQ(early->spriteBundle(), other);
+    EXPECT_EQ(ShownFrame(early), 1);
+    // After the start: what plays goes on until the next Play, which takes the new bundle.
+    VoSprite* late = Walker();
+    Step();
+    const auto playing = late->currentAnimation();
+    late->SetSpriteBundle(other);
+    EXPECT_FALSE(late->pendingState().IsReady);
+    Step();
+    EXPECT_EQ(late->currentAnimation(), playing);
+    EXPECT_TRUE(late->Play("walk"));
+    Step();
+    EXPECT_EQ(ShownFrame(late), 1);
+}
+
+TEST_F(SpritePlaybackTest, ABundlePathChangedAfterItWasReadTakesEffect) {
+    ServeAtlas("Other", spritetest::Atlas(2, json::array({Animation("walk", 1, 1, 8)})));
+    auto other = ServeBundle("Other", {"Other"});
+    VoSprite* s = Walker();
+    Step();
+    ASSERT_NE(s->spriteBundle(), other);
+    s->spriteBundlePath = other->path();
+    EXPECT_EQ(s->spriteBundle(), other);
+    EXPECT_TRUE(s->Play("walk"));
+    Step();
+    EXPECT_EQ(ShownFrame(s), 1);
+    s->spriteBundlePath.clear();
+    EXPECT_EQ(s->spriteBundle(), nullptr);
+}
+
 TEST_F(SpritePlaybackTest, ACookieOfADestroyedSpriteReportsFinished) {
     VoSprite* s = Walker("loop");
     Step();
