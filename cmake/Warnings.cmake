@@ -1,6 +1,12 @@
 # kestrava_warnings(target): the warning set every target of ours builds with.
+# Shadowed locals are -Wshadow=local to g++ and -Wshadow-uncaptured-local to clang.
 function(kestrava_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(shadow -Wshadow-uncaptured-local)
+  else()
+    set(shadow -Wshadow=local)
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic ${shadow} -Wnon-virtual-dtor
                                            -Wno-missing-field-initializers)
 endfunction()
 

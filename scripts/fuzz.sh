@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer harnesses of fuzz/ for a while each: scripts/fuzz.sh [SECONDS] [HARNESS...]
+# Needs clang with libFuzzer (Debian's clang package). The harnesses and every library they link are built
+# with clang, the fuzzer's coverage and the address and undefined-behaviour sanitizers in build-fuzz/. Each
+# harness starts from its committed seeds (fuzz/corpus/<name>/) and keeps what it finds new in
+# build-fuzz/corpus/<name>/, so a longer run goes on from a shorter one; a crash stops it with the input
+# saved as build-fuzz/crash-<name>-*. SECONDS defaults to 20 (what CI gives each); without HARNESS, all.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-20}"
+shift || true
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then
+  mapfile -t harnesses < <(sed -n 's/^kestrava_fuzzer(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
+fi
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ is not installed (apt-get install clang); nothing fuzzed" >&2
+  exit 1
+fi
+dir=build-fuzz
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DKESTRAVA_LIBFUZZER=ON -DKESTRAVA_BUILD_TESTS=OFF -DKESTRAVA_BUILD_BENCH=OFF -DKESTRAVA_WITH_SDL=OFF >/dev/null
+targets=()
+for h in "${harnesses[@]}"; do targets+=("fuzz_$h"); done
+cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for h in "${harnesses[@]}"; do
+  mkdir -p "$dir/corpus/$h"
+  echo "fuzz: $h for ${seconds} s"
+  "$dir/fuzz/fuzz_$h" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$dir/crash-$h-" \
+    "$dir/corpus/$h" "fuzz/corpus/$h" 2>"$dir/fuzz-$h.log" || { tail -40 "$dir/fuzz-$h.log"; exit 1; }
+  grep -E '^stat::number_of_executed_units' "$dir/fuzz-$h.log" || true
+done
