@@ -91,6 +91,71 @@ Canvas Attribute(const char* letter, std::uint32_t colour) {
     return c;
 }
 
+
+// 64 × 40: an open toothed steel trap lying flat, a chain to its peg on the left.
+Canvas Trap() {
+    Canvas c(64, 40);
+    c.Line({4, 30}, {14, 24}, 4, kInk);
+    c.Line({4, 30}, {14, 24}, 2, Rgb(0x9aa0a8));
+    c.FillEllipse(5, 30, 4, 4, kInk);
+    c.FillEllipse(5, 30, 2.5f, 2.5f, Rgb(0x6a5238));
+    c.FillEllipse(38, 22, 25, 16, kInk);
+    c.FillEllipse(38, 22, 23, 14, Rgb(0x8a9098));
+    c.FillEllipse(38, 22, 18, 10, Rgb(0x3a2e22));
+    // Teeth around the jaws' rim, pointing inwards.
+    for (int i = 0; i < 8; ++i) {
+        const float x = 24 + static_cast<float>(i) * 4;
+        c.FillPolygon({{x, 13}, {x + 3, 13}, {x + 1.5f, 18}}, Rgb(0xd8dde6));
+        c.FillPolygon({{x, 31}, {x + 3, 31}, {x + 1.5f, 26}}, Rgb(0xd8dde6));
+    }
+    c.FillEllipse(38, 22, 5, 3, Rgb(0xb06a30));
+    return c;
+}
+
+// 36 × 48: a round-bellied glass flask of red healing draught with a cork.
+Canvas Flask() {
+    Canvas c(36, 48);
+    c.FillEllipse(18, 32, 16, 15, kInk);
+    c.FillRect(11, 6, 14, 18, kInk);
+    c.FillEllipse(18, 32, 14, 13, Rgb(0xcfe4ea, 170));
+    c.FillRect(13, 8, 10, 16, Rgb(0xcfe4ea, 170));
+    c.FillEllipse(18, 35, 12, 9, Rgb(0xd0304a));
+    c.FillEllipse(13, 30, 3, 4, Rgb(0xffffff, 150));
+    c.FillRoundRect(12, 1, 12, 8, 2, kInk);
+    c.FillRoundRect(14, 2, 8, 6, 2, Rgb(0xa8783e));
+    c.FillRect(16, 27, 4, 12, Rgb(0xffffff));
+    c.FillRect(12, 31, 12, 4, Rgb(0xffffff));
+    return c;
+}
+
+// 64 × 64: a wooden chest with iron bands and a gold lock; open, its lid stands up behind and gold shows.
+Canvas Chest(bool open) {
+    Canvas c(64, 64);
+    const engine::Color32 wood = Rgb(0x8a5a2e), dark = Rgb(0x5e3a1c), iron = Rgb(0x4a4e58), gold = Rgb(0xf1c232);
+    if (open) {
+        c.FillRoundRect(4, 4, 56, 30, 6, kInk);
+        c.FillRoundRect(6, 6, 52, 26, 5, dark);
+        c.FillRect(6, 24, 52, 4, iron);
+        c.FillRect(12, 32, 40, 6, kInk);
+        c.FillEllipse(32, 36, 24, 6, gold);
+        for (int i = 0; i < 5; ++i) c.FillEllipse(16 + static_cast<float>(i) * 8, 34, 3.5f, 3, Rgb(0xfff0a0));
+    } else {
+        c.FillRoundRect(4, 20, 56, 20, 8, kInk);
+        c.FillRoundRect(6, 22, 52, 18, 7, Rgb(0xa06a36));
+        c.FillRect(6, 34, 52, 4, iron);
+    }
+    c.FillRect(4, 36, 56, 26, kInk);
+    c.FillRect(6, 38, 52, 22, wood);
+    c.FillRect(6, 46, 52, 2, dark);
+    for (int x : {12, 48}) c.FillRect(x, 36, 4, 26, iron);
+    if (!open) {
+        c.FillRoundRect(27, 32, 10, 12, 2, kInk);
+        c.FillRoundRect(28, 33, 8, 10, 2, gold);
+        c.FillRect(31, 37, 2, 4, kInk);
+    }
+    return c;
+}
+
 }  // namespace
 
 std::vector<SheetAnimation> BoardAnimations() {
@@ -111,6 +176,10 @@ std::vector<SheetAnimation> BoardAnimations() {
         Still("attr_defense", Attribute("D", 0x3a6fd8)),
         Still("attr_speed", Attribute("S", 0x3fa34d)),
         Still("attr_initiative", Attribute("I", 0xd4a017)),
+        Still("trap", Trap()),
+        Still("flask", Flask()),
+        Still("chest", Chest(false)),
+        Still("chest_open", Chest(true)),
     };
 }
 
