@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer harnesses of fuzz/ for a while each: scripts/fuzz.sh [SECONDS] [HARNESS...]
 # Needs clang with libFuzzer (Debian's clang package). The harnesses and every library they link are built
-# with clang, the fuzzer's coverage and the address and undefined-behaviour sanitizers in build-fuzz/. Each
+# with clang, the fuzzer's coverage and the address sanitizer in build-fuzz/ (docs/fuzzing.md). Each
 # harness starts from its committed seeds (fuzz/corpus/<name>/) and keeps what it finds new in
 # build-fuzz/corpus/<name>/, so a longer run goes on from a shorter one; a crash stops it with the input
 # saved as build-fuzz/crash-<name>-*. SECONDS defaults to 20 (what CI gives each); without HARNESS, all.
