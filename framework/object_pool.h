@@ -22,8 +22,6 @@ inline constexpr std::size_t kUnboundedPool = std::numeric_limits<std::size_t>::
 template <class T, std::size_t SpareLimit>
 class ObjectPool {
 public:
-    static constexpr std::size_t spareLimit = SpareLimit;
-
     // The spare given back last, else a new object; the caller owns it until it gives it back.
     static T* Take() {
         Store& s = store();
