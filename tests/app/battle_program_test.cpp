@@ -74,15 +74,7 @@ TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardHeadless) {
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectBothArmies(run.out + run.err);
 
-    std::string error;
-    const std::string bytes = ReadAll(picture), wanted = ReadAll(fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "mission_forest.png");
-    const auto shot = engine::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                          engine::ImageLimits::Content(), &error);
-    const auto expected = engine::DecodeImage(reinterpret_cast<const std::uint8_t*>(wanted.data()), wanted.size(),
-                                              engine::ImageLimits::Content(), &error);
-    ASSERT_TRUE(shot && expected) << error;
-    EXPECT_TRUE(shot->width == expected->width && shot->height == expected->height && shot->rgba == expected->rgba)
-        << "the forest mission differs from tests/app/content/expected/mission_forest.png; the new picture is " << picture;
+    EXPECT_TRUE(apptest::SamePictureAsCommitted(picture, "mission_forest.png"));
 }
 
 // Run under a virtual display by the window test of the same name.

@@ -67,15 +67,7 @@ TEST_F(MainMenuProgramTest, TheLanguageChosenInTheMenuRelabelsItAndIsKeptForTheN
     std::vector<std::string> args{"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", Data(), "--seed", "1",
                                   "--frames", "700", "--screenshot", picture.string()};
     ASSERT_EQ(RunProgram(args, scratch_).status, 0);
-    std::string error;
-    const std::string bytes = ReadAll(picture), wanted = ReadAll(fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "menu_ru.png");
-    const auto shot = engine::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                          engine::ImageLimits::Content(), &error);
-    const auto expected = engine::DecodeImage(reinterpret_cast<const std::uint8_t*>(wanted.data()), wanted.size(),
-                                              engine::ImageLimits::Content(), &error);
-    ASSERT_TRUE(shot && expected) << error;
-    EXPECT_TRUE(shot->width == expected->width && shot->height == expected->height && shot->rgba == expected->rgba)
-        << "the Russian menu differs from tests/app/content/expected/menu_ru.png; the new picture is " << picture;
+    EXPECT_TRUE(apptest::SamePictureAsCommitted(picture, "menu_ru.png"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/graphics/image.h"
 #include "engine/platform/crypto.h"
 #include "framework/storage/save_storage_configuration.h"
 
@@ -72,6 +73,22 @@ inline nlohmann::ordered_json DecryptSave(const std::filesystem::path& file, std
     text.assign(plain->begin(), plain->end());
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     return nlohmann::ordered_json::parse(text.substr(3), nullptr, false);
+}
+
+// Whether the picture a run wrote equals the committed one of this name in the test content's expected/ folder
+// (same size, same pixels); the message names both files.
+inline ::testing::AssertionResult SamePictureAsCommitted(const std::filesystem::path& picture, const std::string& name) {
+    std::string error;
+    const std::filesystem::path committed = std::filesystem::path(KESTRAVA_TEST_CONTENT) / "expected" / name;
+    const std::string bytes = ReadAll(picture), wanted = ReadAll(committed);
+    const auto shot = engine::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                          engine::ImageLimits::Content(), &error);
+    const auto expected = engine::DecodeImage(reinterpret_cast<const std::uint8_t*>(wanted.data()), wanted.size(),
+                                              engine::ImageLimits::Content(), &error);
+    if (!shot || !expected) return ::testing::AssertionFailure() << "unreadable picture: " << error;
+    if (shot->width == expected->width && shot->height == expected->height && shot->rgba == expected->rgba)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << picture << " differs from " << committed;
 }
 
 // A test with an empty scratch folder of its own, named after the test, for the runs it makes.
