@@ -1,0 +1,151 @@
+// Breadth-first distances on the battle board and the pool of scratch grids.
+#include "battle/rules/distances.h"
+
+#include "model/board/hex.h"
+
+namespace Kestrava {
+
+void UtilityMapPool::Resize(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    spare_.clear();
+}
+
+std::unique_ptr<UtilityMap> UtilityMapPool::Acquire() {
+    if (spare_.empty()) return std::make_unique<UtilityMap>(width_, height_);
+    std::unique_ptr<UtilityMap> map = std::move(spare_.back());
+    spare_.pop_back();
+    return map;
+}
+
+void UtilityMapPool::Release(std::unique_ptr<UtilityMap> map) {
+    if (!map || map->width() != width_ || map->height() != height_) return;
+    map->Clear();
+    spare_.push_back(std::move(map));
+}
+
+std::int32_t BoardDistances::GetDistance(IntVector2 a, IntVector2 b, bool passThroughImpassable) const {
+    std::int32_t x = 0, y = 0;
+    return GetDistance(a.x, a.y, b.x, b.y, x, y, nullptr, passThroughImpassable);
+}
+
+std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                         bool passThroughImpassable) const {
+    std::int32_t x = 0, y = 0;
+    return GetDistance(x0, y0, x1, y1, x, y, nullptr, passThroughImpassable);
+}
+
+std::int32_t BoardDistances::GetDistance(IntVector2 a, IntVector2 b, IntVector2& prev, bool passThroughImpassable) const {
+    return GetDistance(a.x, a.y, b.x, b.y, prev.x, prev.y, nullptr, passThroughImpassable);
+}
+
+std::int32_t BoardDistances::GetDistance(IntVector2 a, IntVector2 b, std::vector<IntVector2>& path,
+                                         bool passThroughImpassable) const {
+    std::int32_t x = 0, y = 0;
+    return GetDistance(a.x, a.y, b.x, b.y, x, y, &path, passThroughImpassable);
+}
+
+std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                         std::int32_t& xBefore, std::int32_t& yBefore, std::vector<IntVector2>* path,
+                                         bool passThroughImpassable) const {
+    const IntVector2 a{x0, y0}, b{x1, y1};
+    xBefore = x0;
+    yBefore = y0;
+    if (a == b) return 0;
+    UtilityMapPool::Lease map(pool_);
+    IntVector2 before = a;
+    const std::int32_t d = Search(*map, a, &b, before, passThroughImpassable);
+    if (d == Unreachable) return d;
+    xBefore = before.x;
+    yBefore = before.y;
+    if (path) {
+        IntVector2 tile = b;
+        for (std::int32_t steps = d; steps >= 1; --steps) {
+            path->push_back(tile);
+            if (steps == 1 || !StepBack(*map, tile, steps)) break;
+        }
+    }
+    return d;
+}
+
+std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                         std::int32_t trimDistance, std::int32_t& xTrimmed, std::int32_t& yTrimmed,
+                                         bool passThroughImpassable) const {
+    const IntVector2 a{x0, y0}, b{x1, y1};
+    xTrimmed = x0;
+    yTrimmed = y0;
+    if (a == b) return 0;
+    UtilityMapPool::Lease map(pool_);
+    IntVector2 before = a;
+    const std::int32_t d = Search(*map, a, &b, before, passThroughImpassable);
+    // No path was found, so there is nothing to walk back along: the trimmed tile stays a.
+    if (d == Unreachable) return d;
+    const std::int64_t c = trimDistance < 0 ? static_cast<std::int64_t>(d) + trimDistance : trimDistance;
+    if (c < 1) return d;
+    IntVector2 tile = b;
+    if (c < d) {
+        for (std::int32_t steps = d; steps > c; --steps)
+            if (!StepBack(*map, tile, steps)) break;
+    }
+    xTrimmed = tile.x;
+    yTrimmed = tile.y;
+    return d;
+}
+
+std::int32_t BoardDistances::Search(UtilityMap& map, IntVector2 a, const IntVector2* b, IntVector2& before,
+                                    bool passThroughImpassable) const {
+    if (!map.Contains(a)) return Unreachable;
+    std::queue<IntVector2>& queue = map.queue();
+    std::queue<IntVector2>().swap(queue);
+    UtilityTile& start = map.at(a);
+    start.marked = true;
+    start.value = 0;
+    queue.push(a);
+    while (!queue.empty()) {
+        const IntVector2 t = queue.front();
+        queue.pop();
+        const std::int32_t v = map.at(t).value;
+        for (const IntVector2 direction : Hex::Directions) {
+            const IntVector2 p = t + direction;
+            if (!board_.Contains(p) || !map.Contains(p)) continue;
+            // The goal counts as reached from a tile a stack could stand on to act on it.
+            if (b && p == *b && (passThroughImpassable || v == 0 || board_.IsFree(t))) {
+                before = t;
+                return v + 1;
+            }
+            UtilityTile& tile = map.at(p);
+            if (tile.marked || (!passThroughImpassable && !board_.IsPassableThrough(p))) continue;
+            tile.marked = true;
+            tile.value = v + 1;
+            queue.push(p);
+        }
+    }
+    return Unreachable;
+}
+
+bool BoardDistances::StepBack(const UtilityMap& map, IntVector2& tile, std::int32_t steps) const {
+    for (const IntVector2 direction : Hex::Directions) {
+        const IntVector2 p = tile + direction;
+        if (!board_.Contains(p) || !map.Contains(p)) continue;
+        const UtilityTile& cell = map.at(p);
+        if (cell.marked && cell.value == steps - 1) {
+            tile = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BoardDistances::MarkDistance(UtilityMap& map, std::int32_t x, std::int32_t y, bool passThroughImpassable) const {
+    for (std::int32_t cy = 0; cy < map.height(); ++cy)
+        for (std::int32_t cx = 0; cx < map.width(); ++cx) {
+            UtilityTile& cell = map.at({cx, cy});
+            cell.marked = false;
+            cell.value = -1;
+        }
+    IntVector2 before;
+    Search(map, {x, y}, nullptr, before, passThroughImpassable);
+}
+
+}  // namespace Kestrava
