@@ -3,6 +3,7 @@
 #include "battle/battle_scene.h"
 #include "battle/battle_scene_builder.h"
 #include "battle/field_camera.h"
+#include "battle/hud/hud.h"
 #include "battle/scene_scripts.h"
 #include "battle/stack_builders.h"
 #include "engine/core/component_registry.h"
@@ -24,6 +25,7 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<CreatureStackBuilder>("CreatureStackBuilder");
     ComponentRegistry::Register<CreatureStackPlayerSlot>("CreatureStackPlayerSlot");
     ComponentRegistry::Register<DungeonEnemySlot>("DungeonEnemySlot");
+    RegisterBattleHudComponents();
 }
 
 }  // namespace Kestrava

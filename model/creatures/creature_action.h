@@ -61,6 +61,8 @@ public:
     virtual bool isRangedAttack() const { return false; }
     virtual bool firedInMeleeProximity() const { return false; }
     virtual ActionDamageType damageType() const { return ActionDamageType::None; }
+    // An unavailable action that can say why still takes the tap that explains it.
+    virtual bool HasAvailabilityDescription() { return false; }
 
     std::string className;
     std::string iconSpriteBundle;
@@ -79,6 +81,13 @@ public:
     virtual void NewTurn() {}
     // Whether the action can strike back (asked after its state update).
     virtual bool CanRetaliate() { return true; }
+    // What the special-action button shows: the charges left (-1 without a limit) and the share of the
+    // cooldown still to run (0..1, 0 without one).
+    virtual std::int32_t GetChargesLeft() { return -1; }
+    virtual float GetCooldown() { return 0; }
+    // The display should animate the last change, by which share the cooldown advanced since it was shown.
+    bool shouldNotify = false;
+    float cooldownDelta = 0;
 };
 
 }  // namespace Kestrava

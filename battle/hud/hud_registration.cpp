@@ -1,0 +1,16 @@
+#include "battle/hud/action_button.h"
+#include "battle/hud/help_button.h"
+#include "battle/hud/hud.h"
+#include "battle/hud/rage_button.h"
+#include "engine/core/component_registry.h"
+
+namespace Kestrava {
+
+void RegisterBattleHudComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<ActionButton>("ActionButton");
+    ComponentRegistry::Register<HelpButton>("HelpButton");
+    ComponentRegistry::Register<RageButton>("RageButton");
+}
+
+}  // namespace Kestrava
