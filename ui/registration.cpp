@@ -12,6 +12,7 @@
 #include "ui/reward_popup.h"
 #include "ui/tooltip.h"
 #include "ui/ui.h"
+#include "ui/visual_components.h"
 
 namespace VoTech {
 
@@ -27,6 +28,11 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<HeroItemsPopupAttribute>("HeroItemsPopupAttribute");
     engine::ComponentRegistry::Register<Tooltip>("Tooltip");
     engine::ComponentRegistry::Register<FlyOut>("FlyOut");
+    engine::ComponentRegistry::Register<BackgroundUVScroll>("BackgroundUVScroll");
+    engine::ComponentRegistry::Register<BundleVersion>("BundleVersion");
+    engine::ComponentRegistry::Register<ColorPulse>("ColorPulse");
+    engine::ComponentRegistry::Register<DestroyParticles>("DestroyParticles");
+    engine::ComponentRegistry::Register<Disabler>("Disabler");
 }
 
 }  // namespace VoTech

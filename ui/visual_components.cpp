@@ -1,0 +1,107 @@
+#include "ui/visual_components.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "framework/platform/platform_utilities.h"
+#include "render/buttons/vo_state_button.h"
+#include "render/core/vo_math.h"
+#include "render/quads/background_area.h"
+#include "render/sprites/sprite.h"
+#include "render/text/text_mesh.h"
+
+namespace VoTech {
+
+namespace {
+
+float FrameTime() { return engine::Engine::current().time().deltaTime; }
+
+}  // namespace
+
+void BackgroundUVScroll::Fields(engine::FieldSet& f) { f("background", background)("speed", speed); }
+
+float BackgroundUVScroll::Scroll(float origin, float distance) {
+    const float v = origin + distance;
+    return std::clamp(v - std::floor(v), 0.0f, 1.0f);
+}
+
+void BackgroundUVScroll::Update() {
+    VoBackgroundArea* area = background.get();
+    if (!area) return;
+    const float dt = FrameTime();
+    area->uvArea.x = Scroll(area->uvArea.x, dt * speed.x);
+    area->uvArea.y = Scroll(area->uvArea.y, dt * speed.y);
+    area->UpdateUV();
+}
+
+void BundleVersion::Fields(engine::FieldSet& f) { f("textMesh", textMesh); }
+
+void BundleVersion::Start() {
+    VoTextMesh* label = textMesh.get();
+    if (!label) return;
+    const std::string version = PlatformUtilities::GetVersion();
+    label->SetText(version.empty() ? std::string(FallbackVersion) : version);
+}
+
+void ColorPulse::Fields(engine::FieldSet& f) {
+    f("sprite", sprite)("startValue", startValue)("stopValue", stopValue)("period", period)("easing", easing);
+}
+
+void ColorPulse::Start() {
+    const auto index = static_cast<std::int64_t>(easing);
+    if (index < 0 || index >= static_cast<std::int64_t>(Easings::Count)) {
+        engine::Log::Error("ColorPulse: no easing numbered " + std::to_string(index) + "; the pulse is linear");
+        easing = EasingType::linear;
+    }
+    easing_ = Easings::Get(easing);
+}
+
+engine::Color ColorPulse::ColorAt(float elapsed, float period, EasingFunc easing, engine::Color start, engine::Color stop) {
+    // A pulse without a period would divide 0 by 0; it stands still on its start colour.
+    if (!(period > 0)) return start;
+    const float twice = 2 * period;
+    const float w = std::clamp(elapsed - twice * std::floor(elapsed / twice), 0.0f, twice);
+    const float x = (period - std::fabs(w - period)) / period;
+    const float e = VoMath::Clamp01(easing ? easing(0, 1, x) : x);
+    return {start.r + (stop.r - start.r) * e, start.g + (stop.g - start.g) * e, start.b + (stop.b - start.b) * e,
+            start.a + (stop.a - start.a) * e};
+}
+
+void ColorPulse::Update() {
+    elapsed_ += FrameTime();
+    if (VoSprite* s = sprite.get()) s->SetColor(ColorAt(elapsed_, period, easing_, startValue, stopValue));
+}
+
+void DestroyParticles::Start() {
+    if (!particles) particles = engine::Ref<engine::ParticleSystem>(object()->GetComponent<engine::ParticleSystem>());
+}
+
+void DestroyParticles::Update() {
+    const engine::ParticleSystem* system = particles.get();
+    if (system && !system->IsAlive()) engine::Destroy(object());
+}
+
+void Disabler::Start() {
+    if (disabled) Apply();
+    if (VoButton* button = object()->GetComponent<VoButton>())
+        button->TapHandler = [self = engine::Ref<Disabler>(this)](VoButtonBase*) {
+            if (Disabler* d = self.get()) d->Toggle();
+        };
+}
+
+void Disabler::Toggle() {
+    disabled = !disabled;
+    Apply();
+}
+
+void Disabler::Apply() {
+    for (const engine::Ref<engine::Object>& o : disables)
+        if (engine::Object* target = o.get()) target->SetActive(!disabled);
+}
+
+}  // namespace VoTech

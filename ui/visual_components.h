@@ -1,0 +1,98 @@
+// Small components that each do one visual job on a scene object:
+// - BackgroundUVScroll scrolls the texture of a background quad at `speed` texture widths a second;
+// - BundleVersion writes the application's version into a label;
+// - ColorPulse swings a sprite's colour from `startValue` to `stopValue` and back, `period` seconds each way,
+//   along an easing curve;
+// - DestroyParticles destroys its object once its particle system has nothing left to show;
+// - Disabler makes the button on its object switch a set of objects off and on.
+//
+// Scene fields: BackgroundUVScroll "background", "speed"; BundleVersion "textMesh"; ColorPulse "sprite",
+// "startValue", "stopValue", "period", "easing" (an easing number); DestroyParticles "particles" (the
+// object's own particle system when not given); Disabler "disables" (objects), "disabled".
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/field_set.h"
+#include "engine/core/instance.h"
+#include "engine/core/math.h"
+#include "engine/graphics/particle_system.h"
+#include "framework/easings.h"
+#include "render/render_types.h"
+
+namespace VoTech {
+
+class VoBackgroundArea;
+
+class BackgroundUVScroll final : public engine::Component {
+public:
+    void Fields(engine::FieldSet& f) override;
+    void Update() override;
+
+    // One step of an origin: moved by `distance` and brought back into 0..1 (v - floor v, so a negative speed
+    // scrolls the other way).
+    static float Scroll(float origin, float distance);
+
+    engine::Ref<VoBackgroundArea> background;
+    engine::Vec2 speed{0, 0};
+};
+
+class BundleVersion final : public engine::Component {
+public:
+    // Shown when the platform names no version.
+    static constexpr std::string_view FallbackVersion = "1.6.5.346";
+
+    void Fields(engine::FieldSet& f) override;
+    void Start() override;
+
+    engine::Ref<VoTextMesh> textMesh;
+};
+
+class ColorPulse final : public engine::Component {
+public:
+    void Fields(engine::FieldSet& f) override;
+    void Start() override;
+    void Update() override;
+
+    // The colour `elapsed` seconds into the pulse. A period of 0 or less has no swing: the start colour.
+    static engine::Color ColorAt(float elapsed, float period, EasingFunc easing, engine::Color start, engine::Color stop);
+
+    float elapsed() const { return elapsed_; }
+
+    engine::Ref<VoSprite> sprite;
+    engine::Color startValue{1, 1, 1, 1};
+    engine::Color stopValue{1, 1, 1, 1};
+    float period = 1;
+    EasingType easing = EasingType::linear;
+
+private:
+    float elapsed_ = 0;
+    EasingFunc easing_ = nullptr;
+};
+
+class DestroyParticles final : public engine::Component {
+public:
+    void Fields(engine::FieldSet& f) override { f("particles", particles); }
+    void Start() override;
+    void Update() override;
+
+    engine::Ref<engine::ParticleSystem> particles;
+};
+
+class Disabler final : public engine::Component {
+public:
+    void Fields(engine::FieldSet& f) override { f("disables", disables)("disabled", disabled); }
+    void Start() override;
+
+    void Toggle();
+
+    std::vector<engine::Ref<engine::Object>> disables;
+    bool disabled = false;
+
+private:
+    void Apply();
+};
+
+}  // namespace VoTech
