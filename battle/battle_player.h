@@ -14,6 +14,7 @@
 #include "engine/core/field_set.h"
 #include "engine/core/routine.h"
 #include "model/board/battle_seam.h"
+#include "model/board/player_side.h"
 #include "model/data/tables.h"
 
 namespace Kestrava {
@@ -23,8 +24,6 @@ class CreatureStack;
 class RageButton;
 class Spell;
 class WaitingForPlayerActionState;
-
-enum class PlayerSide : std::int32_t { Player = 0, Enemy = 1, Neutral = 2 };
 
 class BattlePlayer : public engine::Component, public IBattlePlayer {
 public:

@@ -1,60 +1,157 @@
 #include "battle/battle_scene.h"
 
-#include <string>
+#include <algorithm>
 
 #include "battle/battle_player.h"
 #include "battle/scene_scripts.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "framework/prefs/vo_player_prefs.h"
+#include "framework/sound/vo_sound_manager.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
+#include "model/saves/save.h"
+#include "model/saves/save_manager.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "render/sprites/sprite_bundle.h"
+#include "render/textures/texture_manager.h"
+#include "shell/loader.h"
 
 namespace Kestrava {
 
-void BattleScene::Start() {
-    binding_ = BattleSeam::Bind(*this);
-    StartRoutine(StartBattle(), "StartBattle");
+namespace {
+
+std::shared_ptr<VoTech::VoSpriteBundle> BundleAt(const std::string& path) {
+    return path.empty() ? nullptr : VoTech::VoSpriteBundle::LoadPath(path);
+}
+
+}  // namespace
+
+bool BattleScene::StartBattle(std::string_view missionName) {
+    previousScene = engine::Engine::current().activeScene().name();
+    return Loader::LoadLevel(missionName) != nullptr;
+}
+
+bool BattleScene::ScriptRunner::MoveNext() {
+    while (applicator && index < scripts.size()) {
+        BattleSceneScriptBase* script = scripts[index++].get();
+        if (!script) continue;
+        engine::WaitHandle handle = applicator(script);
+        if (handle.finished()) continue;
+        current_ = std::move(handle);
+        return true;
+    }
+    current_ = {};
+    scripts.clear();
+    applicator = nullptr;
+    return false;
+}
+
+void BattleScene::RunOnScripts(const std::vector<engine::Ref<BattleSceneScriptBase>>& scripts,
+                               const std::function<void(BattleSceneScriptBase*)>& applicator) {
+    if (!applicator) return;
+    // A copy: a script may end while another runs.
+    const std::vector<engine::Ref<BattleSceneScriptBase>> copy = scripts;
+    for (const auto& script : copy)
+        if (BattleSceneScriptBase* s = script.get()) applicator(s);
 }
 
 engine::Routine BattleScene::RunScripts(engine::WaitHandle (BattleSceneScriptBase::*hook)()) {
-    // A copy: a script may end while another runs.
-    const std::vector<engine::Ref<BattleSceneScriptBase>> scripts = scripts_;
-    for (const auto& script : scripts) {
-        if (!script) continue;
-        engine::WaitHandle wait = (script.get()->*hook)();
-        if (!wait.finished()) co_yield wait;
+    ScriptRunner runner(scripts_, [hook](BattleSceneScriptBase* script) { return (script->*hook)(); });
+    while (runner.MoveNext()) co_yield runner.current();
+}
+
+void BattleScene::Fields(engine::FieldSet& f) {
+    f("twoPlayer", twoPlayer)("damageIndicatorPrototype", damageIndicatorPrototype)(
+        "criticalDamageIndicatorPrototype", criticalDamageIndicatorPrototype)(
+        "healingIndicatorPrototype", healingIndicatorPrototype)("missIndicatorPrototype", missIndicatorPrototype)(
+        "evasionIndicatorPrototype", evasionIndicatorPrototype)(
+        "creatureStackIndicationPrototype", creatureStackIndicationPrototype)(
+        "creatureCountAnimationPrototype", creatureCountAnimationPrototype)(
+        "creatureHitAnimationPrototype", creatureHitAnimationPrototype)("waitAnimation", waitAnimation)(
+        "unitInfoPopupPrototype", unitInfoPopupPrototype)("unitInfoFullPopupPrototype", unitInfoFullPopupPrototype)(
+        "infoPopupPrototype", infoPopupPrototype)("chatPrototype", chatPrototype)(
+        "tutorialMessagePrototype", tutorialMessagePrototype)(
+        "tutorialMessageArrowPrototype", tutorialMessageArrowPrototype)(
+        "tutorialMessageWaitPrototype", tutorialMessageWaitPrototype)(
+        "tutorialMessageCenterPrototype", tutorialMessageCenterPrototype)("uiSpriteBundle", uiSpriteBundlePath_)(
+        "abilitiesSpriteBundle", abilitiesSpriteBundlePath_)("preloadSpriteBundles", preloadSpriteBundles)(
+        "preloadSounds", preloadSounds)("specialButton", specialButton)("waitButton", waitButton)(
+        "defenseButton", defenseButton)("exitButton", exitButton)("rageButton", rageButton)("helpButton", helpButton)(
+        "eyeButton", eyeButton)("speedButton", speedButton)("settingsButton", settingsButton)(
+        "helpIconButtons", helpIconButtons)("rightTopButtons", rightTopButtons)("leftTopButtons", leftTopButtons);
+    if (f.reading()) {
+        if (!uiSpriteBundle) uiSpriteBundle = BundleAt(uiSpriteBundlePath_);
+        if (!abilitiesSpriteBundle) abilitiesSpriteBundle = BundleAt(abilitiesSpriteBundlePath_);
     }
 }
 
-void BattleScene::LoadArmies() {
-    Field* board = field_.get();
-    if (!board) {
-        engine::Log::Error("battle: the scene has no board, so no army is placed");
-        return;
-    }
-    if (engine::Object* objects = placeables_.get()) board->AssignPlaceables(objects);
-    totalCreatures_.clear();
-    for (const auto& player : players_) {
-        if (!player) continue;
-        player->Initialize(nullptr);
-        player->LoadArmy();
-        totalCreatures_.insert(totalCreatures_.end(), player->totalArmy().begin(), player->totalArmy().end());
-    }
-    board->AssignStacks();
-    armiesPlaced_ = true;
-    std::string sides;
-    for (const auto& player : players_)
-        if (player) sides += " " + std::to_string(player->totalArmy().size());
-    engine::Log::Info("battle: armies placed, stacks per side:" + sides);
+void BattleScene::Start() {
+    binding_ = BattleSeam::Bind(*this);
+    StartRoutine(StartUp(), "StartUp");
 }
 
-engine::Routine BattleScene::StartBattle() {
-    co_yield RunScripts(&BattleSceneScriptBase::DoConfigure);
-    LoadArmies();
-    co_yield RunScripts(&BattleSceneScriptBase::DoStart);
-    co_yield RunScripts(&BattleSceneScriptBase::DoShow);
-    co_yield engine::WaitSeconds{ZoomInDelay};
+void BattleScene::Update() {
+    // Play time runs on while popups are open too.
+    GameData::Save::Current()->Player().AdvancePlayTime(engine::Engine::current().time().deltaTime);
+}
+
+void BattleScene::DoDestroy() {
+    engine::Engine::current().time().timeScale = 1;
+    if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current()) {
+        for (auto it = preloadedSounds_.rbegin(); it != preloadedSounds_.rend(); ++it) sounds->ReleaseSound(*it);
+        if (missSound_) sounds->ReleaseSound(missSound_);
+    }
+    preloadedSounds_.clear();
+    missSound_.reset();
+    if (VoTech::VoTextureManager* textures = VoTech::VoTextureManager::current()) textures->IncrementBatch();
+    // Whatever way the battle ended, saving goes on.
+    if (savingSuspended_)
+        if (GameData::SaveManager* saves = GameData::SaveManager::current()) saves->SetStoreEnabled(true);
+    savingSuspended_ = false;
+    binding_ = {};
+}
+
+float BattleScene::worldCameraSize() const {
+    const engine::Camera* camera = worldCamera_.get();
+    return camera ? camera->orthographicSize() : 0;
+}
+
+float BattleScene::interfaceCameraSize() const {
+    const engine::Camera* camera = uiCamera_.get();
+    return camera ? camera->orthographicSize() : 0;
+}
+
+void BattleScene::SetSpeedMode(bool on) {
+    speedMode_ = on;
+    VoTech::VoPlayerPrefs::current()->SetInt(SpeedModeActiveKey, on ? 1 : 0);
+}
+
+void BattleScene::SetEyeMode(bool on) {
+    eyeMode_ = on;
+    VoTech::VoPlayerPrefs::current()->SetInt(EyeModeActiveKey, on ? 1 : 0);
+}
+
+BattleScene::PlayedStep::PlayedStep(const BattleScene& scene) {
+    engine::Engine::current().time().timeScale = scene.playedStepTimeScale();
+}
+
+BattleScene::PlayedStep::~PlayedStep() { engine::Engine::current().time().timeScale = 1; }
+
+void BattleScene::StartTurnLoop() {
+    phase_ = BattleStartUpPhase::TurnLoop;
+    StartRoutine(OpeningStandIn(), "Logic");
+}
+
+// Until the round and turn loop takes over here, the battle opens as the loop's first turn would look: the
+// camera moves to the battle view and the badges show.
+engine::Routine BattleScene::OpeningStandIn() {
+    co_yield engine::WaitSeconds{0.5f};
     zoomIn = true;
+    co_yield engine::WaitSeconds{0.5f};
+    ShowIndication();
+    engine::Log::Info("battle: round 1 begins");
 }
 
 }  // namespace Kestrava

@@ -1,42 +1,242 @@
-// BattleScene: the battle controller of a mission scene, as far as the battle's set-up goes. The scene's
-// BattleSceneBuilder fills it before it starts (its board, players, placeables and ordered scene scripts);
-// when it starts it binds itself as the running battle, runs the scripts' configure hooks, hands the
-// placeables to the board, has every player load its army, puts the stacks on their tiles, runs the start
-// hooks and, half a second later, asks the field camera to zoom in. The round and turn loop builds on it.
+// BattleScene: the battle controller of a mission scene, the one component that carries battle decisions
+// out. The scene's BattleSceneBuilder fills it before it starts (its board, players, placeables and ordered
+// scene scripts). Its start-up routine (scene_startup.cpp) suspends save writing, finds the cameras, loads
+// the battle's sounds and pictures, makes the gamepad cursors, starts the battle music, runs the scripts'
+// configure hooks, has every side build its army and sets each stack up, runs the start hooks, waits for
+// loading, lifts the curtain, shows the creature cards of kinds the hero meets for the first time, runs the
+// show hooks and hands over to the round and turn loop (StartTurnLoop). Each frame the hero's play time
+// grows. The feedback on the board, the effects and the stacks that enter or leave the battle are
+// scene_feedback.cpp; the bottom buttons, cards, popups and tutorial bubbles scene_interface.cpp.
 //
-// Scene fields: "creatureStackIndicationPrototype" (the stacks' badge template).
+// Scene fields: "twoPlayer", the indicator templates "damageIndicatorPrototype",
+// "criticalDamageIndicatorPrototype", "healingIndicatorPrototype", "missIndicatorPrototype",
+// "evasionIndicatorPrototype", "creatureStackIndicationPrototype" (the stacks' badge),
+// "creatureCountAnimationPrototype", "creatureHitAnimationPrototype", "waitAnimation", the window templates
+// "unitInfoPopupPrototype", "unitInfoFullPopupPrototype", "infoPopupPrototype", "chatPrototype", the tutorial
+// bubbles "tutorialMessagePrototype", "tutorialMessageArrowPrototype", "tutorialMessageWaitPrototype",
+// "tutorialMessageCenterPrototype", the bundles "uiSpriteBundle", "abilitiesSpriteBundle",
+// "preloadSpriteBundles" (bundle paths), "preloadSounds" (sound aliases), the buttons "specialButton",
+// "waitButton", "defenseButton", "exitButton", "rageButton", "helpButton", "eyeButton", "speedButton",
+// "settingsButton", "helpIconButtons", and the button groups "rightTopButtons", "leftTopButtons".
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/battle_player.h"
+#include "battle/rules/initiative_line.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/connection.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
+#include "engine/graphics/camera.h"
 #include "framework/singleton_behaviour.h"
 #include "model/board/battle_seam.h"
 #include "model/board/field.h"
 
+namespace VoTech {
+class VoButtonBase;
+class VoInputLayer;
+class VoSound;
+class VoSpriteBundle;
+class VoSpriteButton;
+class InfoPopup;
+}  // namespace VoTech
+
 namespace Kestrava {
 
+namespace GameData {
+class CreatureMetadata;
+}
 class BattlePlayer;
 class BattleSceneScriptBase;
+class ChatBase;
 class CreatureStack;
+class FieldTile;
+class IBattleSceneActor;
+class Placeable;
+
+// Where the start-up routine stands; the steps run in this order.
+enum class BattleStartUpPhase : std::int32_t {
+    NotStarted = 0,
+    Preparing,       // saves, cameras, curtain, sounds and pictures, cursors, music, action map
+    Configuring,     // the scripts' configure hooks
+    PlacingArmies,   // placeables, sides, stacks on the board, stack set-up
+    Starting,        // the scripts' start hooks
+    Loading,         // the modes from the preferences; waiting for textures and sounds
+    LiftingCurtain,  // badges and glyphs hidden; the curtain fades out
+    FirstSight,      // story mode: the cards of kinds met for the first time
+    Showing,         // the scripts' show hooks
+    TurnLoop,        // handed over to the round and turn loop
+};
 
 class BattleScene final : public VoTech::SingletonBehaviour<BattleScene>, public IBattleScene {
 public:
-    // The pause between the armies standing and the camera moving to the battle view.
-    static constexpr float ZoomInDelay = 0.5f;
+    static constexpr std::string_view EyeModeActiveKey = "EyeModeActive";
+    static constexpr std::string_view SpeedModeActiveKey = "SpeedModeActive";
+    // Help topics of the hint mode and the help icon buttons.
+    static constexpr std::int32_t HelpSpecialAction = 0;
+    static constexpr std::int32_t HelpWait = 1;
+    static constexpr std::int32_t HelpDefense = 2;
+    static constexpr std::int32_t HelpRage = 3;
+    static constexpr std::int32_t HelpMana = 4;
+    static constexpr std::int32_t HelpCourage = 5;
+    static constexpr float WinXPFactor = 1.0f;
+    static constexpr float LoseXPFactor = 0.3f;
+    static constexpr std::string_view MissSound = "ui_miss";
+    static constexpr std::string_view Music = "Music/Battle";
+    // The engine's time scale during a played step while the speed mode is on.
+    static constexpr float SpeedModeTimeScale = 1.7f;
+    // The gamepad cursors' templates.
+    static constexpr std::string_view GamepadCursorDuelPath = "GamepadCursorDuel";
+    static constexpr std::string_view GamepadCursorPath = "GamepadCursor";
+    static constexpr std::string_view GamepadSettingsCursorPath = "GamepadSettingsCursor";
+    // The depth of the popups the battle opens, and of the top button groups while the settings cursor shows
+    // and otherwise.
+    static constexpr float PopupZ = 20;
+    static constexpr float TopButtonsCursorZ = -30;
+    static constexpr float TopButtonsZ = 50;
 
-    void Fields(engine::FieldSet& f) override { f("creatureStackIndicationPrototype", creatureStackIndicationPrototype); }
+    // The hand-over from the scene that starts a battle; kept across scene loads.
+    static inline std::string previousScene;
+    static inline std::string missionNode;
+    static inline std::string missionEvent;
+    static inline std::string checkpoint;
+    // Remembers the active scene in previousScene and loads the mission through the curtain (the caller sets
+    // the mission fields first). False when the curtain could not be made.
+    static bool StartBattle(std::string_view missionName);
+
+    // Calls one hook on every scene script in turn and hands out each handle that is still to be waited on;
+    // a hook that hands out nothing costs no frame.
+    struct ScriptRunner {
+        using Applicator = std::function<engine::WaitHandle(BattleSceneScriptBase*)>;
+        ScriptRunner(std::vector<engine::Ref<BattleSceneScriptBase>> scripts, Applicator applicator)
+            : scripts(std::move(scripts)), applicator(std::move(applicator)) {}
+        // False once every script has been asked.
+        bool MoveNext();
+        const engine::WaitHandle& current() const { return current_; }
+
+        std::vector<engine::Ref<BattleSceneScriptBase>> scripts;
+        Applicator applicator;
+        std::size_t index = 0;
+
+    private:
+        engine::WaitHandle current_;
+    };
+    // Calls `applicator` on every present script in order (a hook without a handle).
+    static void RunOnScripts(const std::vector<engine::Ref<BattleSceneScriptBase>>& scripts,
+                             const std::function<void(BattleSceneScriptBase*)>& applicator);
+
+    void Fields(engine::FieldSet& f) override;
     void Start() override;
+    void Update() override;
 
     // The running battle as the board and the stacks see it.
     Field* field() const override { return field_.get(); }
     engine::Template badgeTemplate() const override { return creatureStackIndicationPrototype; }
+    IBattlePlayer* currentPlayer() const override { return currentPlayer_.get(); }
+    std::int32_t currentRound() const override { return currentRound_; }
+    std::int32_t actionNumber() const override { return actionNumber_; }
+    float worldCameraSize() const override;
+    float interfaceCameraSize() const override;
+
+    // Feedback on the board (scene_feedback.cpp).
+    void ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bool critical, engine::Object* customIndicator,
+                          AnimationSequence* sequence) override;
+    // A floating number from `indicator` over the stack; a copy without a FieldTileIndicator is destroyed and
+    // nothing shows. The copy, or null.
+    static engine::Object* ShowDamageNumber(CreatureStack* stack, std::int32_t value, const engine::Template& indicator);
+    void ShowDamage(CreatureStack* stack, std::int32_t from, std::int32_t to, bool critical,
+                    AnimationSequence* sequence) override;
+    void ShowDamageAndDead(CreatureStack* stack, std::int32_t from, std::int32_t to, std::int32_t deadFrom,
+                           std::int32_t deadTo, bool critical, AnimationSequence* sequence) override;
+    void ShowHealing(CreatureStack* stack, std::int32_t from, std::int32_t value, AnimationSequence* sequence) override;
+    void ShowHealingStack(CreatureStack* stack, std::int32_t from, std::int32_t to, std::int32_t value,
+                          AnimationSequence* sequence) override;
+    void ShowStackCountChange(CreatureStack* stack, std::int32_t from, std::int32_t to, AnimationSequence* sequence);
+    void ShowMiss(CreatureStack* stack, AnimationSequence* sequence);
+    void ShowEvasion(CreatureStack* stack, AnimationSequence* sequence);
+    // Badges and bars.
+    void ShowIndication();
+    void HideIndication();
+    bool indicationVisible() const { return indicationVisible_; }
+    void ShowBars();
+    void HideBars();
+    void SetOrderIndication();
+    void ClearDamageBars();
+    void OnCreatureDamage(CreatureStack* receiver, ActionBase* action, CreatureStack* dealer, bool critical,
+                          AnimationSequence* sequence) override;
+
+    // Effects.
+    CreatureStackEffect* AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player, CreatureStack* target,
+                                   std::int32_t count) override;
+    void RemoveEffect(CreatureStackEffect* effect) override { RemoveEffectFromStack(effect); }
+    // False when the effect is not in its stack's list.
+    bool RemoveEffectFromStack(CreatureStackEffect* effect);
+    bool RemoveCastedEffects(CreatureStack* stack);
+    bool RemoveEffects(CreatureStack* stack, const std::function<bool(CreatureStackEffect*)>& filter);
+
+    // Stacks and objects entering and leaving the battle.
+    void InitializeCreature(CreatureStack* stack);
+    void SetCreatureDead(CreatureStack* stack) override;
+    void SetCreatureAlive(CreatureStack* stack) override;
+    // A new stack of `count` (at least 1) copies of the creature template for the player on the tile; null,
+    // with the reason logged, when one of them is missing or the tile is taken.
+    CreatureStack* InstantiateCreature(const engine::Template& creature, BattlePlayer* player, FieldTile* tile,
+                                       std::int32_t count);
+    bool PlaceObject(Placeable* placeable, FieldTile* tile);
+    // Puts an actor that appeared during the round into the current round's line, where its initiative
+    // places it against the acting stack.
+    void PlaceInLine(IBattleSceneActor* actor) { initiativeLine_.PlaceInLine(actor, currentStack.get()); }
+
+    // The interface around the board (scene_interface.cpp).
+    // Before a decision: the buttons of the side that may act. A handle the loop waits on, or none.
+    engine::WaitHandle EnableBottomButtons();
+    void DisableBottomButtons();
+    void ShowGamepadIcon(bool show);
+    void ShowSettingsGamepadCursor(bool show);
+    void OnButtonSettingsTap();
+    ChatBase* OpenChat();
+    // The short and the full creature card of a kind; null without a template.
+    engine::Object* ShowUnitInfo(const GameData::CreatureMetadata* creature);
+    engine::Object* ShowUnitInfoFull(const GameData::CreatureMetadata* creature);
+    VoTech::InfoPopup* ShowInfo(const std::string& title, const std::string& text,
+                                std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite);
+    // Tutorial bubbles: at a position, at depth zMagical + 10, under `follow` when given; or over a tile,
+    // following the tile's stack when `follow` is set. The bubble's object, or null.
+    engine::Object* ShowTutorialMessageLocalized(const engine::Template& prototype, engine::Vec3 position,
+                                                 engine::Transform* follow, float zMagical);
+    engine::Object* ShowTutorialMessageLocalized(FieldTile* tile, bool follow);
+    engine::Object* ShowTutorialMessageArrowLocalized(FieldTile* tile, bool follow);
+    engine::Object* ShowTutorialMessageWaitLocalized(FieldTile* tile, bool follow);
+    engine::Object* ShowTutorialMessageCenterLocalized(FieldTile* tile, bool follow);
+    // Where a bubble over the tile stands: above it, carried to the interface, kept 200 units from both
+    // edges of the view. Nothing without both cameras.
+    std::optional<engine::Vec3> TutorialMessagePosition(FieldTile* tile) const;
+
+    // The speed and eye modes: the buttons' selected states, kept in the player preferences.
+    bool speedMode() const { return speedMode_; }
+    bool eyeMode() const { return eyeMode_; }
+    void SetSpeedMode(bool on);
+    void SetEyeMode(bool on);
+    // The time scale of a played step: 1.7 in speed mode, else 1. A played step sets it while it runs and
+    // gives 1 back when it ends (also when it is abandoned): see PlayedStep.
+    float playedStepTimeScale() const { return speedMode_ ? SpeedModeTimeScale : 1.0f; }
+    class PlayedStep {
+    public:
+        explicit PlayedStep(const BattleScene& scene);
+        ~PlayedStep();
+        PlayedStep(const PlayedStep&) = delete;
+        PlayedStep& operator=(const PlayedStep&) = delete;
+    };
 
     // Filled by the scene's set-up.
     void SetField(Field* field) { field_ = field; }
@@ -45,30 +245,127 @@ public:
     std::vector<engine::Ref<BattlePlayer>>& players() { return players_; }
     std::vector<engine::Ref<BattleSceneScriptBase>>& scripts() { return scripts_; }
 
-    // Every stack of the players' armies in player order, as the start built them.
+    // State.
+    BattleStartUpPhase startUpPhase() const { return phase_; }
+    // Every stack of the battle (the players' armies in player order, then those made during it) and the
+    // living ones.
     const std::vector<CreatureStack*>& totalCreatures() const { return totalCreatures_; }
+    const std::vector<CreatureStack*>& aliveCreatures() const { return aliveCreatures_; }
+    InitiativeLine& initiativeLine() { return initiativeLine_; }
     // Whether the start has put the armies on the board.
     bool armiesPlaced() const { return armiesPlaced_; }
+    BattlePlayer* userPlayer() const { return userPlayer_.get(); }
+    BattlePlayer* cpuPlayer() const { return cpuPlayer_.get(); }
+    engine::Camera* worldCamera() const { return worldCamera_.get(); }
+    engine::Camera* uiCamera() const { return uiCamera_.get(); }
+    VoTech::VoInputLayer* touchLayer() const { return touchLayer_; }
+    int mapWidth() const { return mapWidth_; }
+    int mapHeight() const { return mapHeight_; }
+    engine::Object* gamepadCursor() const { return gamepadCursor_.get(); }
+    engine::Object* gamepadSettingsCursor() const { return gamepadSettingsCursor_.get(); }
+    // Who acts now (set by the round and turn loop).
+    BattlePlayer* currentBattlePlayer() const { return currentPlayer_.get(); }
+    void SetCurrentPlayer(BattlePlayer* player) { currentPlayer_ = player; }
+    IBattleSceneActor* currentActor = nullptr;
+    engine::Ref<CreatureStack> currentStack;
     // Set once the opening pause is over: the field camera moves to the battle view.
     bool zoomIn = false;
 
+    // Authored.
+    bool twoPlayer = false;
+    engine::Template damageIndicatorPrototype;
+    engine::Template criticalDamageIndicatorPrototype;
+    engine::Template healingIndicatorPrototype;
+    engine::Template missIndicatorPrototype;
+    engine::Template evasionIndicatorPrototype;
     engine::Template creatureStackIndicationPrototype;
+    engine::Template creatureCountAnimationPrototype;
+    engine::Template creatureHitAnimationPrototype;
+    engine::Template waitAnimation;
+    engine::Template unitInfoPopupPrototype;
+    engine::Template unitInfoFullPopupPrototype;
+    engine::Template infoPopupPrototype;
+    engine::Template chatPrototype;
+    engine::Template tutorialMessagePrototype;
+    engine::Template tutorialMessageArrowPrototype;
+    engine::Template tutorialMessageWaitPrototype;
+    engine::Template tutorialMessageCenterPrototype;
+    std::shared_ptr<VoTech::VoSpriteBundle> uiSpriteBundle;
+    std::shared_ptr<VoTech::VoSpriteBundle> abilitiesSpriteBundle;
+    std::vector<std::string> preloadSpriteBundles;
+    std::vector<std::string> preloadSounds;
+    // The special-action, rage and toggle buttons are the battle's own kinds; until those are in, their
+    // sprite or plain buttons.
+    engine::Ref<VoTech::VoSpriteButton> specialButton;
+    engine::Ref<VoTech::VoButtonBase> waitButton;
+    engine::Ref<VoTech::VoButtonBase> defenseButton;
+    engine::Ref<VoTech::VoButtonBase> exitButton;
+    engine::Ref<VoTech::VoButtonBase> rageButton;
+    engine::Ref<VoTech::VoSpriteButton> helpButton;
+    engine::Ref<VoTech::VoSpriteButton> eyeButton;
+    engine::Ref<VoTech::VoSpriteButton> speedButton;
+    engine::Ref<VoTech::VoSpriteButton> settingsButton;
+    std::vector<engine::Ref<VoTech::VoButtonBase>> helpIconButtons;
+    engine::Ref<engine::Object> rightTopButtons;
+    engine::Ref<engine::Object> leftTopButtons;
 
 protected:
-    void DoDestroy() override { binding_ = {}; }
+    void DoDestroy() override;
 
 private:
-    engine::Routine StartBattle();
-    // Runs a phase hook of every script in order, waiting for each before calling the next.
+    // Start-up (scene_startup.cpp).
+    engine::Routine StartUp();
+    // Runs a phase hook of every script in order, waiting for each handle before calling the next.
     engine::Routine RunScripts(engine::WaitHandle (BattleSceneScriptBase::*hook)());
+    void SuspendSaving();
+    void FindCameras();
+    void LoadResources();
+    void MakeGamepadCursors();
     void LoadArmies();
+    engine::Routine ShowFirstSightCards();
+    // Where the round and turn loop starts, once the start-up is over.
+    void StartTurnLoop();
+    engine::Routine OpeningStandIn();
+
+    // Interface (scene_interface.cpp).
+    engine::Object* ShowUnitCard(const engine::Template& prototype, const GameData::CreatureMetadata* creature);
+    engine::Object* ShowTutorialMessageAtTileScreen(const engine::Template& prototype, FieldTile* tile, bool follow);
+    static engine::Transform* FollowOf(FieldTile* tile, bool follow);
+
+    // Feedback (scene_feedback.cpp).
+    void PlayHitBar(CreatureStack* stack, std::int32_t from, std::int32_t to, bool critical, AnimationSequence* sequence);
+    void PlayCountChange(CreatureStack* stack, std::int32_t from, std::int32_t to, AnimationSequence* sequence);
+    void ShowMark(CreatureStack* stack, const engine::Template& indicator);
 
     engine::Ref<Field> field_;
     engine::Ref<engine::Object> placeables_;
     std::vector<engine::Ref<BattlePlayer>> players_;
     std::vector<engine::Ref<BattleSceneScriptBase>> scripts_;
+    engine::Ref<BattlePlayer> userPlayer_;
+    engine::Ref<BattlePlayer> cpuPlayer_;
+    engine::Ref<BattlePlayer> currentPlayer_;
     std::vector<CreatureStack*> totalCreatures_;
+    std::vector<CreatureStack*> aliveCreatures_;
+    InitiativeLine initiativeLine_;
+    std::int32_t currentRound_ = 0;
+    std::int32_t actionNumber_ = 0;
+    engine::Ref<engine::Camera> worldCamera_;
+    engine::Ref<engine::Camera> uiCamera_;
+    VoTech::VoInputLayer* touchLayer_ = nullptr;
+    int mapWidth_ = 0;
+    int mapHeight_ = 0;
+    engine::Ref<engine::Object> gamepadCursor_;
+    engine::Ref<engine::Object> gamepadSettingsCursor_;
+    std::shared_ptr<VoTech::VoSound> missSound_;
+    std::vector<std::shared_ptr<VoTech::VoSound>> preloadedSounds_;
+    std::string uiSpriteBundlePath_;
+    std::string abilitiesSpriteBundlePath_;
+    bool indicationVisible_ = true;
+    bool speedMode_ = false;
+    bool eyeMode_ = false;
     bool armiesPlaced_ = false;
+    bool savingSuspended_ = false;
+    BattleStartUpPhase phase_ = BattleStartUpPhase::NotStarted;
     engine::Connection binding_;
 };
 

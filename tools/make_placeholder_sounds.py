@@ -6,6 +6,7 @@ output is deterministic, so the committed files only change when this script doe
   assets/Sounds/ui/button.wav   the tap of a menu button (alias ui_button)
   assets/Sounds/ui/volume.wav   a step of the volume bars (alias ui_volume)
   assets/Sounds/ui/reward.wav   a reward window opening (alias ui_reward)
+  assets/Sounds/ui/miss.wav     a blow that misses or is evaded in battle (alias ui_miss)
   assets/Sounds/battle/arrow_shot.wav   a bow loosing an arrow (alias battle_arrow_shot)
   assets/Sounds/battle/arrow_hit.wav    an arrow striking a creature (alias battle_arrow_hit)
   assets/Music/Title.wav        the menu theme, a seamless loop
@@ -187,6 +188,14 @@ def arrow_hit():
     return fade_out(mix(knock, crack), 0.015)
 
 
+def miss_swish():
+    """A soft rush of air that rises and fades: a blow that finds nothing."""
+    rush = smooth(noise(0.22, 14.0, 7, level=0.45), 3)
+    frames = len(rush)
+    shaped = [int(round(v * min(1.0, i / (RATE * 0.05)))) for i, v in enumerate(rush)]
+    return fade_out(mix(shaped, blip(520.0, 0.12, 30.0, level=0.12))[:frames], 0.03)
+
+
 def write(path, samples, rate=RATE):
     path.parent.mkdir(parents=True, exist_ok=True)
     with wave.open(str(path), "wb") as w:
@@ -235,6 +244,7 @@ def main():
     write(ASSETS / "Sounds" / "ui" / "button.wav", button)
     write(ASSETS / "Sounds" / "ui" / "volume.wav", fade_out(blip(1320.0, 0.05, 70.0, level=0.5), 0.008))
     write(ASSETS / "Sounds" / "ui" / "reward.wav", reward_jingle())
+    write(ASSETS / "Sounds" / "ui" / "miss.wav", miss_swish())
     write(ASSETS / "Sounds" / "battle" / "arrow_shot.wav", arrow_shot())
     write(ASSETS / "Sounds" / "battle" / "arrow_hit.wav", arrow_hit())
     write(ASSETS / "Music" / "Title.wav", title_theme(), MUSIC_RATE)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/field_set.h"
+#include "model/board/player_side.h"
 #include "model/data/player_types.h"
 #include "model/effects/creature_stack_effect.h"
 
@@ -19,9 +20,6 @@ namespace GameData {
 class Item;
 class Player;
 }
-
-// The sides of a battle.
-enum class PlayerSide : std::int32_t { Player = 0, Enemy = 1, Neutral = 2 };
 
 // Rounds to the nearest integer, halves to the even neighbour.
 std::int32_t RoundHalfEven(float value);

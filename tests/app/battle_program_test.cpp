@@ -1,6 +1,6 @@
 // The first campaign's forest mission run as a program: a slot whose hero leads three stacks opens the
-// mission, and both armies stand on the board; headless, the picture is the committed one, and in a window
-// the same armies stand.
+// mission, both armies stand on the board, the curtain lifts and the first round begins with the stacks'
+// badges shown; headless, the picture is the committed one, and in a window the same armies stand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,6 +59,7 @@ protected:
         EXPECT_NE(log.find("scene loaded: b1_mission_forest"), std::string::npos) << log;
         EXPECT_NE(log.find("battle: armies placed, stacks per side: 3 4"), std::string::npos) << log;
         EXPECT_EQ(log.find("removed from the battle"), std::string::npos) << log;
+        EXPECT_NE(log.find("battle: round 1 begins"), std::string::npos) << log;
         EXPECT_NE(log.find("ends with status 0"), std::string::npos) << log;
     }
 
@@ -69,7 +70,7 @@ TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardHeadless) {
     const std::string data = HeroWithArmy();
     const fs::path picture = scratch_ / "mission_forest.png";
     const auto run = RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
-                                 "b1_mission_forest", "--frames", "90", "--screenshot", picture.string()},
+                                 "b1_mission_forest", "--frames", "150", "--screenshot", picture.string()},
                                 scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectBothArmies(run.out + run.err);
@@ -82,7 +83,7 @@ TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardInAWindow) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     const std::string data = HeroWithArmy();
     const auto run = RunProgram({"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
-                                 "b1_mission_forest", "--frames", "90", "--size", "1366x768"},
+                                 "b1_mission_forest", "--frames", "150", "--size", "1366x768"},
                                 scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE((run.out + run.err).find("backend: sdl"), std::string::npos) << run.err;

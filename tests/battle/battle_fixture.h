@@ -73,6 +73,27 @@ protected:
             slot, std::make_shared<Kestrava::GameData::PlayerArmy>(Kestrava::GameData::PlayerArmy{Kind(kind), count}));
     }
 
+    // Loads a mission scene and runs frames until its armies stand on the board; the scene's battle.
+    Kestrava::BattleScene* LoadMission(const std::string& name = "b1_mission_forest") {
+        EXPECT_TRUE(eng().LoadScene(name));
+        EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == name; }), 0);
+        Kestrava::BattleScene* battle = eng().FindComponent<Kestrava::BattleScene>();
+        EXPECT_NE(battle, nullptr);
+        if (!battle) return nullptr;
+        EXPECT_GE(FramesUntil([&] { return battle->armiesPlaced(); }), 0);
+        return battle;
+    }
+    // The forest mission's description, for a test to change and serve under another name.
+    static nlohmann::json ForestMission() {
+        return nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_mission_forest.json"));
+    }
+    static nlohmann::json& MissionRoot(nlohmann::json& mission) {
+        for (auto& root : mission["objects"])
+            if (root["name"] == "Mission") return root;
+        ADD_FAILURE() << "the mission has no Mission root";
+        return mission;
+    }
+
     int CountLogged(const std::string& part) const {
         int n = 0;
         for (const auto& line : logged)

@@ -43,15 +43,6 @@ public:
 
 class SceneSetupTest : public battletest::BattleTest {
 protected:
-    BattleScene* LoadMission(const std::string& name = "b1_mission_forest") {
-        EXPECT_TRUE(eng().LoadScene(name));
-        EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == name; }), 0);
-        BattleScene* battle = eng().FindComponent<BattleScene>();
-        EXPECT_NE(battle, nullptr);
-        if (!battle) return nullptr;
-        EXPECT_GE(FramesUntil([&] { return battle->armiesPlaced(); }), 0);
-        return battle;
-    }
     static std::vector<std::string> Describe(const BattlePlayer& player) {
         std::vector<std::string> out;
         for (CreatureStack* stack : player.totalArmy()) {
@@ -125,18 +116,15 @@ TEST_F(SceneSetupTest, TheEnemyArmyIsScaledToTheDifficultyAndTheHerosIsNot) {
 
 TEST_F(SceneSetupTest, DungeonSlotsFollowThePlacementTableForOneToSevenUnits) {
     // A mission whose enemy stands in seven dungeon slots numbered like the hero's.
-    nlohmann::json mission = nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_mission_forest.json"));
-    for (auto& root : mission["objects"]) {
-        if (root["name"] != "Mission") continue;
-        for (auto& side : root["children"]) {
-            if (side["name"] != "Enemy") continue;
-            side["children"] = nlohmann::json::array();
-            for (int slot = 0; slot < 7; ++slot) {
-                const int row = SlotRows[slot];
-                side["children"].push_back({{"name", "Slot " + std::to_string(slot)},
-                                            {"position", {row % 2 ? 400 : 450, -172 + 64 * row, 0}},
-                                            {"components", {{{"type", "DungeonEnemySlot"}, {"slotNumber", slot}}}}});
-            }
+    nlohmann::json mission = ForestMission();
+    for (auto& side : MissionRoot(mission)["children"]) {
+        if (side["name"] != "Enemy") continue;
+        side["children"] = nlohmann::json::array();
+        for (int slot = 0; slot < 7; ++slot) {
+            const int row = SlotRows[slot];
+            side["children"].push_back({{"name", "Slot " + std::to_string(slot)},
+                                        {"position", {row % 2 ? 400 : 450, -172 + 64 * row, 0}},
+                                        {"components", {{{"type", "DungeonEnemySlot"}, {"slotNumber", slot}}}}});
         }
     }
     Kestrava::GameData::Save::Current()->Progress().SetDifficulty(1);

@@ -1,0 +1,221 @@
+// The battle's interface around the board: the bottom buttons before and during a decision, the gamepad
+// glyphs, the settings cursor and popup, and the dialogue box, cards, information popup and tutorial
+// bubbles that scene scripts, tutorials and the input states open.
+#include <string>
+
+#include "battle/battle_player.h"
+#include "battle/battle_scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "model/board/creature_stack.h"
+#include "model/board/field_tile.h"
+#include "model/creatures/creature.h"
+#include "render/buttons/vo_button_base.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "render/opacity/opacity_controller.h"
+#include "shell/chat/chat_base.h"
+#include "shell/gamepad/gamepad_icon.h"
+#include "shell/settings/settings_popup.h"
+#include "ui/info_popup.h"
+
+namespace Kestrava {
+
+namespace {
+
+// Half the room a tile bubble keeps from either edge of the view.
+constexpr float BubbleHalfWidth = 200;
+// Height of a tile bubble above an empty tile, and above a stack's picture.
+constexpr float BubbleTileHeight = 50;
+constexpr float BubbleAboveCreature = 10;
+
+void EnableButton(VoTech::VoButtonBase* button, bool enabled) {
+    if (!button) return;
+    button->IsEnabled = enabled;
+    if (auto* sprite = dynamic_cast<VoTech::VoSpriteButton*>(button))
+        sprite->ChangeState(enabled ? VoTech::VoButtonState::Normal : VoTech::VoButtonState::Disabled);
+}
+
+void SetGlyphOpacity(const engine::Component* button, float opacity) {
+    if (!button) return;
+    GamepadIcon* glyph = button->object()->GetComponentInChildren<GamepadIcon>(true);
+    if (glyph && glyph->icon()) glyph->SetOpacity(opacity, false);
+}
+
+void SetShown(engine::Component* button, bool shown) {
+    if (!button) return;
+    if (auto* opacity = button->object()->GetComponent<VoTech::VoOpacityController>()) opacity->SetOpacity(shown ? 1.0f : 0.0f);
+}
+
+void SetDepth(engine::Object* group, float z) {
+    if (!group) return;
+    const engine::Vec3 at = group->transform().position();
+    group->transform().SetPosition({at.x, at.y, z});
+}
+
+}  // namespace
+
+engine::WaitHandle BattleScene::EnableBottomButtons() {
+    BattlePlayer* player = currentPlayer_.get();
+    const bool mayAct = twoPlayer || (player && player->playerSide() == PlayerSide::Player);
+    EnableButton(defenseButton.get(), mayAct);
+    EnableButton(settingsButton.get(), mayAct);
+    const CreatureStack* stack = currentStack.get();
+    EnableButton(waitButton.get(), mayAct && currentActor && currentActor->actorType() == BattleSceneActorType::Creature &&
+                                     stack && !stack->isWaiting);
+    // The special-action button refreshes itself from the acting stack once its own kind is in; the handle
+    // it may hand out is what the loop waits on.
+    EnableButton(specialButton.get(), true);
+    const BattlePlayer* hero = userPlayer_.get();
+    if (hero && hero->hasSpecialButton()) EnableButton(rageButton.get(), mayAct);
+    if (twoPlayer) {
+        if (player && player->hasSpecialButton()) {
+            player->RefreshSpecialButton();
+            SetShown(rageButton.get(), true);
+        } else {
+            SetShown(rageButton.get(), false);
+        }
+    }
+    return {};
+}
+
+void BattleScene::DisableBottomButtons() {
+    EnableButton(specialButton.get(), false);
+    EnableButton(defenseButton.get(), false);
+    EnableButton(settingsButton.get(), false);
+    EnableButton(waitButton.get(), false);
+    EnableButton(rageButton.get(), false);
+}
+
+void BattleScene::ShowGamepadIcon(bool show) {
+    const float opacity = show ? 1.0f : 0.0f;
+    SetGlyphOpacity(specialButton.get(), opacity);
+    SetGlyphOpacity(waitButton.get(), opacity);
+    SetGlyphOpacity(defenseButton.get(), opacity);
+    SetGlyphOpacity(settingsButton.get(), opacity);
+    const BattlePlayer* player = currentPlayer_.get();
+    SetGlyphOpacity(rageButton.get(), show && player && player->hasSpecialButton() ? 1.0f : 0.0f);
+}
+
+void BattleScene::ShowSettingsGamepadCursor(bool show) {
+    engine::Object* cursor = gamepadSettingsCursor_.get();
+    if (!cursor) return;
+    cursor->SetActive(show);
+    const float z = show ? TopButtonsCursorZ : TopButtonsZ;
+    SetDepth(rightTopButtons.get(), z);
+    SetDepth(leftTopButtons.get(), z);
+}
+
+void BattleScene::OnButtonSettingsTap() {
+    if (SettingsPopup* settings = SettingsPopup::Create(PopupZ)) settings->disableDifficulty = true;
+}
+
+ChatBase* BattleScene::OpenChat() {
+    if (chatPrototype.empty()) {
+        engine::Log::Error("battle: the scene has no dialogue box template");
+        return nullptr;
+    }
+    engine::Object* copy = engine::Engine::current().Instantiate(chatPrototype, {0, 0, PopupZ});
+    return copy ? copy->GetComponent<ChatBase>() : nullptr;
+}
+
+engine::Object* BattleScene::ShowUnitCard(const engine::Template& prototype, const GameData::CreatureMetadata* creature) {
+    if (prototype.empty() || !creature) return nullptr;
+    engine::Object* copy = engine::Engine::current().Instantiate(prototype, {0, 0, PopupZ});
+    if (!copy) return nullptr;
+    // The card takes its kind before it starts.
+    copy->SendMessage("SetCreature", creature);
+    copy->SetActive(true);
+    return copy;
+}
+
+engine::Object* BattleScene::ShowUnitInfo(const GameData::CreatureMetadata* creature) {
+    return ShowUnitCard(unitInfoPopupPrototype, creature);
+}
+
+engine::Object* BattleScene::ShowUnitInfoFull(const GameData::CreatureMetadata* creature) {
+    return ShowUnitCard(unitInfoFullPopupPrototype, creature);
+}
+
+VoTech::InfoPopup* BattleScene::ShowInfo(const std::string& title, const std::string& text,
+                                         std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle,
+                                         const std::string& iconSprite) {
+    if (infoPopupPrototype.empty()) {
+        engine::Log::Error("battle: the scene has no information popup template");
+        return nullptr;
+    }
+    engine::Object* copy = engine::Engine::current().Instantiate(infoPopupPrototype, {0, 0, PopupZ});
+    auto* popup = copy ? copy->GetComponent<VoTech::InfoPopup>() : nullptr;
+    if (!popup) {
+        if (copy) engine::Destroy(copy);
+        engine::Log::Error("battle: the information popup template has no InfoPopup");
+        return nullptr;
+    }
+    popup->title = title;
+    popup->description = text;
+    popup->iconSpriteBundle = std::move(iconSpriteBundle);
+    popup->iconSprite = iconSprite;
+    copy->SetActive(true);
+    return popup;
+}
+
+engine::Object* BattleScene::ShowTutorialMessageLocalized(const engine::Template& prototype, engine::Vec3 position,
+                                                          engine::Transform* follow, float zMagical) {
+    if (prototype.empty()) return nullptr;
+    engine::Object* copy = engine::Engine::current().Instantiate(prototype, {position.x, position.y, zMagical + 10});
+    if (!copy) return nullptr;
+    copy->SetActive(true);
+    if (follow) copy->SetParent(follow->object());
+    return copy;
+}
+
+engine::Transform* BattleScene::FollowOf(FieldTile* tile, bool follow) {
+    CreatureStack* stack = follow && tile ? tile->creature.get() : nullptr;
+    return stack ? &stack->transform() : nullptr;
+}
+
+std::optional<engine::Vec3> BattleScene::TutorialMessagePosition(FieldTile* tile) const {
+    const engine::Camera* world = worldCamera_.get();
+    const engine::Camera* ui = uiCamera_.get();
+    if (!tile || !world || !ui) return std::nullopt;
+    const CreatureStack* stack = tile->creature.get();
+    const Creature* creature = stack ? stack->creature() : nullptr;
+    const float height = creature ? creature->visualHeight + BubbleAboveCreature : BubbleTileHeight;
+    const engine::Vec3 at = tile->transform().position();
+    engine::Vec3 point = ui->ScreenToWorldPoint(world->WorldToScreenPoint({at.x, at.y + height, at.z}));
+    const float centre = ui->transform().position().x;
+    const float half = ui->aspect() * ui->orthographicSize();
+    if (point.x - BubbleHalfWidth < centre - half) point.x = centre + BubbleHalfWidth - half;
+    else if (point.x + BubbleHalfWidth > centre + half) point.x = centre + half - BubbleHalfWidth;
+    return point;
+}
+
+engine::Object* BattleScene::ShowTutorialMessageLocalized(FieldTile* tile, bool follow) {
+    const std::optional<engine::Vec3> at = TutorialMessagePosition(tile);
+    if (!at) return nullptr;
+    return ShowTutorialMessageLocalized(tutorialMessagePrototype, *at, FollowOf(tile, follow), 0);
+}
+
+engine::Object* BattleScene::ShowTutorialMessageArrowLocalized(FieldTile* tile, bool follow) {
+    // The arrow bubble places itself from the tile's world position with both cameras.
+    if (!tile) return nullptr;
+    return ShowTutorialMessageLocalized(tutorialMessageArrowPrototype, tile->transform().position(), FollowOf(tile, follow), 0);
+}
+
+engine::Object* BattleScene::ShowTutorialMessageAtTileScreen(const engine::Template& prototype, FieldTile* tile, bool follow) {
+    const engine::Camera* world = worldCamera_.get();
+    const engine::Camera* ui = uiCamera_.get();
+    if (!tile || !world || !ui) return nullptr;
+    const engine::Vec3 at = ui->ScreenToWorldPoint(world->WorldToScreenPoint(tile->transform().position()));
+    return ShowTutorialMessageLocalized(prototype, at, FollowOf(tile, follow), 0);
+}
+
+engine::Object* BattleScene::ShowTutorialMessageWaitLocalized(FieldTile* tile, bool follow) {
+    return ShowTutorialMessageAtTileScreen(tutorialMessageWaitPrototype, tile, follow);
+}
+
+engine::Object* BattleScene::ShowTutorialMessageCenterLocalized(FieldTile* tile, bool follow) {
+    return ShowTutorialMessageAtTileScreen(tutorialMessageCenterPrototype, tile, follow);
+}
+
+}  // namespace Kestrava

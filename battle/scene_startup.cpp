@@ -1,0 +1,176 @@
+// The battle's start-up: from the scene's first frame to the hand-over to the round and turn loop.
+#include <string>
+
+#include "battle/battle_player.h"
+#include "battle/battle_scene.h"
+#include "battle/scene_scripts.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/resources.h"
+#include "framework/input/vo_input_manager.h"
+#include "framework/prefs/vo_player_prefs.h"
+#include "framework/sound/vo_sound_manager.h"
+#include "model/board/creature_stack.h"
+#include "model/board/field.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/creatures/creature.h"
+#include "model/saves/save.h"
+#include "model/saves/save_manager.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "render/sprites/sprite_bundle.h"
+#include "render/textures/texture_manager.h"
+#include "shell/game.h"
+#include "shell/loader.h"
+
+namespace Kestrava {
+
+namespace {
+
+bool StillLoading() {
+    return VoTech::VoTextureManager::current()->isLoading() || VoTech::VoSoundManager::current()->isLoading();
+}
+
+}  // namespace
+
+void BattleScene::SuspendSaving() {
+    GameData::SaveManager* saves = GameData::SaveManager::current();
+    if (!saves) return;
+    // What is still queued is written now, not dropped; then nothing is written until the battle ends.
+    saves->ClearPending();
+    saves->SetStoreEnabled(false);
+    savingSuspended_ = true;
+}
+
+void BattleScene::FindCameras() {
+    const engine::Object* special = specialButton ? specialButton->object() : nullptr;
+    for (engine::Camera* camera : engine::Camera::allCameras()) {
+        if (!worldCamera_ && camera->Culls(0)) worldCamera_ = camera;
+        if (!uiCamera_ && special && camera->Culls(special->layer())) uiCamera_ = camera;
+    }
+    // Checked once here: what needs a missing camera does nothing.
+    if (!worldCamera_) engine::Log::Error("battle: no camera shows the board's layer 0; the board's camera is missing");
+    if (!uiCamera_)
+        engine::Log::Error(special ? "battle: no camera shows the special button's layer " + std::to_string(special->layer()) +
+                                         "; the interface camera is missing"
+                                   : std::string("battle: the scene has no special button; the interface camera is missing"));
+}
+
+void BattleScene::LoadResources() {
+    VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current();
+    missSound_ = sounds->RequestSound(MissSound);
+    for (auto it = preloadSounds.rbegin(); it != preloadSounds.rend(); ++it)
+        if (!it->empty())
+            if (auto sound = sounds->RequestSound(*it)) preloadedSounds_.push_back(std::move(sound));
+    for (auto it = preloadSpriteBundles.rbegin(); it != preloadSpriteBundles.rend(); ++it)
+        if (!it->empty())
+            if (auto bundle = VoTech::VoSpriteBundle::LoadPath(*it)) bundle->Preload();
+}
+
+void BattleScene::MakeGamepadCursors() {
+    engine::Engine& eng = engine::Engine::current();
+    const auto make = [&](std::string_view path) -> engine::Object* {
+        if (!engine::Resources::Exists(std::string(path))) {
+            engine::Log::Warning("battle: no gamepad cursor template \"" + std::string(path) + "\"");
+            return nullptr;
+        }
+        return eng.Instantiate(path, {0, 0, 0});
+    };
+    gamepadCursor_ = make(twoPlayer ? GamepadCursorDuelPath : GamepadCursorPath);
+    gamepadSettingsCursor_ = make(GamepadSettingsCursorPath);
+    // The settings cursor is configured with the eye button's layer and given the settings, exit, speed, eye
+    // and help buttons once the battle's cursor kinds are in.
+}
+
+void BattleScene::LoadArmies() {
+    Field* board = field_.get();
+    if (!board) {
+        engine::Log::Error("battle: the scene has no board, so no army is placed");
+        return;
+    }
+    if (engine::Object* objects = placeables_.get()) board->AssignPlaceables(objects);
+    totalCreatures_.clear();
+    for (const auto& player : players_) {
+        BattlePlayer* side = player.get();
+        if (!side) continue;
+        if (side->playerSide() == PlayerSide::Player) userPlayer_ = side;
+        else if (side->playerSide() == PlayerSide::Enemy) cpuPlayer_ = side;
+        side->Initialize(nullptr);
+        side->LoadArmy();
+        totalCreatures_.insert(totalCreatures_.end(), side->totalArmy().begin(), side->totalArmy().end());
+    }
+    aliveCreatures_ = totalCreatures_;
+    board->AssignStacks();
+    for (CreatureStack* stack : totalCreatures_) InitializeCreature(stack);
+    initiativeLine_.Clear();
+    armiesPlaced_ = true;
+    std::string sides;
+    for (const auto& player : players_)
+        if (player) sides += " " + std::to_string(player->totalArmy().size());
+    engine::Log::Info("battle: armies placed, stacks per side:" + sides);
+}
+
+engine::Routine BattleScene::ShowFirstSightCards() {
+    if (!Game::IsStoryMode()) co_return;
+    BattlePlayer* enemy = cpuPlayer_.get();
+    if (!enemy) co_return;
+    GameData::Save* save = GameData::Save::Current();
+    // Checked handles: the cards take frames.
+    const std::vector<engine::Ref<CreatureStack>> army(enemy->totalArmy().begin(), enemy->totalArmy().end());
+    for (const engine::Ref<CreatureStack>& stack : army) {
+        const Creature* creature = stack ? stack->creature() : nullptr;
+        const GameData::CreatureMetadata* kind = creature ? creature->metadata() : nullptr;
+        if (!kind) continue;
+        bool owned = false;
+        for (const auto& own : save->Player().AvailableArmy())
+            if (own && own->Creature && own->Creature->className == kind->className) owned = true;
+        auto& met = save->Progress().encounteredCreatures;
+        if (owned || met.Contains(kind->className)) continue;
+        met.Add(kind->className);
+        const engine::Ref<engine::Object> card(ShowUnitInfo(kind));
+        while (card) co_yield engine::NextFrame{};
+    }
+}
+
+engine::Routine BattleScene::StartUp() {
+    phase_ = BattleStartUpPhase::Preparing;
+    SuspendSaving();
+    FindCameras();
+    const engine::Ref<Loader> curtain(Loader::FinishLoading());
+    LoadResources();
+    MakeGamepadCursors();
+    VoTech::VoSoundManager::current()->PlayMusic(Music, true);
+    if (const Field* board = field_.get()) {
+        mapWidth_ = board->tilesWidth();
+        mapHeight_ = board->tilesHeight();
+    }
+    touchLayer_ = VoTech::VoInputManager::current()->groundLayer();
+
+    phase_ = BattleStartUpPhase::Configuring;
+    co_yield RunScripts(&BattleSceneScriptBase::DoConfigure);
+    phase_ = BattleStartUpPhase::PlacingArmies;
+    LoadArmies();
+    phase_ = BattleStartUpPhase::Starting;
+    co_yield RunScripts(&BattleSceneScriptBase::DoStart);
+
+    phase_ = BattleStartUpPhase::Loading;
+    VoTech::VoPlayerPrefs* prefs = VoTech::VoPlayerPrefs::current();
+    eyeMode_ = prefs->GetInt(EyeModeActiveKey, 0) != 0;
+    speedMode_ = prefs->GetInt(SpeedModeActiveKey, 0) != 0;
+    co_yield engine::NextFrame{};
+    VoTech::VoTextureManager::current()->UnloadUnusedTextures();
+    while (StillLoading()) co_yield engine::NextFrame{};
+
+    phase_ = BattleStartUpPhase::LiftingCurtain;
+    HideIndication();
+    ShowGamepadIcon(false);
+    if (Loader* loader = curtain.get()) co_yield loader->Hide();
+
+    phase_ = BattleStartUpPhase::FirstSight;
+    co_yield ShowFirstSightCards();
+    phase_ = BattleStartUpPhase::Showing;
+    co_yield RunScripts(&BattleSceneScriptBase::DoShow);
+    StartTurnLoop();
+}
+
+}  // namespace Kestrava
