@@ -80,7 +80,8 @@ void BattleScene::Fields(engine::FieldSet& f) {
         "preloadSounds", preloadSounds)("specialButton", specialButton)("waitButton", waitButton)(
         "defenseButton", defenseButton)("exitButton", exitButton)("rageButton", rageButton)("helpButton", helpButton)(
         "eyeButton", eyeButton)("speedButton", speedButton)("settingsButton", settingsButton)(
-        "helpIconButtons", helpIconButtons)("rightTopButtons", rightTopButtons)("leftTopButtons", leftTopButtons);
+        "helpIconButtons", helpIconButtons)("rightTopButtons", rightTopButtons)("leftTopButtons", leftTopButtons)(
+        "winPopupTemplate", winPopupTemplate);
     if (f.reading()) {
         if (!uiSpriteBundle) uiSpriteBundle = BundleAt(uiSpriteBundlePath_);
         if (!abilitiesSpriteBundle) abilitiesSpriteBundle = BundleAt(abilitiesSpriteBundlePath_);

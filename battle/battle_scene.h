@@ -8,6 +8,10 @@
 // grows. The feedback on the board, the effects and the stacks that enter or leave the battle are
 // scene_feedback.cpp; the bottom buttons, cards, popups and tutorial bubbles scene_interface.cpp.
 //
+// When a side has no living stack, or the player leaves, the battle settles its result, pays the hero,
+// leaves the result for the world-map event that started it, shows the end-of-battle window and returns to
+// the scene it came from (battle_end.cpp).
+//
 // Scene fields: "twoPlayer", the indicator templates "damageIndicatorPrototype",
 // "criticalDamageIndicatorPrototype", "healingIndicatorPrototype", "missIndicatorPrototype",
 // "evasionIndicatorPrototype", "creatureStackIndicationPrototype" (the stacks' badge),
@@ -17,7 +21,8 @@
 // "tutorialMessageCenterPrototype", the bundles "uiSpriteBundle", "abilitiesSpriteBundle",
 // "preloadSpriteBundles" (bundle paths), "preloadSounds" (sound aliases), the buttons "specialButton",
 // "waitButton", "defenseButton", "exitButton", "rageButton", "helpButton", "eyeButton", "speedButton",
-// "settingsButton", "helpIconButtons", and the button groups "rightTopButtons", "leftTopButtons".
+// "settingsButton", "helpIconButtons", the button groups "rightTopButtons", "leftTopButtons", and
+// "winPopupTemplate" (the end-of-battle window's template, made when the battle ends).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +34,7 @@
 #include <vector>
 
 #include "battle/battle_player.h"
+#include "battle/result/battle_end_popup.h"
 #include "battle/rules/initiative_line.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/connection.h"
@@ -309,6 +315,37 @@ public:
     engine::Ref<engine::Object> rightTopButtons;
     engine::Ref<engine::Object> leftTopButtons;
 
+    // The end of the battle (battle_end.cpp).
+    // The winner, if there is one yet: the computer's side when the hero's side has no living stack (also
+    // when neither has), else the hero's when the computer's has none, else a winner set by SetWinner. Stacks
+    // count for the side they started with.
+    BattlePlayer* CheckWinConditions() const;
+    // The end: the result settled (by the scene scripts or the default rules), the hero paid, the result left
+    // for the world-map event, the win or lose hooks, then the end-of-battle window (or the return). Runs once.
+    engine::Routine Win(BattlePlayer* winner);
+    // The player leaves: in the first round without gold, experience or hooks (a defeat is still left for the
+    // world-map event), later as a full defeat.
+    void Exit();
+    // Fills the result by the default rules.
+    void ConfigureBattleResultDefault();
+    std::int32_t CalculateXP(float factor) const;
+    std::int32_t CalculateKillCost(const BattlePlayer* player, float factor, std::int32_t step, std::int32_t minGold) const;
+    std::int32_t GetRewardGold() const;
+    // The scene a script asked for, else the one the battle came from, else the world map; through the curtain.
+    void LoadPreviousScene();
+    void AddReward(const BattleReward& reward) override { rewards_.push_back(reward); }
+    void SetWinner(BattlePlayer* player);
+    bool hasEnded() const { return ended_; }
+
+    engine::Template winPopupTemplate;
+    // The end-of-battle window once the battle has made it.
+    engine::Ref<BattleEndPopup> winPopup;
+    // Set by scene scripts: the scene to load after the battle; no healing part in the window (and no
+    // healing charge); no window at all.
+    std::string sceneToReturn;
+    bool hideHealing = false;
+    bool hideWinPopup = false;
+
 protected:
     void DoDestroy() override;
 
@@ -367,6 +404,14 @@ private:
     bool savingSuspended_ = false;
     BattleStartUpPhase phase_ = BattleStartUpPhase::NotStarted;
     engine::Connection binding_;
+
+    // The end of the battle.
+    // Runs the hooks of every script, one hook after the other, then loads the scene to return to.
+    engine::Routine WaitAndExit(std::vector<engine::WaitHandle (BattleSceneScriptBase::*)()> hooks);
+    void ShowWinPopup();
+    std::vector<BattleReward> rewards_;
+    engine::Ref<BattlePlayer> winner_;
+    bool ended_ = false;
 };
 
 }  // namespace Kestrava

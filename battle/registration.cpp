@@ -4,6 +4,7 @@
 #include "battle/battle_scene_builder.h"
 #include "battle/field_camera.h"
 #include "battle/hud/hud.h"
+#include "battle/result/battle_end_popup.h"
 #include "battle/scene_scripts.h"
 #include "battle/stack_builders.h"
 #include "engine/core/component_registry.h"
@@ -25,6 +26,8 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<CreatureStackBuilder>("CreatureStackBuilder");
     ComponentRegistry::Register<CreatureStackPlayerSlot>("CreatureStackPlayerSlot");
     ComponentRegistry::Register<DungeonEnemySlot>("DungeonEnemySlot");
+    ComponentRegistry::Register<BattleEndPopup>("BattleEndPopup");
+    ComponentRegistry::Register<BattleEndPopupSlot>("BattleEndPopupSlot");
     RegisterBattleHudComponents();
 }
 

@@ -9,6 +9,7 @@ output is deterministic, so the committed files only change when this script doe
   assets/Sounds/ui/miss.wav     a blow that misses or is evaded in battle (alias ui_miss)
   assets/Sounds/battle/arrow_shot.wav   a bow loosing an arrow (alias battle_arrow_shot)
   assets/Sounds/battle/arrow_hit.wav    an arrow striking a creature (alias battle_arrow_hit)
+  assets/Sounds/battle/victory.wav      the end-of-battle window opening (alias battle_victory)
   assets/Music/Title.wav        the menu theme, a seamless loop
   assets/Music/Theme.wav        the story theme, a seamless loop
   assets/Music/Battle.wav       the march of war, a seamless loop
@@ -146,6 +147,13 @@ def reward_jingle():
     return fade_out(out + blip(midi(79), 0.5, 6.0, level=0.45), 0.05)
 
 
+def victory_fanfare():
+    """A short call of the trumpets: two quick notes, a leap up a fourth and a held major chord."""
+    call = blip(midi(67), 0.1, 18.0, level=0.4) + blip(midi(67), 0.1, 18.0, level=0.4) + blip(midi(72), 0.18, 12.0, level=0.4)
+    chord = mix(mix(blip(midi(72), 0.8, 4.0, level=0.3), blip(midi(76), 0.8, 4.0, level=0.25)), blip(midi(79), 0.8, 4.0, level=0.25))
+    return fade_out(call + chord, 0.08)
+
+
 def noise(seconds, decay, seed, rate=RATE, level=0.5):
     """A burst of white noise that dies away, from a fixed linear congruential sequence (the same bytes on
     every run)."""
@@ -247,6 +255,7 @@ def main():
     write(ASSETS / "Sounds" / "ui" / "miss.wav", miss_swish())
     write(ASSETS / "Sounds" / "battle" / "arrow_shot.wav", arrow_shot())
     write(ASSETS / "Sounds" / "battle" / "arrow_hit.wav", arrow_hit())
+    write(ASSETS / "Sounds" / "battle" / "victory.wav", victory_fanfare())
     write(ASSETS / "Music" / "Title.wav", title_theme(), MUSIC_RATE)
     write(ASSETS / "Music" / "Theme.wav", story_theme(), MUSIC_RATE)
     write(ASSETS / "Music" / "Battle.wav", battle_theme(), MUSIC_RATE)

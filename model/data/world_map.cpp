@@ -35,6 +35,7 @@ void WorldMap::FromElementary(const Json& data) { data_ = ObjectOrEmpty(data); }
 bool WorldMap::NotifyEvent(std::string_view node, std::string_view nodeEvent, const Json& notification) {
     if (node.empty()) engine::Log::Info("Finish battle: node is empty");
     if (nodeEvent.empty()) engine::Log::Info("Finish battle: node event is empty");
+    if (node.empty() || nodeEvent.empty()) return false;
     return Guarded("store a battle result", [&] {
         Json* nodes = JsonExtensions::EnsureObject(&data(), "nodes");
         Json* events = JsonExtensions::EnsureObject(JsonExtensions::EnsureObject(nodes, node), "events");

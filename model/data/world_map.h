@@ -24,8 +24,9 @@ public:
     void FromElementary(const Json& data);
 
     // Appends `notification` to nodes/<node>/events/<nodeEvent>/notifications, making what is missing on the
-    // way. An empty node or event name is logged (the notification is still kept). A record whose path holds
-    // something other than an object is left alone and the error logged; false then.
+    // way. A notification under an empty node or event name could never reach its event: it is logged and not
+    // stored. A record whose path holds something other than an object is left alone and the error logged.
+    // False when nothing was stored.
     bool NotifyEvent(std::string_view node, std::string_view nodeEvent, const Json& notification);
     void SetEnabled(std::string_view node, bool value);
     void SetScriptEnabled(std::string_view node, std::string_view script, bool value);

@@ -138,11 +138,18 @@ TEST_F(WorldMapTest, BattleResultsQueueUpUnderTheirEventInCallOrder) {
     EXPECT_EQ(map.data()["nodes"].size(), 1u);
 }
 
-TEST_F(WorldMapTest, EmptyNamesAreLoggedAndAWrongShapedRecordIsLeftAlone) {
+TEST_F(WorldMapTest, EmptyNamesAreLoggedAndNothingIsStoredUnderThem) {
     WorldMap map;
-    map.NotifyEvent("", "", WorldMap::VictoryNotification());
+    EXPECT_FALSE(map.NotifyEvent("", "", WorldMap::VictoryNotification()));
     EXPECT_TRUE(Logged("Finish battle: node is empty"));
     EXPECT_TRUE(Logged("Finish battle: node event is empty"));
+    EXPECT_FALSE(map.NotifyEvent("forest", "", WorldMap::VictoryNotification()));
+    EXPECT_FALSE(map.NotifyEvent("", "ambush", WorldMap::VictoryNotification()));
+    EXPECT_TRUE(map.ToElementary().is_null());
+}
+
+TEST_F(WorldMapTest, AWrongShapedRecordIsLeftAlone) {
+    WorldMap map;
 
     map.FromElementary(Json::parse(R"({"nodes": {"village": {"events": "broken"}}})"));
     EXPECT_FALSE(map.NotifyEvent("village", "fight", WorldMap::VictoryNotification()));

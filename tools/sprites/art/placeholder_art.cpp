@@ -1,12 +1,13 @@
 // The generator: every sheet of placeholder art (demo creatures and interface, battle board and effects,
-// windows, the settings and credits windows, the first campaign's creatures and items, the loading curtain's
-// figures), packed and written with their bundles.
+// windows, the end-of-battle window, the settings and credits windows, the first campaign's creatures and
+// items, the loading curtain's figures), packed and written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "tools/sprites/art/battle_end_art.h"
 #include "tools/sprites/art/board_art.h"
 #include "tools/sprites/art/campaign_art.h"
 #include "tools/sprites/art/creatures.h"
@@ -80,6 +81,15 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     popups.source = "placeholder art: windows";
     popups.animations = PopupAnimations();
     if (!AddAtlas(popups, files, error)) return false;
+
+    // The end-of-battle window, for up to five kinds a side and for more.
+    for (const bool large : {false, true}) {
+        Sheet end;
+        end.name = large ? "BattleEnd7" : "BattleEnd5";
+        end.source = "placeholder art: end-of-battle window";
+        end.animations = BattleEndAnimations(large);
+        if (!AddAtlas(end, files, error)) return false;
+    }
 
     Sheet settings;
     settings.name = "SettingsInterface";
