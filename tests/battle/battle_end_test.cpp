@@ -96,9 +96,10 @@ protected:
     static Json Notifications(Save& save) {
         return save.WorldMap().data()["nodes"]["forest"]["events"]["ambush"]["notifications"];
     }
-    // The save as the storage holds it once it has been stored.
-    std::unique_ptr<Save> Stored() {
-        Save::Current()->Store();
+    // OK, back on the map, and the save as the storage holds it then (nothing is written during a battle).
+    std::unique_ptr<Save> ReturnAndReadStored(BattleEndPopup* popup) {
+        popup->OnButtonOKTap(nullptr);
+        EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_worldmap"; }), 0);
         Frames(2);
         return Save::PeekSaveAtSlot(Kestrava::GameData::SaveManager::current()->currentSlot());
     }
@@ -168,7 +169,7 @@ TEST_F(BattleEndTest, AVictoryPaysKillGoldLessHealingAndLeavesAWinForTheMapEvent
     EXPECT_EQ(popup->xpFill.get()->crop.right, static_cast<int>(width * 148 / 400));
     EXPECT_FLOAT_EQ(popup->newLevelText.get()->opacity(), 0);  // no level gained
 
-    const auto stored = Stored();
+    const auto stored = ReturnAndReadStored(popup);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->Player().xp(), 252);
     EXPECT_EQ(Notifications(*stored).dump(), R"([{"win":true}])");
@@ -214,7 +215,7 @@ TEST_F(BattleEndTest, ADefeatPaysAThirdOfTheExperienceAndLeavesCompensationForTh
     EXPECT_EQ(Text(popup->titleText), VoTech::Localization::GetMessage(BattleEndPopup::DefeatId));
     EXPECT_EQ(Slots(popup->heroSlots()), (std::vector<std::pair<std::string, std::int32_t>>{{"Peasant", 12}, {"Archer", 5}}));
 
-    const auto stored = Stored();
+    const auto stored = ReturnAndReadStored(popup);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(Notifications(*stored).dump(), R"([{"win":false,"gold":10,"round":1}])");
 }

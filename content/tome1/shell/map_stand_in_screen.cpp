@@ -65,6 +65,8 @@ void MapStandInScreen::Leave(const std::string& level) {
 engine::Routine MapStandInScreen::Open() {
     engine::Ref<Loader> curtain(Loader::FinishLoading());
     Kestrava::GameData::SaveManager::current()->SetStoreEnabled(true);
+    // What a battle left in the save (the hero's pay, its result for the map) is kept from here on.
+    if (Kestrava::GameData::Save* save = Kestrava::GameData::Save::Current()) save->Store();
     VoTech::VoSoundManager::current()->PlayMusic(ProductsManager::CurrentProduct().MusicTheme, true);
     if (VoTech::VoTextMesh* label = heroLabel.get()) label->SetText(HeroText());
     if (VoTech::VoTextMesh* label = armyLabel.get()) label->SetText(ArmyText());

@@ -1,6 +1,7 @@
 // The first campaign's map screen until the world map is built: the scene the opening comics and a continued
 // slot arrive at ("worldmap"). It shows the current slot's hero and army, offers the first battle mission
-// (when its scene is there) and the way back to the main menu.
+// (when its scene is there) and the way back to the main menu. It stores the save as it opens, so what a
+// battle paid and left for the map is kept.
 //
 // Scene fields: "heroLabel" and "armyLabel" (VoTextMesh), "battleButton" and "menuButton" (VoSpriteButton),
 // "firstMission" (the plain scene name of the first battle, "mission_1").
