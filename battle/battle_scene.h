@@ -35,6 +35,7 @@
 
 #include "battle/battle_player.h"
 #include "battle/result/battle_end_popup.h"
+#include "battle/result/battle_result.h"
 #include "battle/rules/initiative_line.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/connection.h"
@@ -95,8 +96,8 @@ public:
     static constexpr std::int32_t HelpRage = 3;
     static constexpr std::int32_t HelpMana = 4;
     static constexpr std::int32_t HelpCourage = 5;
-    static constexpr float WinXPFactor = 1.0f;
-    static constexpr float LoseXPFactor = 0.3f;
+    static constexpr float WinXPFactor = BattleResult::WinXPFactor;
+    static constexpr float LoseXPFactor = BattleResult::LoseXPFactor;
     static constexpr std::string_view MissSound = "ui_miss";
     static constexpr std::string_view Music = "Music/Battle";
     // The engine's time scale during a played step while the speed mode is on.

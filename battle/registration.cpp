@@ -5,6 +5,7 @@
 #include "battle/field_camera.h"
 #include "battle/hud/hud.h"
 #include "battle/result/battle_end_popup.h"
+#include "battle/result/dungeon_battle_script.h"
 #include "battle/scene_scripts.h"
 #include "battle/stack_builders.h"
 #include "engine/core/component_registry.h"
@@ -28,6 +29,7 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<DungeonEnemySlot>("DungeonEnemySlot");
     ComponentRegistry::Register<BattleEndPopup>("BattleEndPopup");
     ComponentRegistry::Register<BattleEndPopupSlot>("BattleEndPopupSlot");
+    ComponentRegistry::Register<DungeonBattleScript>("DungeonBattleScript");
     RegisterBattleHudComponents();
 }
 

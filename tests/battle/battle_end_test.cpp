@@ -9,6 +9,7 @@
 
 #include "battle/result/battle_end_popup.h"
 #include "battle/result/battle_result.h"
+#include "battle/result/dungeon_battle_script.h"
 #include "framework/localization/localization.h"
 #include "model/achievements/achievements.h"
 #include "model/saves/save_manager.h"
@@ -273,6 +274,46 @@ TEST_F(BattleEndTest, ABattleNotStartedFromTheMapLeavesNoResultThere) {
     ASSERT_NE(End(battle, &hero(battle)), nullptr);
     EXPECT_GT(Save::Current()->Player().xp(), 0);
     EXPECT_FALSE(Save::Current()->WorldMap().data().contains("nodes"));
+}
+
+TEST_F(BattleEndTest, ADungeonBattleScalesTheDefaultResultBeforeTheOtherScripts) {
+    BattleScene* battle = LoadForest();
+    ASSERT_NE(battle, nullptr);
+    auto* dungeon = battle->object()->AddComponent<Kestrava::DungeonBattleScript>();
+    EXPECT_EQ(dungeon->priority(), -1);
+    battle->scripts().insert(battle->scripts().begin(), engine::Ref<Kestrava::BattleSceneScriptBase>(dungeon));
+    Settle(hero(battle), {{12, 12}, {5, 5}});
+    Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
+    ASSERT_NE(End(battle, &hero(battle)), nullptr);
+    // Normal difficulty: the dungeon's experience factor is 0.5 and its gold factor exactly 1.
+    EXPECT_EQ(BattleResult::current().xp, 76);
+    EXPECT_EQ(BattleResult::current().goldPlus, 90);
+    EXPECT_EQ(Save::Current()->Player().xp(), 76);
+}
+
+TEST(DungeonBattleScriptTest, TheDungeonFactorsScaleOnlyWhenTheyAreNotOne) {
+    struct Case {
+        float goldFactor, xpFactor;
+        std::int32_t goldPlus, xp, expectedGold, expectedXP;
+    };
+    const Case cases[] = {
+        {1, 1, 101, 33, 101, 33},
+        {0.4f, 1, 101, 33, 40, 33},
+        {1, 0.5f, 101, 33, 101, 16},
+        {0.4f, 0.1f, 95, 9, 38, 0},
+        {0, 0, 101, 33, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BattleResult result;
+        result.goldPlus = c.goldPlus;
+        result.xp = c.xp;
+        Kestrava::GameData::DifficultyInfo row;
+        row.dungeonGoldFactor = c.goldFactor;
+        row.dungeonXPFactor = c.xpFactor;
+        Kestrava::DungeonBattleScript::ScaleResult(result, row);
+        EXPECT_EQ(result.goldPlus, c.expectedGold) << c.goldFactor;
+        EXPECT_EQ(result.xp, c.expectedXP) << c.xpFactor;
+    }
 }
 
 }  // namespace
