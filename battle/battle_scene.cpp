@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "battle/battle_player.h"
+#include "battle/hud/action_button.h"
+#include "battle/hud/help_button.h"
+#include "battle/hud/rage_button.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -124,13 +127,25 @@ float BattleScene::interfaceCameraSize() const {
     return camera ? camera->orthographicSize() : 0;
 }
 
+bool BattleScene::speedMode() const {
+    const HelpButton* button = speedButton.get();
+    return button ? button->isSelected() : speedMode_;
+}
+
+bool BattleScene::eyeMode() const {
+    const HelpButton* button = eyeButton.get();
+    return button ? button->isSelected() : eyeMode_;
+}
+
 void BattleScene::SetSpeedMode(bool on) {
     speedMode_ = on;
+    if (HelpButton* button = speedButton.get()) button->SetSelected(on);
     VoTech::VoPlayerPrefs::current()->SetInt(SpeedModeActiveKey, on ? 1 : 0);
 }
 
 void BattleScene::SetEyeMode(bool on) {
     eyeMode_ = on;
+    if (HelpButton* button = eyeButton.get()) button->SetSelected(on);
     VoTech::VoPlayerPrefs::current()->SetInt(EyeModeActiveKey, on ? 1 : 0);
 }
 

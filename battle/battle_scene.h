@@ -63,8 +63,11 @@ namespace Kestrava {
 namespace GameData {
 class CreatureMetadata;
 }
+class ActionButton;
 class BattlePlayer;
 class BattleSceneScriptBase;
+class HelpButton;
+class RageButton;
 class ChatBase;
 class CreatureStack;
 class FieldTile;
@@ -229,14 +232,15 @@ public:
     // edges of the view. Nothing without both cameras.
     std::optional<engine::Vec3> TutorialMessagePosition(FieldTile* tile) const;
 
-    // The speed and eye modes: the buttons' selected states, kept in the player preferences.
-    bool speedMode() const { return speedMode_; }
-    bool eyeMode() const { return eyeMode_; }
+    // The speed and eye modes: the buttons' selected states (the battle's own while a scene has no such
+    // button), kept in the player preferences.
+    bool speedMode() const;
+    bool eyeMode() const;
     void SetSpeedMode(bool on);
     void SetEyeMode(bool on);
     // The time scale of a played step: 1.7 in speed mode, else 1. A played step sets it while it runs and
     // gives 1 back when it ends (also when it is abandoned): see PlayedStep.
-    float playedStepTimeScale() const { return speedMode_ ? SpeedModeTimeScale : 1.0f; }
+    float playedStepTimeScale() const { return speedMode() ? SpeedModeTimeScale : 1.0f; }
     class PlayedStep {
     public:
         explicit PlayedStep(const BattleScene& scene);
@@ -301,16 +305,14 @@ public:
     std::shared_ptr<VoTech::VoSpriteBundle> abilitiesSpriteBundle;
     std::vector<std::string> preloadSpriteBundles;
     std::vector<std::string> preloadSounds;
-    // The special-action, rage and toggle buttons are the battle's own kinds; until those are in, their
-    // sprite or plain buttons.
-    engine::Ref<VoTech::VoSpriteButton> specialButton;
+    engine::Ref<ActionButton> specialButton;
     engine::Ref<VoTech::VoButtonBase> waitButton;
     engine::Ref<VoTech::VoButtonBase> defenseButton;
     engine::Ref<VoTech::VoButtonBase> exitButton;
-    engine::Ref<VoTech::VoButtonBase> rageButton;
-    engine::Ref<VoTech::VoSpriteButton> helpButton;
-    engine::Ref<VoTech::VoSpriteButton> eyeButton;
-    engine::Ref<VoTech::VoSpriteButton> speedButton;
+    engine::Ref<RageButton> rageButton;
+    engine::Ref<HelpButton> helpButton;
+    engine::Ref<HelpButton> eyeButton;
+    engine::Ref<HelpButton> speedButton;
     engine::Ref<VoTech::VoSpriteButton> settingsButton;
     std::vector<engine::Ref<VoTech::VoButtonBase>> helpIconButtons;
     engine::Ref<engine::Object> rightTopButtons;

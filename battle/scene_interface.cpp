@@ -5,6 +5,8 @@
 
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
+#include "battle/hud/action_button.h"
+#include "battle/hud/rage_button.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -13,7 +15,6 @@
 #include "model/creatures/creature.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/buttons/vo_sprite_button.h"
-#include "render/opacity/opacity_controller.h"
 #include "shell/chat/chat_base.h"
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/settings/settings_popup.h"
@@ -36,15 +37,19 @@ void EnableButton(VoTech::VoButtonBase* button, bool enabled) {
         sprite->ChangeState(enabled ? VoTech::VoButtonState::Normal : VoTech::VoButtonState::Disabled);
 }
 
-void SetGlyphOpacity(const engine::Component* button, float opacity) {
-    if (!button) return;
-    GamepadIcon* glyph = button->object()->GetComponentInChildren<GamepadIcon>(true);
+void SetGlyphOpacity(GamepadIcon* glyph, float opacity) {
     if (glyph && glyph->icon()) glyph->SetOpacity(opacity, false);
 }
 
-void SetShown(engine::Component* button, bool shown) {
-    if (!button) return;
-    if (auto* opacity = button->object()->GetComponent<VoTech::VoOpacityController>()) opacity->SetOpacity(shown ? 1.0f : 0.0f);
+// A plain button's glyph is the gamepad icon among its children.
+void SetGlyphOpacity(const VoTech::VoButtonBase* button, float opacity) {
+    if (button) SetGlyphOpacity(button->object()->GetComponentInChildren<GamepadIcon>(true), opacity);
+}
+
+void RefreshSpecial(ActionButton* special, bool disabled, engine::WaitHandle& wait) {
+    if (!special) return;
+    special->isDisabled = disabled;
+    special->Refresh(wait);
 }
 
 void SetDepth(engine::Object* group, float z) {
@@ -56,45 +61,50 @@ void SetDepth(engine::Object* group, float z) {
 }  // namespace
 
 engine::WaitHandle BattleScene::EnableBottomButtons() {
+    engine::WaitHandle wait;
     BattlePlayer* player = currentPlayer_.get();
     const bool mayAct = twoPlayer || (player && player->playerSide() == PlayerSide::Player);
     EnableButton(defenseButton.get(), mayAct);
     EnableButton(settingsButton.get(), mayAct);
     const CreatureStack* stack = currentStack.get();
     EnableButton(waitButton.get(), mayAct && currentActor && currentActor->actorType() == BattleSceneActorType::Creature &&
-                                     stack && !stack->isWaiting);
-    // The special-action button refreshes itself from the acting stack once its own kind is in; the handle
-    // it may hand out is what the loop waits on.
-    EnableButton(specialButton.get(), true);
+                                       stack && !stack->isWaiting);
+    RefreshSpecial(specialButton.get(), false, wait);
+    RageButton* rage = rageButton.get();
     const BattlePlayer* hero = userPlayer_.get();
-    if (hero && hero->hasSpecialButton()) EnableButton(rageButton.get(), mayAct);
+    if (rage && hero && hero->hasSpecialButton()) {
+        if (mayAct) rage->Enable();
+        rage->UpdatePlayer(player);
+    }
     if (twoPlayer) {
         if (player && player->hasSpecialButton()) {
             player->RefreshSpecialButton();
-            SetShown(rageButton.get(), true);
-        } else {
-            SetShown(rageButton.get(), false);
+            if (rage) rage->Show();
+        } else if (rage) {
+            rage->Hide();
         }
     }
-    return {};
+    return wait;
 }
 
 void BattleScene::DisableBottomButtons() {
-    EnableButton(specialButton.get(), false);
+    engine::WaitHandle ignored;
+    RefreshSpecial(specialButton.get(), true, ignored);
     EnableButton(defenseButton.get(), false);
     EnableButton(settingsButton.get(), false);
     EnableButton(waitButton.get(), false);
-    EnableButton(rageButton.get(), false);
+    if (RageButton* rage = rageButton.get()) rage->Disable();
 }
 
 void BattleScene::ShowGamepadIcon(bool show) {
     const float opacity = show ? 1.0f : 0.0f;
-    SetGlyphOpacity(specialButton.get(), opacity);
+    if (ActionButton* special = specialButton.get()) SetGlyphOpacity(special->gamepadIcon.get(), opacity);
     SetGlyphOpacity(waitButton.get(), opacity);
     SetGlyphOpacity(defenseButton.get(), opacity);
     SetGlyphOpacity(settingsButton.get(), opacity);
     const BattlePlayer* player = currentPlayer_.get();
-    SetGlyphOpacity(rageButton.get(), show && player && player->hasSpecialButton() ? 1.0f : 0.0f);
+    if (RageButton* rage = rageButton.get())
+        SetGlyphOpacity(rage->gamepadIcon.get(), show && player && player->hasSpecialButton() ? 1.0f : 0.0f);
 }
 
 void BattleScene::ShowSettingsGamepadCursor(bool show) {

@@ -3,6 +3,9 @@
 
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
+#include "battle/hud/action_button.h"
+#include "battle/hud/help_button.h"
+#include "battle/hud/rage_button.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -95,11 +98,12 @@ void BattleScene::LoadArmies() {
         if (!side) continue;
         if (side->playerSide() == PlayerSide::Player) userPlayer_ = side;
         else if (side->playerSide() == PlayerSide::Enemy) cpuPlayer_ = side;
-        side->Initialize(nullptr);
+        side->Initialize(rageButton.get());
         side->LoadArmy();
         totalCreatures_.insert(totalCreatures_.end(), side->totalArmy().begin(), side->totalArmy().end());
     }
     aliveCreatures_ = totalCreatures_;
+    if (ActionButton* special = specialButton.get()) special->SetUser(userPlayer_.get(), twoPlayer);
     board->AssignStacks();
     for (CreatureStack* stack : totalCreatures_) InitializeCreature(stack);
     initiativeLine_.Clear();
@@ -157,6 +161,8 @@ engine::Routine BattleScene::StartUp() {
     VoTech::VoPlayerPrefs* prefs = VoTech::VoPlayerPrefs::current();
     eyeMode_ = prefs->GetInt(EyeModeActiveKey, 0) != 0;
     speedMode_ = prefs->GetInt(SpeedModeActiveKey, 0) != 0;
+    if (HelpButton* button = eyeButton.get()) button->SetSelected(eyeMode_);
+    if (HelpButton* button = speedButton.get()) button->SetSelected(speedMode_);
     co_yield engine::NextFrame{};
     VoTech::VoTextureManager::current()->UnloadUnusedTextures();
     while (StillLoading()) co_yield engine::NextFrame{};

@@ -187,7 +187,7 @@ TEST_F(BattleStartUpTest, ASceneWithoutTheSpecialButtonsCameraSaysSoAndItsBubble
     ServeBattleScene({{"specialButton", {{"ref", "BattleScene/Special"}}},
                       {"tutorialMessagePrototype", {{"object", {{"name", "Bubble"}}}}},
                       {"tutorialMessageWaitPrototype", {{"object", {{"name", "Bubble"}}}}}},
-                     {{{"name", "Special"}, {"layer", 5}, {"components", {{{"type", "VoSpriteButton"}}}}}});
+                     {{{"name", "Special"}, {"layer", 5}, {"components", {{{"type", "ActionButton"}}}}}});
     nlohmann::json mission = ForestMission();
     for (auto& root : mission["objects"])
         if (root["name"] == "Main Camera")
