@@ -63,8 +63,10 @@ TEST_F(BattleEndContentTest, BothLayoutsBundlesHoldEveryPictureTheWindowShows) {
     contenttest::WalkObjects(file, "Battle/BattleEndPopup", "", [&](const contenttest::FoundObject& at) {
         for (const json& c : contenttest::Members(*at.object, "components")) {
             const std::string type = c.value("type", std::string());
-            if ((type == "VoSprite" || type == "VoCroppedSprite") && c.value("spriteBundle", std::string()) == small->path())
-                shown.insert(c.value("startSprite", std::string()));
+            const std::string start = c.value("startSprite", std::string());
+            if ((type == "VoSprite" || type == "VoCroppedSprite") && c.value("spriteBundle", std::string()) == small->path() &&
+                !start.empty())
+                shown.insert(start);
         }
     });
     shown.insert(std::string(Kestrava::BattleEndPopupSlot::HeartAnimation));

@@ -1,10 +1,11 @@
 // The map screen that stands in for the world map: it takes the curtain over and hides it, shows the current
 // slot's hero and the army in its slots, offers the first battle only when the battle's scene exists, and its
-// buttons leave for that battle or the main menu.
+// buttons start that battle (under the node and event its result is left under) or leave for the main menu.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "battle/battle_scene.h"
 #include "content/tome1/shell/map_stand_in_screen.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/default_storage.h"
@@ -87,6 +88,13 @@ TEST_F(MapStandInTest, AHeroWithoutSoldiersIsToldSo) {
 }
 
 TEST_F(MapStandInTest, WithoutTheBattlesSceneTheBattleButtonIsDisabledAndDoesNothing) {
+    auto map = engine::Resources::LoadJson("scenes/b1_worldmap");
+    ASSERT_NE(map, nullptr);
+    std::string described = map->dump();
+    const std::string named = "\"firstMission\":\"mission_forest\"";
+    ASSERT_NE(described.find(named), std::string::npos);
+    described.replace(described.find(named), named.size(), "\"firstMission\":\"mission_unbuilt\"");
+    engine::Resources::Override("scenes/b1_worldmap", described);
     MapStandInScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->isBattleAvailable());
@@ -99,13 +107,21 @@ TEST_F(MapStandInTest, WithoutTheBattlesSceneTheBattleButtonIsDisabledAndDoesNot
     EXPECT_TRUE(eng().FindComponents<Kestrava::Loader>(true).empty());
 }
 
-TEST_F(MapStandInTest, TheBattleButtonLeavesForTheFirstBattleOnceItsSceneExists) {
-    engine::Resources::Override("scenes/b1_mission_1", R"({"objects": [{"name": "Battle"}]})");
+TEST_F(MapStandInTest, TheBattleButtonStartsTheFirstBattleUnderItsNodeAndEvent) {
+    engine::Resources::Override("scenes/b1_mission_forest", R"({"objects": [{"name": "Battle"}]})");
+    Kestrava::BattleScene::missionNode = "elsewhere";
     MapStandInScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->isBattleAvailable());
     TapButton(screen->battleButton.get());
-    EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_1"; }), 0);
+    EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_forest"; }), 0);
+    // The battle returns to the map and leaves its result under the map's first battle.
+    EXPECT_EQ(Kestrava::BattleScene::previousScene, "b1_worldmap");
+    EXPECT_EQ(Kestrava::BattleScene::missionNode, "forest");
+    EXPECT_EQ(Kestrava::BattleScene::missionEvent, "Battle");
+    Kestrava::BattleScene::previousScene.clear();
+    Kestrava::BattleScene::missionNode.clear();
+    Kestrava::BattleScene::missionEvent.clear();
 }
 
 TEST_F(MapStandInTest, TheMenuButtonLeavesForTheMainMenu) {

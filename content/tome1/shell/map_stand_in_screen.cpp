@@ -1,5 +1,6 @@
 #include "content/tome1/shell/map_stand_in_screen.h"
 
+#include "battle/battle_scene.h"
 #include "engine/core/resources.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
@@ -27,7 +28,7 @@ bool StillLoading() {
 
 void MapStandInScreen::Fields(engine::FieldSet& f) {
     f("heroLabel", heroLabel)("armyLabel", armyLabel)("battleButton", battleButton)("menuButton", menuButton)(
-        "firstMission", firstMission);
+        "firstMission", firstMission)("firstMissionNode", firstMissionNode)("firstMissionEvent", firstMissionEvent);
 }
 
 std::string MapStandInScreen::HeroText() {
@@ -62,6 +63,14 @@ void MapStandInScreen::Leave(const std::string& level) {
     if (Loader::LoadLevel(level)) leaving_ = true;
 }
 
+void MapStandInScreen::StartFirstBattle() {
+    if (leaving_) return;
+    BattleScene::missionNode = firstMissionNode;
+    BattleScene::missionEvent = firstMissionEvent;
+    BattleScene::checkpoint.clear();
+    if (BattleScene::StartBattle(firstMission)) leaving_ = true;
+}
+
 engine::Routine MapStandInScreen::Open() {
     engine::Ref<Loader> curtain(Loader::FinishLoading());
     Kestrava::GameData::SaveManager::current()->SetStoreEnabled(true);
@@ -76,7 +85,7 @@ engine::Routine MapStandInScreen::Open() {
         button->IsEnabled = available;
         button->ChangeState(available ? VoTech::VoButtonState::Normal : VoTech::VoButtonState::Disabled);
         button->TapHandler = [self](VoTech::VoButtonBase*) {
-            if (MapStandInScreen* screen = self.get()) screen->Leave(screen->firstMission);
+            if (MapStandInScreen* screen = self.get()) screen->StartFirstBattle();
         };
     }
     if (VoTech::VoSpriteButton* button = menuButton.get())

@@ -4,7 +4,9 @@
 // battle paid and left for the map is kept.
 //
 // Scene fields: "heroLabel" and "armyLabel" (VoTextMesh), "battleButton" and "menuButton" (VoSpriteButton),
-// "firstMission" (the plain scene name of the first battle, "mission_1").
+// "firstMission" (the plain scene name of the first battle), "firstMissionNode" and "firstMissionEvent" (the
+// node and event the battle's result is left under in the save's world-map state, for the world map to
+// hand to its event).
 #pragma once
 
 #include <string>
@@ -39,10 +41,13 @@ public:
     engine::Ref<VoTech::VoSpriteButton> battleButton;
     engine::Ref<VoTech::VoSpriteButton> menuButton;
     std::string firstMission = "mission_1";
+    std::string firstMissionNode;
+    std::string firstMissionEvent;
 
 private:
     engine::Routine Open();
     void Leave(const std::string& level);
+    void StartFirstBattle();
 
     bool leaving_ = false;
 };
