@@ -172,8 +172,8 @@ public:
     void ShowHealingStack(CreatureStack* stack, std::int32_t from, std::int32_t to, std::int32_t value,
                           AnimationSequence* sequence) override;
     void ShowStackCountChange(CreatureStack* stack, std::int32_t from, std::int32_t to, AnimationSequence* sequence);
-    void ShowMiss(CreatureStack* stack, AnimationSequence* sequence);
-    void ShowEvasion(CreatureStack* stack, AnimationSequence* sequence);
+    void ShowMiss(CreatureStack* stack, AnimationSequence* sequence) override;
+    void ShowEvasion(CreatureStack* stack, AnimationSequence* sequence) override;
     // Badges and bars.
     void ShowIndication();
     void HideIndication();
@@ -262,6 +262,7 @@ public:
     // living ones.
     const std::vector<CreatureStack*>& totalCreatures() const { return totalCreatures_; }
     const std::vector<CreatureStack*>& aliveCreatures() const { return aliveCreatures_; }
+    std::vector<CreatureStack*> AliveStacks() const override { return aliveCreatures_; }
     InitiativeLine& initiativeLine() { return initiativeLine_; }
     // Whether the start has put the armies on the board.
     bool armiesPlaced() const { return armiesPlaced_; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/connection.h"
 #include "engine/core/field_set.h"
@@ -20,7 +21,9 @@ class AnimationSequence;
 class CreatureStack;
 class CreatureStackEffect;
 class Field;
+class FieldTile;
 class ICreatureStackEffectBuilder;
+class Spell;
 
 // What a battle pays on a victory (a chest's gold). Field: "gold".
 struct BattleReward {
@@ -42,6 +45,9 @@ public:
     virtual bool RemoveFromArmy(CreatureStack* /*stack*/) { return false; }
     virtual void AddToAliveArmy(CreatureStack* /*stack*/) {}
     virtual bool RemoveFromAliveArmy(CreatureStack* /*stack*/) { return false; }
+    // Whether the side may cast the spell now, and paying for a cast. A plain side casts nothing.
+    virtual bool CheckSpellAvailable(Spell* /*spell*/) { return false; }
+    virtual void ConsumeSpell(Spell* /*spell*/) {}
 };
 
 // The running battle, as the board and its tiles see it.
@@ -83,8 +89,22 @@ public:
     virtual void SetCreatureAlive(CreatureStack* /*stack*/) {}
 
     // The fear rule of the melee fear attack: the frightened stack is marked for the current action and
-    // steps one tile away from the source; false when it refused.
-    virtual bool ApplyFear(CreatureStack* /*target*/, CreatureStack* /*source*/) { return false; }
+    // steps one tile away from the source; false when it refused. By default ActionMeleeFear::ApplyFear.
+    virtual bool ApplyFear(CreatureStack* target, CreatureStack* source);
+
+    // The number of hex steps between two tiles over the board's existing tiles (with
+    // passThroughImpassable any tile may be crossed); 2147483647 when there is no way. By default the steps
+    // on a board without holes, what the battle's own search gives on a full board.
+    virtual std::int32_t TileDistance(const FieldTile* a, const FieldTile* b, bool passThroughImpassable) const;
+    // The living stacks of the battle in its list order. By default those standing on the board's tiles,
+    // row by row.
+    virtual std::vector<CreatureStack*> AliveStacks() const;
+    // The miss and evasion indicators over a stack, added to the step's sequence.
+    virtual void ShowMiss(CreatureStack* /*stack*/, AnimationSequence* /*sequence*/) {}
+    virtual void ShowEvasion(CreatureStack* /*stack*/, AnimationSequence* /*sequence*/) {}
+    // Queues a step of the battle's action queue that walks the stack to the tile (spending its movement
+    // points only with useActionPoints) once the current step is over. Without a queue nothing moves.
+    virtual void AddMoveStackAction(CreatureStack* /*stack*/, FieldTile* /*tile*/, bool /*useActionPoints*/) {}
 
     // A stack asks to change the side it fights for (a control effect came or went). The change must not
     // happen while an army list is walked: a battle that walks its lists while effects are applied makes it

@@ -1,5 +1,6 @@
 // The names templates and scene files use for the creature components.
 #include "engine/core/component_registry.h"
+#include "model/actions/actions.h"
 #include "model/effects/effect_rules.h"
 #include "model/animation/animations.h"
 #include "model/creatures/creatures.h"
@@ -21,7 +22,8 @@ void RegisterCreatureComponents() {
     engine::ComponentRegistry::Register<CreatureStackAnimation>("CreatureStackAnimation");
     engine::ComponentRegistry::Register<TargetIsShooterConditionalAnimation>("TargetIsShooterConditionalAnimation");
     engine::ComponentRegistry::Register<ColorPulseAnimation>("ColorPulseAnimation");
-    // Creature templates carry features, and their actions effect builders.
+    // Creature templates carry features and actions, and their actions effect builders.
+    RegisterActionComponents();
     RegisterEffectComponents();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/random.h"
 #include "model/board/creature_stack.h"
+#include "model/board/field_tile.h"
 #include "model/effects/effect_rules.h"
 #include "tests/model/creatures/creature_fixture.h"
 
@@ -40,6 +41,12 @@ public:
     void ShowHealingStack(Kestrava::CreatureStack*, std::int32_t oldCount, std::int32_t newCount, std::int32_t healed,
                           Kestrava::AnimationSequence*) override {
         Note("regrow " + std::to_string(oldCount) + "->" + std::to_string(newCount) + "+" + std::to_string(healed));
+    }
+    void ShowMiss(Kestrava::CreatureStack*, Kestrava::AnimationSequence*) override { Note("miss"); }
+    void ShowEvasion(Kestrava::CreatureStack*, Kestrava::AnimationSequence*) override { Note("evasion"); }
+    void AddMoveStackAction(Kestrava::CreatureStack*, Kestrava::FieldTile* tile, bool useActionPoints) override {
+        Note("move to (" + std::to_string(tile->tileX) + ", " + std::to_string(tile->tileY) + ")" +
+             (useActionPoints ? " spending points" : ""));
     }
     void SetCreatureDead(Kestrava::CreatureStack*) override { Note("died"); }
     void SetCreatureAlive(Kestrava::CreatureStack*) override { Note("alive"); }

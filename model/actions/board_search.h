@@ -1,0 +1,54 @@
+// The searches of the attack actions on the hex board: a scratch grid of one mark and one value per cell of
+// the board's index table, borrowed for one search and given back when it ends; and the melee reach (the
+// nearest free tile next to a target that a stack can walk to).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/int_vector2.h"
+
+namespace Kestrava {
+
+class CreatureStack;
+class Field;
+class FieldTile;
+
+class SearchGrid {
+public:
+    struct Cell {
+        bool marked = false;
+        std::int32_t value = 0;
+    };
+
+    // All cells unmarked and 0.
+    explicit SearchGrid(const Field& field);
+    ~SearchGrid();
+    SearchGrid(const SearchGrid&) = delete;
+    SearchGrid& operator=(const SearchGrid&) = delete;
+
+    // The cell of a tile index; indexes outside the table share one scratch cell that is cleared on each
+    // access.
+    Cell& at(VoTech::IntVector2 index);
+
+private:
+    std::vector<Cell>* cells_;
+    int width_ = 0;
+    int height_ = 0;
+    Cell outside_;
+};
+
+namespace BoardSearch {
+
+// The steps the owner walks to strike the target tile from a free neighbour of it: a breadth-first search
+// from the owner's tile through passable tiles, neighbours in direction order; the first tile next to the
+// target that is free for the owner (its own tile counts) answers with its step count and is `from`. -1 and
+// a null `from` when none can be reached (or without owner or target).
+std::int32_t MeleeReach(CreatureStack* owner, const FieldTile* target, FieldTile*& from);
+
+// Whether the two tiles are neighbours.
+bool Adjacent(const FieldTile* a, const FieldTile* b);
+
+}  // namespace BoardSearch
+
+}  // namespace Kestrava

@@ -1,0 +1,27 @@
+// The running battle's defaults for what a battle without its own rules is asked (the board's tests, a
+// board shown outside a battle).
+#include "model/board/battle_seam.h"
+
+#include <limits>
+
+#include "model/board/creature_stack.h"
+#include "model/board/field.h"
+#include "model/board/field_tile.h"
+#include "model/board/hex.h"
+
+namespace Kestrava {
+
+std::int32_t IBattleScene::TileDistance(const FieldTile* a, const FieldTile* b, bool /*passThroughImpassable*/) const {
+    if (!a || !b) return std::numeric_limits<std::int32_t>::max();
+    return Hex::Distance(a->index(), b->index());
+}
+
+std::vector<CreatureStack*> IBattleScene::AliveStacks() const {
+    std::vector<CreatureStack*> alive;
+    if (const Field* board = field())
+        for (FieldTile* tile : board->tiles())
+            if (CreatureStack* stack = tile->creature.get(); stack && !stack->isDead) alive.push_back(stack);
+    return alive;
+}
+
+}  // namespace Kestrava

@@ -1,0 +1,67 @@
+// Hero spells: the side's cast check and payment, preloading, texts.
+#include "model/creatures/spell.h"
+
+#include "engine/core/object.h"
+#include "framework/localization/localization.h"
+#include "framework/sound/vo_sound_manager.h"
+#include "model/board/battle_seam.h"
+#include "render/sprites/sprite_bundle.h"
+
+namespace Kestrava {
+
+std::int32_t SpellMeta::GetCost(Spell* spell) { return spell ? spell->rageCost : 0; }
+
+void Spell::Fields(engine::FieldSet& f) {
+    AnimatedActionBase::Fields(f);
+    f("rageCost", rageCost)("preloadSpriteBundles", preloadSpriteBundles)("preloadSounds", preloadSounds);
+}
+
+void Spell::Awake() {
+    for (const std::string& path : preloadSpriteBundles)
+        if (auto bundle = VoTech::VoSpriteBundle::LoadPath(path)) {
+            bundle->Preload();
+            preloadedBundles_.push_back(std::move(bundle));
+        }
+    if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current())
+        for (const std::string& alias : preloadSounds)
+            if (auto sound = sounds->RequestSound(alias)) preloadedSounds_.push_back(std::move(sound));
+}
+
+void Spell::OnDestroy() {
+    AnimatedActionBase::OnDestroy();
+    if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current())
+        for (const auto& sound : preloadedSounds_) sounds->ReleaseSound(sound);
+    preloadedSounds_.clear();
+    preloadedBundles_.clear();
+}
+
+SpellMeta* Spell::meta() {
+    if (!metaLoaded_) {
+        metaLoaded_ = true;
+        meta_ = object()->GetComponent<SpellMeta>();
+    }
+    return meta_.get();
+}
+
+std::int32_t Spell::GetCost() {
+    SpellMeta* m = meta();
+    return m ? m->GetCost(this) : rageCost;
+}
+
+bool Spell::IsAvailable() {
+    IBattlePlayer* side = player();
+    return !isLocked && side && side->CheckSpellAvailable(this);
+}
+
+bool Spell::Consume() {
+    if (IBattlePlayer* side = player()) side->ConsumeSpell(this);
+    if (SpellMeta* m = meta()) m->Consume(this);
+    object()->SendMessage(ConsumeMessage);
+    return false;
+}
+
+std::string Spell::title() const { return VoTech::Localization::GetMessage(titleKey()); }
+
+std::string Spell::description() const { return VoTech::Localization::GetMessage("Spells." + className + ".Description"); }
+
+}  // namespace Kestrava
