@@ -144,3 +144,51 @@ TEST_F(CreatureContentTest, EveryKindPlaysItsAttackHurtAndDeathToTheirEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every locale has the action's title and text.
+std::vector<std::string> MissingActionTexts(const std::string& className) {
+    std::vector<std::string> missing;
+    for (const char* code : {"en", "ru"}) {
+        const auto texts = engine::Resources::LoadJson("Localization/" + std::string(code) + "/Actions");
+        for (const char* key : {"Title", "Text"}) {
+            const bool present = texts && texts->contains(className) && (*texts)[className].contains(key) &&
+                                 (*texts)[className][key].is_string() && !(*texts)[className][key].get<std::string>().empty();
+            if (!present) missing.push_back(std::string(code) + ": Actions." + className + "." + key);
+        }
+    }
+    return missing;
+}
+
+TEST_F(CreatureContentTest, EveryKindFightsWithAnAnimatedActionWhoseTextsExist) {
+    for (const char* code : {"en", "ru"}) {
+        const auto texts = engine::Resources::LoadJson("Localization/" + std::string(code) + "/Actions");
+        ASSERT_TRUE(texts) << code;
+        for (const char* key : {"SilenceNotAvailable", "RangedNotAvailable"})
+            EXPECT_TRUE(texts->contains(key) && (*texts)[key].is_string()) << code << ": Actions." << key;
+    }
+    for (const CreatureMetadata* kind : CreatureMetadata::All()) {
+        Creature* creature = Spawn(kind);
+        ASSERT_NE(creature, nullptr) << kind->name;
+        Kestrava::CreatureAction* standard = creature->GetDefaultAction();
+        ASSERT_NE(standard, nullptr) << kind->name << " has a default action";
+        EXPECT_EQ(standard->isRangedAttack(), kind->isShooter) << kind->name << ": shooters shoot, the others strike";
+        EXPECT_EQ(standard->isMeleeAttack(), !kind->isShooter) << kind->name;
+        std::vector<Kestrava::CreatureAction*> actions{standard};
+        for (const auto& special : creature->specialActions) {
+            ASSERT_NE(special.get(), nullptr) << kind->name << ": a special action that is no action";
+            actions.push_back(special.get());
+        }
+        for (Kestrava::CreatureAction* action : actions) {
+            EXPECT_FALSE(action->className.empty()) << kind->name;
+            for (const std::string& m : MissingActionTexts(action->className)) ADD_FAILURE() << kind->name << ": " << m;
+            EXPECT_NE(action->actionAnimation.get(), nullptr) << kind->name << ": " << action->className << " plays an animation";
+            EXPECT_EQ(action->owner(), creature->stack()) << kind->name << ": the creature gives its actions their owner";
+            EXPECT_GT(action->GetDamageDisplayInfo().maxValue, 0) << kind->name << ": " << action->className << " deals damage";
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace

@@ -280,3 +280,46 @@ TEST_F(RangedTest, TheReachIsOutlinedOnlyForALimitedRangeSmallerThanTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content's own shooters and fighters: the authored chains fly their arrow and land once.
+TEST_F(RangedTest, TheAuthoredShotsAndBlowsOfTheContentLandOnce) {
+    struct Row {
+        const char* kind;
+        VoTech::IntVector2 at;
+    };
+    const Row rows[] = {{"Archer", {1, 2}}, {"ArcherBandit", {1, 2}}, {"Knight", {4, 2}}, {"Orc", {4, 2}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        CreatureStack* attacker = StackOf(std::string("Creatures/") + row.kind, Tile(row.at)->transform().position(), hero);
+        field->AssignStackToTile(attacker, Tile(row.at));
+        attacker->count = 3;
+        attacker->Initialize(hero);
+        CreatureStack* target = StackOf("Creatures/Footman", Tile({5, 2})->transform().position(), enemy);
+        field->AssignStackToTile(target, Tile({5, 2}));
+        target->count = 10;
+        target->Initialize(enemy);
+        Kestrava::CreatureAction* standard = attacker->creature()->GetDefaultAction();
+        ASSERT_NE(standard, nullptr);
+        if (auto* miss = dynamic_cast<Kestrava::ActionRangedMiss*>(standard)) miss->missChance = 0;
+        recording->log.clear();
+        logged.clear();
+        standard->UpdateState();
+        ASSERT_TRUE(standard->CanTarget(target->tile()));
+        const double start = eng().time().time;
+        ASSERT_TRUE(Run(standard, target->tile()));
+        EXPECT_GT(eng().time().time - start, 0.3) << "the blow or the flight takes its time";
+        EXPECT_EQ(Logged("number"), 1);
+        for (const std::string& line : logged)
+            EXPECT_TRUE(line.rfind("info", 0) == 0) << line;
+        EXPECT_LT(target->totalHitPoints(), 220);
+        for (CreatureStack* s : {attacker, target}) {
+            s->tile()->creature = nullptr;
+            engine::Destroy(s->object());
+        }
+        Frames(1);
+    }
+}
+
+}  // namespace
