@@ -11,6 +11,8 @@
 #include "ui/prompt_popup.h"
 #include "ui/reward_popup.h"
 #include "ui/tooltip.h"
+#include "ui/unit_info_full_popup.h"
+#include "ui/unit_info_popup.h"
 #include "ui/ui.h"
 #include "ui/visual_components.h"
 
@@ -28,6 +30,9 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<HeroItemsPopupAttribute>("HeroItemsPopupAttribute");
     engine::ComponentRegistry::Register<Tooltip>("Tooltip");
     engine::ComponentRegistry::Register<FlyOut>("FlyOut");
+    engine::ComponentRegistry::Register<UnitInfoShortPopup>("UnitInfoShortPopup");
+    engine::ComponentRegistry::Register<UnitInfoFullPopup>("UnitInfoFullPopup");
+    engine::ComponentRegistry::Register<UnitInfoFullPopupEffect>("UnitInfoFullPopupEffect");
     engine::ComponentRegistry::Register<BackgroundUVScroll>("BackgroundUVScroll");
     engine::ComponentRegistry::Register<BundleVersion>("BundleVersion");
     engine::ComponentRegistry::Register<ColorPulse>("ColorPulse");
