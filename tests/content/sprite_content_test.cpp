@@ -1,7 +1,10 @@
 // The sprite content under assets/: every atlas loads with its texture, every bundle loads over atlases that
-// load, and every animation a scene or template names exists in the bundle it names.
+// load, and every animation a scene or template names exists in the bundle it names (also the animations
+// that buttons and cards play on sprites of other objects they refer to).
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <set>
 
 #include "engine/graphics/image.h"
@@ -45,6 +48,13 @@ std::vector<std::string> Strings(const json& component, const char* key) {
             if (s.is_string()) out.push_back(s.get<std::string>());
     return out;
 }
+std::vector<std::string> NonEmpty(const json& component, std::initializer_list<const char*> keys) {
+    std::vector<std::string> out;
+    for (const char* key : keys)
+        if (auto it = component.find(key); it != component.end() && it->is_string() && !it->get<std::string>().empty())
+            out.push_back(it->get<std::string>());
+    return out;
+}
 const std::vector<SpriteUser>& SpriteUserRules() {
     static const std::vector<SpriteUser> rules{
         {"DemoCreature",
@@ -53,6 +63,28 @@ const std::vector<SpriteUser>& SpriteUserRules() {
              return std::vector<std::string>{kind + "_idle", kind + "_attack", kind + "_damaged"};
          }},
         {"DemoSpriteCycle", [](const json& c) { return Strings(c, "animations"); }},
+        {"HelpButton",
+         [](const json&) {
+             return std::vector<std::string>{"button_little",      "button_little_tap",      "button_little_hover",
+                                             "button_little_help", "button_little_help_tap", "button_little_help_hover"};
+         }},
+        {"ActionButton", [](const json& c) { return NonEmpty(c, {"disabledSprite"}); }},
+    };
+    return rules;
+}
+
+// Components that play animations on the VoSprite of another object of the file, named by a reference field.
+struct ReferencedSpriteUser {
+    std::string type;
+    std::string field;
+    std::function<std::vector<std::string>(const json& component)> names;
+};
+const std::vector<ReferencedSpriteUser>& ReferencedSpriteUserRules() {
+    static const std::vector<ReferencedSpriteUser> rules{
+        {"ActionButton", "frame", [](const json& c) { return NonEmpty(c, {"frameSelectedSprite", "frameLockedSprite"}); }},
+        {"RageButton", "frame", [](const json&) { return std::vector<std::string>{"frame_big", "frame_big_choose"}; }},
+        {"UnitInfoShortPopup", "_abilityBackground", [](const json& c) { return NonEmpty(c, {"_unlockedAbilityBackground"}); }},
+        {"UnitInfoFullPopup", "_abilityBackground", [](const json& c) { return NonEmpty(c, {"_unlockedAbilityBackground"}); }},
     };
     return rules;
 }
@@ -130,6 +162,12 @@ TEST_F(SpriteContentTest, EveryAnimationASceneOrTemplateNamesExists) {
     for (const fs::path& file : SceneAndTemplateFiles()) {
         auto description = engine::Resources::LoadJson(contenttest::ResourcePath(file));
         if (!description) continue;
+        // The bundle of each object's VoSprite, by the object's path in the file.
+        std::map<std::string, std::string> bundles;
+        contenttest::WalkObjects(*description, contenttest::ResourcePath(file), "", [&](const contenttest::FoundObject& at) {
+            for (const json& c : (*at.object)["components"])
+                if (c.is_object() && c.value("type", std::string()) == "VoSprite") bundles[at.path] = c.value("spriteBundle", std::string());
+        });
         contenttest::WalkObjects(*description, contenttest::ResourcePath(file), "", [&](const contenttest::FoundObject& at) {
             const json& components = (*at.object)["components"];
             // The bundle of the object's own VoSprite, for the components that play on it.
@@ -152,6 +190,20 @@ TEST_F(SpriteContentTest, EveryAnimationASceneOrTemplateNamesExists) {
                     if (rule.type != type) continue;
                     const std::vector<std::string> names = rule.names(c);
                     report(at, Missing(spriteBundle, names));
+                    checked += static_cast<int>(names.size());
+                }
+                for (const ReferencedSpriteUser& rule : ReferencedSpriteUserRules()) {
+                    if (rule.type != type) continue;
+                    const json* ref = c.contains(rule.field) ? &c[rule.field] : nullptr;
+                    if (!ref || !ref->is_object() || !(*ref)["ref"].is_string()) continue;
+                    const std::string target = "/" + (*ref)["ref"].get<std::string>();
+                    const auto bundle = bundles.find(target);
+                    if (bundle == bundles.end()) {
+                        problems.push_back(at.file + " " + at.path + ": " + rule.field + " names no sprite at " + target);
+                        continue;
+                    }
+                    const std::vector<std::string> names = rule.names(c);
+                    report(at, Missing(bundle->second, names));
                     checked += static_cast<int>(names.size());
                 }
             }

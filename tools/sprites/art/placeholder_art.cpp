@@ -1,6 +1,6 @@
 // The generator: every sheet of placeholder art (demo creatures and interface, battle board and effects,
-// windows, the end-of-battle window, the settings and credits windows, the first campaign's creatures and
-// items, the loading curtain's figures), packed and written with their bundles.
+// windows, the end-of-battle window, the settings and credits windows, the battle screen, the first
+// campaign's creatures and items, the loading curtain's figures), packed and written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "tools/sprites/art/campaign_art.h"
 #include "tools/sprites/art/creatures.h"
 #include "tools/sprites/art/effects_art.h"
+#include "tools/sprites/art/hud_art.h"
 #include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/atlas/atlas_packer.h"
 
@@ -96,6 +97,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     settings.source = "placeholder art: settings and credits windows";
     settings.animations = SettingsAnimations();
     if (!AddAtlas(settings, files, error)) return false;
+
+    Sheet hud;
+    hud.name = "BattleInterface";
+    hud.source = "placeholder art: battle screen";
+    hud.animations = BattleHudAnimations();
+    if (!AddAtlas(hud, files, error)) return false;
 
     Sheet campaignCreatures;
     campaignCreatures.name = "Tome1Creatures";
