@@ -36,6 +36,7 @@
 #include "battle/battle_player.h"
 #include "battle/result/battle_end_popup.h"
 #include "battle/result/battle_result.h"
+#include "battle/rules/action_map.h"
 #include "battle/rules/initiative_line.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/connection.h"
@@ -271,6 +272,8 @@ public:
     engine::Camera* worldCamera() const { return worldCamera_.get(); }
     engine::Camera* uiCamera() const { return uiCamera_.get(); }
     VoTech::VoInputLayer* touchLayer() const { return touchLayer_; }
+    // The acting stack's action map, a grid of the board's size.
+    ActionMap& map() { return map_; }
     int mapWidth() const { return mapWidth_; }
     int mapHeight() const { return mapHeight_; }
     engine::Object* gamepadCursor() const { return gamepadCursor_.get(); }
@@ -393,6 +396,7 @@ private:
     engine::Ref<engine::Camera> worldCamera_;
     engine::Ref<engine::Camera> uiCamera_;
     VoTech::VoInputLayer* touchLayer_ = nullptr;
+    ActionMap map_;
     int mapWidth_ = 0;
     int mapHeight_ = 0;
     engine::Ref<engine::Object> gamepadCursor_;

@@ -148,6 +148,7 @@ engine::Routine BattleScene::StartUp() {
         mapWidth_ = board->tilesWidth();
         mapHeight_ = board->tilesHeight();
     }
+    map_.Resize(mapWidth_, mapHeight_);
     touchLayer_ = VoTech::VoInputManager::current()->groundLayer();
 
     phase_ = BattleStartUpPhase::Configuring;

@@ -100,6 +100,8 @@ TEST_F(BattleStartUpTest, TheStepsRunInOrderAndHandOverToTheTurnLoop) {
     EXPECT_EQ(battle->mapWidth(), battle->field()->tilesWidth());
     EXPECT_EQ(battle->mapHeight(), battle->field()->tilesHeight());
     EXPECT_GT(battle->mapWidth(), 0);
+    EXPECT_EQ(battle->map().width(), battle->mapWidth());
+    EXPECT_EQ(battle->map().height(), battle->mapHeight());
     EXPECT_EQ(battle->touchLayer(), VoTech::VoInputManager::current()->groundLayer());
     EXPECT_EQ(battle->userPlayer(), battle->players()[0].get());
     EXPECT_EQ(battle->cpuPlayer(), battle->players()[1].get());
@@ -137,7 +139,7 @@ TEST_F(BattleStartUpTest, SavesQueuedBeforeTheBattleAreWrittenAndSavingResumesAf
     EXPECT_EQ(saves->pendingCount(), 0u);
 }
 
-TEST_F(BattleStartUpTest, SpeedAndEyeModesStartFromTheirPreferencesAndAreKeptThere) {
+TEST_F(BattleStartUpTest, SpeedAndEyeModesAreKeptInTheirPreferencesAndLeavingGivesBackThePaceAndTheSounds) {
     struct Case {
         const char* name;
         int eye;  // -1: no preference
@@ -174,12 +176,22 @@ TEST_F(BattleStartUpTest, SpeedAndEyeModesStartFromTheirPreferencesAndAreKeptThe
         BattleScene::PlayedStep step(*battle);
         EXPECT_FLOAT_EQ(eng().time().timeScale, 1.0f);
     }
-    // Leaving the scene in the middle of a fast step gives the normal pace back.
+    // Leaving the scene in the middle of a fast step gives the normal pace back, and the sounds.
+    auto* sounds = VoTech::VoSoundManager::current();
+    const auto hit = sounds->RequestSound("battle_arrow_hit");
+    const auto miss = sounds->RequestSound(BattleScene::MissSound);
+    ASSERT_TRUE(hit && miss);
+    EXPECT_EQ(hit->refCount, 2) << "the battle preloads it";
+    EXPECT_EQ(miss->refCount, 2);
+    sounds->ReleaseSound(hit);
+    sounds->ReleaseSound(miss);
     battle->SetSpeedMode(true);
     eng().time().timeScale = battle->playedStepTimeScale();
     LoadPlainScene();
     Frames(1);
     EXPECT_FLOAT_EQ(eng().time().timeScale, 1.0f);
+    EXPECT_EQ(hit->refCount, 0);
+    EXPECT_EQ(miss->refCount, 0);
 }
 
 TEST_F(BattleStartUpTest, ASceneWithoutTheSpecialButtonsCameraSaysSoAndItsBubblesDoNothing) {
@@ -250,6 +262,37 @@ TEST_F(BattleStartUpTest, InStoryModeEachKindSeenForTheFirstTimeShowsItsCardOnce
     for (const char* kind : {"Wolf", "ArcherBandit", "Bandit"}) EXPECT_TRUE(met.Contains(kind)) << kind;
     EXPECT_FALSE(met.Contains("Orc"));
     EXPECT_GE(FramesUntil([&] { return battle->startUpPhase() == BattleStartUpPhase::TurnLoop; }), 0);
+}
+
+engine::Routine WaitFrames(int n) {
+    for (int i = 0; i < n; ++i) co_yield engine::NextFrame{};
+}
+
+TEST_F(BattleStartUpTest, TheScriptRunnerHandsOutOnlyWhatIsStillToBeWaitedFor) {
+    engine::Object* holder = engine::Object::Create("Scripts");
+    auto* done = holder->AddComponent<RecordingScript>();
+    auto* busy = holder->AddComponent<RecordingScript>();
+    auto* none = holder->AddComponent<RecordingScript>();
+    const engine::WaitHandle running = busy->StartRoutine(WaitFrames(3));
+    const engine::WaitHandle finished = done->StartRoutine(WaitFrames(0));
+    std::vector<Kestrava::BattleSceneScriptBase*> asked;
+    BattleScene::ScriptRunner runner({nullptr, done, busy, none}, [&](Kestrava::BattleSceneScriptBase* script) {
+        asked.push_back(script);
+        if (script == busy) return running;
+        return script == done ? finished : engine::WaitHandle{};
+    });
+    ASSERT_TRUE(runner.MoveNext());
+    EXPECT_EQ(runner.current().state(), running.state());
+    EXPECT_EQ(asked, (std::vector<Kestrava::BattleSceneScriptBase*>{done, busy}));
+    EXPECT_FALSE(runner.MoveNext());
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(runner.current().null());
+    EXPECT_TRUE(runner.scripts.empty());
+    EXPECT_FALSE(runner.applicator);
+    EXPECT_FALSE(runner.MoveNext()) << "an exhausted runner stays so";
+
+    BattleScene::ScriptRunner empty({}, [&](Kestrava::BattleSceneScriptBase*) { return running; });
+    EXPECT_FALSE(empty.MoveNext());
 }
 
 TEST_F(BattleStartUpTest, StartBattleRemembersTheSceneItWasCalledFrom) {
