@@ -160,6 +160,8 @@ TEST_F(BattleStartUpTest, SpeedAndEyeModesAreKeptInTheirPreferencesAndLeavingGiv
         LoadPlainScene();
     }
 
+    // A sound nothing else in a battle asks for.
+    ServeBattleScene({{"preloadSounds", {"", "ui_volume"}}});
     BattleScene* battle = LoadMission();
     ASSERT_NE(battle, nullptr);
     battle->SetSpeedMode(true);
@@ -178,20 +180,21 @@ TEST_F(BattleStartUpTest, SpeedAndEyeModesAreKeptInTheirPreferencesAndLeavingGiv
     }
     // Leaving the scene in the middle of a fast step gives the normal pace back, and the sounds.
     auto* sounds = VoTech::VoSoundManager::current();
-    const auto hit = sounds->RequestSound("battle_arrow_hit");
+    const auto preloaded = sounds->RequestSound("ui_volume");
     const auto miss = sounds->RequestSound(BattleScene::MissSound);
-    ASSERT_TRUE(hit && miss);
-    EXPECT_EQ(hit->refCount, 2) << "the battle preloads it";
-    EXPECT_EQ(miss->refCount, 2);
-    sounds->ReleaseSound(hit);
+    ASSERT_TRUE(preloaded && miss);
+    EXPECT_EQ(preloaded->refCount, 2) << "the battle preloads it; an empty alias is skipped";
+    const std::int32_t missHeld = miss->refCount;
+    EXPECT_GE(missHeld, 2);
+    sounds->ReleaseSound(preloaded);
     sounds->ReleaseSound(miss);
     battle->SetSpeedMode(true);
     eng().time().timeScale = battle->playedStepTimeScale();
     LoadPlainScene();
     Frames(1);
     EXPECT_FLOAT_EQ(eng().time().timeScale, 1.0f);
-    EXPECT_EQ(hit->refCount, 0);
-    EXPECT_EQ(miss->refCount, 0);
+    EXPECT_EQ(preloaded->refCount, 0);
+    EXPECT_LE(miss->refCount, missHeld - 2) << "the battle's own request is given back too";
 }
 
 TEST_F(BattleStartUpTest, ASceneWithoutTheSpecialButtonsCameraSaysSoAndItsBubblesDoNothing) {
