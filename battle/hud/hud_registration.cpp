@@ -1,4 +1,5 @@
 #include "battle/hud/action_button.h"
+#include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/help_button.h"
 #include "battle/hud/hud.h"
 #include "battle/hud/rage_button.h"
@@ -9,6 +10,9 @@ namespace Kestrava {
 void RegisterBattleHudComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<ActionButton>("ActionButton");
+    ComponentRegistry::Register<BattleGamepadCursor>("BattleGamepadCursor");
+    ComponentRegistry::Register<BattleGamepadCursorDuel>("BattleGamepadCursorDuel");
+    ComponentRegistry::Register<BattleSettingsGamepadCursor>("BattleSettingsGamepadCursor");
     ComponentRegistry::Register<HelpButton>("HelpButton");
     ComponentRegistry::Register<RageButton>("RageButton");
 }
