@@ -109,13 +109,13 @@ engine::Routine BattleScene::Win(BattlePlayer* winner) {
     ended_ = true;
     BattleResult& result = BattleResult::current();
     result.isConfigured = false;
-    Save* save = Save::Current();
     result.win = winner && winner->playerSide() == PlayerSide::Player;
-    if (result.win && save) save->Progress().UpdateMinDifficulty();
+    if (Save* save = Save::Current(); save && result.win) save->Progress().UpdateMinDifficulty();
 
     co_yield RunScripts(&BattleSceneScriptBase::DoConfigureBattleResult);
     if (!result.isConfigured) ConfigureBattleResultDefault();
-    if (save) {
+    // The save in use now: a script may have waited for frames.
+    if (Save* save = Save::Current()) {
         BattleRewards::CapHealingCost(result, GameData::Tables::GetMinBattleGold(save->Player()));
         BattleRewards::Pay(result, save->Player());
     }

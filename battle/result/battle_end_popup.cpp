@@ -141,7 +141,9 @@ void BattleEndPopup::OnPreConfigure() {
     placedHeroSlots_ = PlaceSlots(std::move(heroSlots), largeLayout_ ? leftSlots7 : leftSlots5);
     placedEnemySlots_ = PlaceSlots(std::move(enemySlots), largeLayout_ ? rightSlots7 : rightSlots5);
     userSlots_ = placedHeroSlots_;
+    // The battle's stacks and sides are read here only.
     stacks_.clear();
+    hero_ = enemy_ = nullptr;
     if (largeLayout_) UseLargeBundle();
     ReleaseSound();
     if (!victorySound.empty()) victorySound_ = VoTech::VoSoundManager::current()->RequestSound(victorySound);
