@@ -28,6 +28,51 @@ using Kestrava::CreatureStack;
 using Kestrava::GameData::Json;
 using Kestrava::GameData::Save;
 
+// A scene script that records its end hooks; its configure hook sets a result of its own, and its return
+// hook takes `returnFrames` frames.
+class RecordingScript final : public Kestrava::BattleSceneScript {
+public:
+    std::vector<std::string> calls;
+    bool configures = false;
+    int returnFrames = 0;
+    bool returned = false;
+
+protected:
+    engine::Routine OnConfigureBattleResult() override {
+        calls.push_back("configure");
+        if (!configures) return {};
+        BattleResult& result = BattleResult::current();
+        result.isConfigured = true;
+        result.goldPlus = 7;
+        result.goldMinus = 0;
+        result.xp = 3;
+        BattleScene::current()->sceneToReturn = "mainmenu";
+        return {};
+    }
+    engine::Routine OnWin() override {
+        calls.push_back("win");
+        return {};
+    }
+    engine::Routine OnLose() override {
+        calls.push_back("lose");
+        return {};
+    }
+    engine::Routine OnExit() override {
+        calls.push_back("exit");
+        return {};
+    }
+    engine::Routine OnReturnToWorldMap() override {
+        calls.push_back("return");
+        return Return();
+    }
+
+private:
+    engine::Routine Return() {
+        for (int i = 0; i < returnFrames; ++i) co_yield engine::NextFrame{};
+        returned = true;
+    }
+};
+
 // A stack's starting count and what is left of it (0 for a dead stack).
 struct Fate {
     std::int32_t start, left;
@@ -314,6 +359,38 @@ TEST(DungeonBattleScriptTest, TheDungeonFactorsScaleOnlyWhenTheyAreNotOne) {
         EXPECT_EQ(result.goldPlus, c.expectedGold) << c.goldFactor;
         EXPECT_EQ(result.xp, c.expectedXP) << c.xpFactor;
     }
+}
+
+TEST_F(BattleEndTest, AScriptsResultReplacesTheDefaultAndWithoutTheWindowItsReturnIsWaitedFor) {
+    BattleScene* battle = LoadForest();
+    ASSERT_NE(battle, nullptr);
+    auto* script = battle->object()->AddComponent<RecordingScript>();
+    script->configures = true;
+    script->returnFrames = 5;
+    battle->scripts().push_back(engine::Ref<Kestrava::BattleSceneScriptBase>(script));
+    battle->hideWinPopup = true;
+    const std::int32_t gold = Save::Current()->Player().gold();
+    Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
+    battle->StartRoutine(battle->Win(&hero(battle)), "Win");
+    // Paid as the script said: 7 gold (below the level's minimum of 11, so nothing is charged) and 3 experience.
+    EXPECT_EQ(Save::Current()->Player().gold(), gold + 7);
+    EXPECT_EQ(Save::Current()->Player().xp(), 3);
+    EXPECT_EQ(battle->winPopup.get(), nullptr);
+    EXPECT_EQ(script->calls, (std::vector<std::string>{"configure", "win", "return"}));
+    EXPECT_FALSE(script->returned);
+    EXPECT_FALSE(Logged("battle: returning to"));
+    EXPECT_GE(FramesUntil([&] { return Logged("battle: returning to mainmenu"); }), 3);
+    EXPECT_TRUE(script->returned);
+}
+
+TEST_F(BattleEndTest, LeavingInTheFirstRoundRunsTheExitAndReturnHooksButNoResultHooks) {
+    BattleScene* battle = LoadForest();
+    ASSERT_NE(battle, nullptr);
+    auto* script = battle->object()->AddComponent<RecordingScript>();
+    battle->scripts().push_back(engine::Ref<Kestrava::BattleSceneScriptBase>(script));
+    battle->Exit();
+    EXPECT_EQ(script->calls, (std::vector<std::string>{"exit", "return"}));
+    EXPECT_TRUE(Logged("battle: returning to worldmap"));
 }
 
 }  // namespace
