@@ -57,6 +57,8 @@ class VoSound;
 class VoSpriteBundle;
 class VoSpriteButton;
 class InfoPopup;
+class UnitInfoFullPopup;
+class UnitInfoShortPopup;
 }  // namespace VoTech
 
 namespace Kestrava {
@@ -216,9 +218,10 @@ public:
     void ShowSettingsGamepadCursor(bool show);
     void OnButtonSettingsTap();
     ChatBase* OpenChat();
-    // The short and the full creature card of a kind; null without a template.
-    engine::Object* ShowUnitInfo(const GameData::CreatureMetadata* creature);
-    engine::Object* ShowUnitInfoFull(const GameData::CreatureMetadata* creature);
+    // The short and the full creature card of a kind, for the stack when one is given; null without a
+    // template (logged) or a kind.
+    VoTech::UnitInfoShortPopup* ShowUnitInfo(const GameData::CreatureMetadata* creature, CreatureStack* stack = nullptr);
+    VoTech::UnitInfoFullPopup* ShowUnitInfoFull(const GameData::CreatureMetadata* creature, CreatureStack* stack = nullptr);
     VoTech::InfoPopup* ShowInfo(const std::string& title, const std::string& text,
                                 std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite);
     // Tutorial bubbles: at a position, at depth zMagical + 10, under `follow` when given; or over a tile,
@@ -372,7 +375,8 @@ private:
     engine::Routine OpeningStandIn();
 
     // Interface (scene_interface.cpp).
-    engine::Object* ShowUnitCard(const engine::Template& prototype, const GameData::CreatureMetadata* creature);
+    VoTech::UnitInfoShortPopup* ShowUnitCard(const engine::Template& prototype, const GameData::CreatureMetadata* creature,
+                                             CreatureStack* stack);
     engine::Object* ShowTutorialMessageAtTileScreen(const engine::Template& prototype, FieldTile* tile, bool follow);
     static engine::Transform* FollowOf(FieldTile* tile, bool follow);
 

@@ -19,6 +19,8 @@
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/settings/settings_popup.h"
 #include "ui/info_popup.h"
+#include "ui/unit_info_full_popup.h"
+#include "ui/unit_info_popup.h"
 
 namespace Kestrava {
 
@@ -129,22 +131,31 @@ ChatBase* BattleScene::OpenChat() {
     return copy ? copy->GetComponent<ChatBase>() : nullptr;
 }
 
-engine::Object* BattleScene::ShowUnitCard(const engine::Template& prototype, const GameData::CreatureMetadata* creature) {
-    if (prototype.empty() || !creature) return nullptr;
+VoTech::UnitInfoShortPopup* BattleScene::ShowUnitCard(const engine::Template& prototype,
+                                                      const GameData::CreatureMetadata* creature, CreatureStack* stack) {
+    if (!creature) return nullptr;
+    if (prototype.empty()) {
+        engine::Log::Error("battle: the scene has no creature card template");
+        return nullptr;
+    }
     engine::Object* copy = engine::Engine::current().Instantiate(prototype, {0, 0, PopupZ});
-    if (!copy) return nullptr;
-    // The card takes its kind before it starts.
-    copy->SendMessage("SetCreature", creature);
+    auto* card = copy ? copy->GetComponent<VoTech::UnitInfoShortPopup>() : nullptr;
+    if (!card) {
+        if (copy) engine::Destroy(copy);
+        engine::Log::Error("battle: the creature card template has no card");
+        return nullptr;
+    }
+    card->SetCreature(creature, stack);
     copy->SetActive(true);
-    return copy;
+    return card;
 }
 
-engine::Object* BattleScene::ShowUnitInfo(const GameData::CreatureMetadata* creature) {
-    return ShowUnitCard(unitInfoPopupPrototype, creature);
+VoTech::UnitInfoShortPopup* BattleScene::ShowUnitInfo(const GameData::CreatureMetadata* creature, CreatureStack* stack) {
+    return ShowUnitCard(unitInfoPopupPrototype, creature, stack);
 }
 
-engine::Object* BattleScene::ShowUnitInfoFull(const GameData::CreatureMetadata* creature) {
-    return ShowUnitCard(unitInfoFullPopupPrototype, creature);
+VoTech::UnitInfoFullPopup* BattleScene::ShowUnitInfoFull(const GameData::CreatureMetadata* creature, CreatureStack* stack) {
+    return dynamic_cast<VoTech::UnitInfoFullPopup*>(ShowUnitCard(unitInfoFullPopupPrototype, creature, stack));
 }
 
 VoTech::InfoPopup* BattleScene::ShowInfo(const std::string& title, const std::string& text,

@@ -25,6 +25,7 @@
 #include "render/textures/texture_manager.h"
 #include "shell/game.h"
 #include "shell/loader.h"
+#include "ui/unit_info_popup.h"
 
 namespace Kestrava {
 
@@ -131,7 +132,8 @@ engine::Routine BattleScene::ShowFirstSightCards() {
         auto& met = save->Progress().encounteredCreatures;
         if (owned || met.Contains(kind->className)) continue;
         met.Add(kind->className);
-        const engine::Ref<engine::Object> card(ShowUnitInfo(kind));
+        VoTech::UnitInfoShortPopup* shown = ShowUnitInfo(kind, stack.get());
+        const engine::Ref<engine::Object> card(shown ? shown->object() : nullptr);
         while (card) co_yield engine::NextFrame{};
     }
 }

@@ -29,7 +29,8 @@ protected:
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
-    // A data folder whose first slot holds a hero with peasants, archers and footmen in army slots 0, 2 and 4.
+    // A data folder whose first slot holds a hero with peasants, archers and footmen in army slots 0, 2 and 4,
+    // who has met the forest's enemies before.
     std::string HeroWithArmy() {
         const fs::path made = scratch_ / "made";
         const auto run = RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(), "--scene",
@@ -44,6 +45,8 @@ protected:
                                                          {{"creature", "Footman"}, {"count", 3}}});
         record["player"]["selectedArmy"] = Json::array({0, -1, 1, -1, 2});
         record["progress"]["difficulty"] = 1;
+        // The enemy's kinds were met before: the battle opens without their cards.
+        record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
         const std::string plain = "\xEF\xBB\xBF" + record.dump();
         const auto key = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultKeyHex);
         const auto iv = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultIvHex);

@@ -33,6 +33,9 @@ protected:
         Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
         Kestrava::GameData::Save::Reload();
         Kestrava::DungeonSession::Clear();
+        // The forest's enemies were met before, so that their cards do not hold the battle's start-up.
+        for (const char* kind : {"Orc", "Wolf", "Bandit", "ArcherBandit"})
+            Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
     }
     void TearDown() override {
         Kestrava::DungeonSession::Clear();

@@ -12,6 +12,7 @@
 #include "framework/prefs/vo_player_prefs.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "shell/loader.h"
+#include "ui/unit_info_popup.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -227,7 +228,6 @@ TEST_F(BattleStartUpTest, ASceneWithoutTheSpecialButtonsCameraSaysSoAndItsBubble
 }
 
 TEST_F(BattleStartUpTest, InStoryModeEachKindSeenForTheFirstTimeShowsItsCardOnce) {
-    ServeBattleScene({{"unitInfoPopupPrototype", {{"object", {{"name", "Card"}}}}}});
     nlohmann::json mission = ForestMission();
     // Two stacks of wolves: one card for the kind. The second stands on a row of its own.
     for (auto& side : MissionRoot(mission)["children"]) {
@@ -239,6 +239,7 @@ TEST_F(BattleStartUpTest, InStoryModeEachKindSeenForTheFirstTimeShowsItsCardOnce
     }
     engine::Resources::Override("scenes/b1_mission_wolves", mission.dump());
     auto* save = Kestrava::GameData::Save::Current();
+    save->Progress().encounteredCreatures.Clear();
     save->Player().AddCreatures(Kind("Orc"), 2);  // a kind the hero owns
     save->Progress().encounteredCreatures.Add("Bandit");  // a kind met before
 
@@ -246,9 +247,9 @@ TEST_F(BattleStartUpTest, InStoryModeEachKindSeenForTheFirstTimeShowsItsCardOnce
     ASSERT_NE(battle, nullptr);
     std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i) {
-        engine::Object* card = nullptr;
+        VoTech::UnitInfoShortPopup* card = nullptr;
         const int frames = FramesUntil([&] {
-            card = eng().FindObject("Card");
+            card = eng().FindComponent<VoTech::UnitInfoShortPopup>();
             return card != nullptr || battle->startUpPhase() == BattleStartUpPhase::TurnLoop;
         });
         ASSERT_GE(frames, 0);
@@ -256,11 +257,13 @@ TEST_F(BattleStartUpTest, InStoryModeEachKindSeenForTheFirstTimeShowsItsCardOnce
         EXPECT_EQ(battle->startUpPhase(), BattleStartUpPhase::FirstSight);
         Frames(3);
         EXPECT_EQ(battle->startUpPhase(), BattleStartUpPhase::FirstSight) << "the start-up waits for the card";
-        shown.push_back(std::to_string(i));
-        engine::Destroy(card);
+        ASSERT_NE(card->creature(), nullptr);
+        shown.push_back(card->creature()->className);
+        EXPECT_EQ(card->stack()->object()->name(), card->creature()->className) << "the card stands for the stack";
+        engine::Destroy(card->object());
         Frames(1);
     }
-    EXPECT_EQ(shown.size(), 2u) << "Wolf and ArcherBandit";
+    EXPECT_EQ(shown, (std::vector<std::string>{"Wolf", "ArcherBandit"}));
     const auto& met = save->Progress().encounteredCreatures;
     for (const char* kind : {"Wolf", "ArcherBandit", "Bandit"}) EXPECT_TRUE(met.Contains(kind)) << kind;
     EXPECT_FALSE(met.Contains("Orc"));
