@@ -67,7 +67,9 @@ namespace GameData {
 class CreatureMetadata;
 }
 class ActionButton;
+class BattleGamepadCursor;
 class BattlePlayer;
+class BattleSettingsGamepadCursor;
 class BattleSceneScriptBase;
 class HelpButton;
 class RageButton;
@@ -279,8 +281,8 @@ public:
     ActionMap& map() { return map_; }
     int mapWidth() const { return mapWidth_; }
     int mapHeight() const { return mapHeight_; }
-    engine::Object* gamepadCursor() const { return gamepadCursor_.get(); }
-    engine::Object* gamepadSettingsCursor() const { return gamepadSettingsCursor_.get(); }
+    BattleGamepadCursor* gamepadCursor() const { return gamepadCursor_.get(); }
+    BattleSettingsGamepadCursor* gamepadSettingsCursor() const { return gamepadSettingsCursor_.get(); }
     // Who acts now (set by the round and turn loop).
     BattlePlayer* currentBattlePlayer() const { return currentPlayer_.get(); }
     void SetCurrentPlayer(BattlePlayer* player) { currentPlayer_ = player; }
@@ -403,8 +405,8 @@ private:
     ActionMap map_;
     int mapWidth_ = 0;
     int mapHeight_ = 0;
-    engine::Ref<engine::Object> gamepadCursor_;
-    engine::Ref<engine::Object> gamepadSettingsCursor_;
+    engine::Ref<BattleGamepadCursor> gamepadCursor_;
+    engine::Ref<BattleSettingsGamepadCursor> gamepadSettingsCursor_;
     std::shared_ptr<VoTech::VoSound> missSound_;
     std::vector<std::shared_ptr<VoTech::VoSound>> preloadedSounds_;
     std::string uiSpriteBundlePath_;

@@ -6,6 +6,7 @@
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/hud/action_button.h"
+#include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/rage_button.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -110,9 +111,9 @@ void BattleScene::ShowGamepadIcon(bool show) {
 }
 
 void BattleScene::ShowSettingsGamepadCursor(bool show) {
-    engine::Object* cursor = gamepadSettingsCursor_.get();
+    BattleSettingsGamepadCursor* cursor = gamepadSettingsCursor_.get();
     if (!cursor) return;
-    cursor->SetActive(show);
+    cursor->Show(show);
     const float z = show ? TopButtonsCursorZ : TopButtonsZ;
     SetDepth(rightTopButtons.get(), z);
     SetDepth(leftTopButtons.get(), z);

@@ -4,6 +4,7 @@
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/hud/action_button.h"
+#include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/help_button.h"
 #include "battle/hud/rage_button.h"
 #include "battle/scene_scripts.h"
@@ -74,16 +75,24 @@ void BattleScene::LoadResources() {
 void BattleScene::MakeGamepadCursors() {
     engine::Engine& eng = engine::Engine::current();
     const auto make = [&](std::string_view path) -> engine::Object* {
-        if (!engine::Resources::Exists(std::string(path))) {
-            engine::Log::Warning("battle: no gamepad cursor template \"" + std::string(path) + "\"");
-            return nullptr;
-        }
-        return eng.Instantiate(path, {0, 0, 0});
+        engine::Object* copy = eng.Instantiate(path, {0, 0, 0});
+        if (!copy) engine::Log::Error("battle: no gamepad cursor from \"" + std::string(path) + "\"");
+        return copy;
     };
-    gamepadCursor_ = make(twoPlayer ? GamepadCursorDuelPath : GamepadCursorPath);
-    gamepadSettingsCursor_ = make(GamepadSettingsCursorPath);
-    // The settings cursor is configured with the eye button's layer and given the settings, exit, speed, eye
-    // and help buttons once the battle's cursor kinds are in.
+    if (engine::Object* copy = make(twoPlayer ? GamepadCursorDuelPath : GamepadCursorPath))
+        gamepadCursor_ = copy->GetComponent<BattleGamepadCursor>();
+    engine::Object* copy = make(GamepadSettingsCursorPath);
+    BattleSettingsGamepadCursor* cursor = copy ? copy->GetComponent<BattleSettingsGamepadCursor>() : nullptr;
+    gamepadSettingsCursor_ = cursor;
+    if (!cursor) return;
+    if (const HelpButton* eye = eyeButton.get()) cursor->Configure(eye->object()->layer());
+    // An exit button that is no sprite button, and a button the scene lacks, are left out.
+    for (VoTech::VoSpriteButton* button : {static_cast<VoTech::VoSpriteButton*>(settingsButton.get()),
+                                           dynamic_cast<VoTech::VoSpriteButton*>(exitButton.get()),
+                                           static_cast<VoTech::VoSpriteButton*>(speedButton.get()),
+                                           static_cast<VoTech::VoSpriteButton*>(eyeButton.get()),
+                                           static_cast<VoTech::VoSpriteButton*>(helpButton.get())})
+        if (button) cursor->AddButton(button);
 }
 
 void BattleScene::LoadArmies() {

@@ -8,6 +8,7 @@
 
 #include "battle/battle_scene_builder.h"
 #include "battle/hud/action_button.h"
+#include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/rage_button.h"
 #include "engine/core/component_registry.h"
 #include "model/board/field.h"
@@ -70,7 +71,6 @@ protected:
                              {{"name", "Right"}, {"position", {600, 350, 50}}},
                              {{"name", "Left"}, {"position", {-600, 350, 50}}}};
         engine::Resources::Override("Battle/BattleScene", scene.dump());
-        engine::Resources::Override("GamepadSettingsCursor", R"({"name": "SettingsCursor"})");
         nlohmann::json mission = ForestMission();
         mission["objects"].push_back({{"name", "Interface Camera"},
                                       {"position", {0, 0, -100}},
@@ -157,12 +157,15 @@ TEST_F(SceneInterfaceTest, TheSettingsCursorMovesTheTopButtonsInFrontAndBack) {
     BattleScene* battle = LoadInterfaceMission();
     ASSERT_NE(battle, nullptr);
     ASSERT_NE(battle->gamepadSettingsCursor(), nullptr);
+    ASSERT_NE(battle->gamepadCursor(), nullptr);
+    ASSERT_EQ(battle->gamepadSettingsCursor()->buttons().size(), 1u) << "the only settings-row button the scene has";
+    EXPECT_EQ(battle->gamepadSettingsCursor()->buttons()[0].get(), battle->settingsButton.get());
     battle->ShowSettingsGamepadCursor(true);
-    EXPECT_TRUE(battle->gamepadSettingsCursor()->activeSelf());
+    EXPECT_TRUE(battle->gamepadSettingsCursor()->visible());
     EXPECT_EQ(battle->rightTopButtons->transform().position(), (engine::Vec3{600, 350, BattleScene::TopButtonsCursorZ}));
     EXPECT_EQ(battle->leftTopButtons->transform().position().z, BattleScene::TopButtonsCursorZ);
     battle->ShowSettingsGamepadCursor(false);
-    EXPECT_FALSE(battle->gamepadSettingsCursor()->activeSelf());
+    EXPECT_FALSE(battle->gamepadSettingsCursor()->visible());
     EXPECT_EQ(battle->leftTopButtons->transform().position(), (engine::Vec3{-600, 350, BattleScene::TopButtonsZ}));
 }
 
