@@ -48,6 +48,16 @@ void Play(IAnimation* animation, AnimationSequence* sequence) {
     animation->Play();
 }
 
+// An animation of kind T copied from its template; null when there is none or the copy is not a T.
+template <class T>
+T* CopyAnimation(const engine::Template& prototype) {
+    if (prototype.empty()) return nullptr;
+    engine::Object* copy = engine::Engine::current().Instantiate(prototype, {0, 0, 0});
+    T* animation = copy ? copy->GetComponent<T>() : nullptr;
+    if (!animation && copy) engine::Destroy(copy);
+    return animation;
+}
+
 // Stacks the copy above the stack's tile with its number; a copy that is no indicator is destroyed.
 engine::Object* StackIndicator(CreatureStack* stack, engine::Object* copy, const std::string* value) {
     if (!copy) return nullptr;
@@ -85,26 +95,16 @@ void BattleScene::ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bo
 
 void BattleScene::PlayHitBar(CreatureStack* stack, std::int32_t from, std::int32_t to, bool critical,
                              AnimationSequence* sequence) {
-    if (creatureHitAnimationPrototype.empty()) return;
-    engine::Object* copy = engine::Engine::current().Instantiate(creatureHitAnimationPrototype, {0, 0, 0});
-    auto* animation = copy ? copy->GetComponent<CreatureHitAnimation>() : nullptr;
-    if (!animation) {
-        if (copy) engine::Destroy(copy);
-        return;
-    }
+    auto* animation = CopyAnimation<CreatureHitAnimation>(creatureHitAnimationPrototype);
+    if (!animation) return;
     const std::int32_t max = MaxHitPoints(stack);
     animation->Configure(stack, Fraction(from, max), Fraction(to, max), critical);
     Play(animation, sequence);
 }
 
 void BattleScene::PlayCountChange(CreatureStack* stack, std::int32_t from, std::int32_t to, AnimationSequence* sequence) {
-    if (creatureCountAnimationPrototype.empty()) return;
-    engine::Object* copy = engine::Engine::current().Instantiate(creatureCountAnimationPrototype, {0, 0, 0});
-    auto* animation = copy ? copy->GetComponent<CreatureCountAnimation>() : nullptr;
-    if (!animation) {
-        if (copy) engine::Destroy(copy);
-        return;
-    }
+    auto* animation = CopyAnimation<CreatureCountAnimation>(creatureCountAnimationPrototype);
+    if (!animation) return;
     animation->Configure(stack, from, to);
     Play(animation, sequence);
 }

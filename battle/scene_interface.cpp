@@ -55,6 +55,23 @@ void RefreshSpecial(ActionButton* special, bool disabled, engine::WaitHandle& wa
     special->Refresh(wait);
 }
 
+// A window of kind T copied from the scene's template at the popups' depth, still to be switched on; null
+// (logged) without a template or when the copy is not a T.
+template <class T>
+T* CopyWindow(const engine::Template& prototype, std::string_view what) {
+    if (prototype.empty()) {
+        engine::Log::Error("battle: the scene has no " + std::string(what) + " template");
+        return nullptr;
+    }
+    engine::Object* copy = engine::Engine::current().Instantiate(prototype, {0, 0, BattleScene::PopupZ});
+    T* window = copy ? copy->GetComponent<T>() : nullptr;
+    if (!window) {
+        if (copy) engine::Destroy(copy);
+        engine::Log::Error("battle: the " + std::string(what) + " template makes no " + std::string(what));
+    }
+    return window;
+}
+
 void SetDepth(engine::Object* group, float z) {
     if (!group) return;
     const engine::Vec3 at = group->transform().position();
@@ -123,31 +140,15 @@ void BattleScene::OnButtonSettingsTap() {
     if (SettingsPopup* settings = SettingsPopup::Create(PopupZ)) settings->disableDifficulty = true;
 }
 
-ChatBase* BattleScene::OpenChat() {
-    if (chatPrototype.empty()) {
-        engine::Log::Error("battle: the scene has no dialogue box template");
-        return nullptr;
-    }
-    engine::Object* copy = engine::Engine::current().Instantiate(chatPrototype, {0, 0, PopupZ});
-    return copy ? copy->GetComponent<ChatBase>() : nullptr;
-}
+ChatBase* BattleScene::OpenChat() { return CopyWindow<ChatBase>(chatPrototype, "dialogue box"); }
 
 VoTech::UnitInfoShortPopup* BattleScene::ShowUnitCard(const engine::Template& prototype,
                                                       const GameData::CreatureMetadata* creature, CreatureStack* stack) {
     if (!creature) return nullptr;
-    if (prototype.empty()) {
-        engine::Log::Error("battle: the scene has no creature card template");
-        return nullptr;
-    }
-    engine::Object* copy = engine::Engine::current().Instantiate(prototype, {0, 0, PopupZ});
-    auto* card = copy ? copy->GetComponent<VoTech::UnitInfoShortPopup>() : nullptr;
-    if (!card) {
-        if (copy) engine::Destroy(copy);
-        engine::Log::Error("battle: the creature card template has no card");
-        return nullptr;
-    }
+    auto* card = CopyWindow<VoTech::UnitInfoShortPopup>(prototype, "creature card");
+    if (!card) return nullptr;
     card->SetCreature(creature, stack);
-    copy->SetActive(true);
+    card->object()->SetActive(true);
     return card;
 }
 
@@ -162,22 +163,13 @@ VoTech::UnitInfoFullPopup* BattleScene::ShowUnitInfoFull(const GameData::Creatur
 VoTech::InfoPopup* BattleScene::ShowInfo(const std::string& title, const std::string& text,
                                          std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle,
                                          const std::string& iconSprite) {
-    if (infoPopupPrototype.empty()) {
-        engine::Log::Error("battle: the scene has no information popup template");
-        return nullptr;
-    }
-    engine::Object* copy = engine::Engine::current().Instantiate(infoPopupPrototype, {0, 0, PopupZ});
-    auto* popup = copy ? copy->GetComponent<VoTech::InfoPopup>() : nullptr;
-    if (!popup) {
-        if (copy) engine::Destroy(copy);
-        engine::Log::Error("battle: the information popup template has no InfoPopup");
-        return nullptr;
-    }
+    auto* popup = CopyWindow<VoTech::InfoPopup>(infoPopupPrototype, "information popup");
+    if (!popup) return nullptr;
     popup->title = title;
     popup->description = text;
     popup->iconSpriteBundle = std::move(iconSpriteBundle);
     popup->iconSprite = iconSprite;
-    copy->SetActive(true);
+    popup->object()->SetActive(true);
     return popup;
 }
 
