@@ -15,6 +15,7 @@ void RegisterBattleHudComponents() {
     ComponentRegistry::Register<BattleSettingsGamepadCursor>("BattleSettingsGamepadCursor");
     ComponentRegistry::Register<HelpButton>("HelpButton");
     ComponentRegistry::Register<RageButton>("RageButton");
+    ComponentRegistry::Register<RageConfigureAnimation>("RageConfigureAnimation");
 }
 
 }  // namespace Kestrava

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "battle/battle_player.h"
+#include "battle/battle_scene.h"
+#include "engine/core/object.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
@@ -67,6 +69,13 @@ void RageButton::Refresh() {
     IsEnabled = visible_ && enabled_ && available_;
     if (VoTech::VoOpacityController* overlay = waiter.get()) overlay->SetOpacity(enabled_ && !available_ ? 1 : 0);
     if (VoTech::VoSprite* f = frame.get()) f->Play(IsEnabled && selected_ ? FrameChosenSprite : FrameSprite);
+}
+
+void RageConfigureAnimation::Play() {
+    engine::Object* effect = burst.get();
+    const BattleScene* battle = BattleScene::current();
+    const RageButton* button = battle ? battle->rageButton.get() : nullptr;
+    if (effect && button) effect->transform().SetPosition(button->transform().position());
 }
 
 }  // namespace Kestrava

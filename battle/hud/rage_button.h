@@ -3,6 +3,7 @@
 // chosen frame, and the gamepad glyph of the button that drops it). The battle shows, hides, enables,
 // disables, selects and unselects it; the hero's side sets the number and whether casting is possible.
 // Every change goes through Refresh, the one place that derives whether the button takes taps.
+// RageConfigureAnimation moves the burst of the rage-gain animation to the button.
 //
 // Scene fields: those of VoSpriteButton, "mainOpacityController", "counterText", "waiter" (an opacity
 // controller), "generateRageAnimation" (a template path), "frame" (optional), "_gamepadIcon".
@@ -15,6 +16,7 @@
 
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
+#include "model/animation/animation_base.h"
 #include "render/buttons/vo_sprite_button.h"
 
 namespace VoTech {
@@ -79,6 +81,22 @@ private:
     bool available_ = true;
     bool selected_ = false;
     std::int32_t value_ = 0;
+};
+
+// One step of the animation that shows rage being gained: it puts its burst effect on the running battle's
+// rage button and reports its event at once.
+//
+// Scene fields: "burst" (an object), "signalEvent".
+class RageConfigureAnimation final : public AnimationBase {
+public:
+    void Fields(engine::FieldSet& f) override { f("burst", burst)("signalEvent", signalEvent); }
+
+    bool isFinished() override { return true; }
+    const std::string* currentEvent() override { return &signalEvent; }
+    void Play() override;
+
+    engine::Ref<engine::Object> burst;
+    std::string signalEvent;
 };
 
 }  // namespace Kestrava

@@ -1,6 +1,7 @@
 // The help, eye and speed toggles and the rage button: their looks and when they take taps.
 #include <gtest/gtest.h>
 
+#include "battle/battle_scene.h"
 #include "tests/battle/hud/hud_fixture.h"
 
 namespace battletest {
@@ -117,6 +118,29 @@ TEST_F(HudTest, TheRageButtonOfASideThatCannotSayIsUnavailable) {
     EXPECT_FALSE(rage->IsEnabled);
     EXPECT_EQ(rage->GetHelp().prefix, "");
     EXPECT_EQ(rage->GetHelp().bundle, nullptr);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(HudTest, TheRageGainStepPutsItsBurstOnTheBattlesRageButton) {
+    rage->transform().SetPosition({-300, -200, 5});
+    auto* battle = engine::Object::Create("Battle")->AddComponent<Kestrava::BattleScene>();
+    ASSERT_EQ(Kestrava::BattleScene::current(), battle);
+    battle->rageButton = engine::Ref<Kestrava::RageButton>(rage);
+    engine::Object* burst = engine::Object::Create("Burst");
+    auto* step = engine::Object::Create("Step")->AddComponent<Kestrava::RageConfigureAnimation>();
+    step->burst = engine::Ref<engine::Object>(burst);
+    step->signalEvent = "rage";
+    step->Play();
+    EXPECT_FLOAT_EQ(burst->transform().position().x, -300);
+    EXPECT_FLOAT_EQ(burst->transform().position().y, -200);
+    EXPECT_TRUE(step->isFinished());
+    ASSERT_NE(step->currentEvent(), nullptr);
+    EXPECT_EQ(*step->currentEvent(), "rage");
 }
 
 }  // namespace
