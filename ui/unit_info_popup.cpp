@@ -1,6 +1,7 @@
 // The short creature card.
 #include "ui/unit_info_popup.h"
 
+#include <any>
 #include <cmath>
 #include <memory>
 
@@ -48,6 +49,21 @@ std::vector<float> UnitInfoShortPopup::StarPositions(std::int32_t level, float c
     for (std::int32_t i = 0; i < level; ++i)
         out.push_back(centre - spacing * 0.5f * static_cast<float>(level - 1) + spacing * static_cast<float>(i));
     return out;
+}
+
+UnitInfoShortPopup::UnitInfoShortPopup() {
+    OnMessage(std::string(SetCreatureMessage), [this](const std::any& argument) {
+        using Kind = Kestrava::GameData::CreatureMetadata;
+        if (const auto* kind = std::any_cast<const Kind*>(&argument)) SetCreature(*kind);
+        else if (const auto* mutableKind = std::any_cast<Kind*>(&argument)) SetCreature(*mutableKind);
+        else engine::Log::Error("creature card: \"SetCreature\" takes a creature kind");
+    });
+    OnMessage(std::string(SetCreatureStackMessage), [this](const std::any& argument) {
+        const auto* stack = std::any_cast<Kestrava::CreatureStack*>(&argument);
+        const Kestrava::Creature* c = stack && *stack ? (*stack)->creature() : nullptr;
+        if (c) SetCreature(c->metadata(), *stack);
+        else engine::Log::Error("creature card: \"SetCreatureStack\" takes a stack with a creature");
+    });
 }
 
 void UnitInfoShortPopup::Fields(engine::FieldSet& f) {

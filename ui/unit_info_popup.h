@@ -3,7 +3,8 @@
 // special ability with a hint card that explains it (or says that it is still locked). The battle shows it
 // for a stack; the army, shop and arena windows for a kind outside any stack.
 //
-// The opener copies the card's template, calls SetCreature and switches it on. Scene fields: "_okButton",
+// The opener copies the card's template, calls SetCreature (or sends the message "SetCreature" with the kind,
+// or "SetCreatureStack" with a stack) and switches it on. Scene fields: "_okButton",
 // "_creatureIcon", "_titleText", "_descriptionText" (engine text meshes, through a VoTextMesh beside them),
 // "_specialText", "_stars" (the centre of the star row), "_starsSpacing", "_starPrototype",
 // "_ablilityOpacity", "_abilityButton", "_unlockedAbilityBackground" (an animation name),
@@ -50,6 +51,12 @@ public:
     static SpecialLine DescribeSpecial(std::string_view special);
     // The x of each of `level` stars centred on `centre`, `spacing` apart; none for a level of 0 or less.
     static std::vector<float> StarPositions(std::int32_t level, float centre, float spacing);
+
+    // Answers the messages SetCreatureMessage, whose argument is a kind (a const CreatureMetadata*), and
+    // SetCreatureStackMessage, whose argument is a stack (a CreatureStack*), shown with its effects.
+    UnitInfoShortPopup();
+    static constexpr std::string_view SetCreatureMessage = "SetCreature";
+    static constexpr std::string_view SetCreatureStackMessage = "SetCreatureStack";
 
     void Fields(engine::FieldSet& f) override;
 

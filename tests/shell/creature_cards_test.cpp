@@ -144,6 +144,26 @@ TEST_F(CreatureCardsTest, EveryKindOfTheContentHasBothCards) {
     for (const auto& line : logged) EXPECT_EQ(line.find("error"), std::string::npos) << line;
 }
 
+TEST_F(CreatureCardsTest, TheBattleOpensACardByMessage) {
+    const CreatureMetadata* kind = CreatureMetadata::Find("Orc");
+    ASSERT_NE(kind, nullptr);
+    engine::Object* o = eng().Instantiate("Popups/UnitInfoFullPopup", engine::Vec3{0, 0, 20});
+    ASSERT_TRUE(o->SendMessage("SetCreature", kind));
+    auto* card = o->GetComponent<UnitInfoFullPopup>();
+    EXPECT_EQ(card->creature(), kind);
+    EXPECT_EQ(card->stack(), nullptr);
+    FramesUntil([card] { return card->isReady(); }, 120);
+    EXPECT_EQ(Text(card->hpText), std::to_string(kind->attributes.maxHitPoints));
+    o->SendMessage("SetCreature", 3);
+    EXPECT_TRUE(Logged("\"SetCreature\" takes a creature kind"));
+
+    Kestrava::CreatureStack* stack = StackOf("Orc");
+    engine::Object* other = eng().Instantiate("Popups/UnitInfoFullPopup", engine::Vec3{0, 0, 20});
+    ASSERT_TRUE(other->SendMessage("SetCreatureStack", stack));
+    EXPECT_EQ(other->GetComponent<UnitInfoFullPopup>()->creature(), kind);
+    EXPECT_EQ(other->GetComponent<UnitInfoFullPopup>()->stack(), stack);
+}
+
 TEST(CreatureCardRulesTest, ASpecialTextOfNothingButADashOrBlanksIsDimmed) {
     for (const char* nothing : {"", "   ", "-", " - \n"}) {
         const auto line = UnitInfoShortPopup::DescribeSpecial(nothing);
