@@ -157,17 +157,7 @@ BattleScene::PlayedStep::~PlayedStep() { engine::Engine::current().time().timeSc
 
 void BattleScene::StartTurnLoop() {
     phase_ = BattleStartUpPhase::TurnLoop;
-    StartRoutine(OpeningStandIn(), "Logic");
-}
-
-// Until the round and turn loop takes over here, the battle opens as the loop's first turn would look: the
-// camera moves to the battle view and the badges show.
-engine::Routine BattleScene::OpeningStandIn() {
-    co_yield engine::WaitSeconds{0.5f};
-    zoomIn = true;
-    co_yield engine::WaitSeconds{0.5f};
-    ShowIndication();
-    engine::Log::Info("battle: round 1 begins");
+    StartRoutine(Logic(), "Logic");
 }
 
 }  // namespace Kestrava

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,9 +35,12 @@
 #include <vector>
 
 #include "battle/battle_player.h"
+#include "battle/battle_state.h"
 #include "battle/result/battle_end_popup.h"
 #include "battle/result/battle_result.h"
 #include "battle/rules/action_map.h"
+#include "battle/rules/board_view.h"
+#include "battle/rules/distances.h"
 #include "battle/rules/initiative_line.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/connection.h"
@@ -66,7 +70,10 @@ namespace Kestrava {
 namespace GameData {
 class CreatureMetadata;
 }
+class ActionBase;
 class ActionButton;
+class Activatable;
+class AnimationSequence;
 class BattleGamepadCursor;
 class BattlePlayer;
 class BattleSettingsGamepadCursor;
@@ -358,6 +365,111 @@ public:
     bool hideHealing = false;
     bool hideWinPopup = false;
 
+    // ---- The round and turn loop (turn_loop.cpp), the decisions and action steps (decisions.cpp) and the
+    // distances on the board (scene_distances.cpp). ----
+
+    // The loop: the opening, then round after round until a side has no living stack.
+    engine::Routine Logic();
+    static std::int32_t CompareCreatureInitiative(IBattleSceneActor& a, IBattleSceneActor& b);
+    void MakeInitiativeLine();
+    void UpdateInitiativeLine();
+    // Runs a decision state as a routine of the battle; with `newTurn` set, the state first hears of the new
+    // actor and the flag is cleared.
+    engine::WaitHandle ProcessState(BattleStateBase* state);
+    engine::WaitHandle ProcessState(BattleStateBase* state, bool& newTurn);
+    // Every living stack looks its default way.
+    void RealignStacks();
+    // The end of the battle: a side has won, or the player left it. The loop stops and the end runs once:
+    // endRoutine when one is set, else the battle's own (Win, or Exit when the player left).
+    void EndBattle(BattlePlayer* winner, bool left);
+    std::function<engine::Routine(BattlePlayer* winner, bool left)> endRoutine;
+    bool battleEnded() const { return battleEnded_; }
+
+    // The decision makers: the player's input, the computer player, the walk of a stack and the hint mode.
+    BattleStateBase* humanState = nullptr;
+    BattleStateBase* computerState = nullptr;
+    MoveStateBase* moveState = nullptr;
+    BattleStateBase* helpState = nullptr;
+    // A running tutorial, and the flag with which it skips the current phase.
+    IBattleTutorial* tutorial = nullptr;
+    bool skipPhase = false;
+
+    // The pending decision and the action steps.
+    BattleScenePlayerAction playerAction = BattleScenePlayerAction::None;
+    engine::Ref<FieldTile> targetTile;
+    engine::Ref<ActionBase> currentAction;
+    // The action of the retaliation being played, else none.
+    engine::Ref<ActionBase> retaliation;
+    engine::Ref<ActionBase> defenseSpell;
+    engine::Routine ProcessDecision();
+    engine::Routine ActionCreatureAction();
+    engine::Routine ActionRetaliate(CreatureStack* target);
+    engine::Routine ActionMoveStack(CreatureStack* stack, FieldTile* target, bool useActionPoints);
+    void AddMoveStackAction(CreatureStack* stack, FieldTile* target, bool useActionPoints);
+    engine::Routine ActionDefenseStance(CreatureStack* stack, bool force);
+    void AddDefenseStanceAction(CreatureStack* stack, bool force);
+    // The activations of the objects on the stack's tile, one after another; none without an object there.
+    engine::Routine CheckTileActions(CreatureStack* stack, AnimationSequence* sequence);
+    engine::Routine ActivateFirstObject(Activatable* activatable, CreatureStack* stack, AnimationSequence* sequence);
+    // Every tile loses its accent and border.
+    void ClearAccents();
+    engine::Routine KillAll();
+    engine::Routine Kill(CreatureStack* stack);
+
+    // The distances on the board, and the acting stack's action map (map()).
+    void CalculateActionMap(std::int32_t pointsLeft);
+    bool TrimPath(std::int32_t& x, std::int32_t& y, std::int32_t pointsLeft);
+    std::unique_ptr<UtilityMap> AcquireUtilityMap();
+    void ReleaseUtilityMap(std::unique_ptr<UtilityMap> utilityMap);
+    void MarkDistance(UtilityMap& utilityMap, std::int32_t x, std::int32_t y, bool passThroughImpassable);
+    std::int32_t GetDistance(IntVector2 a, IntVector2 b, bool passThroughImpassable);
+    std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, bool passThroughImpassable);
+    std::int32_t GetDistance(IntVector2 a, IntVector2 b, IntVector2& prev, bool passThroughImpassable);
+    std::int32_t GetDistance(IntVector2 a, IntVector2 b, std::vector<IntVector2>& path, bool passThroughImpassable);
+    std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t& xBefore,
+                             std::int32_t& yBefore, std::vector<IntVector2>* path, bool passThroughImpassable);
+    std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t trimDistance,
+                             std::int32_t& xTrimmed, std::int32_t& yTrimmed, bool passThroughImpassable);
+
+private:
+    // The loop's parts (turn_loop.cpp).
+    engine::Routine Round();
+    engine::Routine ActorTurn();
+    engine::Routine Turn();
+    engine::Routine DecisionLoop();
+    engine::Routine EffectsPass(CreatureStack* stack, bool beforeTurn);
+    engine::Routine RunTurnScripts(bool start, CreatureStack* stack);
+    // Reports the phase to the tutorial and waits while it asks to.
+    engine::Routine Phase(BattleTutorialPhase phase);
+    // Ends the stack's turn: all its points spent, out of the line, finished.
+    void EndTurn();
+    void RemoveAndFinishActor();
+    // The stacks alive now, in the order of the armies.
+    std::vector<CreatureStack*> LivingStacks() const;
+    // The decision state of the side.
+    BattleStateBase* DecisionStateFor(const BattlePlayer* player) const;
+
+    // The decisions' parts (decisions.cpp).
+    engine::Routine Move();
+    engine::Routine WaitTurn();
+    engine::Routine Defend();
+    engine::Routine Action();
+    engine::Routine Activate();
+    engine::Routine RunActionQueue();
+    void EndTurnBeforeAction();
+    void SelectDefaultAction();
+
+    BoardDistances distances();
+
+    std::deque<engine::Routine> actionQueue_;
+    bool newTurn_ = false;
+    bool logicEndTurn_ = false;
+    bool logicEndBattle_ = false;
+    bool battleEnded_ = false;
+    bool noDecisionStateLogged_ = false;
+    FieldBoardView boardView_;
+    UtilityMapPool utilityMaps_;
+
 protected:
     void DoDestroy() override;
 
@@ -374,7 +486,6 @@ private:
     engine::Routine ShowFirstSightCards();
     // Where the round and turn loop starts, once the start-up is over.
     void StartTurnLoop();
-    engine::Routine OpeningStandIn();
 
     // Interface (scene_interface.cpp).
     VoTech::UnitInfoShortPopup* ShowUnitCard(const engine::Template& prototype, const GameData::CreatureMetadata* creature,

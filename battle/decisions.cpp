@@ -1,0 +1,349 @@
+// The battle carries out the decisions its decision states make: selections, the hint mode, moves, waits,
+// the defence, actions with the steps they queue (the action, the retaliation it provoked, the moves it
+// forced), object activations, leaving the battle and the development kills.
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "battle/battle_scene.h"
+#include "battle/hud/action_button.h"
+#include "battle/hud/help_button.h"
+#include "battle/hud/rage_button.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "model/animation/animation_sequence.h"
+#include "model/board/activatables/activatable.h"
+#include "model/board/creature_stack.h"
+#include "model/board/field.h"
+#include "model/board/field_tile.h"
+#include "model/catalogue/creature_attributes.h"
+#include "model/creatures/creature.h"
+#include "model/creatures/creature_action.h"
+
+namespace Kestrava {
+namespace {
+
+using GameData::CreatureAttributes;
+
+// A hit no stack survives.
+constexpr std::int32_t OverwhelmingDamage = std::numeric_limits<std::int32_t>::max() / 2;
+
+Activatable* FirstActivatable(const FieldTile* tile) {
+    if (!tile) return nullptr;
+    for (const auto& p : tile->placeables())
+        if (auto* activatable = dynamic_cast<Activatable*>(p.get())) return activatable;
+    return nullptr;
+}
+
+bool ReachableStop(const ActionMap& map, const FieldTile* tile) {
+    if (!tile || !map.InGrid(tile->index())) return false;
+    const BattleTileType type = map.at(tile->index()).type;
+    return type == BattleTileType::Move || type == BattleTileType::MoveLast || type == BattleTileType::MoveActivate;
+}
+
+// Holds an animation sequence from the pool for one scope.
+struct HeldSequence {
+    AnimationSequence* sequence = AnimationSequence::Acquire();
+    HeldSequence() = default;
+    HeldSequence(const HeldSequence&) = delete;
+    HeldSequence& operator=(const HeldSequence&) = delete;
+    ~HeldSequence() { sequence->Release(); }
+};
+
+// Overwhelming hits without attacker or action until the stack is dead (a few at most).
+void HitUntilDead(CreatureStack* stack, AnimationSequence* sequence) {
+    const engine::Ref<CreatureStack> victim = stack;
+    const ActionDamage hit{ActionDamageType::Raw, OverwhelmingDamage, OverwhelmingDamage, 0};
+    for (int tries = 0; victim && !victim->isDead && tries < 8; ++tries)
+        victim->TakeActionDamage(nullptr, nullptr, hit, 1.0f, sequence);
+}
+
+}  // namespace
+
+void BattleScene::ClearAccents() {
+    Field* board = field_.get();
+    if (!board) return;
+    for (FieldTile* tile : board->tiles()) {
+        tile->SetAccent(FieldTileAccent::None);
+        tile->SetBorder(FieldTileBorder::None);
+    }
+}
+
+engine::Routine BattleScene::ProcessDecision() {
+    switch (playerAction) {
+        case BattleScenePlayerAction::None: co_return;
+        case BattleScenePlayerAction::SelectSpecialAction: {
+            ActionButton* button = specialButton.get();
+            CreatureAction* special = button ? button->action() : nullptr;
+            if (special && special->IsAvailable()) {
+                button->SetSelected(true);
+                currentAction = special;
+            }
+            if (RageButton* rage = rageButton.get()) rage->Unselect();
+            co_return;
+        }
+        case BattleScenePlayerAction::SelectDefaultAction: SelectDefaultAction(); co_return;
+        case BattleScenePlayerAction::SelectSpell:
+            if (ActionButton* special = specialButton.get()) special->SetSelected(false);
+            if (RageButton* rage = rageButton.get()) rage->Select();
+            if (ActionBase* spell = currentAction.get()) {
+                spell->SetPlayer(currentPlayer_.get());
+                spell->UpdateState();
+            }
+            co_return;
+        case BattleScenePlayerAction::HintMode:
+            ClearAccents();
+            if (HelpButton* help = helpButton.get()) help->SetSelected(true);
+            if (helpState) co_yield ProcessState(helpState, newTurn_);
+            co_return;
+        case BattleScenePlayerAction::Skip: logicEndTurn_ = true; co_return;
+        case BattleScenePlayerAction::KillAll: ClearAccents(); co_yield KillAll(); co_return;
+        case BattleScenePlayerAction::Kill: {
+            ClearAccents();
+            FieldTile* tile = targetTile.get();
+            CreatureStack* victim = tile ? tile->creature.get() : nullptr;
+            targetTile = nullptr;
+            if (victim && !victim->isDead) co_yield Kill(victim);
+            co_return;
+        }
+        default: break;
+    }
+    DisableBottomButtons();
+    switch (playerAction) {
+        case BattleScenePlayerAction::Exit:
+            EndBattle(cpuPlayer(), true);
+            logicEndBattle_ = true;
+            co_return;
+        case BattleScenePlayerAction::Move: co_yield Move(); co_return;
+        case BattleScenePlayerAction::Wait: co_yield WaitTurn(); co_return;
+        case BattleScenePlayerAction::Defend: co_yield Defend(); co_return;
+        case BattleScenePlayerAction::Action: co_yield Action(); co_return;
+        case BattleScenePlayerAction::Activate: co_yield Activate(); co_return;
+        default: co_return;
+    }
+}
+
+engine::Routine BattleScene::Move() {
+    const PlayedStep step(*this);
+    CreatureStack* stack = currentStack.get();
+    // Only a tile the action map reaches within the points left is a place to walk to.
+    if (!stack || !ReachableStop(map_, targetTile.get())) {
+        engine::Log::Warning("battle: a move to a tile out of reach is ignored");
+        co_return;
+    }
+    co_yield engine::NextFrame{};
+    if (moveState) {
+        moveState->useActionPoints = true;
+        co_yield ProcessState(moveState);
+    } else {
+        engine::Log::Error("battle: no walk state, so the stack stays where it is");
+    }
+    if (stack->actionPointsSpent >= stack->GetEffectiveAttributes().effectiveSpeed()) {
+        RemoveAndFinishActor();
+        logicEndTurn_ = true;
+    }
+}
+
+engine::Routine BattleScene::WaitTurn() {
+    CreatureStack* stack = currentStack.get();
+    if (!stack) co_return;
+    if ((currentActor && currentActor->actorType() == BattleSceneActorType::InstantCreature) || stack->isWaiting) {
+        co_yield Defend();
+        co_return;
+    }
+    ClearAccents();
+    logicEndTurn_ = true;
+    stack->isWaiting = true;
+}
+
+engine::Routine BattleScene::Defend() {
+    CreatureStack* stack = currentStack.get();
+    if (!stack) co_return;
+    targetTile = stack->tile();
+    currentAction = defenseSpell.get();
+    stack->actionPointsSpent = stack->GetEffectiveAttributes().effectiveSpeed();
+    ClearAccents();
+    if (ActionBase* spell = defenseSpell.get()) {
+        spell->SetOwner(stack);
+        spell->UpdateState();
+        const PlayedStep step(*this);
+        co_yield engine::NextFrame{};
+        if (engine::Routine stance = spell->Logic(targetTile.get()); stance.valid()) co_yield std::move(stance);
+    }
+    RemoveAndFinishActor();
+    logicEndTurn_ = true;
+}
+
+void BattleScene::EndTurnBeforeAction() {
+    CreatureStack* stack = currentStack.get();
+    initiativeLine_.Remove(currentActor);
+    if (stack) stack->actionPointsSpent = stack->GetEffectiveAttributes().effectiveSpeed();
+    if (currentActor) currentActor->FinishTurn();
+}
+
+engine::Routine BattleScene::Action() {
+    const PlayedStep step(*this);
+    ActionBase* action = currentAction.get();
+    if (!action) co_return;
+    ClearAccents();
+    logicEndTurn_ = action->Consume() || logicEndTurn_;
+    if (BattlePlayer* side = twoPlayer ? currentPlayer_.get() : userPlayer()) side->RefreshSpecialButton();
+    if (logicEndTurn_) EndTurnBeforeAction();
+    const bool heroSpell = action->owner() == nullptr;
+    co_yield engine::NextFrame{};
+    actionQueue_.clear();
+    actionQueue_.push_back(ActionCreatureAction());
+    co_yield RunActionQueue();
+    UpdateInitiativeLine();
+    if (!logicEndTurn_ || heroSpell) SelectDefaultAction();
+}
+
+engine::Routine BattleScene::RunActionQueue() {
+    while (!actionQueue_.empty()) {
+        engine::Routine step = std::move(actionQueue_.front());
+        actionQueue_.pop_front();
+        if (step.valid()) co_yield std::move(step);
+    }
+}
+
+engine::Routine BattleScene::ActionCreatureAction() {
+    FieldTile* tile = targetTile.get();
+    CreatureStack* target = tile ? tile->creature.get() : nullptr;
+    if (ActionBase* action = currentAction.get())
+        if (engine::Routine logic = action->Logic(tile); logic.valid()) co_yield std::move(logic);
+    actionQueue_.push_back(ActionRetaliate(target));
+}
+
+engine::Routine BattleScene::ActionRetaliate(CreatureStack* target) {
+    const engine::Ref<CreatureStack> held = target;
+    if (!held || target->isDead) co_return;
+    const FieldTile* tile = targetTile.get();
+    if (!tile || !tile->creature.Is(target)) co_return;
+    ActionBase* action = currentAction.get();
+    CreatureStack* attacker = currentStack.get();
+    if (!action || !attacker || action->owner() != attacker) co_return;
+    if (target->GetEffectiveAttributes().IsSet(CreatureAttributes::CantRetaliate)) co_return;
+    if (attacker->isDead || attacker->GetEffectiveAttributes().IsSet(CreatureAttributes::NoEnemyRetaliation)) co_return;
+    CreatureAction* answer = target->Retaliate(attacker);
+    if (!answer) co_return;
+    answer->Consume();
+    retaliation = answer;
+    if (engine::Routine logic = answer->Logic(attacker->tile()); logic.valid()) co_yield std::move(logic);
+    retaliation = nullptr;
+}
+
+engine::Routine BattleScene::ActionMoveStack(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
+    if (!engine::Ref<CreatureStack>(stack) || stack->isDead || !target || !target->IsFreeForCreature(stack->creature()))
+        co_return;
+    const engine::Ref<CreatureStack> keptStack = currentStack;
+    const engine::Ref<FieldTile> keptTile = targetTile;
+    const engine::Ref<BattlePlayer> keptPlayer = currentPlayer_;
+    IBattleSceneActor* keptActor = currentActor;
+    currentStack = stack;
+    currentPlayer_ = dynamic_cast<BattlePlayer*>(stack->player());
+    currentActor = stack;
+    targetTile = target;
+    if (moveState) {
+        moveState->useActionPoints = useActionPoints;
+        co_yield ProcessState(moveState);
+        moveState->useActionPoints = true;
+    }
+    currentStack = keptStack;
+    targetTile = keptTile;
+    currentPlayer_ = keptPlayer;
+    currentActor = keptActor;
+}
+
+void BattleScene::AddMoveStackAction(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
+    actionQueue_.push_back(ActionMoveStack(stack, target, useActionPoints));
+}
+
+engine::Routine BattleScene::ActionDefenseStance(CreatureStack* stack, bool force) {
+    if (!engine::Ref<CreatureStack>(stack) || stack->isDead) co_return;
+    if (!force && std::any_of(stack->effects.begin(), stack->effects.end(),
+                              [](const auto& effect) { return effect && effect->id() == "StandardDefense"; }))
+        co_return;
+    const engine::Ref<CreatureStack> keptStack = currentStack;
+    const engine::Ref<FieldTile> keptTile = targetTile;
+    const engine::Ref<BattlePlayer> keptPlayer = currentPlayer_;
+    const engine::Ref<ActionBase> keptAction = currentAction;
+    IBattleSceneActor* keptActor = currentActor;
+    currentStack = stack;
+    currentPlayer_ = dynamic_cast<BattlePlayer*>(stack->player());
+    currentActor = stack;
+    targetTile = stack->tile();
+    currentAction = defenseSpell.get();
+    stack->actionPointsSpent = stack->GetEffectiveAttributes().effectiveSpeed();
+    if (ActionBase* spell = defenseSpell.get()) {
+        spell->SetOwner(stack);
+        spell->UpdateState();
+        if (engine::Routine stance = spell->Logic(targetTile.get()); stance.valid()) co_yield std::move(stance);
+    }
+    initiativeLine_.Remove(stack);
+    stack->FinishTurn();
+    currentStack = keptStack;
+    targetTile = keptTile;
+    currentPlayer_ = keptPlayer;
+    currentAction = keptAction;
+    currentActor = keptActor;
+}
+
+void BattleScene::AddDefenseStanceAction(CreatureStack* stack, bool force) {
+    actionQueue_.push_back(ActionDefenseStance(stack, force));
+}
+
+engine::Routine BattleScene::Activate() {
+    const PlayedStep step(*this);
+    Activatable* activatable = FirstActivatable(targetTile.get());
+    CreatureStack* stack = currentStack.get();
+    if (!activatable || !stack) co_return;
+    ClearAccents();
+    EndTurnBeforeAction();
+    co_yield engine::NextFrame{};
+    {
+        const HeldSequence held;
+        if (engine::Routine activation = activatable->Activate(held.sequence, stack); activation.valid())
+            co_yield std::move(activation);
+        co_yield held.sequence->Run();
+    }
+    logicEndTurn_ = true;
+}
+
+engine::Routine BattleScene::ActivateFirstObject(Activatable* activatable, CreatureStack* stack, AnimationSequence* sequence) {
+    const engine::Ref<CreatureStack> held = stack;
+    engine::Ref<Activatable> current = activatable;
+    while (Activatable* object = current.get()) {
+        if (engine::Routine activation = object->Activate(sequence, stack); activation.valid()) co_yield std::move(activation);
+        if (!held) co_return;
+        Activatable* next = FirstActivatable(stack->tile());
+        if (!next || next == object) co_return;
+        current = next;
+    }
+}
+
+engine::Routine BattleScene::CheckTileActions(CreatureStack* stack, AnimationSequence* sequence) {
+    Activatable* first = stack ? FirstActivatable(stack->tile()) : nullptr;
+    if (!first) return {};
+    return ActivateFirstObject(first, stack, sequence);
+}
+
+engine::Routine BattleScene::KillAll() {
+    const PlayedStep step(*this);
+    co_yield engine::NextFrame{};
+    const HeldSequence held;
+    BattlePlayer* computer = cpuPlayer();
+    // A copy: the dead leave the living army.
+    const std::vector<CreatureStack*> living = computer ? computer->aliveArmy() : std::vector<CreatureStack*>{};
+    for (CreatureStack* stack : living) HitUntilDead(stack, held.sequence);
+    co_yield held.sequence->Run();
+}
+
+engine::Routine BattleScene::Kill(CreatureStack* stack) {
+    const PlayedStep step(*this);
+    co_yield engine::NextFrame{};
+    const HeldSequence held;
+    HitUntilDead(stack, held.sequence);
+    co_yield held.sequence->Run();
+}
+
+}  // namespace Kestrava
