@@ -14,6 +14,7 @@
 #include "framework/sound/vo_sound_manager.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
+#include "model/creatures/creature_action.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
 #include "render/buttons/vo_sprite_button.h"
@@ -72,7 +73,7 @@ void BattleScene::Fields(engine::FieldSet& f) {
         "evasionIndicatorPrototype", evasionIndicatorPrototype)(
         "creatureStackIndicationPrototype", creatureStackIndicationPrototype)(
         "creatureCountAnimationPrototype", creatureCountAnimationPrototype)(
-        "creatureHitAnimationPrototype", creatureHitAnimationPrototype)("waitAnimation", waitAnimation)(
+        "creatureHitAnimationPrototype", creatureHitAnimationPrototype)("waitAnimation", waitAnimation)("defenseSpell", defenseSpell)(
         "unitInfoPopupPrototype", unitInfoPopupPrototype)("unitInfoFullPopupPrototype", unitInfoFullPopupPrototype)(
         "infoPopupPrototype", infoPopupPrototype)("chatPrototype", chatPrototype)(
         "tutorialMessagePrototype", tutorialMessagePrototype)(

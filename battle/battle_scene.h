@@ -411,6 +411,9 @@ public:
     // The activations of the objects on the stack's tile, one after another; none without an object there.
     engine::Routine CheckTileActions(CreatureStack* stack, AnimationSequence* sequence);
     engine::Routine ActivateFirstObject(Activatable* activatable, CreatureStack* stack, AnimationSequence* sequence);
+    // Has the sequence wait for the activations on the stack's tile, run as a routine of the battle (a stack
+    // that stops, is teleported or appears on a tile).
+    void AnimateTileActions(CreatureStack* stack, AnimationSequence* sequence);
     // Every tile loses its accent and border.
     void ClearAccents();
     engine::Routine KillAll();

@@ -9,9 +9,12 @@
 #include "battle/hud/action_button.h"
 #include "battle/hud/help_button.h"
 #include "battle/hud/rage_button.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "model/animation/animation_base.h"
 #include "model/animation/animation_sequence.h"
+#include "model/animation/enumerator_animation.h"
 #include "model/board/activatables/activatable.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
@@ -57,6 +60,27 @@ void HitUntilDead(CreatureStack* stack, AnimationSequence* sequence) {
     for (int tries = 0; victim && !victim->isDead && tries < 8; ++tries)
         victim->TakeActionDamage(nullptr, nullptr, hit, 1.0f, sequence);
 }
+
+// Sets the defence spell's animation aside while it runs, without any for a creature that waits and defends
+// without one, and puts it back however the run ends.
+class SpellAnimationAside {
+public:
+    SpellAnimationAside(ActionBase* spell, const CreatureStack* stack) : spell_(dynamic_cast<AnimatedActionBase*>(spell)) {
+        if (!spell_) return;
+        kept_ = spell_->actionAnimation;
+        const Creature* creature = stack ? stack->creature() : nullptr;
+        if (creature && creature->hideWaitAndDefend) spell_->actionAnimation = nullptr;
+    }
+    ~SpellAnimationAside() {
+        if (AnimatedActionBase* spell = spell_.get()) spell->actionAnimation = kept_;
+    }
+    SpellAnimationAside(const SpellAnimationAside&) = delete;
+    SpellAnimationAside& operator=(const SpellAnimationAside&) = delete;
+
+private:
+    engine::Ref<AnimatedActionBase> spell_;
+    engine::Ref<AnimationBase> kept_;
+};
 
 }  // namespace
 
@@ -154,6 +178,21 @@ engine::Routine BattleScene::WaitTurn() {
     ClearAccents();
     logicEndTurn_ = true;
     stack->isWaiting = true;
+    const Creature* creature = stack->creature();
+    if ((creature && creature->hideWaitAndDefend) || waitAnimation.empty()) co_return;
+    const PlayedStep step(*this);
+    co_yield engine::NextFrame{};
+    FieldTile* tile = stack->tile();
+    const engine::Vec3 at = tile ? tile->transform().position() : stack->transform().position();
+    const engine::Ref<engine::Object> made = engine::Engine::current().Instantiate(waitAnimation, at);
+    AnimationBase* animation = made ? made->GetComponentInChildren<AnimationBase>(true) : nullptr;
+    if (animation) {
+        animation->SetTarget(tile);
+        animation->Play();
+        const engine::Ref<AnimationBase> playing = animation;
+        while (playing && !playing->isFinished()) co_yield engine::NextFrame{};
+    }
+    if (engine::Object* copy = made.get()) engine::Destroy(copy);
 }
 
 engine::Routine BattleScene::Defend() {
@@ -166,6 +205,7 @@ engine::Routine BattleScene::Defend() {
     if (ActionBase* spell = defenseSpell.get()) {
         spell->SetOwner(stack);
         spell->UpdateState();
+        const SpellAnimationAside aside(spell, stack);
         const PlayedStep step(*this);
         co_yield engine::NextFrame{};
         if (engine::Routine stance = spell->Logic(targetTile.get()); stance.valid()) co_yield std::move(stance);
@@ -223,6 +263,7 @@ engine::Routine BattleScene::ActionRetaliate(CreatureStack* target) {
     CreatureStack* attacker = currentStack.get();
     if (!action || !attacker || action->owner() != attacker) co_return;
     if (target->GetEffectiveAttributes().IsSet(CreatureAttributes::CantRetaliate)) co_return;
+    if (!action->CanProvokeRetaliation(target)) co_return;
     if (attacker->isDead || attacker->GetEffectiveAttributes().IsSet(CreatureAttributes::NoEnemyRetaliation)) co_return;
     CreatureAction* answer = target->Retaliate(attacker);
     if (!answer) co_return;
@@ -277,6 +318,7 @@ engine::Routine BattleScene::ActionDefenseStance(CreatureStack* stack, bool forc
     if (ActionBase* spell = defenseSpell.get()) {
         spell->SetOwner(stack);
         spell->UpdateState();
+        const SpellAnimationAside aside(spell, stack);
         if (engine::Routine stance = spell->Logic(targetTile.get()); stance.valid()) co_yield std::move(stance);
     }
     initiativeLine_.Remove(stack);
@@ -325,6 +367,15 @@ engine::Routine BattleScene::CheckTileActions(CreatureStack* stack, AnimationSeq
     Activatable* first = stack ? FirstActivatable(stack->tile()) : nullptr;
     if (!first) return {};
     return ActivateFirstObject(first, stack, sequence);
+}
+
+void BattleScene::AnimateTileActions(CreatureStack* stack, AnimationSequence* sequence) {
+    engine::Routine activations = CheckTileActions(stack, sequence);
+    if (!activations.valid() || !sequence) return;
+    EnumeratorAnimation* wait = EnumeratorAnimation::Acquire(std::move(activations));
+    sequence->Monitor(wait);
+    StartRoutine(wait->Run(), "TileActions");
+    wait->Release();
 }
 
 engine::Routine BattleScene::KillAll() {

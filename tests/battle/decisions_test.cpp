@@ -7,7 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "model/animation/delay_animation.h"
 #include "model/catalogue/creature_attributes.h"
+#include "model/creatures/creature_action.h"
 #include "tests/battle/scripted_battle.h"
 
 namespace {
@@ -18,6 +20,7 @@ using Kestrava::GameData::CreatureAttributes;
 using scriptedbattle::Blow;
 using scriptedbattle::Decision;
 using scriptedbattle::Log;
+using scriptedbattle::NameOf;
 using scriptedbattle::ScriptedState;
 using A = BattleScenePlayerAction;
 using VoTech::IntVector2;
@@ -199,6 +202,45 @@ TEST_F(DecisionsTest, AMoveThatLeavesPointsKeepsTheTurnWithAFreshMap) {
     EXPECT_EQ(walksFromOwnTile, 2);
     // The blow ended the turn: every point is spent before it plays.
     EXPECT_EQ(spentAtBlow, 3);
+}
+
+// The defence spell: it runs on the defending stack's own tile with the stack as its owner, its animation
+// set aside for a creature that defends without one and put back afterwards.
+class DefenceSpell final : public Kestrava::AnimatedActionBase {
+public:
+    engine::Routine Logic(Kestrava::FieldTile* tile) override {
+        log->push_back(NameOf(owner()) + " takes the stance on " + (tile ? tile->index().ToString() : "no tile") +
+                       (actionAnimation ? " with its animation" : " without an animation"));
+        co_return;
+    }
+    Log* log = nullptr;
+};
+
+TEST_F(DecisionsTest, TheDefenceSpellRunsOnTheStacksTileAndHidesItsAnimationForCreaturesThatHideIt) {
+    Slot("Knights", heroSide, {1, 1}, 8, 2);
+    Slot("Orcs", enemySide, {3, 1}, 6, 2);
+    engine::Object* spellObject = engine::Object::Create("Defence");
+    auto* spell = spellObject->AddComponent<DefenceSpell>();
+    spell->log = &log;
+    auto* mark = engine::Object::Create("Mark")->AddComponent<Kestrava::DelayAnimation>();
+    spell->actionAnimation = mark;
+    scene->defenseSpell = spell;
+    human = std::make_unique<ScriptedState>(log, std::deque<Decision>{{A::Defend}, {A::Exit}});
+    computer = std::make_unique<ScriptedState>(log, std::deque<Decision>{{A::Defend}});
+    Begin();
+    CreatureStack* orcs = StackNamed("Orcs");
+    orcs->creature()->hideWaitAndDefend = true;
+    Quiet();
+    RunToEnd();
+    EXPECT_EQ(log, (Log{
+                       "R1 Knights defends",
+                       "Knights takes the stance on (1, 1) with its animation",
+                       "R1 Orcs defends",
+                       "Orcs takes the stance on (3, 1) without an animation",
+                       "R2 Knights decides 1",
+                       "end: left",
+                   }));
+    EXPECT_EQ(spell->actionAnimation.get(), mark);
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ public:
         return tile && tile->creature ? Kestrava::ActionTargetCheckInfo::Action : Kestrava::ActionTargetCheckInfo::None;
     }
     bool Consume() override { return endsTurn; }
+    bool CanRetaliate() override { return true; }
+    bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return true; }
 
     bool kills = true;
     bool mutual = false;
