@@ -18,15 +18,6 @@
 #include "model/creatures/action_effects.h"
 
 namespace Kestrava {
-namespace {
-
-std::int32_t Distance(const FieldTile* a, const FieldTile* b) {
-    const IBattleScene* battle = BattleSeam::current();
-    if (battle) return battle->TileDistance(a, b, true);
-    return a && b ? Hex::Distance(a->index(), b->index()) : std::numeric_limits<std::int32_t>::max();
-}
-
-}  // namespace
 
 void ActionRanged::Fields(engine::FieldSet& f) {
     LegacyCreatureAction::Fields(f);
@@ -75,7 +66,7 @@ ActionTargetCheckInfo ActionRanged::CheckTarget(FieldTile* tile) {
     if (check != ActionTargetCheckInfo::Action) return check;
     if (meleeRule && proximityDamageFactor < 1) return ActionTargetCheckInfo::ActionHalf;
     if (rangeAccurate <= 0) return ActionTargetCheckInfo::Action;
-    const std::int32_t d = Distance(tile, self ? self->tile() : nullptr);
+    const std::int32_t d = BattleSeam::TileDistance(tile, self ? self->tile() : nullptr);
     return d > rangeAccurate ? ActionTargetCheckInfo::ActionHalf : ActionTargetCheckInfo::Action;
 }
 
@@ -157,31 +148,20 @@ std::int32_t ActionRanged::GetRangedDistance(FieldTile* tile, bool checkRange, F
         from = start;
         return 0;
     }
-    std::queue<FieldTile*> queue;
-    grid.at(start->index()) = {true, 0};
-    queue.push(start);
-    while (!queue.empty()) {
-        FieldTile* p = queue.front();
-        queue.pop();
-        const std::int32_t count = grid.at(p->index()).value;
-        for (FieldTile* next : p->neighbours()) {
-            SearchGrid::Cell& cell = grid.at(next->index());
-            if (cell.marked || !next->isPassableThrough()) continue;
-            if (shootsFrom(cell.value) && next->IsFreeFor(self)) {
-                from = next;
-                return count + 1;
-            }
-            cell = {true, count + 1};
-            queue.push(next);
-        }
-    }
-    return -1;
+    const BoardSearch::Found found = BoardSearch::Walk(grid, start, [&](FieldTile*, FieldTile* next, std::int32_t) {
+        if (!next->isPassableThrough()) return BoardSearch::Step::Skip;
+        // Its value from the marks above is read before the walk writes its steps there.
+        if (shootsFrom(grid.at(next->index()).value) && next->IsFreeFor(self)) return BoardSearch::Step::Found;
+        return BoardSearch::Step::Enter;
+    });
+    from = found.next;
+    return found.next ? found.count + 1 : -1;
 }
 
 float ActionRanged::DamageFactorAt(const FieldTile* tile) const {
     if (inProximity_) return proximityDamageFactor;
     const CreatureStack* self = owner();
-    if (self && rangeAccurate > 0 && Distance(self->tile(), tile) > rangeAccurate) return 0.5f;
+    if (self && rangeAccurate > 0 && BattleSeam::TileDistance(self->tile(), tile) > rangeAccurate) return 0.5f;
     return 1;
 }
 

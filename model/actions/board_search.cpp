@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <queue>
 
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
@@ -49,31 +48,13 @@ std::int32_t MeleeReach(CreatureStack* owner, const FieldTile* target, FieldTile
     const Field* board = start ? start->field.get() : nullptr;
     if (!target || !board) return -1;
     SearchGrid grid(*board);
-    std::queue<FieldTile*> queue;
-    grid.at(start->index()) = {true, 0};
-    queue.push(start);
-    while (!queue.empty()) {
-        FieldTile* p = queue.front();
-        queue.pop();
-        const std::int32_t count = grid.at(p->index()).value;
-        for (const VoTech::IntVector2 direction : Hex::Directions) {
-            const VoTech::IntVector2 n = p->index() + direction;
-            if (n == target->index()) {
-                if (p->IsFreeFor(owner)) {
-                    from = p;
-                    return count;
-                }
-                continue;
-            }
-            FieldTile* next = board->GetTileAtIndex(n);
-            if (!next || !next->isPassableThrough()) continue;
-            SearchGrid::Cell& cell = grid.at(n);
-            if (cell.marked) continue;
-            cell = {true, count + 1};
-            queue.push(next);
-        }
-    }
-    return -1;
+    const Found found = Walk(grid, start, [&](FieldTile* p, FieldTile* next, std::int32_t) {
+        // The target is never entered: a free tile next to it ends the walk.
+        if (next == target) return p->IsFreeFor(owner) ? Step::Found : Step::Skip;
+        return next->isPassableThrough() ? Step::Enter : Step::Skip;
+    });
+    from = found.tile;
+    return found.count;
 }
 
 }  // namespace BoardSearch

@@ -40,6 +40,20 @@ private:
 
 namespace BoardSearch {
 
+// What a walk does with a neighbour of a tile it has taken.
+enum class Step { Skip, Enter, Found };
+struct Found {
+    FieldTile* tile = nullptr;  // the tile taken when the walk ended
+    FieldTile* next = nullptr;  // its neighbour that ended it
+    std::int32_t count = -1;    // the steps to `tile`; -1 when nothing was found
+};
+// Breadth-first from the tile over the grid (the start marked with 0 steps): each unmarked neighbour of a
+// taken tile, in direction order, is handed to `step`, which may end the walk there, enter the neighbour
+// (marked with one step more and taken later) or pass it by. The cells' values are read by `step` before a
+// neighbour is entered.
+template <class StepFn>
+Found Walk(SearchGrid& grid, FieldTile* start, StepFn step);
+
 // The steps the owner walks to strike the target tile from a free neighbour of it: a breadth-first search
 // from the owner's tile through passable tiles, neighbours in direction order; the first tile next to the
 // target that is free for the owner (its own tile counts) answers with its step count and is `from`. -1 and
@@ -52,3 +66,6 @@ bool Adjacent(const FieldTile* a, const FieldTile* b);
 }  // namespace BoardSearch
 
 }  // namespace Kestrava
+
+#include "model/actions/board_search_walk.h"
+

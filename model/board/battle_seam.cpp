@@ -16,6 +16,12 @@ std::int32_t IBattleScene::TileDistance(const FieldTile* a, const FieldTile* b, 
     return Hex::Distance(a->index(), b->index());
 }
 
+std::int32_t BattleSeam::TileDistance(const FieldTile* a, const FieldTile* b) {
+    if (const IBattleScene* battle = current()) return battle->TileDistance(a, b, true);
+    if (!a || !b) return std::numeric_limits<std::int32_t>::max();
+    return Hex::Distance(a->index(), b->index());
+}
+
 std::vector<CreatureStack*> IBattleScene::AliveStacks() const {
     std::vector<CreatureStack*> alive;
     if (const Field* board = field())

@@ -126,6 +126,9 @@ public:
 class BattleSeam {
 public:
     static IBattleScene* current() { return current_; }
+    // The hex steps between two tiles over every tile, as the running battle counts them (the plain steps
+    // outside a battle).
+    static std::int32_t TileDistance(const FieldTile* a, const FieldTile* b);
     [[nodiscard]] static engine::Connection Bind(IBattleScene& scene) {
         current_ = &scene;
         return engine::Connection([bound = &scene] {

@@ -31,12 +31,6 @@ private:
     bool& flag_;
 };
 
-std::int32_t Distance(const FieldTile* a, const FieldTile* b) {
-    if (const IBattleScene* battle = BattleSeam::current()) return battle->TileDistance(a, b, true);
-    if (!a || !b) return std::numeric_limits<std::int32_t>::max();
-    return Hex::Distance(a->index(), b->index());
-}
-
 }  // namespace
 
 // ActionBase
@@ -333,7 +327,7 @@ bool LegacyCreatureAction::CreatureMatches(const CreatureStack* stack) const {
 ActionTargetCheckInfo LegacyCreatureAction::CheckTarget(FieldTile* tile) {
     if (!tile) return ActionTargetCheckInfo::None;
     if (const CreatureStack* self = owner(); self && (range >= 0 || rangeMin > 0)) {
-        const std::int32_t d = Distance(tile, self->tile());
+        const std::int32_t d = BattleSeam::TileDistance(tile, self->tile());
         if (d < rangeMin) return ActionTargetCheckInfo::None;
         if (range >= 0 && d > range) return ActionTargetCheckInfo::None;
     }
