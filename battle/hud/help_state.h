@@ -5,13 +5,15 @@
 // same creature chooses again. The tap on the help button that started hint mode is not taken for the tap
 // that ends it.
 //
-// It is one of the battle's decision states: the battle sets `scene` and runs Logic to its end.
+// It is one of the battle's decision states: the battle sets `scene` and runs Logic to its end (the battle's
+// `helpState`).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/battle_state.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "framework/input/vo_input_types.h"
@@ -37,7 +39,7 @@ public:
     virtual FieldTile* hoverTile() const = 0;
 };
 
-class HelpState {
+class HelpState final : public BattleStateBase {
 public:
     static HelpState& instance();
 
@@ -52,12 +54,9 @@ public:
     // nothing (empty texts, no icon).
     Help ConfigureHelp(const VoTech::VoButtonBase& button) const;
 
-    void NewCreature() {}
-    engine::Routine Logic();
+    engine::Routine Logic() override;
     void OnInputModeChanged(VoTech::VoInputManager* manager, VoTech::VoInputMode from, VoTech::VoInputMode to);
 
-    // The battle that runs hint mode, set before each run.
-    BattleScene* scene = nullptr;
     // The player's input state, when there is one.
     IHintModeInput* input = nullptr;
 
