@@ -53,8 +53,8 @@ public:
                                        bool /*critical*/, AnimationSequence* /*sequence*/) {}
     virtual void OnCreatureDamageDealt(CreatureStack* /*dealer*/, ActionBase* /*action*/, CreatureStack* /*receiver*/,
                                        bool /*critical*/, AnimationSequence* /*sequence*/) {}
-    virtual bool CheckSpellAvailable(Spell* /*spell*/) { return false; }
-    virtual void ConsumeSpell(Spell* /*spell*/) {}
+    bool CheckSpellAvailable(Spell* /*spell*/) override { return false; }
+    void ConsumeSpell(Spell* /*spell*/) override {}
     // A routine the battle runs to its end before the next side's; an empty one (none) by default.
     virtual engine::Routine StartNewTurn() { return {}; }
     virtual void AddCreatureEffects(CreatureStack* /*stack*/) {}

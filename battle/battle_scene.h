@@ -405,7 +405,7 @@ public:
     engine::Routine ActionCreatureAction();
     engine::Routine ActionRetaliate(CreatureStack* target);
     engine::Routine ActionMoveStack(CreatureStack* stack, FieldTile* target, bool useActionPoints);
-    void AddMoveStackAction(CreatureStack* stack, FieldTile* target, bool useActionPoints);
+    void AddMoveStackAction(CreatureStack* stack, FieldTile* target, bool useActionPoints) override;
     engine::Routine ActionDefenseStance(CreatureStack* stack, bool force);
     void AddDefenseStanceAction(CreatureStack* stack, bool force);
     // The activations of the objects on the stack's tile, one after another; none without an object there.
