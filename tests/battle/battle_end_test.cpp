@@ -393,4 +393,31 @@ TEST_F(BattleEndTest, LeavingInTheFirstRoundRunsTheExitAndReturnHooksButNoResult
     EXPECT_TRUE(Logged("battle: returning to worldmap"));
 }
 
+TEST_F(BattleEndTest, TheRoundLoopEndsTheBattleOnceASideHasNoLivingStack) {
+    BattleScene* battle = LoadForest();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
+    Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
+    ASSERT_GE(FramesUntil([&] { return battle->winPopup.get() != nullptr; }), 0);
+    EXPECT_TRUE(battle->hasEnded());
+    EXPECT_TRUE(BattleResult::current().win);
+    EXPECT_EQ(Notifications(*Save::Current()).dump(), R"([{"win":true}])");
+}
+
+TEST_F(BattleEndTest, LeavingAfterTheFirstRoundIsAFullDefeat) {
+    BattleScene* battle = LoadForest();
+    ASSERT_NE(battle, nullptr);
+    // Without decision states every stack defends, a frame a turn, and the rounds go by.
+    ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 2; }), 0);
+    Settle(enemy(battle), {{4, 0}, {4, 4}, {5, 0}, {3, 3}});
+    const std::int32_t round = battle->currentRound();
+    battle->Exit();
+    ASSERT_NE(battle->winPopup.get(), nullptr);
+    EXPECT_FALSE(BattleResult::current().win);
+    EXPECT_EQ(BattleResult::current().xp, 31);
+    EXPECT_EQ(Save::Current()->Player().xp(), 31);
+    EXPECT_EQ(Notifications(*Save::Current()).dump(),
+              R"([{"win":false,"gold":10,"round":)" + std::to_string(round) + "}]");
+}
+
 }  // namespace
