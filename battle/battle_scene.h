@@ -461,6 +461,17 @@ private:
     engine::Routine RunActionQueue();
     void EndTurnBeforeAction();
     void SelectDefaultAction();
+    // What a step that acts for another stack replaces, and puts back when it ends.
+    struct KeptTurn {
+        engine::Ref<CreatureStack> stack;
+        engine::Ref<FieldTile> tile;
+        engine::Ref<BattlePlayer> player;
+        engine::Ref<ActionBase> action;
+        IBattleSceneActor* actor = nullptr;
+    };
+    // Makes the stack the acting one, with its side and the target tile.
+    KeptTurn MakeCurrent(CreatureStack* stack, FieldTile* target);
+    void Restore(const KeptTurn& kept);
 
     BoardDistances distances();
 

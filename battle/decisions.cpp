@@ -273,26 +273,33 @@ engine::Routine BattleScene::ActionRetaliate(CreatureStack* target) {
     retaliation = nullptr;
 }
 
-engine::Routine BattleScene::ActionMoveStack(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
-    if (!engine::Ref<CreatureStack>(stack) || stack->isDead || !target || !target->IsFreeForCreature(stack->creature()))
-        co_return;
-    const engine::Ref<CreatureStack> keptStack = currentStack;
-    const engine::Ref<FieldTile> keptTile = targetTile;
-    const engine::Ref<BattlePlayer> keptPlayer = currentPlayer_;
-    IBattleSceneActor* keptActor = currentActor;
+BattleScene::KeptTurn BattleScene::MakeCurrent(CreatureStack* stack, FieldTile* target) {
+    KeptTurn kept{currentStack, targetTile, currentPlayer_, currentAction, currentActor};
     currentStack = stack;
     currentPlayer_ = dynamic_cast<BattlePlayer*>(stack->player());
     currentActor = stack;
     targetTile = target;
+    return kept;
+}
+
+void BattleScene::Restore(const KeptTurn& kept) {
+    currentStack = kept.stack;
+    targetTile = kept.tile;
+    currentPlayer_ = kept.player;
+    currentAction = kept.action;
+    currentActor = kept.actor;
+}
+
+engine::Routine BattleScene::ActionMoveStack(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
+    if (!engine::Ref<CreatureStack>(stack) || stack->isDead || !target || !target->IsFreeForCreature(stack->creature()))
+        co_return;
+    const KeptTurn kept = MakeCurrent(stack, target);
     if (moveState) {
         moveState->useActionPoints = useActionPoints;
         co_yield ProcessState(moveState);
         moveState->useActionPoints = true;
     }
-    currentStack = keptStack;
-    targetTile = keptTile;
-    currentPlayer_ = keptPlayer;
-    currentActor = keptActor;
+    Restore(kept);
 }
 
 void BattleScene::AddMoveStackAction(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
@@ -304,15 +311,7 @@ engine::Routine BattleScene::ActionDefenseStance(CreatureStack* stack, bool forc
     if (!force && std::any_of(stack->effects.begin(), stack->effects.end(),
                               [](const auto& effect) { return effect && effect->id() == "StandardDefense"; }))
         co_return;
-    const engine::Ref<CreatureStack> keptStack = currentStack;
-    const engine::Ref<FieldTile> keptTile = targetTile;
-    const engine::Ref<BattlePlayer> keptPlayer = currentPlayer_;
-    const engine::Ref<ActionBase> keptAction = currentAction;
-    IBattleSceneActor* keptActor = currentActor;
-    currentStack = stack;
-    currentPlayer_ = dynamic_cast<BattlePlayer*>(stack->player());
-    currentActor = stack;
-    targetTile = stack->tile();
+    const KeptTurn kept = MakeCurrent(stack, stack->tile());
     currentAction = defenseSpell.get();
     stack->actionPointsSpent = stack->GetEffectiveAttributes().effectiveSpeed();
     if (ActionBase* spell = defenseSpell.get()) {
@@ -323,11 +322,7 @@ engine::Routine BattleScene::ActionDefenseStance(CreatureStack* stack, bool forc
     }
     initiativeLine_.Remove(stack);
     stack->FinishTurn();
-    currentStack = keptStack;
-    targetTile = keptTile;
-    currentPlayer_ = keptPlayer;
-    currentAction = keptAction;
-    currentActor = keptActor;
+    Restore(kept);
 }
 
 void BattleScene::AddDefenseStanceAction(CreatureStack* stack, bool force) {

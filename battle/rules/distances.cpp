@@ -1,6 +1,8 @@
 // Breadth-first distances on the battle board and the pool of scratch grids.
 #include "battle/rules/distances.h"
 
+#include <functional>
+
 #include "model/board/hex.h"
 
 namespace Kestrava {
@@ -46,51 +48,50 @@ std::int32_t BoardDistances::GetDistance(IntVector2 a, IntVector2 b, std::vector
     return GetDistance(a.x, a.y, b.x, b.y, x, y, &path, passThroughImpassable);
 }
 
-std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                                         std::int32_t& xBefore, std::int32_t& yBefore, std::vector<IntVector2>* path,
-                                         bool passThroughImpassable) const {
-    const IntVector2 a{x0, y0}, b{x1, y1};
-    xBefore = x0;
-    yBefore = y0;
+std::int32_t BoardDistances::SearchBetween(IntVector2 a, IntVector2 b, bool passThroughImpassable,
+                                           const std::function<void(const UtilityMap&, std::int32_t, IntVector2)>& found) const {
     if (a == b) return 0;
     UtilityMapPool::Lease map(pool_);
     IntVector2 before = a;
     const std::int32_t d = Search(*map, a, &b, before, passThroughImpassable);
-    if (d == Unreachable) return d;
-    xBefore = before.x;
-    yBefore = before.y;
-    if (path) {
+    // Without a path there is nothing to walk back along.
+    if (d != Unreachable) found(*map, d, before);
+    return d;
+}
+
+std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                         std::int32_t& xBefore, std::int32_t& yBefore, std::vector<IntVector2>* path,
+                                         bool passThroughImpassable) const {
+    const IntVector2 b{x1, y1};
+    xBefore = x0;
+    yBefore = y0;
+    return SearchBetween({x0, y0}, b, passThroughImpassable, [&](const UtilityMap& map, std::int32_t d, IntVector2 before) {
+        xBefore = before.x;
+        yBefore = before.y;
+        if (!path) return;
         IntVector2 tile = b;
         for (std::int32_t steps = d; steps >= 1; --steps) {
             path->push_back(tile);
-            if (steps == 1 || !StepBack(*map, tile, steps)) break;
+            if (steps == 1 || !StepBack(map, tile, steps)) break;
         }
-    }
-    return d;
+    });
 }
 
 std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                          std::int32_t trimDistance, std::int32_t& xTrimmed, std::int32_t& yTrimmed,
                                          bool passThroughImpassable) const {
-    const IntVector2 a{x0, y0}, b{x1, y1};
+    const IntVector2 b{x1, y1};
     xTrimmed = x0;
     yTrimmed = y0;
-    if (a == b) return 0;
-    UtilityMapPool::Lease map(pool_);
-    IntVector2 before = a;
-    const std::int32_t d = Search(*map, a, &b, before, passThroughImpassable);
-    // No path was found, so there is nothing to walk back along: the trimmed tile stays a.
-    if (d == Unreachable) return d;
-    const std::int64_t c = trimDistance < 0 ? static_cast<std::int64_t>(d) + trimDistance : trimDistance;
-    if (c < 1) return d;
-    IntVector2 tile = b;
-    if (c < d) {
+    return SearchBetween({x0, y0}, b, passThroughImpassable, [&](const UtilityMap& map, std::int32_t d, IntVector2) {
+        const std::int64_t c = trimDistance < 0 ? static_cast<std::int64_t>(d) + trimDistance : trimDistance;
+        if (c < 1) return;
+        IntVector2 tile = b;
         for (std::int32_t steps = d; steps > c; --steps)
-            if (!StepBack(*map, tile, steps)) break;
-    }
-    xTrimmed = tile.x;
-    yTrimmed = tile.y;
-    return d;
+            if (!StepBack(map, tile, steps)) break;
+        xTrimmed = tile.x;
+        yTrimmed = tile.y;
+    });
 }
 
 std::int32_t BoardDistances::Search(UtilityMap& map, IntVector2 a, const IntVector2* b, IntVector2& before,

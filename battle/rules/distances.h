@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -94,6 +95,10 @@ public:
     void MarkDistance(UtilityMap& map, std::int32_t x, std::int32_t y, bool passThroughImpassable) const;
 
 private:
+    // The search from a to b on a borrowed grid: 0 when a is b; `found` hears of the grid, the distance and
+    // the tile before b only when b was reached.
+    std::int32_t SearchBetween(IntVector2 a, IntVector2 b, bool passThroughImpassable,
+                               const std::function<void(const UtilityMap&, std::int32_t, IntVector2)>& found) const;
     // Breadth-first from a over a grid whose cells are unmarked, until b is reached (every reachable tile
     // without a b); the grid keeps its marks for the walk back.
     std::int32_t Search(UtilityMap& map, IntVector2 a, const IntVector2* b, IntVector2& before,
