@@ -38,6 +38,7 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<ColorPulse>("ColorPulse");
     engine::ComponentRegistry::Register<DestroyParticles>("DestroyParticles");
     engine::ComponentRegistry::Register<Disabler>("Disabler");
+    engine::ComponentRegistry::Register<OceanRenderer>("OceanRenderer");
 }
 
 }  // namespace VoTech

@@ -11,6 +11,8 @@
 #include "framework/platform/platform_utilities.h"
 #include "render/buttons/vo_state_button.h"
 #include "render/core/vo_math.h"
+#include "render/materials/material.h"
+#include "render/materials/texture_bundle.h"
 #include "render/quads/background_area.h"
 #include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
@@ -102,6 +104,44 @@ void Disabler::Toggle() {
 void Disabler::Apply() {
     for (const engine::Ref<engine::Object>& o : disables)
         if (engine::Object* target = o.get()) target->SetActive(!disabled);
+}
+
+void OceanRenderer::Fields(engine::FieldSet& f) {
+    f("textureBundle", textureBundlePath_);
+    if (f.reading() && !textureBundlePath_.empty()) textureBundle = VoTextureBundleBase::Load(textureBundlePath_);
+}
+
+void OceanRenderer::Start() {
+    started_ = true;
+    EnableStep();
+}
+
+void OceanRenderer::OnEnable() {
+    if (started_) EnableStep();
+}
+
+void OceanRenderer::EnableStep() {
+    if (!material_ && textureBundle) {
+        material_ = textureBundle->AcquireMaterial();
+        effectiveMaterial_ = engine::Ref<engine::Material>(material_ ? material_->material() : nullptr);
+    }
+    if (!renderer_) {
+        auto* renderer = object()->GetComponent<engine::MeshRenderer>();
+        renderer_ = engine::Ref<engine::MeshRenderer>(renderer ? renderer : object()->AddComponent<engine::MeshRenderer>());
+    }
+    if (engine::MeshRenderer* renderer = renderer_.get()) renderer->SetSharedMaterial(effectiveMaterial_.get());
+}
+
+void OceanRenderer::OnDisable() {
+    if (engine::MeshRenderer* renderer = renderer_.get()) renderer->SetSharedMaterial(nullptr);
+    effectiveMaterial_.reset();
+    if (material_) material_->Release();
+    material_.reset();
+}
+
+bool OceanRenderer::isVisible() const {
+    const engine::MeshRenderer* renderer = renderer_.get();
+    return renderer && renderer->isVisible();
 }
 
 }  // namespace VoTech

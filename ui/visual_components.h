@@ -4,13 +4,17 @@
 // - ColorPulse swings a sprite's colour from `startValue` to `stopValue` and back, `period` seconds each way,
 //   along an easing curve;
 // - DestroyParticles destroys its object once its particle system has nothing left to show;
-// - Disabler makes the button on its object switch a set of objects off and on.
+// - Disabler makes the button on its object switch a set of objects off and on;
+// - OceanRenderer gives the sea's mesh its material from a texture bundle, holding it only while enabled.
 //
 // Scene fields: BackgroundUVScroll "background", "speed"; BundleVersion "textMesh"; ColorPulse "sprite",
 // "startValue", "stopValue", "period", "easing" (an easing number); DestroyParticles "particles" (the
-// object's own particle system when not given); Disabler "disables" (objects), "disabled".
+// object's own particle system when not given); Disabler "disables" (objects), "disabled"; OceanRenderer
+// "textureBundle" (a texture bundle's resource path).
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/graphics/particle_system.h"
+#include "engine/graphics/renderer.h"
 #include "framework/easings.h"
 #include "render/render_types.h"
 
@@ -93,6 +98,33 @@ public:
 
 private:
     void Apply();
+};
+
+class VoMaterial;
+class VoTextureBundleBase;
+
+class OceanRenderer final : public engine::Component {
+public:
+    void Fields(engine::FieldSet& f) override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // A renderer exists and a camera sees it.
+    bool isVisible() const;
+    VoMaterial* material() const { return material_.get(); }
+    engine::MeshRenderer* meshRenderer() const { return renderer_.get(); }
+
+    std::shared_ptr<VoTextureBundleBase> textureBundle;
+
+private:
+    void EnableStep();
+
+    std::string textureBundlePath_;
+    std::shared_ptr<VoMaterial> material_;
+    engine::Ref<engine::Material> effectiveMaterial_;
+    engine::Ref<engine::MeshRenderer> renderer_;
+    bool started_ = false;
 };
 
 }  // namespace VoTech

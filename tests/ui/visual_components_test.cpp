@@ -10,6 +10,8 @@
 #include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
 #include "tests/ui/ui_fixture.h"
+#include "render/materials/material.h"
+#include "render/materials/texture_bundle.h"
 #include "ui/visual_components.h"
 
 namespace uitest {
@@ -122,6 +124,29 @@ TEST_F(VisualComponentsTest, ParticlesThatHaveEndedTakeTheirObjectWithThem) {
     system->Stop();
     Frames(2);
     EXPECT_EQ(CountObjects("Burst"), 0);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(VisualComponentsTest, TheSeaHoldsItsMaterialOnlyWhileEnabled) {
+    eng().LoadSceneNow("sea", nlohmann::json::parse(R"({"objects": [
+        {"name": "Sea", "components": [{"type": "OceanRenderer", "textureBundle": "TextureBundles/DemoEmblem"}]}]})"));
+    Frames(1);
+    auto* sea = eng().activeScene().FindRoot("Sea")->GetComponent<VoTech::OceanRenderer>();
+    ASSERT_NE(sea->textureBundle, nullptr);
+    ASSERT_NE(sea->material(), nullptr);
+    ASSERT_NE(sea->meshRenderer(), nullptr);
+    EXPECT_EQ(sea->meshRenderer()->sharedMaterial(), sea->material()->material());
+    sea->SetEnabled(false);
+    EXPECT_EQ(sea->material(), nullptr);
+    EXPECT_EQ(sea->meshRenderer()->sharedMaterial(), nullptr);
+    sea->SetEnabled(true);
+    ASSERT_NE(sea->material(), nullptr);
+    EXPECT_EQ(sea->meshRenderer()->sharedMaterial(), sea->material()->material());
 }
 
 }  // namespace
