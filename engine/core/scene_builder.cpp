@@ -18,10 +18,13 @@ namespace {
 
 using nlohmann::json;
 
-// Paths inside one unit: segments are names or "#index"; the first segment picks a root.
+// Paths inside one unit: segments are names or "#index"; the first segment picks a root. A template copied
+// into another file is a unit of its own whose root answers to the name its file gives it, whatever name the
+// entry that copies it gives the copy.
 class UnitReferences final : public ReferenceContext {
 public:
     explicit UnitReferences(std::vector<Object*> roots) : roots_(std::move(roots)) {}
+    UnitReferences(Object* root, std::string rootName) : roots_{root}, rootName_(std::move(rootName)) {}
 
     Object* Resolve(std::string_view path) const override {
         Object* at = nullptr;
@@ -44,7 +47,7 @@ public:
                 if (digits && index < count) next = item(index);
             } else {
                 for (std::size_t i = 0; i < count && !next; ++i)
-                    if (item(i)->name() == segment) next = item(i);
+                    if (NameOf(first, item(i)) == segment) next = item(i);
             }
             if (!next) return nullptr;
             at = next;
@@ -71,7 +74,12 @@ public:
     }
 
 private:
+    std::string_view NameOf(bool root, const Object* object) const {
+        return root && rootName_ ? std::string_view(*rootName_) : std::string_view(object->name());
+    }
+
     std::vector<Object*> roots_;
+    std::optional<std::string> rootName_;
 };
 
 std::vector<Object*> RootsOf(const Scene& scene) {
@@ -87,6 +95,7 @@ struct Layer {
     std::shared_ptr<const json> keep;  // a template file's data, kept alive while it is read
     std::string file;
     std::string path;
+    const ReferenceContext* references = nullptr;  // where the layer's own paths point; null for the unit's roots
 };
 
 std::string Child(const std::string& path, std::string_view key) { return path + "/" + std::string(key); }
@@ -152,7 +161,9 @@ public:
         if (!templatePath.empty()) includes_.push_back(templatePath);
     }
 
-    Object* BuildTree(const json& entry, const std::string& file, const std::string& path, Object* parent, Scene* scene, int depth) {
+    // references: where paths written in the entry's file point; null for the unit's roots.
+    Object* BuildTree(const json& entry, const std::string& file, const std::string& path, Object* parent, Scene* scene, int depth,
+                      const ReferenceContext* references = nullptr) {
         if (depth > kMaxObjectDepth) {
             if (!depthReported_)
                 Log::Error(file + ": " + path + ": objects nested deeper than " + std::to_string(kMaxObjectDepth) +
@@ -164,7 +175,7 @@ public:
             Log::Error(file + ": " + (path.empty() ? "/" : path) + ": an object description must be a JSON object, found " + BriefJson(entry));
             return nullptr;
         }
-        std::vector<Layer> layers{{&entry, nullptr, file, path}};
+        std::vector<Layer> layers{{&entry, nullptr, file, path, references}};
         if (!ResolveTemplates(layers)) return nullptr;
         const std::size_t included = layers.size() - 1;
         for (std::size_t i = 1; i < layers.size(); ++i) includes_.push_back(layers[i].file);
@@ -176,7 +187,7 @@ public:
     void ReadFields(const ReferenceContext& references) {
         for (auto& p : fields_) {
             if (!p.component.get()) continue;
-            FieldSet set(FieldSet::Mode::Read, p.data, &references, p.file, p.path);
+            FieldSet set(FieldSet::Mode::Read, p.data, p.references ? p.references : &references, p.file, p.path);
             Guarded([&] { p.component->Fields(set); }, "reading the fields of a component");
         }
     }
@@ -187,6 +198,7 @@ private:
         json data;
         std::string file;
         std::string path;
+        const ReferenceContext* references;
     };
 
     // Follows "template" keys from layer to layer. False (logged) when a template is missing or includes itself.
@@ -219,24 +231,33 @@ private:
         }
     }
 
-    Object* MakeObject(const std::vector<Layer>& layers, Object* parent, Scene* scene, int depth) {
+    Object* MakeObject(std::vector<Layer>& layers, Object* parent, Scene* scene, int depth) {
         std::unique_ptr<Object> owned(new Object("Object"));
         Object* object = owned.get();
         ReadObjectValues(layers, *object);
         if (parent) parent->AdoptChild(std::move(owned));
         else scene->AddRoot(std::move(owned));
+        // What a template file writes refers into its own copy, whose root is the object just made.
+        for (std::size_t i = 1; i < layers.size(); ++i) {
+            const std::vector<Layer> own(layers.begin() + static_cast<std::ptrdiff_t>(i), layers.end());
+            const Found name = Find(own, "name");
+            scopes_.push_back(std::make_unique<UnitReferences>(
+                object, name && name.value->is_string() ? name.value->get<std::string>() : std::string("Object")));
+            layers[i].references = scopes_.back().get();
+        }
 
         if (Found list = Find(layers, "components")) {
             if (!list.value->is_array()) Mistyped(list, "components", "a list");
             else
                 for (std::size_t i = 0; i < list.value->size(); ++i)
-                    AttachComponent((*list.value)[i], list.layer->file, Child(list.path("components"), i), *object);
+                    AttachComponent((*list.value)[i], *list.layer, Child(list.path("components"), i), *object);
         }
         if (Found children = Find(layers, "children")) {
             if (!children.value->is_array()) Mistyped(children, "children", "a list");
             else
                 for (std::size_t i = 0; i < children.value->size(); ++i)
-                    BuildTree((*children.value)[i], children.layer->file, Child(children.path("children"), i), object, nullptr, depth + 1);
+                    BuildTree((*children.value)[i], children.layer->file, Child(children.path("children"), i), object, nullptr,
+                              depth + 1, children.layer->references);
         }
         return object;
     }
@@ -276,7 +297,8 @@ private:
         }
     }
 
-    void AttachComponent(const json& c, const std::string& file, const std::string& path, Object& object) {
+    void AttachComponent(const json& c, const Layer& layer, const std::string& path, Object& object) {
+        const std::string& file = layer.file;
         if (!c.is_object()) {
             LogValueProblem(file, path, "expected a component description, found " + BriefJson(c));
             return;
@@ -305,10 +327,11 @@ private:
         }
         Component* attached = nullptr;
         Guarded([&] { attached = object.Attach(std::move(component)); }, "attaching a component");
-        if (attached) fields_.push_back({attached, std::move(data), file, path});
+        if (attached) fields_.push_back({attached, std::move(data), file, path, layer.references});
     }
 
     std::vector<PendingFields> fields_;
+    std::vector<std::unique_ptr<UnitReferences>> scopes_;  // the units of the template copies made inside this one
     std::vector<std::string> includes_;  // the template files being copied around the current object, outermost first
     bool depthReported_ = false;
 };

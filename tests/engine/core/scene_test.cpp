@@ -169,6 +169,60 @@ TEST_F(SceneTest, ATemplateFileCopiesInactiveAndWakesWhenSwitchedOn) {
     EXPECT_TRUE(Logged("template not found: Prefabs/Missing"));
 }
 
+// A template placed in a scene or in another template is a unit of its own: what its file names by path lies
+// inside its own copy, however the copy is renamed and however deep it sits; what the outer file names,
+// the copy's insides included, is found from the outer file's roots.
+TEST_F(SceneTest, ANestedTemplateResolvesItsOwnReferencesInsideItsOwnCopy) {
+    engine::Resources::Override("Prefabs/Button", R"({
+      "name": "Button",
+      "components": [{"type": "Holder", "target": {"ref": "Button/Face/Label"}, "partner": {"ref": "Button/Face"}}],
+      "children": [{"name": "Face", "components": [{"type": "Holder", "target": {"ref": "Button"}}],
+                    "children": [{"name": "Label"}]}]
+    })");
+    engine::Resources::Override("Prefabs/Bar", R"({
+      "name": "Bar",
+      "components": [{"type": "Holder", "target": {"ref": "Bar/Ok/Face/Label"}, "partner": {"ref": "Bar/Ok"}}],
+      "children": [{"template": "Prefabs/Button", "name": "Ok"}, {"template": "Prefabs/Button", "name": "Cancel"}]
+    })");
+    eng().builder().LoadSceneNow("nested", json::parse(R"({"objects": [
+      {"name": "Button"},
+      {"name": "Screen", "components": [{"type": "Holder", "target": {"ref": "Screen/Hud/Cancel/Face/Label"}}],
+       "children": [{"template": "Prefabs/Bar", "name": "Hud"}]}
+    ]})"));
+    EXPECT_FALSE(Logged("names no object")) << ::testing::PrintToString(logged);
+    Object* hud = eng().FindObject("Screen")->Find("Hud");
+    ASSERT_NE(hud, nullptr);
+    for (const char* name : {"Ok", "Cancel"}) {
+        SCOPED_TRACE(name);
+        Object* button = hud->Find(name);
+        ASSERT_NE(button, nullptr);
+        auto* own = button->GetComponent<Holder>();
+        EXPECT_EQ(own->target.get(), button->Find("Face/Label")) << "the copy's root answers to its file's name";
+        EXPECT_EQ(own->partner.get(), button->Find("Face")->GetComponent<Holder>());
+        EXPECT_EQ(button->Find("Face")->GetComponent<Holder>()->target.get(), button)
+            << "not the scene's root of the same name";
+    }
+    auto* bar = hud->GetComponent<Holder>();
+    EXPECT_EQ(bar->target.get(), hud->Find("Ok/Face/Label")) << "a template reaches into the templates it holds";
+    EXPECT_EQ(bar->partner.get(), hud->Find("Ok")->GetComponent<Holder>());
+    EXPECT_EQ(eng().FindObject("Screen")->GetComponent<Holder>()->target.get(), hud->Find("Cancel/Face/Label"))
+        << "the outer file reaches into a nested copy by its own names";
+}
+
+TEST_F(SceneTest, AnEntryThatReplacesATemplatesComponentsRefersFromItsOwnFile) {
+    engine::Resources::Override("Prefabs/Button", R"({
+      "name": "Button", "components": [{"type": "Holder", "target": {"ref": "Button/Face"}}], "children": [{"name": "Face"}]
+    })");
+    eng().builder().LoadSceneNow("nested", json::parse(R"({"objects": [
+      {"name": "Panel", "children": [{"name": "Marker"},
+        {"template": "Prefabs/Button", "name": "Ok", "components": [{"type": "Holder", "target": {"ref": "Panel/Marker"}}]}]}
+    ]})"));
+    Object* panel = eng().FindObject("Panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Find("Ok/Face"), nullptr) << "the children still come from the template";
+    EXPECT_EQ(panel->Find("Ok")->GetComponent<Holder>()->target.get(), panel->Find("Marker"));
+}
+
 TEST_F(SceneTest, MalformedDataIsLoggedAndNeverCrashes) {
     engine::Resources::Override("scenes/broken", "{ not json");
     EXPECT_FALSE(eng().LoadScene("broken"));
