@@ -63,6 +63,7 @@ protected:
         EXPECT_NE(log.find("battle: armies placed, stacks per side: 3 4"), std::string::npos) << log;
         EXPECT_EQ(log.find("removed from the battle"), std::string::npos) << log;
         EXPECT_NE(log.find("battle: round 1 begins"), std::string::npos) << log;
+        EXPECT_EQ(log.find("camera is missing"), std::string::npos) << log;
         EXPECT_NE(log.find("ends with status 0"), std::string::npos) << log;
     }
 
