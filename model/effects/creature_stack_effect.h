@@ -162,7 +162,8 @@ public:
         }
         auto typed = std::dynamic_pointer_cast<T>(cookie);
         if (!typed) {
-            LogWrongCookie(typeid(T), typeid(*cookie), typeid(*this));
+            const CreatureStackEffectCookie& given = *cookie;
+            LogWrongCookie(typeid(T), typeid(given), typeid(*this));
             return false;
         }
         typed->effect = this;

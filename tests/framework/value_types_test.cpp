@@ -134,7 +134,7 @@ TEST(PaddingTest, GrowsAndShrinksRectanglesWithoutClamping) {
     EXPECT_EQ(r + p, (Rect{-4, -3, 16, 14}));
     EXPECT_EQ(r - p, (Rect{4, 3, 4, 6}));
     EXPECT_EQ(Vec2(5, 5) + p, (Rect{1, 2, 6, 4}));
-    EXPECT_EQ(Rect(0, 0, 2, 2) - Padding(3), (Rect{3, 3, -4, -4}));
+    EXPECT_EQ((Rect{0, 0, 2, 2} - Padding(3)), (Rect{3, 3, -4, -4}));
 
     EXPECT_EQ(Padding(1, 2), Padding(1, 2, 1, 2));
     EXPECT_EQ(Padding(1, 2, 3), Padding(1, 2, 3, 2));

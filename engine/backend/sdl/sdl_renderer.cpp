@@ -10,7 +10,7 @@
 
 namespace engine {
 
-SdlRenderer::SdlRenderer(SdlBackend& backend) : backend_(backend), system_([&backend] { return backend.screenSize(); }) {
+SdlRenderer::SdlRenderer(SdlBackend& backend) : system_([&backend] { return backend.screenSize(); }) {
     if (SDL_Renderer* r = backend.renderer()) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(r, &info) == 0)

@@ -34,7 +34,6 @@ public:
 private:
     void Draw(SDL_Renderer* renderer);
 
-    SdlBackend& backend_;
     RenderSystem system_;
     Connection presentHandler_;
     Image picture_;                       // the last frame's pixels, reused from frame to frame
