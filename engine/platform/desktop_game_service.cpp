@@ -14,7 +14,7 @@ DesktopGameService::DesktopGameService(fs::path stateFile) : file_(std::move(sta
 }
 
 void DesktopGameService::Load() {
-    const OrderedJson doc = LoadJsonObjectFile(file_, "game-service state");
+    const OrderedJson doc = LoadJsonObjectFile(file_, "game-service state", &damagedInPlace_);
     if (auto it = doc.find("achievements"); it != doc.end() && it->is_array())
         for (const auto& id : *it)
             if (id.is_string() && !id.get_ref<const std::string&>().empty() &&
@@ -32,6 +32,16 @@ void DesktopGameService::Save() {
     for (const auto& [board, score] : best_)
         boards[board] = score;
     doc["leaderboards"] = std::move(boards);
+    // An unusable file that could not be kept aside at load is never written over: each change tries again.
+    if (damagedInPlace_) {
+        damagedInPlace_ = !MoveAside(file_).has_value();
+        if (damagedInPlace_) {
+            Log::Error("the game-service state was not saved: the unusable file " + file_.string() +
+                       " could not be kept aside; the state is kept in memory and written with the next "
+                       "change");
+            return;
+        }
+    }
     const fs::path folder = file_.parent_path();
     if ((!folder.empty() && !EnsureFolder(folder)) || !WriteFileAtomically(file_, WriteJson(doc) + "\n"))
         Log::Error(

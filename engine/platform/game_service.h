@@ -71,7 +71,8 @@ private:
 
 // The desktop's game service. Sign-in always succeeds at once; reported achievements and each
 // leaderboard's best score are kept in a JSON file ({"achievements": [ids], "leaderboards": {id: score}}),
-// written atomically on every change. A file that cannot be read is kept aside and the state starts empty.
+// written atomically on every change. A file that cannot be read is kept aside and the state starts empty;
+// where it cannot be kept aside it is never written over, and each change tries to keep it aside again first.
 class DesktopGameService final : public GameService {
 public:
     explicit DesktopGameService(std::filesystem::path stateFile);
@@ -96,6 +97,8 @@ private:
     std::vector<std::string> unlocked_;
     std::map<std::string, std::int64_t, std::less<>> best_;
     std::optional<std::vector<LoadedAchievement>> loaded_;
+    // The file was unusable and could not be kept aside.
+    bool damagedInPlace_ = false;
 };
 
 // The file name of the desktop service's state inside the files folder.

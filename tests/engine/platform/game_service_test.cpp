@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/platform/fake_game_service.h"
+#include "engine/platform/file_io.h"
 #include "engine/platform/main_thread.h"
 #include "tests/engine/platform/platform_fixture.h"
 
@@ -91,6 +92,32 @@ TEST_F(GameServiceTest, AnUnreadableStateFileIsKeptAsideAndTheStateStartsEmpty) 
     auto names = FilesIn(tmp.path());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_TRUE(names[0].starts_with("game-service.json.corrupt-"));
+}
+
+TEST_F(GameServiceTest, AnUnreadableStateFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    const fs::path file = tmp / "game-service.json";
+    const std::string damaged = "{\"achievements\":[\"che";
+    std::ofstream(file) << damaged;
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Nothing);
+    DesktopGameService service(file);
+    service.SignIn(true);
+    service.ReportAchievement("chest");
+    engine::SetKeepAsideMeansForTests(engine::KeepAsideMeans::Any);
+    EXPECT_TRUE(log.Has("could not be kept aside"));
+    EXPECT_EQ(engine::ReadFileString(file), damaged);
+    EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"game-service.json"});
+    EXPECT_EQ(service.unlockedAchievements(), std::vector<std::string>{"chest"});
+
+    // The next change keeps the damaged file aside first, then writes the whole state.
+    service.ReportScore("arena", 300);
+    auto names = FilesIn(tmp.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "game-service.json");
+    EXPECT_TRUE(names[1].starts_with("game-service.json.corrupt-"));
+    EXPECT_EQ(engine::ReadFileString(tmp / names[1]), damaged);
+    DesktopGameService again(file);
+    EXPECT_EQ(again.unlockedAchievements(), std::vector<std::string>{"chest"});
+    EXPECT_EQ(again.bestScore("arena"), 300);
 }
 
 TEST_F(GameServiceTest, TheFakeAnswersAsScripted) {
