@@ -107,7 +107,9 @@ const std::string& TelemetryManager::TelemetryDirectory() {
     Statics& s = StaticState().get();
     if (!s.directory) {
         s.directory = PlatformUtilities::saveDataDirectory() + "telemetry/";
-        engine::EnsureFolder(std::filesystem::path(*s.directory));
+        // The state file is replaced atomically here; what an interrupted run left of it goes first.
+        if (engine::EnsureFolder(std::filesystem::path(*s.directory)))
+            engine::RemoveLeftoverTemporaries(std::filesystem::path(*s.directory));
     }
     return *s.directory;
 }

@@ -59,7 +59,8 @@ public:
     // True when the player is idle; nothing in the game asks yet.
     static bool CheckIdle();
     static const std::function<bool()>& CheckIdleCallback();
-    // "telemetry/" in the application's files folder, created when first needed.
+    // "telemetry/" in the application's files folder, created when first needed; the temporaries that
+    // interrupted writes left directly in it are removed then (its subfolders are never looked into).
     static const std::string& TelemetryDirectory();
     // Where universal time comes from (records, pauses); the system clock unless tests set one.
     static void SetClock(Clock clock);

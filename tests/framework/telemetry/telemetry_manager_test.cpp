@@ -149,6 +149,25 @@ TEST_F(TelemetryManagerTest, WithoutAConfigurationNothingIsRecorded) {
     EXPECT_TRUE(VoTech::VoPlayerPrefs::current()->HasKey("clientId"));
 }
 
+TEST_F(TelemetryManagerTest, StartingRemovesOnlyTheLeftoverTemporariesOfItsOwnFolder) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder() / "kept");
+    auto write = [](const fs::path& file) { std::ofstream(file) << "half"; };
+    write(folder() / "config.json.4242-0.kestrava-tmp");
+    write(folder() / "config.json.4242-1.kestrava-tmp");
+    write(folder() / "notes.kestrava-tmp");  // named like ours, not made by an atomic write
+    write(folder() / "kept" / "config.json.4242-2.kestrava-tmp");
+    TelemetryManager& manager = Start(Local());
+    EXPECT_TRUE(Logged("removed 2 unfinished temporary file(s)"));
+    EXPECT_FALSE(fs::exists(folder() / "config.json.4242-0.kestrava-tmp"));
+    EXPECT_FALSE(fs::exists(folder() / "config.json.4242-1.kestrava-tmp"));
+    EXPECT_TRUE(fs::exists(folder() / "notes.kestrava-tmp"));
+    EXPECT_TRUE(fs::exists(folder() / "kept" / "config.json.4242-2.kestrava-tmp"));
+    // The service's own atomic replace still works in the cleaned folder.
+    manager.NewProgress("progress-a");
+    EXPECT_TRUE(fs::exists(folder() / "config.json"));
+}
+
 TEST_F(TelemetryManagerTest, RecordsAreWrittenAfterASecondAndTheOpenFileWaits) {
     TelemetryManager& manager = Start(Local());
     manager.SaveLog("Custom");
