@@ -44,15 +44,6 @@ bool ReachableStop(const ActionMap& map, const FieldTile* tile) {
     return type == BattleTileType::Move || type == BattleTileType::MoveLast || type == BattleTileType::MoveActivate;
 }
 
-// Holds an animation sequence from the pool for one scope.
-struct HeldSequence {
-    AnimationSequence* sequence = AnimationSequence::Acquire();
-    HeldSequence() = default;
-    HeldSequence(const HeldSequence&) = delete;
-    HeldSequence& operator=(const HeldSequence&) = delete;
-    ~HeldSequence() { sequence->Release(); }
-};
-
 // Overwhelming hits without attacker or action until the stack is dead (a few at most).
 void HitUntilDead(CreatureStack* stack, AnimationSequence* sequence) {
     const engine::Ref<CreatureStack> victim = stack;
@@ -338,7 +329,7 @@ engine::Routine BattleScene::Activate() {
     EndTurnBeforeAction();
     co_yield engine::NextFrame{};
     {
-        const HeldSequence held;
+        const AnimationSequence::Held held;
         if (engine::Routine activation = activatable->Activate(held.sequence, stack); activation.valid())
             co_yield std::move(activation);
         co_yield held.sequence->Run();
@@ -376,7 +367,7 @@ void BattleScene::AnimateTileActions(CreatureStack* stack, AnimationSequence* se
 engine::Routine BattleScene::KillAll() {
     const PlayedStep step(*this);
     co_yield engine::NextFrame{};
-    const HeldSequence held;
+    const AnimationSequence::Held held;
     BattlePlayer* computer = cpuPlayer();
     // A copy: the dead leave the living army.
     const std::vector<CreatureStack*> living = computer ? computer->aliveArmy() : std::vector<CreatureStack*>{};
@@ -387,7 +378,7 @@ engine::Routine BattleScene::KillAll() {
 engine::Routine BattleScene::Kill(CreatureStack* stack) {
     const PlayedStep step(*this);
     co_yield engine::NextFrame{};
-    const HeldSequence held;
+    const AnimationSequence::Held held;
     HitUntilDead(stack, held.sequence);
     co_yield held.sequence->Run();
 }

@@ -28,6 +28,16 @@ namespace Kestrava {
 
 class AnimationSequence final : public VoTech::PooledObject<AnimationSequence> {
 public:
+    // A sequence from the pool held for one scope and given back however the scope ends (also when a routine
+    // that holds it is destroyed mid-way).
+    struct Held {
+        AnimationSequence* sequence = Acquire();
+        Held() = default;
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        ~Held() { sequence->Release(); }
+    };
+
     using FinishedHandler = VoTech::EventHandler<void(AnimationSequence*)>;
     // The animation is null when it was destroyed before it finished.
     using AnimationFinishedHandler = VoTech::EventHandler<void(AnimationSequence*, IAnimation*)>;

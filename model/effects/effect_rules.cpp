@@ -77,16 +77,6 @@ void AddCreatureFeatures(CreatureStack* stack) {
 
 namespace {
 
-// A sequence from the pool for one hook, given back however the tick ends (also when its stack dies and
-// the routine is destroyed mid-way).
-struct HeldSequence {
-    AnimationSequence* sequence = AnimationSequence::Acquire();
-    HeldSequence() = default;
-    HeldSequence(const HeldSequence&) = delete;
-    HeldSequence& operator=(const HeldSequence&) = delete;
-    ~HeldSequence() { sequence->Release(); }
-};
-
 // Runs a hook's routine to its end, then waits until the sequence has finished.
 engine::Routine RunAndWait(engine::Routine hook, engine::Ref<AnimationSequence> sequence) {
     if (hook) co_yield std::move(hook);
@@ -105,7 +95,7 @@ engine::Routine TickEffects(CreatureStack* stack, bool beforeTurn, std::int32_t 
         if (!holder || !holder->FindEffect(effect.get())) continue;
         ticked = true;
         {
-            const HeldSequence before;
+            const AnimationSequence::Held before;
             co_yield RunAndWait(effect->OnBeforeNewTurn(before.sequence), before.sequence);
         }
         if (!holder) co_return;
@@ -123,7 +113,7 @@ engine::Routine TickEffects(CreatureStack* stack, bool beforeTurn, std::int32_t 
             continue;
         }
         {
-            const HeldSequence after;
+            const AnimationSequence::Held after;
             co_yield RunAndWait(effect->OnNewTurn(after.sequence), after.sequence);
         }
         if (!holder) co_return;
