@@ -16,7 +16,19 @@ void RegisterActionComponents() {
     engine::ComponentRegistry::Register<ActionRangedChargeAnimated>("ActionRangedChargeAnimated");
     engine::ComponentRegistry::Register<ActionRangedCharged>("ActionRangedCharged");
     engine::ComponentRegistry::Register<ActionRangedMiss>("ActionRangedMiss");
+    engine::ComponentRegistry::Register<ActionBuff>("ActionBuff");
+    engine::ComponentRegistry::Register<ActionBuffAndDamage>("ActionBuffAndDamage");
+    engine::ComponentRegistry::Register<ActionBuffBackfire>("ActionBuffBackfire");
+    engine::ComponentRegistry::Register<ActionHeal>("ActionHeal");
+    engine::ComponentRegistry::Register<ActionBuffAll>("ActionBuffAll");
+    engine::ComponentRegistry::Register<ActionBuffRandom>("ActionBuffRandom");
     engine::ComponentRegistry::Register<SpellMeta>("SpellMeta");
+    engine::ComponentRegistry::Register<BuffSpell>("BuffSpell");
+    engine::ComponentRegistry::Register<FireArrowSpell>("FireArrowSpell");
+    engine::ComponentRegistry::Register<AllTargetSpell>("AllTargetSpell");
+    engine::ComponentRegistry::Register<RandomTargetSpell>("RandomTargetSpell");
+    engine::ComponentRegistry::Register<FireRainSpell>("FireRainSpell");
+    engine::ComponentRegistry::Register<InspirationSpell>("InspirationSpell");
 }
 
 }  // namespace Kestrava

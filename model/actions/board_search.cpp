@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <queue>
 
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
@@ -55,6 +56,54 @@ std::int32_t MeleeReach(CreatureStack* owner, const FieldTile* target, FieldTile
     });
     from = found.tile;
     return found.count;
+}
+
+std::int32_t ZoneReach(CreatureStack* stack, FieldTile* tile, std::int32_t range, FieldTile*& from) {
+    FieldTile* start = stack ? stack->tile() : nullptr;
+    from = start;
+    if (range < 0 || (start && start == tile)) return 0;
+    from = nullptr;
+    const Field* board = start ? start->field.get() : nullptr;
+    if (!board || !tile) return -1;
+    SearchGrid grid(*board);
+    if (range == 0) {
+        if (!tile->IsFreeForCreature(stack->creature())) return -1;
+        const Found found = Walk(grid, start, [&](FieldTile*, FieldTile* next, std::int32_t) {
+            if (next == tile) return Step::Found;
+            return next->isPassableThrough() ? Step::Enter : Step::Skip;
+        });
+        if (!found.next) return -1;
+        from = tile;
+        return found.count + 1;
+    }
+    // The zone: every tile within `range` steps of the target, obstacles ignored, holds -2 - its distance.
+    std::queue<const FieldTile*> queue;
+    grid.at(tile->index()).value = -2;
+    queue.push(tile);
+    while (!queue.empty()) {
+        const FieldTile* p = queue.front();
+        queue.pop();
+        const std::int32_t v = grid.at(p->index()).value;
+        if (-2 - v >= range) continue;
+        for (const FieldTile* next : p->neighbours()) {
+            SearchGrid::Cell& cell = grid.at(next->index());
+            if (cell.value < 0) continue;
+            cell.value = v - 1;
+            queue.push(next);
+        }
+    }
+    if (grid.at(start->index()).value <= -2) {
+        from = start;
+        return 0;
+    }
+    const Found found = Walk(grid, start, [&](FieldTile*, FieldTile* next, std::int32_t) {
+        if (!next->isPassableThrough()) return Step::Skip;
+        // The zone mark is read before the walk writes its steps there.
+        if (grid.at(next->index()).value <= -2 && next->IsFreeFor(stack)) return Step::Found;
+        return Step::Enter;
+    });
+    from = found.next;
+    return found.next ? found.count + 1 : -1;
 }
 
 }  // namespace BoardSearch

@@ -60,6 +60,16 @@ Found Walk(SearchGrid& grid, FieldTile* start, StepFn step);
 // a null `from` when none can be reached (or without owner or target).
 std::int32_t MeleeReach(CreatureStack* owner, const FieldTile* target, FieldTile*& from);
 
+// The zone rule of the support kinds: the steps the stack walks to act on the tile from within `range` steps
+// of it, and the tile it acts from.
+//   range < 0, or the stack stands on the tile: 0 from the stack's tile (none without a stack);
+//   range 0: the stack must stand on the tile itself: the walk there through passable tiles when the tile is
+//            free for it, else -1;
+//   range > 0: 0 when the stack already stands within range of the tile, else the walk through passable
+//            tiles to the nearest free tile within range (neighbours in direction order).
+// -1 and no tile whenever there is no way, and always for a limited range without a stack.
+std::int32_t ZoneReach(CreatureStack* stack, FieldTile* tile, std::int32_t range, FieldTile*& from);
+
 // Whether the two tiles are neighbours.
 bool Adjacent(const FieldTile* a, const FieldTile* b);
 

@@ -169,6 +169,10 @@ public:
     bool allowMultipleApply = false;
 
 protected:
+    // The step of the actions that apply to several stacks at once (mass buffs, hero spells) drives a use
+    // through the same parts.
+    friend class MultiTargetStep;
+
     // The use begins: the target is kept, the owner faces it, the animation is resolved, a sequence taken and
     // the owner's effects told.
     virtual void StartAction(FieldTile* target);

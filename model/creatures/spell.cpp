@@ -1,10 +1,13 @@
 // Hero spells: the side's cast check and payment, preloading, texts.
 #include "model/creatures/spell.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "model/board/battle_seam.h"
+#include "model/catalogue/spell_template.h"
 #include "render/sprites/sprite_bundle.h"
 
 namespace Kestrava {
@@ -33,6 +36,22 @@ void Spell::OnDestroy() {
         for (const auto& sound : preloadedSounds_) sounds->ReleaseSound(sound);
     preloadedSounds_.clear();
     preloadedBundles_.clear();
+}
+
+Spell* Spell::Create(std::string_view name, engine::Object* parent) {
+    if (name.empty()) return nullptr;
+    const GameData::SpellTemplate* known = GameData::SpellTemplate::Find(name);
+    if (!known) {
+        engine::Log::Warning("no spell " + std::string(name));
+        return nullptr;
+    }
+    engine::Object* copy = engine::Engine::current().Instantiate(known->templatePath, {0, 0, 0}, parent);
+    Spell* spell = copy ? copy->GetComponent<Spell>() : nullptr;
+    if (!spell) {
+        engine::Log::Error("the spell template " + known->templatePath + " holds no spell");
+        if (copy) engine::Destroy(copy);
+    }
+    return spell;
 }
 
 SpellMeta* Spell::meta() {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/creatures/creature_action.h"
@@ -50,6 +51,12 @@ public:
     float GetAverageDamage(CreatureStack* /*enemy*/) override { return 0; }
     // Whether the person picks a tile for it.
     virtual bool RequiresTargeting() { return true; }
+
+    // Makes the battle's copy of the spell of that name in the current book (its template at the book's
+    // folder + "Spells/" + the name) under the parent. Null for an empty name, one that is no plain name (a
+    // separator, "..", an absolute path), a missing template or one without a spell, each logged but the
+    // first.
+    static Spell* Create(std::string_view name, engine::Object* parent);
 
     std::int32_t GetRageCost() const { return rageCost; }
     void SetCost(std::int32_t cost) { rageCost = cost; }

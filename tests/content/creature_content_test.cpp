@@ -8,12 +8,15 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_audio_device.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/platform/prefs.h"
 #include "framework/sound/sound_alias_file.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/actions/actions.h"
+#include "model/animation/animation_base.h"
 #include "model/creatures/creatures.h"
 #include "render/sprites/sprite.h"
 #include "tests/content/content_fixture.h"
@@ -161,6 +164,48 @@ std::vector<std::string> MissingActionTexts(const std::string& className) {
     return missing;
 }
 
+// The support kinds: they hand out effects, heal or put something on the board instead of striking.
+bool IsSupport(Kestrava::CreatureAction* action) {
+    return dynamic_cast<Kestrava::ActionBuff*>(action) || dynamic_cast<Kestrava::ActionHeal*>(action) ||
+           dynamic_cast<Kestrava::ActionBuffMass*>(action);
+}
+
+// What a support action of the content must have to do anything: an effect to hand out (each builder
+// present), healing, and for the mass kinds a side to take and only kinds the catalogue knows.
+std::vector<std::string> WhatSupportLacks(Kestrava::CreatureAction* action) {
+    std::vector<std::string> lacks;
+    if (action->GetTargetType() == Kestrava::ActionTargetType::None) lacks.push_back("has no target type");
+    if (auto* buff = dynamic_cast<Kestrava::ActionBuff*>(action)) {
+        if (!buff->effect && !buff->effect2.effect && buff->damage.maxValue <= 0) lacks.push_back("hands out nothing");
+    } else if (auto* heal = dynamic_cast<Kestrava::ActionHeal*>(action)) {
+        if (heal->value <= 0) lacks.push_back("heals nothing");
+        if (!heal->healEffectPrototype.empty()) {
+            engine::Object* sparkle = engine::Engine::current().Instantiate(heal->healEffectPrototype, {0, 0, 0});
+            if (!sparkle || !sparkle->GetComponent<Kestrava::AnimationBase>()) lacks.push_back("has a heal effect that plays nothing");
+            if (sparkle) engine::Destroy(sparkle);
+        }
+    } else if (auto* mass = dynamic_cast<Kestrava::ActionBuffMass*>(action)) {
+        if (mass->effects.empty() && mass->damage.maxValue <= 0) lacks.push_back("hands out nothing");
+        for (const Kestrava::ActionEffect& e : mass->effects)
+            if (!e.effect) lacks.push_back("names an effect that is not there");
+        const std::vector<std::string>* kinds = nullptr;
+        Kestrava::ActionTargetSide side = Kestrava::ActionTargetSide::None;
+        if (auto* all = dynamic_cast<Kestrava::ActionBuffAll*>(action)) {
+            kinds = &all->targetTypes;
+            side = all->targetSide;
+        } else if (auto* some = dynamic_cast<Kestrava::ActionBuffRandom*>(action)) {
+            kinds = &some->targetTypes;
+            side = some->targetSide;
+            if (some->maxTargets <= 0) lacks.push_back("takes no stack");
+        }
+        if (side == Kestrava::ActionTargetSide::None) lacks.push_back("takes no side");
+        if (kinds)
+            for (const std::string& name : *kinds)
+                if (!CreatureMetadata::Find(name)) lacks.push_back("names the unknown kind " + name);
+    }
+    return lacks;
+}
+
 TEST_F(CreatureContentTest, EveryKindFightsWithAnAnimatedActionWhoseTextsExist) {
     for (const char* code : {"en", "ru"}) {
         const auto texts = engine::Resources::LoadJson("Localization/" + std::string(code) + "/Actions");
@@ -185,7 +230,10 @@ TEST_F(CreatureContentTest, EveryKindFightsWithAnAnimatedActionWhoseTextsExist) 
             for (const std::string& m : MissingActionTexts(action->className)) ADD_FAILURE() << kind->name << ": " << m;
             EXPECT_NE(action->actionAnimation.get(), nullptr) << kind->name << ": " << action->className << " plays an animation";
             EXPECT_EQ(action->owner(), creature->stack()) << kind->name << ": the creature gives its actions their owner";
-            EXPECT_GT(action->GetDamageDisplayInfo().maxValue, 0) << kind->name << ": " << action->className << " deals damage";
+            if (action == standard || !IsSupport(action))
+                EXPECT_GT(action->GetDamageDisplayInfo().maxValue, 0) << kind->name << ": " << action->className << " deals damage";
+            else
+                for (const std::string& m : WhatSupportLacks(action)) ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
         }
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
