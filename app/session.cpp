@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/demo/demo_components.h"
 #include "app/game_services.h"
 #include "content/tome1/tome1.h"
@@ -67,6 +68,7 @@ bool Session::Start() {
         if (!script) return false;
         script_ = std::make_unique<engine::InputScriptPlayer>(*input_, std::move(*script));
     }
+    if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(engine_);
     StartGameServices();
     if (!options_.sizeGiven) RestoreDisplay();
     return engine_.LoadScene(startup_.scene);
@@ -92,6 +94,7 @@ void Session::KeepDisplay() {
 bool Session::Frame() {
     if (!backend_.PollEvents() || engine_.quitRequested()) return false;
     engine_.Step(backend_.NextFrameTime());
+    if (autoplay_) autoplay_->Frame();
     backend_.Present();
     return true;
 }

@@ -21,6 +21,8 @@ class SdlInput;
 
 namespace kestrava {
 
+class Autoplay;
+
 class Session {
 public:
     // Starts the platform services in the start-up's folders, reads content from its folder and seeds every
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<engine::Audio> audio_;
     std::unique_ptr<engine::SdlInput> sdlInput_;
     std::unique_ptr<engine::InputScriptPlayer> script_;
+    std::unique_ptr<Autoplay> autoplay_;
 };
 
 }  // namespace kestrava

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/ai/ai_logic_state.h"
 #include "battle/battle_player.h"
 #include "battle/hud/action_button.h"
 #include "battle/hud/help_button.h"
@@ -94,6 +95,7 @@ void BattleScene::Fields(engine::FieldSet& f) {
 
 void BattleScene::Start() {
     binding_ = BattleSeam::Bind(*this);
+    if (!computerState) computerState = &AILogicState::instance();
     StartRoutine(StartUp(), "StartUp");
 }
 

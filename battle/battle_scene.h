@@ -132,6 +132,8 @@ public:
     static inline std::string missionNode;
     static inline std::string missionEvent;
     static inline std::string checkpoint;
+    // Unattended play: the computer player decides for every side, the hero's included.
+    static inline bool autoplay = false;
     // Remembers the active scene in previousScene and loads the mission through the curtain (the caller sets
     // the mission fields first). False when the curtain could not be made.
     static bool StartBattle(std::string_view missionName);
@@ -385,7 +387,8 @@ public:
     std::function<engine::Routine(BattlePlayer* winner, bool left)> endRoutine;
     bool battleEnded() const { return battleEnded_; }
 
-    // The decision makers: the player's input, the computer player, the walk of a stack and the hint mode.
+    // The decision makers: the player's input, the computer player (the battle's own unless one is set
+    // before it starts), the walk of a stack and the hint mode.
     BattleStateBase* humanState = nullptr;
     BattleStateBase* computerState = nullptr;
     MoveStateBase* moveState = nullptr;

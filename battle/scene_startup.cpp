@@ -141,6 +141,8 @@ engine::Routine BattleScene::ShowFirstSightCards() {
         auto& met = save->Progress().encounteredCreatures;
         if (owned || met.Contains(kind->className)) continue;
         met.Add(kind->className);
+        // Unattended play has nobody to close the card.
+        if (autoplay) continue;
         VoTech::UnitInfoShortPopup* shown = ShowUnitInfo(kind, stack.get());
         const engine::Ref<engine::Object> card(shown ? shown->object() : nullptr);
         while (card) co_yield engine::NextFrame{};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/battle_scene.h"
+#include "battle/log/battle_log.h"
 #include "battle/hud/action_button.h"
 #include "battle/hud/rage_button.h"
 #include "battle/scene_scripts.h"
@@ -93,6 +94,7 @@ void BattleScene::EndBattle(BattlePlayer* winner, bool left) {
 }
 
 BattleStateBase* BattleScene::DecisionStateFor(const BattlePlayer* player) const {
+    if (autoplay) return computerState;
     if (twoPlayer || (player && player->playerSide() == PlayerSide::Player)) return humanState;
     return computerState;
 }
@@ -272,7 +274,9 @@ engine::Routine BattleScene::DecisionLoop() {
         co_yield Phase(BattleTutorialPhase::ActionStart);
         logicEndTurn_ = false;
         logicEndBattle_ = false;
+        const BattleLog::Before logged = BattleLog::Take(*this);
         co_yield ProcessDecision();
+        BattleLog::Write(*this, logged);
         if (logicEndBattle_) co_return;
         co_yield Phase(BattleTutorialPhase::ActionEnd);
         if (logicEndTurn_) co_return;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,17 @@ protected:
         EXPECT_NE(log.find("ends with status 0"), std::string::npos) << log;
     }
 
+    // The battle log of a run: its "battle log: " lines and the line that ends the battle, without what the
+    // log puts before them.
+    static std::vector<std::string> BattleLogOf(const std::string& log) {
+        std::vector<std::string> lines;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            for (const char* mark : {"battle log: ", "battle: over in round"})
+                if (const auto at = line.find(mark); at != std::string::npos) lines.push_back(line.substr(at));
+        return lines;
+    }
+
     fs::path scratch_;
 };
 
@@ -92,6 +104,39 @@ TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardInAWindow) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE((run.out + run.err).find("backend: sdl"), std::string::npos) << run.err;
     ExpectBothArmies(run.out + run.err);
+}
+
+// The computer player plays both sides of the forest mission, headless, to the end-of-battle window, and the
+// run ends by itself; a second run with the same seed plays the same battle, decision for decision, and its
+// battle log is the committed one (on a mismatch the actual log is written beside it).
+TEST_F(BattleProgramTest, TheForestMissionAutoplayedPlaysToItsEndTheSameWayEachTime) {
+    const std::string data = HeroWithArmy();
+    std::vector<std::vector<std::string>> logs;
+    for (const char* run : {"first", "second"}) {
+        const fs::path copy = scratch_ / (std::string("data-") + run);
+        fs::copy(data, copy, fs::copy_options::recursive);
+        // The frame count only guards against a battle that never ends.
+        const auto result = RunProgram({"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", copy.string(),
+                                        "--seed", "7", "--scene", "b1_mission_forest", "--frames", "40000"},
+                                       scratch_ / run);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string log = result.out + result.err;
+        EXPECT_NE(log.find("autoplay: the battle is over; the run ends"), std::string::npos) << "the battle did not end";
+        EXPECT_EQ(log.find("fresh decisions in one call"), std::string::npos);
+        logs.push_back(BattleLogOf(log));
+    }
+    ASSERT_FALSE(logs[0].empty());
+    EXPECT_EQ(logs[0], logs[1]) << "the same seed plays the same battle";
+    const fs::path expected = fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "forest_autoplay_seed7.log";
+    std::vector<std::string> wanted;
+    std::istringstream in(ReadAll(expected));
+    for (std::string line; std::getline(in, line);) wanted.push_back(line);
+    if (logs[0] != wanted) {
+        const fs::path actual = fs::path(expected).replace_extension(".actual.log");
+        std::ofstream out(actual);
+        for (const std::string& line : logs[0]) out << line << "\n";
+        ADD_FAILURE() << "the battle log differs from " << expected << "; the actual one is in " << actual;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "app/autoplay.h"
+
+#include "battle/battle_scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace kestrava {
+
+Autoplay::Autoplay(engine::Engine& engine) : engine_(engine) { Kestrava::BattleScene::autoplay = true; }
+
+Autoplay::~Autoplay() { Kestrava::BattleScene::autoplay = false; }
+
+void Autoplay::Frame() {
+    if (quitting_) return;
+    Kestrava::BattleScene* battle = Kestrava::BattleScene::current();
+    if (!battle || !battle->winPopup.get()) {
+        windowShown_ = 0;
+        return;
+    }
+    windowShown_ += engine_.time().unscaledDeltaTime;
+    if (windowShown_ < EndWindowSeconds) return;
+    quitting_ = true;
+    engine::Log::Info("autoplay: the battle is over; the run ends");
+    engine_.Quit();
+}
+
+}  // namespace kestrava

@@ -1,0 +1,30 @@
+// Unattended play (--autoplay): the computer player decides for every side of a battle, the hero's
+// included, and once a battle's end-of-battle window has stood for two seconds the run ends, so that a
+// whole battle plays on its own, headless or in a window.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace kestrava {
+
+class Autoplay {
+public:
+    static constexpr float EndWindowSeconds = 2.0f;
+
+    explicit Autoplay(engine::Engine& engine);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // After each frame: counts the time the end-of-battle window has stood and ends the run once it is up.
+    void Frame();
+
+private:
+    engine::Engine& engine_;
+    float windowShown_ = 0;
+    bool quitting_ = false;
+};
+
+}  // namespace kestrava

@@ -1,0 +1,296 @@
+// The computer player's special abilities: whether the acting stack uses its first special action now, on
+// which tile, from which tile and with which weight. Abilities are known by their class names; where a name
+// names none, the kind of the action decides (ranged and melee specials aim at the best-scored target).
+// An ability whose action is not of the kind its name expects is a content error and finds no use.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <string>
+#include <string_view>
+
+#include "battle/ai/ai_logic_state.h"
+#include "battle/battle_player.h"
+#include "battle/battle_scene.h"
+#include "engine/core/random.h"
+#include "model/actions/action_melee.h"
+#include "model/actions/action_ranged.h"
+#include "model/board/creature_stack.h"
+#include "model/board/field.h"
+#include "model/board/field_tile.h"
+#include "model/board/utilities.h"
+#include "model/catalogue/creature_attributes.h"
+#include "model/creatures/creature.h"
+#include "model/creatures/creature_action.h"
+
+namespace Kestrava {
+namespace {
+
+using GameData::CreatureAttributes;
+
+// "The smallest positive float": a value above it counts as positive.
+constexpr float SmallestPositive = std::numeric_limits<float>::denorm_min();
+
+// The class names of abilities whose action kinds the battle does not have yet: they find no use.
+constexpr std::string_view AwaitingKinds[] = {
+    "MageMeteor", "OrcShamanSummon", "MonkTeleport", "GhostDreadfulTeleport", "PirateGirlJump", "SeaDevilSilence",
+    "SkeletonHardRaise",
+};
+
+CreatureAction* DefaultActionOf(const CreatureStack* stack) {
+    const Creature* c = stack ? stack->creature() : nullptr;
+    return c ? c->GetDefaultAction() : nullptr;
+}
+
+bool IsShooter(const CreatureStack* stack) {
+    const Creature* c = stack ? stack->creature() : nullptr;
+    return c && c->isShooter;
+}
+
+// The tile to walk to before acting on a target: its positionToAct when the owner must walk, else none.
+FieldTile* PositioningTile(const ActionTarget& t) { return t.distanceToAct >= 1 ? t.positionToAct : nullptr; }
+
+bool HasEffect(const CreatureStack* stack, std::string_view id) {
+    return std::any_of(stack->effects.begin(), stack->effects.end(),
+                       [&](const auto& effect) { return effect && effect->id() == id; });
+}
+
+// Whether the action, refreshed, will be available when its owner acts next.
+bool WillBeAvailable(CreatureAction* action) {
+    if (!action) return false;
+    action->UpdateState();
+    return action->WillBeAvailableOnCreatureTurn();
+}
+
+}  // namespace
+
+// The working values of one special decision.
+struct AILogicState::SpecialUse {
+    std::int32_t priority = 0;
+    FieldTile* target = nullptr;
+    FieldTile* moveTo = nullptr;
+    FieldTile* memorize = nullptr;
+};
+
+void AILogicState::DecideSpecial(FieldTile* mainTarget) {
+    CreatureStack* stack = mover_.get();
+    Creature* creature = stack ? stack->creature() : nullptr;
+    if (!creature || stack->specialsAIDelay >= scene->currentRound() || creature->specialActions.empty()) return;
+    CreatureAction* special = creature->specialActions.front().get();
+    if (!special) return;
+    special->UpdateState();
+    if (!special->IsAvailable()) return;
+    SpecialUse use;
+    if (!DecideSpecialRow(special, mainTarget, use) || !use.target) return;
+    PossibleAction choice;
+    choice.target = use.target;
+    choice.moveTo = use.moveTo;
+    choice.action = special;
+    choice.memorize = use.memorize;
+    choice.priority = use.priority;
+    possibleActions_.push_back(choice);
+}
+
+bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, SpecialUse& use) {
+    const std::string& name = special->className;
+    for (std::string_view awaiting : AwaitingKinds)
+        if (name == awaiting) return false;
+    if (name == "ChargeShot") {
+        DecideChargeShot(use);
+    } else if (name == "NeophyteBuff") {
+        DecideNeophyteBuff(special, use);
+    } else if (name == "HolyWave" || name == "ToughGuyCry") {
+        DecideWave(special, mainTarget, use);
+    } else if (name == "ThiefKingControl" || name == "PossessedControl") {
+        std::vector<CreatureStack*> candidates;
+        for (CreatureStack* enemy : enemies_)
+            if (enemy->tile() && special->CanTarget(enemy->tile())) candidates.push_back(enemy);
+        if (!candidates.empty()) {
+            use.target = candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))]->tile();
+            use.priority = 500;
+        }
+    } else if (name == "ShipboyShot") {
+        DecideShipboyShot(special, use);
+    } else if (name == "SeaDevilBossSilence") {
+        for (CreatureStack* enemy : enemies_)
+            if (EnemyHasComingSpecial(enemy)) {
+                use.target = moverTile();
+                use.priority = 500;
+                break;
+            }
+    } else if (name == "JarlCall") {
+        DecideJarlCall(special, mainTarget, use);
+    } else if (dynamic_cast<ActionRanged*>(special)) {
+        BestScoreTarget(special, false, use);
+    } else if (dynamic_cast<ActionMelee*>(special)) {
+        BestScoreTarget(special, IsShooter(mover_.get()), use);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool AILogicState::EnemyHasComingSpecial(CreatureStack* stack) {
+    if (stack->GetEffectiveAttributes().IsSet(CreatureAttributes::Silence)) return false;
+    Creature* c = stack->creature();
+    if (!c) return false;
+    for (const auto& action : c->specialActions)
+        if (WillBeAvailable(action.get())) return true;
+    return false;
+}
+
+void AILogicState::BestScoreTarget(ActionBase* special, bool skipWalkingForShooter, SpecialUse& use) {
+    float best = -1;
+    special->EnumerateCreatureTargets([&](const ActionTarget& t) {
+        if (skipWalkingForShooter && t.distanceToAct > 0) return true;
+        const PriorityPair score = CalculateTargetPriority(special, t.stack, nullptr);
+        if (score.value > best) {
+            use.target = t.stack->tile();
+            use.moveTo = PositioningTile(t);
+            use.priority = SaturatedWeight(1000 * score.k);
+            best = score.value;
+        }
+        return true;
+    });
+}
+
+void AILogicState::DecideChargeShot(SpecialUse& use) {
+    auto* charged = dynamic_cast<ActionRangedCharged*>(defaultAction_.get());
+    if (!charged) return;
+    for (CreatureStack* enemy : enemies_) {
+        if (enemy->isDead) continue;
+        const DamageData data = CreatureStack::CalculateDamageData(enemy, mover_.get(), charged, charged->chargedDamage, 1);
+        if (static_cast<float>(enemy->totalHitPoints()) >= 6 * std::floor(data.average())) {
+            use.target = moverTile();
+            use.priority = 500;
+            return;
+        }
+    }
+}
+
+void AILogicState::DecideNeophyteBuff(ActionBase* special, SpecialUse& use) {
+    BattlePlayer* side = scene->currentBattlePlayer();
+    if (!side) return;
+    struct Candidate {
+        FieldTile* tile;
+        float weight;
+    };
+    std::vector<Candidate> candidates;
+    float sum = 0;
+    CreatureStack* self = mover_.get();
+    for (CreatureStack* s : side->aliveArmy()) {
+        FieldTile* tile = s->tile();
+        if (!tile || !special->CanTarget(tile)) continue;
+        const float weight = s == self ? 0.25f
+                                       : 1.0f / (std::abs(static_cast<float>(s->count) / static_cast<float>(s->startCount) - 0.75f) + 1.0f);
+        candidates.push_back({tile, weight});
+        sum += weight;
+    }
+    if (candidates.empty() || !(sum > SmallestPositive)) return;
+    float r = sum * engine::Random::Value();
+    const std::int32_t n = static_cast<std::int32_t>(candidates.size());
+    for (const Candidate& c : candidates) {
+        if (r <= c.weight) {
+            use.target = c.tile;
+            use.priority = SaturatedWeight(static_cast<float>(n * 300) / sum);
+            return;
+        }
+        r -= c.weight;
+    }
+}
+
+void AILogicState::DecideWave(ActionBase* special, FieldTile* mainTarget, SpecialUse& use) {
+    CreatureStack* stack = mover_.get();
+    FieldTile* own = moverTile();
+    Field* field = scene->field();
+    if (!own || !field) return;
+    float reference = 0;
+    CreatureStack* mainStack = mainTarget ? mainTarget->creature.get() : nullptr;
+    if (defaultAction_ && mainStack && !mainStack->isDead) reference = defaultAction_->GetAverageDamage(mainStack);
+    std::unique_ptr<UtilityMap> grid = scene->AcquireUtilityMap();
+    std::queue<IntVector2>& queue = grid->queue();
+    std::queue<IntVector2>().swap(queue);
+    grid->at(own->index()).marked = true;
+    grid->at(own->index()).value = 0;
+    queue.push(own->index());
+    float best = 0;
+    while (!queue.empty()) {
+        const IntVector2 p = queue.front();
+        queue.pop();
+        const std::int32_t dp = grid->at(p).value;
+        float sum = 0;
+        for (const IntVector2 direction : Utilities::Directions) {
+            const IntVector2 n = p + direction;
+            FieldTile* next = grid->Contains(n) ? field->GetTileAtIndex(n) : nullptr;
+            if (!next || grid->at(n).marked) continue;
+            if (CreatureStack* other = next->creature.get(); other && !other->isDead && IsEnemy(other))
+                sum += special->GetAverageDamage(other);
+            if (!next->IsFreeFor(stack)) continue;
+            grid->at(n).marked = true;
+            if (dp + 1 < moverActionPoints_) {
+                grid->at(n).value = dp + 1;
+                queue.push(n);
+            }
+        }
+        if (sum > best) {
+            FieldTile* tile = field->GetTileAtIndex(p);
+            use.target = tile;
+            use.moveTo = tile;
+            best = sum;
+            use.priority = reference > SmallestPositive ? SaturatedWeight(sum * 300 / reference, true) : 1000;
+        }
+    }
+    scene->ReleaseUtilityMap(std::move(grid));
+}
+
+void AILogicState::DecideShipboyShot(ActionBase* special, SpecialUse& use) {
+    float best = -1;
+    special->EnumerateCreatureTargets([&](const ActionTarget& t) {
+        CreatureStack* target = t.stack;
+        if (HasEffect(target, "ShipboyShot")) return true;
+        const auto shoots = [](CreatureAction* a) { return a && WillBeAvailable(a) && dynamic_cast<ActionRanged*>(a); };
+        bool qualifies = shoots(DefaultActionOf(target));
+        if (!qualifies)
+            if (Creature* c = target->creature())
+                for (const auto& a : c->specialActions)
+                    if (shoots(a.get())) qualifies = true;
+        if (!qualifies) return true;
+        const PriorityPair score = CalculateTargetPriority(special, target, nullptr);
+        if (score.value > best) {
+            use.priority = SaturatedWeight(1000 * score.k);
+            use.target = target->tile();
+            use.moveTo = PositioningTile(t);
+            best = score.value;
+        }
+        return true;
+    });
+}
+
+void AILogicState::DecideJarlCall(ActionBase* special, FieldTile* mainTarget, SpecialUse& use) {
+    CreatureStack* mainStack = mainTarget ? mainTarget->creature.get() : nullptr;
+    const float reference = defaultAction_ && mainStack ? defaultAction_->GetAverageDamage(mainStack) : 0;
+    float best = 0;
+    CreatureStack* self = mover_.get();
+    special->EnumerateCreatureTargets([&](const ActionTarget& t) {
+        CreatureStack* ally = t.stack;
+        if (ally == self || !ally->tile() || !special->CanTarget(ally->tile())) return true;
+        const CreatureAttributes& attributes = ally->GetEffectiveAttributes();
+        if (attributes.effectiveSpeed() == 0 || attributes.IsSet(CreatureAttributes::SkipTurn)) return true;
+        CreatureAction* action = DefaultActionOf(ally);
+        if (!action) return true;
+        action->UpdateState();
+        float c = 0;
+        action->EnumerateCreatureTargets([&](const ActionTarget& enemy) {
+            c = std::max(c, action->GetAverageDamage(enemy.stack));
+            return true;
+        });
+        if (c > best && (reference <= SmallestPositive || reference < c || c / reference > 0.4f)) {
+            use.target = ally->tile();
+            use.priority = 500;
+            best = c;
+        }
+        return true;
+    });
+}
+
+}  // namespace Kestrava

@@ -1,0 +1,228 @@
+// The computer player's numbers: target weights (saturated), the weighted draw, the target score with its
+// factors, and the offensive choice's memorized target, flanking, waiting and approach.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/ai/weighted_pick.h"
+#include "model/board/hex.h"
+#include "engine/core/random.h"
+#include "tests/battle/ai/ai_fixture.h"
+
+namespace {
+
+using namespace aitest;
+using Kestrava::PriorityPair;
+
+// The raw draw that makes Random::Range(0, total) give r.
+std::uint32_t RawFor(std::int64_t r, std::int64_t total) {
+    return static_cast<std::uint32_t>(((static_cast<std::uint64_t>(r) << 32) + static_cast<std::uint64_t>(total) - 1) /
+                                      static_cast<std::uint64_t>(total));
+}
+
+TEST(TargetPriority, IsTenTimesTheValueRoundedUpAndNeverNegative) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        std::int32_t priority;
+    } cases[] = {
+        {0, 0}, {0.01f, 1}, {1, 10}, {2.25f, 23}, {-3, 0}, {std::nanf(""), 0}, {3e8f, std::numeric_limits<std::int32_t>::max()},
+        {inf, std::numeric_limits<std::int32_t>::max()}, {-inf, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Kestrava::TargetPriority(c.value), c.priority) << c.value;
+}
+
+TEST(SaturatedWeight, RoundsDownOrToNearestEvenWithinTheIntegerRange) {
+    EXPECT_EQ(Kestrava::SaturatedWeight(1200.9f), 1200);
+    EXPECT_EQ(Kestrava::SaturatedWeight(2.5f, true), 2);
+    EXPECT_EQ(Kestrava::SaturatedWeight(3.5f, true), 4);
+    EXPECT_EQ(Kestrava::SaturatedWeight(300.0f / 1e-40f), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Kestrava::SaturatedWeight(std::nanf("")), 0);
+    EXPECT_EQ(Kestrava::SaturatedWeight(-5), 0);
+}
+
+TEST(WeightedPick, DrawsBelowTheTotalAndWalksTheListInOrder) {
+    const struct {
+        std::vector<std::int32_t> weights;
+        std::int64_t draw;  // -1: no draw queued
+        std::ptrdiff_t picked;
+    } cases[] = {
+        {{}, -1, -1},
+        {{0, 0}, -1, 0},                 // every weight 0: the first
+        {{5, 3}, 4, 0},                  // 4 < 5
+        {{5, 3}, 5, 1},                  // 5 - 5 = 0 < 3
+        {{0, 5, 3}, 0, 1},               // a weight of 0 is never drawn
+        {{-100, 4, 4}, 4, 2},            // a negative weight counts as 0: the total is 8, not -92
+        {{std::numeric_limits<std::int32_t>::max(), 10}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        auto source = std::make_unique<engine::ScriptedRandom>();
+        std::int64_t total = 0;
+        for (std::int32_t w : c.weights) total += std::max(0, w);
+        if (c.draw >= 0) source->Push(RawFor(c.draw, total));
+        const engine::ScopedRandomSource scoped(std::move(source));
+        EXPECT_EQ(Kestrava::WeightedPick(c.weights, [](std::int32_t w) { return w; }), c.picked) << ::testing::PrintToString(c.weights);
+    }
+}
+
+TEST(WeightedPick, ATotalBeyondThirtyTwoBitsStillPicksByWeight) {
+    const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+    auto source = std::make_unique<engine::ScriptedRandom>(std::vector<std::uint32_t>{0xFFFFFFFFu, 0xFFFFFFFFu});
+    const engine::ScopedRandomSource scoped(std::move(source));
+    // A draw near the top of 2 × big falls on the second entry.
+    EXPECT_EQ(Kestrava::WeightedPick(std::vector<std::int32_t>{big, big}, [](std::int32_t w) { return w; }), 1);
+}
+
+class TargetScoreTest : public AiTest {};
+
+// The footmen strike at the orcs next to them: min(damage, hit points) ÷ (1 + 0.3 × 1), times the factors.
+TEST_F(TargetScoreTest, TheScoreMultipliesItsFactors) {
+    Begin({{"Footman", 3}, {"Archer", 4}});
+    CreatureStack* footmen = Stack("Footman");
+    CreatureStack* archers = Stack("Archer");
+    CreatureStack* orcs = Stack("Orc");
+    CreatureStack* shooters = Stack("ArcherBandit");
+    ASSERT_TRUE(footmen && archers && orcs && shooters);
+    OnlyThese({footmen, archers, orcs, shooters});
+    Place({{footmen, {3, 3}}, {orcs, {4, 3}}, {archers, {1, 1}}, {shooters, {9, 3}}});
+    Acting(footmen);
+    Kestrava::ActionBase* strike = footmen->creature()->GetDefaultAction();
+    const auto base = [&](CreatureStack* target, float divisor) {
+        return std::min(strike->GetAverageDamage(target), static_cast<float>(target->totalHitPoints())) / divisor;
+    };
+    const float line = 1.5f;
+    // The orcs reach the footmen now (0 turns): (1/1 + 1)/1 = 2.
+    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, orcs, nullptr).value, base(orcs, 1.3f) * line * 2);
+    // The bandits' archers shoot both stacks this turn: 2 + (1/1 + 1)/2 = 3; a shooter; the walk there goes
+    // round the orcs.
+    const float steps = static_cast<float>(battle->GetDistance(footmen->tile()->index(), shooters->tile()->index(), false));
+    EXPECT_EQ(steps, 7);
+    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, shooters, nullptr).value, base(shooters, 1 + 0.3f * steps) * 2 * line * 3);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float factor;
+    };
+    const std::vector<Case> cases = {
+        {"out of the line", [&] { battle->initiativeLine().Remove(orcs); }, 2},
+        {"will not strike back", [&] { orcs->perActionData()[CreatureStack::DontRetaliateKey] = true; }, line * 2 * 2},
+        {"a shooter", [&] { orcs->creature()->isShooter = true; }, line * 2 * 2},
+        // Skipping its turn it does not strike back (× 2), cannot move (× 0.3), skips (× 0.1) and, with no
+        // points left, reaches the footmen next turn: (1/2 + 1)/1 = 1.5.
+        {"skips its turn", [&] { scriptedbattle::Raise(orcs, "skipTurn"); }, line * 2 * 0.3f * 0.1f * 1.5f},
+        {"cannot move", [&] { scriptedbattle::Raise(orcs, "cantMove"); }, line * 0.3f * 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t count = orcs->count;
+        c.change();
+        battle->CalculateActionMap(footmen->GetActionPoints());
+        EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, orcs, nullptr).value, base(orcs, 1.3f) * c.factor);
+        // Undo: back in the line, striking back, no shooter, no flags.
+        orcs->perActionData().clear();
+        orcs->creature()->isShooter = false;
+        orcs->creature()->attributes.custom = nlohmann::json::object();
+        orcs->SetAttributesDirty();
+        if (!battle->initiativeLine().Contains(orcs)) battle->initiativeLine().Append(orcs);
+        EXPECT_EQ(orcs->count, count);
+    }
+}
+
+TEST_F(TargetScoreTest, KIsTheSquaredShareOfTheDamageTheTargetCanAbsorbAndTheCacheScoresOnce) {
+    Begin({{"Knight", 40}});
+    CreatureStack* knights = Stack("Knight");
+    CreatureStack* wolves = Stack("Wolf");
+    ASSERT_TRUE(knights && wolves);
+    OnlyThese({knights, wolves});
+    wolves->count = 1;
+    Place({{knights, {3, 3}}, {wolves, {4, 3}}});
+    Acting(knights);
+    Kestrava::ActionBase* strike = knights->creature()->GetDefaultAction();
+    const float dmg = strike->GetAverageDamage(wolves);
+    ASSERT_GT(dmg, static_cast<float>(wolves->totalHitPoints())) << "forty knights overkill one wolf";
+    const float share = static_cast<float>(wolves->totalHitPoints()) / dmg;
+    Kestrava::PriorityCache cache;
+    const PriorityPair first = ai.CalculateTargetPriority(strike, wolves, &cache);
+    EXPECT_FLOAT_EQ(first.k, share * share);
+    // The cached pair is returned even after the stack changed.
+    wolves->count = 50;
+    const PriorityPair again = ai.CalculateTargetPriority(strike, wolves, &cache);
+    EXPECT_EQ(again.value, first.value);
+    EXPECT_EQ(again.k, first.k);
+    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, wolves, nullptr).k, 1) << "fifty wolves absorb it all";
+}
+
+class OffensiveTest : public AiTest {};
+
+// The knights reach all four enemy stacks; the bandits (third in the scan) were their target last time.
+TEST_F(OffensiveTest, AMemorizedTargetStopsTheScanAndBecomesTheMainTarget) {
+    Begin({{"Knight", 2}});
+    CreatureStack* knights = Stack("Knight");
+    CreatureStack* bandits = Stack("Bandit");
+    Place({{knights, {3, 3}}, {Stack("Orc"), {5, 3}}, {Stack("Wolf"), {3, 5}}, {bandits, {1, 3}}, {Stack("ArcherBandit"), {5, 4}}});
+    Acting(knights);
+    knights->scriptData()[std::string(AILogicState::MemorizedTargetKey)] = engine::Ref<FieldTile>(bandits->tile());
+    EXPECT_EQ(ai.DecideOffensive(), bandits->tile());
+    ASSERT_EQ(ai.possibleTargets().size(), 2u) << "only the orcs and the wolves were listed";
+    EXPECT_EQ(ai.possibleTargets()[0].target.get(), Stack("Orc")->tile());
+    EXPECT_EQ(ai.possibleTargets()[1].target.get(), Stack("Wolf")->tile());
+    EXPECT_EQ(Candidates(), (std::vector<std::string>{"Bandit,  100()", "Wait,  0()"})) << "no flanking with two listed";
+}
+
+// The knight's only target is a weaker stack of wolves; the orcs threaten the footmen elsewhere: the knight
+// walks round the wolves to the side that faces the orcs.
+TEST_F(OffensiveTest, AWeakerLoneTargetIsFlankedTowardsTheNearestThreat) {
+    Begin({{"Knight", 1}, {"Footman", 2}});
+    CreatureStack* knight = Stack("Knight");
+    CreatureStack* wolves = Stack("Wolf");
+    CreatureStack* orcs = Stack("Orc");
+    OnlyThese({knight, Stack("Footman"), wolves, orcs});
+    wolves->count = 4;
+    ASSERT_LT(wolves->power(), knight->power());
+    Place({{knight, {3, 3}}, {wolves, {6, 3}}, {orcs, {10, 1}}, {Stack("Footman"), {10, 3}}});
+    Acting(knight);
+    FieldTile* main = ai.DecideOffensive();
+    ASSERT_EQ(main, wolves->tile());
+    ASSERT_FALSE(ai.possibleActions().empty());
+    const PossibleAction& attack = ai.possibleActions().front();
+    EXPECT_EQ(attack.priority, 2000);
+    FieldTile* flank = attack.moveTo.get();
+    ASSERT_NE(flank, nullptr);
+    EXPECT_TRUE(ai.CanGoToAct(flank));
+    EXPECT_EQ(Kestrava::Hex::Distance(flank->index(), wolves->tile()->index()), 1) << "beside the wolves";
+    const auto toOrcs = [&](FieldTile* t) { return battle->GetDistance(t->index(), orcs->tile()->index(), false); };
+    for (FieldTile* next : wolves->tile()->neighbours()) {
+        if (!ai.CanGoToAct(next)) continue;
+        EXPECT_LE(toOrcs(flank), toOrcs(next)) << next->index().ToString();
+    }
+}
+
+// Nobody is within the knight's reach: it may wait for the faster wolves, and walks at the stack that scores
+// best (the bandits' archers, the only ones that can hurt it from afar).
+TEST_F(OffensiveTest, WithoutATargetInReachTheStackWaitsForFasterEnemiesOrApproaches) {
+    Begin({{"Knight", 1}});
+    CreatureStack* knight = Stack("Knight");
+    Place({{knight, {1, 1}}, {Stack("Orc"), {9, 3}}, {Stack("Wolf"), {10, 4}}, {Stack("Bandit"), {9, 2}}, {Stack("ArcherBandit"), {10, 2}}});
+    knight->specialsAIDelay = 1;
+    for (const float draw : {0.9f, 0.5f}) {
+        SCOPED_TRACE(draw);
+        auto source = std::make_unique<engine::ScriptedRandom>();
+        source->PushValue(draw);
+        const engine::ScopedRandomSource scoped(std::move(source));
+        Acting(knight);
+        const PossibleAction chosen = ai.Decide();
+        // Four enemies, one of them faster with points left: 50 + 200 × 1 ÷ 4 when waiting is allowed.
+        const bool waits = draw >= 0.6f;
+        EXPECT_EQ(ai.waitAllowed(), waits);
+        EXPECT_EQ(Candidates(), (std::vector<std::string>{waits ? "Wait,  100()" : "Wait,  0()", "ArcherBandit,  50()", "Wait,  0()"}));
+        EXPECT_EQ(chosen.special, waits ? PossibleActionSpecial::Wait : PossibleActionSpecial::None);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The computer player's special abilities on the forest mission: the knights' charge (a melee special) and
+// the archers' fire arrow (a ranged one) aim at the best-scored target; abilities known by name (the
+// control of an enemy, the wave around the stack) decide their own way; the round delay and availability
+// gate them all.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "tests/battle/ai/ai_fixture.h"
+
+namespace {
+
+using namespace aitest;
+using Kestrava::CreatureAction;
+
+class SpecialTest : public AiTest {
+protected:
+    // The stack's first special, made available now.
+    CreatureAction* ReadySpecial(CreatureStack* stack) {
+        CreatureAction* special = stack->creature()->specialActions.front().get();
+        for (int turns = 0; turns < 5 && !special->IsAvailable(); ++turns) special->NewTurn();
+        EXPECT_TRUE(special->IsAvailable()) << special->className;
+        stack->specialsAIDelay = 0;
+        return special;
+    }
+    // The candidates that use the special.
+    std::vector<PossibleAction> SpecialChoices(CreatureAction* special) const {
+        std::vector<PossibleAction> out;
+        for (const PossibleAction& a : ai.possibleActions())
+            if (a.action.get() == special) out.push_back(a);
+        return out;
+    }
+    // Knights at (3, 3) with orcs beside them and wolves two tiles off.
+    CreatureAction* KnightsBesideOrcs() {
+        Begin({{"Knight", 2}});
+        knights = Stack("Knight");
+        orcs = Stack("Orc");
+        wolves = Stack("Wolf");
+        OnlyThese({knights, orcs, wolves});
+        Place({{knights, {3, 3}}, {orcs, {4, 3}}, {wolves, {3, 5}}});
+        CreatureAction* charge = ReadySpecial(knights);
+        Acting(knights);
+        return charge;
+    }
+    CreatureStack* knights = nullptr;
+    CreatureStack* orcs = nullptr;
+    CreatureStack* wolves = nullptr;
+};
+
+TEST_F(SpecialTest, AMeleeSpecialAimsAtTheBestScoredTargetWithTheShareItCanAbsorb) {
+    CreatureAction* charge = KnightsBesideOrcs();
+    ASSERT_EQ(charge->className, "KnightCharge");
+    ai.DecideSpecial(nullptr);
+    const std::vector<PossibleAction> choices = SpecialChoices(charge);
+    ASSERT_EQ(choices.size(), 1u);
+    // The orcs beside the knights threaten them; the wolves reach nobody yet and score 0.
+    EXPECT_EQ(choices[0].target.get(), orcs->tile());
+    EXPECT_FALSE(choices[0].moveTo) << "no walk to the orcs";
+    const float k = ai.CalculateTargetPriority(charge, orcs, nullptr).k;
+    EXPECT_EQ(choices[0].priority, static_cast<std::int32_t>(std::floor(1000 * k)));
+}
+
+TEST_F(SpecialTest, AShooterUsesAMeleeSpecialOnlyWhereItNeedsNoWalk) {
+    CreatureAction* charge = KnightsBesideOrcs();
+    knights->creature()->isShooter = true;
+    ai.DecideSpecial(nullptr);
+    ASSERT_EQ(SpecialChoices(charge).size(), 1u) << "the orcs stand beside them";
+    ai.ClearCandidates();
+    Place({{knights, {3, 3}}, {orcs, {6, 3}}, {wolves, {3, 5}}});
+    Acting(knights);
+    ai.DecideSpecial(nullptr);
+    EXPECT_TRUE(SpecialChoices(charge).empty()) << "every target needs a walk";
+}
+
+TEST_F(SpecialTest, TheRoundDelayAndAvailabilityGateTheSpecial) {
+    CreatureAction* charge = KnightsBesideOrcs();
+    ASSERT_EQ(battle->currentRound(), 1);
+    knights->specialsAIDelay = 1;
+    ai.DecideSpecial(nullptr);
+    EXPECT_TRUE(SpecialChoices(charge).empty()) << "a delay of 1 keeps it back in round 1";
+    knights->specialsAIDelay = 0;
+    charge->isLocked = true;
+    ai.DecideSpecial(nullptr);
+    EXPECT_TRUE(SpecialChoices(charge).empty()) << "a locked special is not available";
+    charge->isLocked = false;
+    ai.DecideSpecial(nullptr);
+    EXPECT_EQ(SpecialChoices(charge).size(), 1u);
+}
+
+TEST_F(SpecialTest, ARangedSpecialAimsAtTheBestScoredTarget) {
+    Begin({{"Archer", 6}, {"Footman", 3}});
+    CreatureStack* archers = Stack("Archer");
+    CreatureStack* footmen = Stack("Footman");
+    CreatureStack* shooters = Stack("ArcherBandit");
+    CreatureStack* bandits = Stack("Bandit");
+    OnlyThese({archers, footmen, shooters, bandits});
+    // The bandits stand beside the footmen, the bandits' archers across the board.
+    Place({{archers, {1, 1}}, {footmen, {5, 3}}, {bandits, {6, 3}}, {shooters, {10, 4}}});
+    CreatureAction* fire = ReadySpecial(archers);
+    ASSERT_EQ(fire->className, "FireArrow");
+    Acting(archers);
+    ai.DecideSpecial(nullptr);
+    const std::vector<PossibleAction> choices = SpecialChoices(fire);
+    ASSERT_EQ(choices.size(), 1u);
+    const float shooterScore = ai.CalculateTargetPriority(fire, shooters, nullptr).value;
+    const float banditScore = ai.CalculateTargetPriority(fire, bandits, nullptr).value;
+    CreatureStack* best = shooterScore > banditScore ? shooters : bandits;
+    EXPECT_EQ(choices[0].target.get(), best->tile());
+    EXPECT_EQ(choices[0].priority, static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(fire, best, nullptr).k)));
+}
+
+TEST_F(SpecialTest, AControlAbilityTakesARandomEnemyItCanTarget) {
+    CreatureAction* charge = KnightsBesideOrcs();
+    charge->className = "ThiefKingControl";
+    ai.DecideSpecial(nullptr);
+    const std::vector<PossibleAction> choices = SpecialChoices(charge);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].target.get(), orcs->tile()) << "the only enemy the charge can strike now";
+    EXPECT_EQ(choices[0].priority, 500);
+}
+
+TEST_F(SpecialTest, AWaveAbilityGoesWhereItHitsMostWeighedAgainstTheDefaultAttack) {
+    CreatureAction* charge = KnightsBesideOrcs();
+    charge->className = "HolyWave";
+    ai.DecideSpecial(nullptr);
+    std::vector<PossibleAction> choices = SpecialChoices(charge);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].priority, 1000) << "without a main target";
+    EXPECT_EQ(choices[0].target.get(), choices[0].moveTo.get()) << "it walks to the tile it acts on";
+
+    // Against the orcs as main target the weight is the wave's damage against the default attack's, × 300.
+    ai.ClearCandidates();
+    ai.DecideSpecial(orcs->tile());
+    choices = SpecialChoices(charge);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_GT(choices[0].priority, 0);
+    EXPECT_NE(choices[0].priority, 1000);
+
+    // With every enemy far away no tile it reaches is beside one: no wave.
+    ai.ClearCandidates();
+    Place({{knights, {1, 1}}, {orcs, {10, 4}}, {wolves, {11, 3}}});
+    Acting(knights);
+    ai.DecideSpecial(nullptr);
+    EXPECT_TRUE(SpecialChoices(charge).empty());
+}
+
+TEST_F(SpecialTest, AnAbilityNamedForAKindTheActionIsNotFindsNoUse) {
+    CreatureAction* charge = KnightsBesideOrcs();
+    for (const char* name : {"MageMeteor", "MonkTeleport", "SkeletonHardRaise"}) {
+        charge->className = name;
+        ai.ClearCandidates();
+        ai.DecideSpecial(nullptr);
+        EXPECT_TRUE(SpecialChoices(charge).empty()) << name;
+    }
+}
+
+}  // namespace
