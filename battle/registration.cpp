@@ -1,3 +1,4 @@
+#include "battle/activate_random_obstacles.h"
 #include "battle/battle.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
@@ -30,6 +31,7 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<BattleEndPopup>("BattleEndPopup");
     ComponentRegistry::Register<BattleEndPopupSlot>("BattleEndPopupSlot");
     ComponentRegistry::Register<DungeonBattleScript>("DungeonBattleScript");
+    ComponentRegistry::Register<ActivateRandomObstacles>("ActivateRandomObstacles");
     RegisterBattleHudComponents();
 }
 

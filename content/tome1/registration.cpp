@@ -10,6 +10,7 @@
 #include "content/tome1/shell/main_menu_screen.h"
 #include "content/tome1/tome1.h"
 #include "engine/core/component_registry.h"
+#include "model/tome1/item_effects.h"
 #include "shell/shell.h"
 
 namespace Kestrava::Tome1 {
@@ -17,6 +18,7 @@ namespace Kestrava::Tome1 {
 void RegisterTome1Components() {
     RegisterShellComponents();
     RegisterBattleComponents();
+    RegisterItemEffectComponents();
     engine::ComponentRegistry::Register<LoaderMain>("Kestrava.Tome1.LoaderMain");
     engine::ComponentRegistry::Register<LoaderAutosaveScreen>("Kestrava.Tome1.LoaderAutosaveScreen");
     engine::ComponentRegistry::Register<LoaderBookScreen>("Kestrava.Tome1.LoaderBookScreen");
