@@ -31,6 +31,8 @@
 namespace Kestrava {
 
 class ActionBase;
+class ActionBuff;
+class ActionHeal;
 class ActionRanged;
 class BattlePlayer;
 class CreatureStack;
@@ -131,6 +133,9 @@ public:
     // ---- Special abilities (ai_special.cpp). ----
     // Adds at most one candidate that uses the stack's first special action.
     void DecideSpecial(FieldTile* mainTarget);
+    // Counts the allies a mass buff would help (all of them when it names no kinds; else those of its kinds
+    // without its first effect), stopping at `minUnitsRequired`.
+    std::int32_t FindMassBuffTargets(ActionBase* buff, std::int32_t minUnitsRequired);
 
     // The state of the decision being made (tests read it).
     CreatureStack* mover() const { return mover_.get(); }
@@ -170,6 +175,15 @@ private:
     void DecideJarlCall(ActionBase* special, FieldTile* mainTarget, SpecialUse& use);
     void DecideChargeShot(SpecialUse& use);
     bool EnemyHasComingSpecial(CreatureStack* stack);
+    // Support abilities (ai_special_support.cpp). DecideBuffRow is false for a special that is no buff.
+    bool DecideBuffRow(ActionBase* special, FieldTile* mainTarget, SpecialUse& use);
+    void DecideHeal(ActionHeal* heal, SpecialUse& use);
+    // The mover's tile at 500 when its default action reaches an enemy in fewer than `reach` points (or in
+    // exactly `reach` for a shooter, with shooterAtReach).
+    void UseWhenEnemyInReach(std::int64_t reach, bool shooterAtReach, SpecialUse& use);
+    void DecideFrozenSkin(ActionBuff* buff, SpecialUse& use);
+    void DecideFreeze(ActionBase* special, SpecialUse& use);
+    void DecideJinnSlash(ActionBase* special, SpecialUse& use);
 
     engine::Ref<CreatureStack> mover_;
     std::int32_t moverActionPoints_ = 0;

@@ -6,13 +6,16 @@
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "battle/ai/ai_logic_state.h"
+#include "battle/ai/ai_special_use.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "engine/core/random.h"
+#include "model/actions/action_buff.h"
 #include "model/actions/action_melee.h"
 #include "model/actions/action_ranged.h"
 #include "model/board/creature_stack.h"
@@ -28,14 +31,18 @@ namespace {
 
 using GameData::CreatureAttributes;
 
-// "The smallest positive float": a value above it counts as positive.
-constexpr float SmallestPositive = std::numeric_limits<float>::denorm_min();
+constexpr float SmallestPositive = SmallestPositiveFloat();
 
-// The class names of abilities whose action kinds the battle does not have yet: they find no use.
-constexpr std::string_view AwaitingKinds[] = {
-    "MageMeteor", "OrcShamanSummon", "MonkTeleport", "GhostDreadfulTeleport", "PirateGirlJump", "SeaDevilSilence",
-    "SkeletonHardRaise",
-};
+// The class names of abilities whose action kinds (area and splash attacks, summoning, teleports and jumps,
+// targeted silence and raising) the battle does not have yet: they find no use. The first four come before
+// every other row, the last two after the heal.
+constexpr std::string_view AwaitingKindsFirst[] = {"MageMeteor", "OrcShamanSummon", "MonkTeleport", "GhostDreadfulTeleport",
+                                                   "PirateGirlJump"};
+constexpr std::string_view AwaitingKindsLater[] = {"SeaDevilSilence", "SkeletonHardRaise"};
+
+bool Named(const std::string& name, std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 CreatureAction* DefaultActionOf(const CreatureStack* stack) {
     const Creature* c = stack ? stack->creature() : nullptr;
@@ -64,14 +71,6 @@ bool WillBeAvailable(CreatureAction* action) {
 
 }  // namespace
 
-// The working values of one special decision.
-struct AILogicState::SpecialUse {
-    std::int32_t priority = 0;
-    FieldTile* target = nullptr;
-    FieldTile* moveTo = nullptr;
-    FieldTile* memorize = nullptr;
-};
-
 void AILogicState::DecideSpecial(FieldTile* mainTarget) {
     CreatureStack* stack = mover_.get();
     Creature* creature = stack ? stack->creature() : nullptr;
@@ -93,8 +92,7 @@ void AILogicState::DecideSpecial(FieldTile* mainTarget) {
 
 bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, SpecialUse& use) {
     const std::string& name = special->className;
-    for (std::string_view awaiting : AwaitingKinds)
-        if (name == awaiting) return false;
+    if (Named(name, AwaitingKindsFirst)) return false;
     if (name == "ChargeShot") {
         DecideChargeShot(use);
     } else if (name == "NeophyteBuff") {
@@ -111,6 +109,10 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
         }
     } else if (name == "ShipboyShot") {
         DecideShipboyShot(special, use);
+    } else if (auto* heal = dynamic_cast<ActionHeal*>(special)) {
+        DecideHeal(heal, use);
+    } else if (Named(name, AwaitingKindsLater)) {
+        return false;
     } else if (name == "SeaDevilBossSilence") {
         for (CreatureStack* enemy : enemies_)
             if (EnemyHasComingSpecial(enemy)) {
@@ -120,6 +122,8 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
             }
     } else if (name == "JarlCall") {
         DecideJarlCall(special, mainTarget, use);
+    } else if (DecideBuffRow(special, mainTarget, use)) {
+        // A buff on one stack or over a side.
     } else if (dynamic_cast<ActionRanged*>(special)) {
         BestScoreTarget(special, false, use);
     } else if (dynamic_cast<ActionMelee*>(special)) {
