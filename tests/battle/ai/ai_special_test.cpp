@@ -158,3 +158,59 @@ TEST_F(SpecialTest, AnAbilityNamedForAKindTheActionIsNotFindsNoUse) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace aitest;
+
+class NamedAbilityTest : public AiTest {
+protected:
+    Kestrava::CreatureAction* Ready(CreatureStack* stack) {
+        Kestrava::CreatureAction* special = stack->creature()->specialActions.front().get();
+        for (int turns = 0; turns < 5 && !special->IsAvailable(); ++turns) special->NewTurn();
+        stack->specialsAIDelay = 0;
+        return special;
+    }
+    std::vector<PossibleAction> Uses(Kestrava::CreatureAction* special, FieldTile* mainTarget = nullptr) {
+        ai.ClearCandidates();
+        ai.DecideSpecial(mainTarget);
+        std::vector<PossibleAction> out;
+        for (const PossibleAction& a : ai.possibleActions())
+            if (a.action.get() == special) out.push_back(a);
+        return out;
+    }
+};
+
+// An ally buff on the mover alone: weight 0.25, so floor(1 × 300 ÷ 0.25).
+TEST_F(NamedAbilityTest, AnAllyBuffOnTheMoverAloneWeighsTwelveHundred) {
+    Begin({{"Healer", 3}});
+    CreatureStack* healers = Stack("Healer");
+    Kestrava::CreatureAction* mend = Ready(healers);
+    ASSERT_TRUE(mend->IsAvailable());
+    mend->className = "NeophyteBuff";
+    Acting(healers);
+    const std::vector<PossibleAction> uses = Uses(mend);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].target.get(), healers->tile());
+    EXPECT_EQ(uses[0].priority, 1200);
+}
+
+// A silence of every enemy: used when some enemy stack that is not silenced has a special coming on its turn.
+TEST_F(NamedAbilityTest, ABossSilenceWaitsForAnEnemySpecialThatIsComing) {
+    Begin({{"Knight", 1}});
+    CreatureStack* knight = Stack("Knight");
+    Kestrava::CreatureAction* charge = Ready(knight);
+    ASSERT_TRUE(charge->IsAvailable());
+    charge->className = "SeaDevilBossSilence";
+    Acting(knight);
+    // The orcs' battle cry and the bandits' bloodlust are ready.
+    std::vector<PossibleAction> uses = Uses(charge);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].target.get(), knight->tile());
+    EXPECT_EQ(uses[0].priority, 500);
+    // Silenced enemies have nothing coming.
+    for (CreatureStack* enemy : ai.enemies()) scriptedbattle::Raise(enemy, "silence");
+    EXPECT_TRUE(Uses(charge).empty());
+}
+
+}  // namespace
