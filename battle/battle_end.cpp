@@ -128,6 +128,7 @@ engine::Routine BattleScene::Win(BattlePlayer* winner) {
         LeaveResultOnMap(GameData::WorldMap::DefeatNotification(compensation, RoundForResult(currentRound())));
     }
     co_yield RunScripts(result.win ? &BattleSceneScriptBase::DoWin : &BattleSceneScriptBase::DoLose);
+    co_yield Phase(BattleTutorialPhase::BattleEnd);
 
     if (hideWinPopup) {
         co_yield WaitAndExit(ReturnHooks());

@@ -43,6 +43,7 @@
 #include "battle/rules/distances.h"
 #include "battle/rules/initiative_line.h"
 #include "battle/scene_scripts.h"
+#include "battle/tutorial/battle_tutorial_message_data.h"
 #include "engine/core/connection.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
@@ -77,6 +78,7 @@ class AnimationSequence;
 class BattleGamepadCursor;
 class BattlePlayer;
 class BattleSettingsGamepadCursor;
+class BattleTutorialMessage;
 class BattleSceneScriptBase;
 class HelpButton;
 class RageButton;
@@ -235,14 +237,19 @@ public:
     VoTech::UnitInfoFullPopup* ShowUnitInfoFull(const GameData::CreatureMetadata* creature, CreatureStack* stack = nullptr);
     VoTech::InfoPopup* ShowInfo(const std::string& title, const std::string& text,
                                 std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite);
-    // Tutorial bubbles: at a position, at depth zMagical + 10, under `follow` when given; or over a tile,
-    // following the tile's stack when `follow` is set. The bubble's object, or null.
-    engine::Object* ShowTutorialMessageLocalized(const engine::Template& prototype, engine::Vec3 position,
-                                                 engine::Transform* follow, float zMagical);
-    engine::Object* ShowTutorialMessageLocalized(FieldTile* tile, bool follow);
-    engine::Object* ShowTutorialMessageArrowLocalized(FieldTile* tile, bool follow);
-    engine::Object* ShowTutorialMessageWaitLocalized(FieldTile* tile, bool follow);
-    engine::Object* ShowTutorialMessageCenterLocalized(FieldTile* tile, bool follow);
+    // Tutorial bubbles showing `data`: at a position, at depth zMagical + 10, under `follow` when given; or
+    // over a tile, following the tile's stack when `follow` is set. The bubble, or null (a template that
+    // makes no bubble is logged).
+    BattleTutorialMessage* ShowTutorialMessageLocalized(const engine::Template& prototype, engine::Vec3 position,
+                                                        const BattleTutorialMessageData& data, engine::Transform* follow,
+                                                        float zMagical);
+    BattleTutorialMessage* ShowTutorialMessageLocalized(FieldTile* tile, const BattleTutorialMessageData& data, bool follow);
+    BattleTutorialMessage* ShowTutorialMessageArrowLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
+                                                             bool follow);
+    BattleTutorialMessage* ShowTutorialMessageWaitLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
+                                                            bool follow);
+    BattleTutorialMessage* ShowTutorialMessageCenterLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
+                                                              bool follow);
     // Where a bubble over the tile stands: above it, carried to the interface, kept 200 units from both
     // edges of the view. Nothing without both cameras.
     std::optional<engine::Vec3> TutorialMessagePosition(FieldTile* tile) const;
@@ -396,6 +403,11 @@ public:
     // A running tutorial, and the flag with which it skips the current phase.
     IBattleTutorial* tutorial = nullptr;
     bool skipPhase = false;
+    // Makes the battle own the tutorial the mission's set-up made, and run it.
+    void SetTutorial(std::unique_ptr<IBattleTutorial> made) {
+        ownedTutorial_ = std::move(made);
+        tutorial = ownedTutorial_.get();
+    }
 
     // The pending decision and the action steps.
     BattleScenePlayerAction playerAction = BattleScenePlayerAction::None;
@@ -479,6 +491,7 @@ private:
     BoardDistances distances();
 
     std::deque<engine::Routine> actionQueue_;
+    std::unique_ptr<IBattleTutorial> ownedTutorial_;
     bool newTurn_ = false;
     bool logicEndTurn_ = false;
     bool logicEndBattle_ = false;
@@ -507,7 +520,8 @@ private:
     // Interface (scene_interface.cpp).
     VoTech::UnitInfoShortPopup* ShowUnitCard(const engine::Template& prototype, const GameData::CreatureMetadata* creature,
                                              CreatureStack* stack);
-    engine::Object* ShowTutorialMessageAtTileScreen(const engine::Template& prototype, FieldTile* tile, bool follow);
+    BattleTutorialMessage* ShowTutorialMessageAtTileScreen(const engine::Template& prototype, FieldTile* tile,
+                                                           const BattleTutorialMessageData& data, bool follow);
     static engine::Transform* FollowOf(FieldTile* tile, bool follow);
 
     // Feedback (scene_feedback.cpp).

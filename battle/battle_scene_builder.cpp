@@ -5,10 +5,12 @@
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/scene_scripts.h"
+#include "battle/tutorial/battle_tutorial.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "model/board/field.h"
+#include "model/saves/save.h"
 
 namespace Kestrava {
 
@@ -52,6 +54,19 @@ BattlePlayer* BattleSceneBuilder::HeroPlayer(engine::Object& army) {
     return army.AddComponent<BattlePlayer>();
 }
 
+void BattleSceneBuilder::MakeTutorial(BattleScene& battle) {
+    GameData::Save* save = GameData::Save::Current();
+    if (save && save->Progress().disableTutorial) return;
+    BattleTutorialLogic* logic = object()->GetComponent<BattleTutorialLogic>();
+    if (!logic) return;
+    if (!logic->className.empty() && save && save->Progress().completedTutorials.Contains(logic->className)) {
+        engine::Log::Info("battle set-up: tutorial " + logic->className + " was completed before");
+        return;
+    }
+    logic->scene = &battle;
+    battle.SetTutorial(std::make_unique<BattleTutorial>(logic));
+}
+
 void BattleSceneBuilder::Awake() {
     engine::Object* sceneObject = PlaceBattleSceneObject();
     BattleScene* battle = sceneObject ? sceneObject->GetComponent<BattleScene>() : nullptr;
@@ -90,6 +105,8 @@ void BattleSceneBuilder::Awake() {
         battle->players().emplace_back(side);
     }
     battle->SetPlaceables(placeables.get());
+
+    MakeTutorial(*battle);
 
     const auto ordered = OrderScripts(object()->GetComponents<BattleSceneScriptBase>(),
                                       sceneObject->GetComponents<BattleSceneScriptBase>());

@@ -1,6 +1,7 @@
 // BattleSceneBuilder: the set-up of a battle mission scene, on the scene's root. When the scene is made it
 // places the battle scene object (a copy when it names a template) under itself and the board at its
-// depth, binds the hero's, the enemy's and the neutral army to battle players, and collects the scene
+// depth, runs the tutorial on its own object (unless tutorials are switched off or this one was completed
+// before), binds the hero's, the enemy's and the neutral army to battle players, and collects the scene
 // scripts of its own object and of the battle scene object in ascending priority (equal priorities keep
 // their order). The battle controller then starts on what it filled.
 //
@@ -54,6 +55,7 @@ public:
 
 private:
     engine::Object* PlaceBattleSceneObject();
+    void MakeTutorial(BattleScene& battle);
     static BattlePlayer* HeroPlayer(engine::Object& army);
 
     engine::Ref<BattleScene> scene_;

@@ -9,6 +9,7 @@
 #include "battle/result/dungeon_battle_script.h"
 #include "battle/scene_scripts.h"
 #include "battle/stack_builders.h"
+#include "battle/tutorial/battle_tutorial_message.h"
 #include "engine/core/component_registry.h"
 #include "model/board/board.h"
 #include "model/creatures/creatures.h"
@@ -32,6 +33,9 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<BattleEndPopupSlot>("BattleEndPopupSlot");
     ComponentRegistry::Register<DungeonBattleScript>("DungeonBattleScript");
     ComponentRegistry::Register<ActivateRandomObstacles>("ActivateRandomObstacles");
+    ComponentRegistry::Register<BattleTutorialMessage>("BattleTutorialMessage");
+    ComponentRegistry::Register<BattleTutorialMessageCorner>("BattleTutorialMessageCorner");
+    ComponentRegistry::Register<BattleTutorialMessageArrow>("BattleTutorialMessageArrow");
     RegisterBattleHudComponents();
 }
 

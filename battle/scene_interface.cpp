@@ -8,6 +8,7 @@
 #include "battle/hud/action_button.h"
 #include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/rage_button.h"
+#include "battle/tutorial/battle_tutorial_message.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -173,14 +174,22 @@ VoTech::InfoPopup* BattleScene::ShowInfo(const std::string& title, const std::st
     return popup;
 }
 
-engine::Object* BattleScene::ShowTutorialMessageLocalized(const engine::Template& prototype, engine::Vec3 position,
-                                                          engine::Transform* follow, float zMagical) {
+BattleTutorialMessage* BattleScene::ShowTutorialMessageLocalized(const engine::Template& prototype, engine::Vec3 position,
+                                                                 const BattleTutorialMessageData& data,
+                                                                 engine::Transform* follow, float zMagical) {
     if (prototype.empty()) return nullptr;
     engine::Object* copy = engine::Engine::current().Instantiate(prototype, {position.x, position.y, zMagical + 10});
     if (!copy) return nullptr;
+    auto* bubble = copy->GetComponent<BattleTutorialMessage>();
+    if (!bubble) {
+        engine::Log::Error("battle: the tutorial bubble template makes no bubble");
+        engine::Destroy(copy);
+        return nullptr;
+    }
+    bubble->SetLocalizedText(data);
     copy->SetActive(true);
     if (follow) copy->SetParent(follow->object());
-    return copy;
+    return bubble;
 }
 
 engine::Transform* BattleScene::FollowOf(FieldTile* tile, bool follow) {
@@ -204,32 +213,41 @@ std::optional<engine::Vec3> BattleScene::TutorialMessagePosition(FieldTile* tile
     return point;
 }
 
-engine::Object* BattleScene::ShowTutorialMessageLocalized(FieldTile* tile, bool follow) {
+BattleTutorialMessage* BattleScene::ShowTutorialMessageLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
+                                                                 bool follow) {
     const std::optional<engine::Vec3> at = TutorialMessagePosition(tile);
     if (!at) return nullptr;
-    return ShowTutorialMessageLocalized(tutorialMessagePrototype, *at, FollowOf(tile, follow), 0);
+    return ShowTutorialMessageLocalized(tutorialMessagePrototype, *at, data, FollowOf(tile, follow), 0);
 }
 
-engine::Object* BattleScene::ShowTutorialMessageArrowLocalized(FieldTile* tile, bool follow) {
+BattleTutorialMessage* BattleScene::ShowTutorialMessageArrowLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
+                                                                      bool follow) {
     // The arrow bubble places itself from the tile's world position with both cameras.
     if (!tile) return nullptr;
-    return ShowTutorialMessageLocalized(tutorialMessageArrowPrototype, tile->transform().position(), FollowOf(tile, follow), 0);
+    const engine::Vec3 at = tile->transform().position();
+    BattleTutorialMessage* bubble =
+        ShowTutorialMessageLocalized(tutorialMessageArrowPrototype, at, data, FollowOf(tile, follow), 0);
+    if (auto* arrow = dynamic_cast<BattleTutorialMessageArrow*>(bubble)) arrow->SetupPosition(at, worldCamera_.get(), uiCamera_.get());
+    return bubble;
 }
 
-engine::Object* BattleScene::ShowTutorialMessageAtTileScreen(const engine::Template& prototype, FieldTile* tile, bool follow) {
+BattleTutorialMessage* BattleScene::ShowTutorialMessageAtTileScreen(const engine::Template& prototype, FieldTile* tile,
+                                                                    const BattleTutorialMessageData& data, bool follow) {
     const engine::Camera* world = worldCamera_.get();
     const engine::Camera* ui = uiCamera_.get();
     if (!tile || !world || !ui) return nullptr;
     const engine::Vec3 at = ui->ScreenToWorldPoint(world->WorldToScreenPoint(tile->transform().position()));
-    return ShowTutorialMessageLocalized(prototype, at, FollowOf(tile, follow), 0);
+    return ShowTutorialMessageLocalized(prototype, at, data, FollowOf(tile, follow), 0);
 }
 
-engine::Object* BattleScene::ShowTutorialMessageWaitLocalized(FieldTile* tile, bool follow) {
-    return ShowTutorialMessageAtTileScreen(tutorialMessageWaitPrototype, tile, follow);
+BattleTutorialMessage* BattleScene::ShowTutorialMessageWaitLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
+                                                                     bool follow) {
+    return ShowTutorialMessageAtTileScreen(tutorialMessageWaitPrototype, tile, data, follow);
 }
 
-engine::Object* BattleScene::ShowTutorialMessageCenterLocalized(FieldTile* tile, bool follow) {
-    return ShowTutorialMessageAtTileScreen(tutorialMessageCenterPrototype, tile, follow);
+BattleTutorialMessage* BattleScene::ShowTutorialMessageCenterLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
+                                                                       bool follow) {
+    return ShowTutorialMessageAtTileScreen(tutorialMessageCenterPrototype, tile, data, follow);
 }
 
 }  // namespace Kestrava

@@ -220,8 +220,8 @@ TEST_F(BattleStartUpTest, ASceneWithoutTheSpecialButtonsCameraSaysSoAndItsBubble
     EXPECT_EQ(battle->interfaceCameraSize(), 0);
     Kestrava::FieldTile* tile = battle->totalCreatures().front()->tile();
     EXPECT_FALSE(battle->TutorialMessagePosition(tile).has_value());
-    EXPECT_EQ(battle->ShowTutorialMessageLocalized(tile, true), nullptr);
-    EXPECT_EQ(battle->ShowTutorialMessageWaitLocalized(tile, false), nullptr);
+    EXPECT_EQ(battle->ShowTutorialMessageLocalized(tile, {}, true), nullptr);
+    EXPECT_EQ(battle->ShowTutorialMessageWaitLocalized(tile, {}, false), nullptr);
     EXPECT_EQ(eng().FindObject("Bubble"), nullptr);
     // The start-up goes on to the turn loop all the same.
     EXPECT_GE(FramesUntil([&] { return battle->startUpPhase() == BattleStartUpPhase::TurnLoop; }), 0);

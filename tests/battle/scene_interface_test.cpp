@@ -10,6 +10,7 @@
 #include "battle/hud/action_button.h"
 #include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/rage_button.h"
+#include "battle/tutorial/battle_tutorial_message.h"
 #include "engine/core/component_registry.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
@@ -25,6 +26,9 @@ using Kestrava::BattlePlayer;
 using Kestrava::CreatureStack;
 
 // A hero's side with a special button that can always be used.
+// The object of a bubble the battle showed, or null.
+engine::Object* Made(Kestrava::BattleTutorialMessage* bubble) { return bubble ? bubble->object() : nullptr; }
+
 class SpecialSide final : public BattlePlayer {
 public:
     bool hasSpecialButton() const override { return true; }
@@ -64,7 +68,8 @@ protected:
                                        {"rightTopButtons", {{"ref", "BattleScene/Right"}}},
                                        {"leftTopButtons", {{"ref", "BattleScene/Left"}}},
                                        {"infoPopupPrototype", "Popups/InfoPopup"},
-                                       {"tutorialMessagePrototype", {{"object", {{"name", "Bubble"}}}}}});
+                                       {"tutorialMessagePrototype",
+                                        {{"object", {{"name", "Bubble"}, {"components", {{{"type", "BattleTutorialMessage"}}}}}}}}});
         scene["children"] = {button("Special", "ActionButton"), button("Wait", "VoSpriteButton"),
                              button("Defense", "VoSpriteButton"), button("Settings", "VoSpriteButton"),
                              button("Rage", "RageButton"),
@@ -220,13 +225,14 @@ TEST_F(SceneInterfaceTest, ATileBubbleKeepsTwoHundredUnitsFromEitherEdgeOfTheVie
 
     // Over a stack the bubble stands above its picture, and follows it when asked to.
     CreatureStack* peasants = battle->userPlayer()->totalArmy().front();
-    engine::Object* bubble = battle->ShowTutorialMessageLocalized(peasants->tile(), true);
+    const Kestrava::BattleTutorialMessageData text{"Tutorial.Test", "", "Stand fast"};
+    engine::Object* bubble = Made(battle->ShowTutorialMessageLocalized(peasants->tile(), text, true));
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->parent(), peasants->object());
     const engine::Vec3 above = carried(peasants->tile(), peasants->creature()->visualHeight + 10);
     EXPECT_NEAR(bubble->transform().position().y, above.y, 1e-3);
     EXPECT_FLOAT_EQ(bubble->transform().position().z, 10);
-    engine::Object* still = battle->ShowTutorialMessageLocalized(peasants->tile(), false);
+    engine::Object* still = Made(battle->ShowTutorialMessageLocalized(peasants->tile(), text, false));
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->parent(), nullptr);
 }
