@@ -218,10 +218,12 @@ public:
     // with the reason logged, when one of them is missing or the tile is taken.
     CreatureStack* InstantiateCreature(const engine::Template& creature, BattlePlayer* player, FieldTile* tile,
                                        std::int32_t count);
-    bool PlaceObject(Placeable* placeable, FieldTile* tile);
     // Puts an actor that appeared during the round into the current round's line, where its initiative
     // places it against the acting stack.
     void PlaceInLine(IBattleSceneActor* actor) { initiativeLine_.PlaceInLine(actor, currentStack.get()); }
+    void AppendActor(std::unique_ptr<IBattleSceneActor> actor) override { initiativeLine_.Append(std::move(actor)); }
+    CreatureStack* actingStack() const override { return currentStack.get(); }
+    engine::Object* controllerObject() const override { return object(); }
 
     // The interface around the board (scene_interface.cpp).
     // Before a decision: the buttons of the side that may act. A handle the loop waits on, or none.
@@ -428,7 +430,7 @@ public:
     engine::Routine ActivateFirstObject(Activatable* activatable, CreatureStack* stack, AnimationSequence* sequence);
     // Has the sequence wait for the activations on the stack's tile, run as a routine of the battle (a stack
     // that stops, is teleported or appears on a tile).
-    void AnimateTileActions(CreatureStack* stack, AnimationSequence* sequence);
+    void AnimateTileActions(CreatureStack* stack, AnimationSequence* sequence) override;
     // Every tile loses its accent and border.
     void ClearAccents();
     engine::Routine KillAll();

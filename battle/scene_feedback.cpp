@@ -308,18 +308,4 @@ CreatureStack* BattleScene::InstantiateCreature(const engine::Template& creature
     return stack;
 }
 
-bool BattleScene::PlaceObject(Placeable* placeable, FieldTile* tile) {
-    if (!placeable) {
-        engine::Log::Error("Invalid placeable");
-        return false;
-    }
-    Field* board = field_.get();
-    if (!tile || !board || !tile->IsFreeFor(placeable)) {
-        engine::Log::Error("Invalid target tile");
-        return false;
-    }
-    board->AssignPlaceable(placeable, tile);
-    return true;
-}
-
 }  // namespace Kestrava

@@ -104,6 +104,10 @@ public:
     // can move, queues its step to the first free neighbour of its tile that is not next to the source.
     // False for a missing or dead target, or one already frightened in this action.
     static bool ApplyFear(CreatureStack* target, CreatureStack* source);
+    // Shows a stack just frightened on the tile: the animation plays in the sequence from the source to the
+    // tile, and a copy of the indicator template stands over it at its creature's height.
+    static void ShowFear(AnimationBase* animation, const engine::Template& indicator, AnimationSequence* sequence,
+                         CreatureStack* source, FieldTile* tile);
 
     engine::Ref<AnimationBase> fearAnimation;
     engine::Template fearIndicator;

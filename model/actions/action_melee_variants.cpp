@@ -119,12 +119,19 @@ void ActionMeleeFear::Apply(FieldTile* target) {
     // A draw below the value means no fear.
     if (engine::Random::Value() < fearProbability) return;
     if (!ApplyFear(struck, owner())) return;
-    CreatureActionExtensions::PlayInSequence(fearAnimation.get(), animationSequence(), owner(), target);
-    if (fearIndicator.empty()) return;
-    engine::Object* copy = engine::Engine::current().Instantiate(fearIndicator, target->transform().position());
-    FieldTileIndicator* indicator = copy ? copy->GetComponent<FieldTileIndicator>() : nullptr;
-    const Creature* c = struck->creature();
-    if (indicator) target->AddIndicator(indicator, c ? c->visualHeight : 0);
+    ShowFear(fearAnimation.get(), fearIndicator, animationSequence(), owner(), target);
+}
+
+void ActionMeleeFear::ShowFear(AnimationBase* animation, const engine::Template& indicator, AnimationSequence* sequence,
+                               CreatureStack* source, FieldTile* tile) {
+    if (!tile) return;
+    CreatureActionExtensions::PlayInSequence(animation, sequence, source, tile);
+    if (indicator.empty()) return;
+    engine::Object* copy = engine::Engine::current().Instantiate(indicator, tile->transform().position());
+    FieldTileIndicator* mark = copy ? copy->GetComponent<FieldTileIndicator>() : nullptr;
+    const CreatureStack* struck = tile->creature.get();
+    const Creature* c = struck ? struck->creature() : nullptr;
+    if (mark) tile->AddIndicator(mark, c ? c->visualHeight : 0);
 }
 
 // Half

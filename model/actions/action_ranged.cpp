@@ -31,17 +31,21 @@ std::int32_t ActionRanged::ownerCount() const {
     return self ? self->count : 1;
 }
 
-void ActionRanged::UpdateState() {
-    inProximity_ = false;
-    const CreatureStack* self = owner();
-    const FieldTile* at = self ? self->tile() : nullptr;
-    if (!at) return;
-    for (const FieldTile* next : at->neighbours())
-        if (const CreatureStack* standing = next->creature.get(); standing && standing->player() != self->player()) {
-            inProximity_ = true;
-            return;
-        }
+RangedRules ActionRanged::rules() const {
+    RangedRules r;
+    r.owner = owner();
+    r.side = player();
+    r.targetType = targetType;
+    r.range = range;
+    r.rangeMin = rangeMin;
+    r.rangeAccurate = rangeAccurate;
+    r.proximity = proximity;
+    r.inProximity = inProximity_;
+    r.halfInProximity = proximityDamageFactor < 1;
+    return r;
 }
+
+void ActionRanged::UpdateState() { inProximity_ = RangedRules::EnemyNextTo(owner()); }
 
 bool ActionRanged::IsAvailable() {
     return CreatureAction::IsAvailable() && !(inProximity_ && proximity == ActionRangedProximity::Disallowed);
@@ -57,27 +61,10 @@ std::string ActionRanged::GetAvailabilityDescription() {
     return text.empty() ? VoTech::Localization::GetMessage("Actions.RangedNotAvailable") : text;
 }
 
-ActionTargetCheckInfo ActionRanged::CheckTarget(FieldTile* tile) {
-    if (!tile) return ActionTargetCheckInfo::None;
-    const CreatureStack* self = owner();
-    const bool meleeRule = inProximity_ && proximity == ActionRangedProximity::Melee;
-    if (meleeRule && !BoardSearch::Adjacent(tile, self ? self->tile() : nullptr)) return ActionTargetCheckInfo::None;
-    const ActionTargetCheckInfo check = LegacyCreatureAction::CheckTarget(tile);
-    if (check != ActionTargetCheckInfo::Action) return check;
-    if (meleeRule && proximityDamageFactor < 1) return ActionTargetCheckInfo::ActionHalf;
-    if (rangeAccurate <= 0) return ActionTargetCheckInfo::Action;
-    const std::int32_t d = BattleSeam::TileDistance(tile, self ? self->tile() : nullptr);
-    return d > rangeAccurate ? ActionTargetCheckInfo::ActionHalf : ActionTargetCheckInfo::Action;
-}
+ActionTargetCheckInfo ActionRanged::CheckTarget(FieldTile* tile) { return rules().CheckTarget(tile); }
 
 void ActionRanged::EnumerateProximityCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
-    CreatureStack* self = owner();
-    FieldTile* at = self ? self->tile() : nullptr;
-    if (!at) return;
-    const ActionTargetType type = GetTargetType();
-    for (const FieldTile* next : at->neighbours())
-        if (CreatureStack* standing = next->creature.get(); standing && MatchesCreatureType(type, standing))
-            if (!visit({standing, 0, at})) return;
+    rules().EnumerateProximity(visit);
 }
 
 void ActionRanged::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
@@ -88,31 +75,71 @@ void ActionRanged::EnumerateCreatureTargets(const std::function<bool(const Actio
 
 std::int32_t ActionRanged::GetMeleeDistance(FieldTile* tile, FieldTile*& from) { return BoardSearch::MeleeReach(owner(), tile, from); }
 
-std::int32_t ActionRanged::GetDistanceToAct(FieldTile* tile, FieldTile*& from) {
+std::int32_t ActionRanged::GetDistanceToAct(FieldTile* tile, FieldTile*& from) { return rules().GetDistanceToAct(tile, from); }
+
+std::int32_t ActionRanged::GetRangedDistance(FieldTile* tile, bool checkRange, FieldTile*& from) {
+    return rules().ShootingDistance(tile, checkRange, from);
+}
+
+// The shared rules
+
+bool RangedRules::EnemyNextTo(const CreatureStack* stack) {
+    const FieldTile* at = stack ? stack->tile() : nullptr;
+    if (!at) return false;
+    for (const FieldTile* next : at->neighbours())
+        if (const CreatureStack* standing = next->creature.get(); standing && standing->player() != stack->player())
+            return true;
+    return false;
+}
+
+ActionTargetCheckInfo RangedRules::CheckTarget(FieldTile* tile) const {
+    if (!tile) return ActionTargetCheckInfo::None;
+    if (meleeRule() && !BoardSearch::Adjacent(tile, owner ? owner->tile() : nullptr)) return ActionTargetCheckInfo::None;
+    const ActionTargetCheckInfo check = LegacyCreatureAction::CheckTargetByFields(owner, tile, targetType, range, rangeMin);
+    if (check != ActionTargetCheckInfo::Action) return check;
+    if (meleeRule() && halfInProximity) return ActionTargetCheckInfo::ActionHalf;
+    if (rangeAccurate <= 0) return ActionTargetCheckInfo::Action;
+    const std::int32_t d = BattleSeam::TileDistance(tile, owner ? owner->tile() : nullptr);
+    return d > rangeAccurate ? ActionTargetCheckInfo::ActionHalf : ActionTargetCheckInfo::Action;
+}
+
+void RangedRules::EnumerateProximity(const std::function<bool(const ActionTarget&)>& visit) const {
+    FieldTile* at = owner ? owner->tile() : nullptr;
+    if (!at) return;
+    for (const FieldTile* next : at->neighbours()) {
+        CreatureStack* standing = next->creature.get();
+        if (!standing) continue;
+        const bool takes = targetType == ActionTargetType::AnyCreature ||
+                           (targetType == ActionTargetType::Ally && standing->player() == side) ||
+                           (targetType == ActionTargetType::Enemy && standing->player() != side);
+        if (takes && !visit({standing, 0, at})) return;
+    }
+}
+
+std::int32_t RangedRules::GetDistanceToAct(FieldTile* tile, FieldTile*& from) const {
     from = nullptr;
-    CreatureStack* self = owner();
-    if (!self) return -1;
+    if (!owner) return -1;
     std::int32_t a = 0;
     if (range < 0 && rangeMin <= 0) {
         if (proximity == ActionRangedProximity::Allowed) {
-            from = self->tile();
+            from = owner->tile();
             return 0;
         }
-        a = GetRangedDistance(tile, false, from);
+        a = ShootingDistance(tile, false, from);
     } else {
-        a = GetRangedDistance(tile, true, from);
+        a = ShootingDistance(tile, true, from);
     }
     if (a == 0) return 0;
-    if (a > 0 && self->GetEffectiveAttributes().effectiveSpeed() != 0) return a;
+    if (a > 0 && owner->GetEffectiveAttributes().effectiveSpeed() != 0) return a;
     // No shooting position to walk to: under the melee rule the shooter may still fight its way there.
-    if (proximity == ActionRangedProximity::Melee) return GetMeleeDistance(tile, from);
+    if (proximity == ActionRangedProximity::Melee) return BoardSearch::MeleeReach(owner, tile, from);
     from = nullptr;
     return -1;
 }
 
-std::int32_t ActionRanged::GetRangedDistance(FieldTile* tile, bool checkRange, FieldTile*& from) {
+std::int32_t RangedRules::ShootingDistance(FieldTile* tile, bool checkRange, FieldTile*& from) const {
     from = nullptr;
-    CreatureStack* self = owner();
+    CreatureStack* self = owner;
     FieldTile* start = self ? self->tile() : nullptr;
     const Field* board = start ? start->field.get() : nullptr;
     if (!board || !tile) return -1;
@@ -165,9 +192,10 @@ float ActionRanged::DamageFactorAt(const FieldTile* tile) const {
     return 1;
 }
 
-bool ActionRanged::NeedsRangeOutline() const {
-    const CreatureStack* self = owner();
-    const FieldTile* at = self ? self->tile() : nullptr;
+bool ActionRanged::NeedsRangeOutline() const { return rules().NeedsOutline(); }
+
+bool RangedRules::NeedsOutline() const {
+    const FieldTile* at = owner ? owner->tile() : nullptr;
     const Field* board = at ? at->field.get() : nullptr;
     if (!board || range <= 0 || rangeMin > 0) return false;
     return !(range >= board->rows && range >= board->columns);

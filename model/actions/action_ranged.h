@@ -15,6 +15,7 @@
 // See docs/action-format.md.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,37 @@ class VoSound;
 namespace Kestrava {
 
 enum class ActionRangedProximity : std::int32_t { Allowed = 0, Melee = 1, Disallowed = 2 };
+
+// The targeting of a shot, shared by the ranged attack and the ranged targeting component: the ring of
+// `rangeMin` to `range` steps around the owner (unlimited for a negative range), the proximity rule while an
+// enemy stands next to the owner, and the search for a tile to shoot from.
+struct RangedRules {
+    CreatureStack* owner = nullptr;
+    // The side the target type is read for (the owner's without one).
+    const IBattlePlayer* side = nullptr;
+    ActionTargetType targetType = ActionTargetType::None;
+    std::int32_t range = -1;
+    std::int32_t rangeMin = 0;
+    std::int32_t rangeAccurate = 0;
+    ActionRangedProximity proximity = ActionRangedProximity::Allowed;
+    // An enemy stands next to the owner.
+    bool inProximity = false;
+    // Under the melee rule an adjacent target is reported as a weakened hit.
+    bool halfInProximity = false;
+
+    // Whether a stack of another side stands next to the stack.
+    static bool EnemyNextTo(const CreatureStack* stack);
+    bool meleeRule() const { return inProximity && proximity == ActionRangedProximity::Melee; }
+    ActionTargetCheckInfo CheckTarget(FieldTile* tile) const;
+    // The adjacent stacks of the target type, each from the owner's tile.
+    void EnumerateProximity(const std::function<bool(const ActionTarget&)>& visit) const;
+    std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) const;
+    // The steps to the nearest tile from which the tile can be shot (within the ring when `checkRange`, and
+    // never next to an enemy unless the rule is Allowed), and that tile; -1 and null when none is reachable.
+    std::int32_t ShootingDistance(FieldTile* tile, bool checkRange, FieldTile*& from) const;
+    // Whether the reach is outlined: a limited range without a minimum, smaller than the board one way.
+    bool NeedsOutline() const;
+};
 
 class ActionRanged : public LegacyCreatureAction {
 public:
@@ -79,6 +111,7 @@ protected:
     IAnimation* ResolveAnimation() override;
     void Apply(FieldTile* target) override;
     std::int32_t ownerCount() const;
+    RangedRules rules() const;
 
 private:
     bool inProximity_ = false;

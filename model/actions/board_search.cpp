@@ -106,6 +106,30 @@ std::int32_t ZoneReach(CreatureStack* stack, FieldTile* tile, std::int32_t range
     return found.next ? found.count + 1 : -1;
 }
 
+void Ring(FieldTile* centre, std::int32_t radius, const std::function<void(FieldTile*)>& visit) {
+    const Field* board = centre ? centre->field.get() : nullptr;
+    if (!board || radius <= 0) return;
+    SearchGrid grid(*board);
+    Walk(grid, centre, [&](FieldTile*, FieldTile* next, std::int32_t count) {
+        if (count >= radius) return Step::Skip;
+        // Entered tiles are taken in the order they are entered, so each is handed over as it is entered.
+        visit(next);
+        return Step::Enter;
+    });
+}
+
+std::int32_t WalkingDistance(CreatureStack* stack, FieldTile* from, FieldTile* to) {
+    const Field* board = from ? from->field.get() : nullptr;
+    if (!board || !to) return -1;
+    if (from == to) return 0;
+    SearchGrid grid(*board);
+    const Found found = Walk(grid, from, [&](FieldTile* p, FieldTile* next, std::int32_t) {
+        if (next == to) return p == from || p->IsFreeFor(stack) ? Step::Found : Step::Skip;
+        return next->isPassableThrough() ? Step::Enter : Step::Skip;
+    });
+    return found.next ? found.count + 1 : -1;
+}
+
 }  // namespace BoardSearch
 
 }  // namespace Kestrava

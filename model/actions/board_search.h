@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "framework/int_vector2.h"
@@ -69,6 +70,15 @@ std::int32_t MeleeReach(CreatureStack* owner, const FieldTile* target, FieldTile
 //            tiles to the nearest free tile within range (neighbours in direction order).
 // -1 and no tile whenever there is no way, and always for a limited range without a stack.
 std::int32_t ZoneReach(CreatureStack* stack, FieldTile* tile, std::int32_t range, FieldTile*& from);
+
+// Hands `visit` every tile 1 to `radius` steps from the centre over the board's existing tiles (obstacles
+// and stacks ignored), nearest first, ties in direction order; the centre itself never.
+void Ring(FieldTile* centre, std::int32_t radius, const std::function<void(FieldTile*)>& visit);
+
+// The steps a stack walks from one tile to another without passing through anything that stands in the
+// way (the last tile before `to` is `from` or free for the stack): 0 for the same tile, -1 when there is
+// no way.
+std::int32_t WalkingDistance(CreatureStack* stack, FieldTile* from, FieldTile* to);
 
 // Whether the two tiles are neighbours.
 bool Adjacent(const FieldTile* a, const FieldTile* b);

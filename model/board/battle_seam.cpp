@@ -4,8 +4,11 @@
 
 #include <limits>
 
+#include "engine/core/log.h"
+
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
+#include "model/board/field_object.h"
 #include "model/board/field_tile.h"
 #include "model/board/hex.h"
 
@@ -20,6 +23,20 @@ std::int32_t BattleSeam::TileDistance(const FieldTile* a, const FieldTile* b) {
     if (const IBattleScene* battle = current()) return battle->TileDistance(a, b, true);
     if (!a || !b) return std::numeric_limits<std::int32_t>::max();
     return Hex::Distance(a->index(), b->index());
+}
+
+bool IBattleScene::PlaceObject(Placeable* placeable, FieldTile* tile) {
+    if (!placeable) {
+        engine::Log::Error("Invalid placeable");
+        return false;
+    }
+    Field* board = field();
+    if (!tile || !board || !tile->IsFreeFor(placeable)) {
+        engine::Log::Error("Invalid target tile");
+        return false;
+    }
+    board->AssignPlaceable(placeable, tile);
+    return true;
 }
 
 std::vector<CreatureStack*> IBattleScene::AliveStacks() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/connection.h"
@@ -22,7 +23,9 @@ class CreatureStack;
 class CreatureStackEffect;
 class Field;
 class FieldTile;
+class IBattleSceneActor;
 class ICreatureStackEffectBuilder;
+class Placeable;
 class Spell;
 
 // What a battle pays on a victory (a chest's gold). Field: "gold".
@@ -110,6 +113,19 @@ public:
     // happen while an army list is walked: a battle that walks its lists while effects are applied makes it
     // later with CreatureStack::ApplySideChange. By default it is made at once.
     virtual void OnSideChangeRequested(CreatureStack* stack);
+
+    // The battle controller's object (a mission keeps its infernal points there); null without one.
+    virtual engine::Object* controllerObject() const { return nullptr; }
+    // The stack whose turn it is; null between turns.
+    virtual CreatureStack* actingStack() const { return nullptr; }
+    // Appends an actor to the end of the initiative line, where the line's next sort places it. Without a
+    // line nothing happens.
+    virtual void AppendActor(std::unique_ptr<IBattleSceneActor> /*actor*/) {}
+    // Puts the placeable on the tile (and the further tiles it covers) when the tile is free for it; false
+    // (logged) for a missing placeable or a tile that is not free. By default on the battle's board.
+    virtual bool PlaceObject(Placeable* placeable, FieldTile* tile);
+    // The stack activates what lies on its tile; the activation runs inside the sequence. Nothing by default.
+    virtual void AnimateTileActions(CreatureStack* /*stack*/, AnimationSequence* /*sequence*/) {}
 
     // Adds to what the battle pays the first player on a victory.
     virtual void AddReward(const BattleReward& /*reward*/) {}

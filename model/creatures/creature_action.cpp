@@ -315,18 +315,25 @@ void LegacyCreatureAction::Fields(engine::FieldSet& f) {
     f("targetType", targetType)("range", range)("rangeMin", rangeMin);
 }
 
-bool LegacyCreatureAction::CreatureMatches(const CreatureStack* stack) const {
+bool LegacyCreatureAction::CreatureMatches(const CreatureStack* stack) const { return CreatureMatches(owner(), stack, targetType); }
+
+bool LegacyCreatureAction::CreatureMatches(const CreatureStack* self, const CreatureStack* stack, ActionTargetType type) {
     if (!stack) return false;
-    if (targetType == ActionTargetType::AnyCreature) return true;
-    const CreatureStack* self = owner();
+    if (type == ActionTargetType::AnyCreature) return true;
     if (!self) return false;
-    if (stack->player() == self->player()) return HasTargetBit(targetType, ActionTargetType::Ally);
-    return HasTargetBit(targetType, ActionTargetType::Enemy);
+    if (stack->player() == self->player()) return HasTargetBit(type, ActionTargetType::Ally);
+    return HasTargetBit(type, ActionTargetType::Enemy);
 }
 
 ActionTargetCheckInfo LegacyCreatureAction::CheckTarget(FieldTile* tile) {
+    return CheckTargetByFields(owner(), tile, targetType, range, rangeMin);
+}
+
+ActionTargetCheckInfo LegacyCreatureAction::CheckTargetByFields(const CreatureStack* self, FieldTile* tile,
+                                                                ActionTargetType type, std::int32_t range,
+                                                                std::int32_t rangeMin) {
     if (!tile) return ActionTargetCheckInfo::None;
-    if (const CreatureStack* self = owner(); self && (range >= 0 || rangeMin > 0)) {
+    if (self && (range >= 0 || rangeMin > 0)) {
         const std::int32_t d = BattleSeam::TileDistance(tile, self->tile());
         if (d < rangeMin) return ActionTargetCheckInfo::None;
         if (range >= 0 && d > range) return ActionTargetCheckInfo::None;
@@ -334,11 +341,11 @@ ActionTargetCheckInfo LegacyCreatureAction::CheckTarget(FieldTile* tile) {
     const CreatureStack* standing = tile->creature.get();
     if (!standing) {
         const bool free = tile->IsFreeFor(nullptr);
-        if (HasTargetBit(targetType, ActionTargetType::FreeTile) && free) return ActionTargetCheckInfo::Action;
+        if (HasTargetBit(type, ActionTargetType::FreeTile) && free) return ActionTargetCheckInfo::Action;
         if (rangeMin > 0 && range != -1 && free) return ActionTargetCheckInfo::Hint;
         return ActionTargetCheckInfo::None;
     }
-    return CreatureMatches(standing) ? ActionTargetCheckInfo::Action : ActionTargetCheckInfo::None;
+    return CreatureMatches(self, standing, type) ? ActionTargetCheckInfo::Action : ActionTargetCheckInfo::None;
 }
 
 }  // namespace Kestrava

@@ -190,6 +190,7 @@ protected:
     // A playable instance of an authored animation; a copy made of a stored template is destroyed when the
     // use ends.
     IAnimation* PlayableAnimation(AnimationBase* authored);
+
     IAnimation* startActionAnimation() const { return startActionAnimation_.get(); }
 
 private:
@@ -257,6 +258,12 @@ public:
     void Fields(engine::FieldSet& f) override;
     ActionTargetType GetTargetType() override { return targetType; }
     ActionTargetCheckInfo CheckTarget(FieldTile* tile) override;
+    // The check by fields for any owner (none: no ring, and only AnyCreature matches a stack): a tile
+    // outside the ring is no target; an empty tile is one with the free-tile bit when nothing stands there,
+    // else a hint inside a limited ring with a minimum; a stack is one when it matches the type for the
+    // owner's side.
+    static ActionTargetCheckInfo CheckTargetByFields(const CreatureStack* owner, FieldTile* tile, ActionTargetType type,
+                                                     std::int32_t range, std::int32_t rangeMin);
 
     ActionTargetType targetType = ActionTargetType::None;
     std::int32_t range = -1;
@@ -265,6 +272,7 @@ public:
 protected:
     // Whether a creature on a tile matches the target type (players compared only with an owner).
     bool CreatureMatches(const CreatureStack* stack) const;
+    static bool CreatureMatches(const CreatureStack* owner, const CreatureStack* stack, ActionTargetType type);
 };
 
 }  // namespace Kestrava

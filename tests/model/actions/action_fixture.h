@@ -85,8 +85,8 @@ protected:
         recording->SetField(field);
     }
     // A stack of `count` creatures of a kind served for it (level `level` in the catalogue, 10 hit points
-    // and speed 3 unless the attributes say otherwise), whose default action is the component described,
-    // on a child "Action" with the children given.
+    // and speed 3 unless the attributes say otherwise), whose default action is the component described
+    // (or the first of a list of components), on a child "Action" with the children given.
     Kestrava::CreatureStack* Fighter(VoTech::IntVector2 at, std::int32_t count, Kestrava::IBattlePlayer* side,
                                      const json& action, const json& attributes = json::object(), int level = 1,
                                      const json& actionChildren = json::array()) {
@@ -94,7 +94,9 @@ protected:
         json numbers = {{"maxHitPoints", 10}, {"initiative", 5}, {"speed", 3}};
         for (auto& [k, v] : attributes.items()) numbers[k] = v;
         json description = CreatureJson({{"attributes", numbers}, {"defaultAction", {{"ref", "$/Action"}}}},
-                                        json::array({{{"name", "Action"}, {"components", {action}}, {"children", actionChildren}}}));
+                                        json::array({{{"name", "Action"},
+                                                     {"components", action.is_array() ? action : json::array({action})},
+                                                     {"children", actionChildren}}}));
         description["components"].push_back(
             {{"type", "CreatureMetadata"}, {"className", name}, {"level", level}, {"leadership", 1}});
         const std::string path = ServeCreature(name, description);

@@ -1,0 +1,271 @@
+// The targeted creature actions.
+#include "model/actions/action_targeted.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "model/actions/action_melee.h"
+#include "model/animation/animation_sequence.h"
+#include "model/animation/projectile.h"
+#include "model/board/battle_seam.h"
+#include "model/board/creature_stack.h"
+#include "model/board/field.h"
+#include "model/board/field_tile.h"
+#include "model/creatures/action_effects.h"
+#include "render/sprites/sprite.h"
+
+namespace Kestrava {
+
+namespace {
+
+void LogMissingTargeting(const ActionBase& action) {
+    const engine::Object* o = action.object();
+    engine::Log::Error("the targeted action " + action.className + (o ? " of " + o->name() : std::string()) +
+                       " has no targeting component");
+}
+
+// The questions a targeted action (a creature's or a spell) hands to its component; without one no tile is
+// a target and the action acts nowhere.
+ActionTargetType TargetTypeOf(ActionTargetingBase* t) { return t ? t->GetTargetType() : ActionTargetType::None; }
+ActionTargetCheckInfo CheckOf(ActionTargetingBase* t, FieldTile* tile) {
+    return t ? t->CheckTarget(tile) : ActionTargetCheckInfo::None;
+}
+std::int32_t DistanceOf(ActionTargetingBase* t, FieldTile* tile, FieldTile*& from) {
+    from = nullptr;
+    return t ? t->GetDistanceToAct(tile, from) : -1;
+}
+
+}  // namespace
+
+// Base
+
+void TargetedCreatureAction::Fields(engine::FieldSet& f) {
+    CreatureAction::Fields(f);
+    f("targeting", targeting);
+}
+
+std::int32_t TargetedCreatureAction::ownerCount() const {
+    const CreatureStack* self = owner();
+    return self ? self->count : 1;
+}
+
+void TargetedCreatureAction::UpdateState() {
+    CreatureAction::UpdateState();
+    if (ActionTargetingBase* t = targeting.get()) t->UpdateState();
+}
+
+void TargetedCreatureAction::Initialize() {
+    CreatureAction::Initialize();
+    if (ActionTargetingBase* t = targeting.get()) {
+        t->Initialize(this);
+    } else {
+        LogMissingTargeting(*this);
+    }
+}
+
+
+ActionTargetType TargetedCreatureAction::GetTargetType() { return TargetTypeOf(targeting.get()); }
+
+ActionTargetCheckInfo TargetedCreatureAction::CheckTarget(FieldTile* tile) { return CheckOf(targeting.get(), tile); }
+
+std::int32_t TargetedCreatureAction::GetDistanceToAct(FieldTile* tile, FieldTile*& from) {
+    return DistanceOf(targeting.get(), tile, from);
+}
+
+void TargetedCreatureAction::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
+    if (ActionTargetingBase* t = targeting.get()) t->EnumerateCreatureTargets(visit);
+}
+
+void TargetedCreatureAction::StartWaitingState(WaitingForPlayerActionState* state) {
+    if (ActionTargetingBase* t = targeting.get()) t->StartWaitingState(state);
+}
+
+void TargetedCreatureAction::FinishWaitingState(WaitingForPlayerActionState* state) {
+    if (ActionTargetingBase* t = targeting.get()) t->FinishWaitingState(state);
+}
+
+// Targeted spell
+
+void TargetedSpell::Fields(engine::FieldSet& f) {
+    Spell::Fields(f);
+    f("targeting", targeting);
+}
+
+void TargetedSpell::UpdateState() {
+    Spell::UpdateState();
+    if (ActionTargetingBase* t = targeting.get()) t->UpdateState();
+}
+
+void TargetedSpell::Initialize() {
+    Spell::Initialize();
+    if (ActionTargetingBase* t = targeting.get()) {
+        t->Initialize(this);
+    } else {
+        LogMissingTargeting(*this);
+    }
+}
+
+ActionTargetType TargetedSpell::GetTargetType() { return TargetTypeOf(targeting.get()); }
+
+ActionTargetCheckInfo TargetedSpell::CheckTarget(FieldTile* tile) { return CheckOf(targeting.get(), tile); }
+
+std::int32_t TargetedSpell::GetDistanceToAct(FieldTile* tile, FieldTile*& from) { return DistanceOf(targeting.get(), tile, from); }
+
+void TargetedSpell::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
+    if (ActionTargetingBase* t = targeting.get()) t->EnumerateCreatureTargets(visit);
+}
+
+void TargetedSpell::StartWaitingState(WaitingForPlayerActionState* state) {
+    if (ActionTargetingBase* t = targeting.get()) t->StartWaitingState(state);
+}
+
+void TargetedSpell::FinishWaitingState(WaitingForPlayerActionState* state) {
+    if (ActionTargetingBase* t = targeting.get()) t->FinishWaitingState(state);
+}
+
+// Strike
+
+void ActionTargetedSimple::Fields(engine::FieldSet& f) {
+    TargetedCreatureAction::Fields(f);
+    f("damage", damage)("effects", effects);
+}
+
+void ActionTargetedSimple::Apply(FieldTile* target) {
+    CreatureStack* struck = target ? target->creature.get() : nullptr;
+    if (!struck) return;
+    const std::vector<ActionEffectApplyData> rolled = CreatureActionExtensions::PreAnimate(effects, struck, animationSequence());
+    if (damage.maxValue > 0) struck->TakeActionDamage(owner(), this, damage, 1, animationSequence());
+    CreatureActionExtensions::Apply(rolled, player(), struck, ownerCount());
+}
+
+float ActionTargetedSimple::GetAverageDamage(CreatureStack* enemy) {
+    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+}
+
+DamageInput ActionTargetedSimple::GetDamageInput(FieldTile* /*target*/) { return damage.CreateDamageInput(1); }
+
+ActionDamage ActionTargetedSimple::GetDamageDisplayInfo() {
+    return damage.maxValue > 0 ? damage : ActionDamage{ActionDamageType::Physical, 0, 0, 0};
+}
+
+// Call
+
+void ActionTargetedCall::Apply(FieldTile* target) {
+    CreatureStack* called = target ? target->creature.get() : nullptr;
+    IBattleScene* battle = BattleSeam::current();
+    if (!called || !battle) return;
+    battle->AppendActor(std::make_unique<InstantCreatureActor>(called, battle->actingStack()));
+}
+
+// Teleport
+
+bool ActionTeleport::IsAvailable() {
+    if (!TargetedCreatureAction::IsAvailable()) return false;
+    CreatureStack* self = owner();
+    return !self || self->GetEffectiveAttributes().effectiveSpeed() != 0;
+}
+
+void ActionTeleport::Apply(FieldTile* target) {
+    CreatureStack* self = owner();
+    Field* board = target ? target->field.get() : nullptr;
+    if (!self || !board || !target->IsFreeForCreature(nullptr)) return;
+    board->AssignStackToTile(self, target);
+    if (IBattleScene* battle = BattleSeam::current()) battle->AnimateTileActions(self, animationSequence());
+}
+
+// Healing item
+
+void ActionTargetedPlaceHealingItem::Fields(engine::FieldSet& f) {
+    TargetedCreatureAction::Fields(f);
+    f("healing", healing)("mode", mode)("spriteProjectile", spriteProjectile)("itemPrototype", itemPrototype);
+    f("variations", variations);
+}
+
+void ActionTargetedPlaceHealingItem::StartAction(FieldTile* target) {
+    TargetedCreatureAction::StartAction(target);
+    variation_ = variations.empty() ? -1 : engine::Random::Range(0, static_cast<int>(variations.size()));
+    if (SpriteProjectile* projectile = spriteProjectile.get(); projectile && variation_ >= 0)
+        projectile->spriteAnimation = variations[static_cast<std::size_t>(variation_)];
+}
+
+void ActionTargetedPlaceHealingItem::Apply(FieldTile* target) {
+    if (!target || itemPrototype.empty()) return;
+    engine::Object* item = engine::Engine::current().Instantiate(itemPrototype, target->transform().position());
+    if (!item) return;
+    if (variation_ >= 0)
+        if (VoTech::VoSprite* sprite = item->GetComponentInChildren<VoTech::VoSprite>(true))
+            sprite->Play(variations[static_cast<std::size_t>(variation_)]);
+    auto* applicator = item->AddComponent<HealingApplicator>();
+    // The healing of the whole stack, kept within the value's range.
+    const std::int64_t value = static_cast<std::int64_t>(healing) * ownerCount();
+    applicator->value = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    applicator->healingMode = mode;
+    auto* placeable = item->GetComponent<AnimatedActivatable>();
+    IBattleScene* battle = BattleSeam::current();
+    if (!placeable || !battle || !battle->PlaceObject(placeable, target)) engine::Destroy(item);
+}
+
+// Random effect
+
+void ActionRandomEffect::Fields(engine::FieldSet& f) {
+    TargetedCreatureAction::Fields(f);
+    f("items", items);
+}
+
+namespace {
+
+std::int32_t WeightOf(const ActionEffect& item) { return std::clamp(item.successPercent(), 0, 100); }
+
+}  // namespace
+
+std::int32_t ActionRandomEffect::TotalWeight() const {
+    std::int32_t total = 0;
+    for (const ActionEffect& item : items) total += WeightOf(item);
+    return total;
+}
+
+std::int32_t ActionRandomEffect::ItemFor(std::int32_t r) const {
+    std::int32_t sum = 0;
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        sum += WeightOf(items[j]);
+        if (r < sum) return static_cast<std::int32_t>(j);
+    }
+    return -1;
+}
+
+engine::Routine ActionRandomEffect::Logic(FieldTile* target) {
+    const engine::Ref<ActionRandomEffect> self(this);
+    const engine::Ref<FieldTile> tile(target);
+    const std::int32_t total = TotalWeight();
+    currentItem_ = total > 0 ? ItemFor(engine::Random::Range(0, total)) : -1;
+    StartAction(target);
+    AnimationSequence* sequence = animationSequence();
+    if (IAnimation* start = startActionAnimation()) {
+        sequence->Play(start, owner(), tile);
+        if (!actionAnimationEvent.empty())
+            for (;;) {
+                if (sequence->ScanEvents() && sequence->HasEvent(actionAnimationEvent)) break;
+                if (sequence->CheckFinished()) break;
+                co_yield engine::NextFrame{};
+                if (!self) co_return;
+            }
+    }
+    TryApply(tile.get());
+    while (self && !sequence->CheckFinished()) co_yield engine::NextFrame{};
+    if (self) FinishAction();
+}
+
+void ActionRandomEffect::Apply(FieldTile* target) {
+    CreatureStack* stack = target ? target->creature.get() : nullptr;
+    if (!stack || currentItem_ < 0 || currentItem_ >= static_cast<std::int32_t>(items.size())) return;
+    CreatureActionExtensions::ApplyUnconditionally(items[static_cast<std::size_t>(currentItem_)], player(), stack, ownerCount(),
+                                                   animationSequence());
+}
+
+}  // namespace Kestrava

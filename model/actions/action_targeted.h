@@ -1,0 +1,144 @@
+// Targeted creature actions: special actions of a creature whose targets a targeting component on the same
+// object decides (targeting.h). None of them strikes back or provokes a blow back.
+//
+//   TargetedCreatureAction         the base: every targeting question goes to the component
+//   ActionTargetedSimple           a strike with effects (the effects' rolls come first, the effects after
+//                                  the damage)
+//   ActionTargetedCall             the stack on the tile gets an extra turn right after the acting one
+//   ActionTeleport                 the owner is set down on the tile without walking
+//   ActionTargetedPlaceHealingItem an item on the tile that heals the stack that steps on it
+//   ActionRandomEffect             one effect drawn by weight (each item weighs its success percent)
+//   TargetedSpell                  the hero spells' counterpart of the base (no kind of its own yet): it
+//                                  needs a tile exactly when it has a component
+//
+// Scene fields: the creature action's, and "targeting" (a targeting component); ActionTargetedSimple
+// "damage", "effects"; ActionTargetedPlaceHealingItem "healing" (per creature of the owner), "mode",
+// "spriteProjectile", "itemPrototype" (a template), "variations" (sprite names); ActionRandomEffect "items".
+// See docs/action-format.md.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/actions/targeting.h"
+#include "model/board/activatables/activatable.h"
+#include "model/creatures/spell.h"
+
+namespace Kestrava {
+
+class SpriteProjectile;
+
+class TargetedCreatureAction : public CreatureAction, public ITargetedAction {
+public:
+    void Fields(engine::FieldSet& f) override;
+
+    void UpdateState() override;
+    // The creature action's own set-up (its initial cooldown) and the component's; an action without its
+    // component is logged and offers no target.
+    void Initialize() override;
+    ActionTargetType GetTargetType() override;
+    ActionTargetCheckInfo CheckTarget(FieldTile* tile) override;
+    std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) override;
+    void EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) override;
+    void StartWaitingState(WaitingForPlayerActionState* state) override;
+    void FinishWaitingState(WaitingForPlayerActionState* state) override;
+    bool CanRetaliate() override { return false; }
+    bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return false; }
+    ActionTargetingBase* GetTargeting() override { return targeting.get(); }
+
+    engine::Ref<ActionTargetingBase> targeting;
+
+protected:
+    std::int32_t ownerCount() const;
+};
+
+class ActionTargetedSimple final : public TargetedCreatureAction {
+public:
+    void Fields(engine::FieldSet& f) override;
+    float GetAverageDamage(CreatureStack* enemy) override;
+    DamageInput GetDamageInput(FieldTile* target) override;
+    ActionDamage GetDamageDisplayInfo() override;
+    ActionDamageType damageType() const override { return damage.type; }
+
+    ActionDamage damage;
+    std::vector<ActionEffect> effects;
+
+protected:
+    void Apply(FieldTile* target) override;
+};
+
+class ActionTargetedCall final : public TargetedCreatureAction {
+protected:
+    void Apply(FieldTile* target) override;
+};
+
+class ActionTeleport final : public TargetedCreatureAction {
+public:
+    // Not for an owner that cannot move this turn.
+    bool IsAvailable() override;
+
+protected:
+    void Apply(FieldTile* target) override;
+};
+
+class ActionTargetedPlaceHealingItem final : public TargetedCreatureAction {
+public:
+    void Fields(engine::FieldSet& f) override;
+    // The variation drawn for the running use; -1 for none.
+    std::int32_t variation() const { return variation_; }
+
+    std::int32_t healing = 0;
+    CreatureStackHealing mode = CreatureStackHealing::HitPointsOnly;
+    engine::Ref<SpriteProjectile> spriteProjectile;
+    engine::Template itemPrototype;
+    std::vector<std::string> variations;
+
+protected:
+    void StartAction(FieldTile* target) override;
+    void Apply(FieldTile* target) override;
+
+private:
+    std::int32_t variation_ = -1;
+};
+
+class ActionRandomEffect final : public TargetedCreatureAction {
+public:
+    void Fields(engine::FieldSet& f) override;
+    engine::Routine Logic(FieldTile* target) override;
+    // The item a draw r in [0, the sum of the weights) chooses: each item takes as many values of r as its
+    // success percent, in order; -1 when no item has any weight.
+    std::int32_t ItemFor(std::int32_t r) const;
+    // The sum of the items' success percents.
+    std::int32_t TotalWeight() const;
+    // The item drawn for the running use; -1 for none.
+    std::int32_t currentItem() const { return currentItem_; }
+
+    std::vector<ActionEffect> items;
+
+protected:
+    void Apply(FieldTile* target) override;
+
+private:
+    std::int32_t currentItem_ = -1;
+};
+
+class TargetedSpell : public Spell, public ITargetedAction {
+public:
+    void Fields(engine::FieldSet& f) override;
+
+    void UpdateState() override;
+    // A spell without its component is logged here; it then offers no target and acts nowhere.
+    void Initialize() override;
+    ActionTargetType GetTargetType() override;
+    ActionTargetCheckInfo CheckTarget(FieldTile* tile) override;
+    std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) override;
+    void EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) override;
+    void StartWaitingState(WaitingForPlayerActionState* state) override;
+    void FinishWaitingState(WaitingForPlayerActionState* state) override;
+    bool RequiresTargeting() override { return static_cast<bool>(targeting); }
+    ActionTargetingBase* GetTargeting() override { return targeting.get(); }
+
+    engine::Ref<ActionTargetingBase> targeting;
+};
+
+}  // namespace Kestrava
