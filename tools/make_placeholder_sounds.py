@@ -219,6 +219,7 @@ CREATURE_DEATHS = [
     ("archer", 660.0, 0.45),
     ("archer_bandit", 620.0, 0.45),
     ("bandit", 520.0, 0.5),
+    ("crossbowman", 600.0, 0.5),
     ("footman", 440.0, 0.5),
     ("healer", 740.0, 0.5),
     ("knight", 330.0, 0.6),

@@ -164,17 +164,56 @@ std::vector<std::string> MissingActionTexts(const std::string& className) {
     return missing;
 }
 
-// The support kinds: they hand out effects, heal or put something on the board instead of striking.
+// The support kinds: they hand out effects, heal, move stacks or put something on the board instead of
+// striking.
 bool IsSupport(Kestrava::CreatureAction* action) {
     return dynamic_cast<Kestrava::ActionBuff*>(action) || dynamic_cast<Kestrava::ActionHeal*>(action) ||
-           dynamic_cast<Kestrava::ActionBuffMass*>(action);
+           dynamic_cast<Kestrava::ActionBuffMass*>(action) || dynamic_cast<Kestrava::ActionCharge*>(action) ||
+           dynamic_cast<Kestrava::ActionTargetedCall*>(action) || dynamic_cast<Kestrava::ActionTeleport*>(action) ||
+           dynamic_cast<Kestrava::ActionTargetedPlaceHealingItem*>(action) ||
+           dynamic_cast<Kestrava::ActionRandomEffect*>(action) || dynamic_cast<Kestrava::ActionDummy*>(action);
+}
+
+// What the area, charge and targeted kinds of the content must have to do anything: a pattern, the charged
+// shot of their own creature, a targeting component, an item that lands on the board, effects to draw.
+std::vector<std::string> WhatOtherKindsLack(Kestrava::CreatureAction* action, const Creature* creature) {
+    std::vector<std::string> lacks;
+    if (auto* area = dynamic_cast<Kestrava::ActionArea*>(action)) {
+        if (area->tiles.empty()) lacks.push_back("covers no tile");
+        if (area->affectedTargets == Kestrava::ActionTargetType::None) lacks.push_back("hurts no one");
+    }
+    if (auto* charge = dynamic_cast<Kestrava::ActionCharge*>(action)) {
+        if (!charge->chargedAction) lacks.push_back("has no charged shot");
+        else if (charge->chargedAction.get() != creature->GetDefaultAction()) lacks.push_back("charges another action than the creature's own shot");
+        // Its only target is its owner, a stack of its own side.
+        if (!Kestrava::HasTargetBit(charge->targetType, Kestrava::ActionTargetType::Ally)) lacks.push_back("cannot target its owner");
+    }
+    if (auto* targeted = dynamic_cast<Kestrava::TargetedCreatureAction*>(action)) {
+        Kestrava::ActionTargetingBase* targeting = targeted->GetTargeting();
+        if (!targeting) lacks.push_back("has no targeting component");
+        else if (targeting->action() != action) lacks.push_back("has a targeting component that does not answer for it");
+    }
+    if (auto* drop = dynamic_cast<Kestrava::ActionTargetedPlaceHealingItem*>(action)) {
+        if (drop->healing <= 0) lacks.push_back("heals nothing");
+        engine::Object* item = drop->itemPrototype.empty() ? nullptr : engine::Engine::current().Instantiate(drop->itemPrototype, {0, 0, 0});
+        if (!item || !item->GetComponent<Kestrava::AnimatedActivatable>()) lacks.push_back("drops no item a stack can step on");
+        if (item) engine::Destroy(item);
+    }
+    if (auto* draw = dynamic_cast<Kestrava::ActionRandomEffect*>(action)) {
+        if (draw->TotalWeight() <= 0) lacks.push_back("draws nothing");
+        for (const Kestrava::ActionEffect& e : draw->items)
+            if (!e.effect) lacks.push_back("names an effect that is not there");
+    }
+    return lacks;
 }
 
 // What a support action of the content must have to do anything: an effect to hand out (each builder
 // present), healing, and for the mass kinds a side to take and only kinds the catalogue knows.
 std::vector<std::string> WhatSupportLacks(Kestrava::CreatureAction* action) {
     std::vector<std::string> lacks;
-    if (action->GetTargetType() == Kestrava::ActionTargetType::None) lacks.push_back("has no target type");
+    // The empty action is the one kind that takes nothing.
+    if (action->GetTargetType() == Kestrava::ActionTargetType::None && !dynamic_cast<Kestrava::ActionDummy*>(action))
+        lacks.push_back("has no target type");
     if (auto* buff = dynamic_cast<Kestrava::ActionBuff*>(action)) {
         if (!buff->effect && !buff->effect2.effect && buff->damage.maxValue <= 0) lacks.push_back("hands out nothing");
     } else if (auto* heal = dynamic_cast<Kestrava::ActionHeal*>(action)) {
@@ -234,6 +273,8 @@ TEST_F(CreatureContentTest, EveryKindFightsWithAnAnimatedActionWhoseTextsExist) 
                 EXPECT_GT(action->GetDamageDisplayInfo().maxValue, 0) << kind->name << ": " << action->className << " deals damage";
             else
                 for (const std::string& m : WhatSupportLacks(action)) ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
+            for (const std::string& m : WhatOtherKindsLack(action, creature))
+                ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
         }
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
