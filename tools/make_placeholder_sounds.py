@@ -229,6 +229,14 @@ CREATURE_DEATHS = [
     ("scout", 698.0, 0.4),
     ("wolf", 880.0, 0.55),
     ("wulf_leader", 392.0, 0.7),
+    ("priest", 780.0, 0.5),
+    ("chieftain", 300.0, 0.65),
+    ("howler", 830.0, 0.6),
+    ("brute", 200.0, 0.7),
+    ("skirmisher", 720.0, 0.4),
+    ("trickster", 560.0, 0.4),
+    ("herbalist", 640.0, 0.45),
+    ("mystic", 470.0, 0.55),
 ]
 
 
