@@ -1,5 +1,8 @@
 // The names scene and template files use for the first campaign's components.
 #include "battle/battle.h"
+#include "battle/battle_scene_builder.h"
+#include "content/tome1/battle/battle_player.h"
+#include "content/tome1/battle/rage_counter_animation.h"
 #include "content/tome1/shell/comics_screens.h"
 #include "content/tome1/shell/credits_popup.h"
 #include "content/tome1/shell/loader_autosave_screen.h"
@@ -11,6 +14,7 @@
 #include "content/tome1/tome1.h"
 #include "engine/core/component_registry.h"
 #include "model/tome1/item_effects.h"
+#include "model/tome1/player.h"
 #include "shell/shell.h"
 
 namespace Kestrava::Tome1 {
@@ -19,6 +23,13 @@ void RegisterTome1Components() {
     RegisterShellComponents();
     RegisterBattleComponents();
     RegisterItemEffectComponents();
+    engine::ComponentRegistry::Register<BattlePlayer>("Kestrava.Tome1.BattlePlayer");
+    engine::ComponentRegistry::Register<RageCounterAnimation>("Kestrava.Tome1.RageCounterAnimation");
+    // The first campaign's hero fights with rage and spells.
+    BattleSceneBuilder::createHeroPlayer = [](engine::Object& army) -> Kestrava::BattlePlayer* {
+        const GameData::Player* hero = GameData::Player::Current();
+        return hero ? BattlePlayer::MakeHeroSide(army, *hero) : nullptr;
+    };
     engine::ComponentRegistry::Register<LoaderMain>("Kestrava.Tome1.LoaderMain");
     engine::ComponentRegistry::Register<LoaderAutosaveScreen>("Kestrava.Tome1.LoaderAutosaveScreen");
     engine::ComponentRegistry::Register<LoaderBookScreen>("Kestrava.Tome1.LoaderBookScreen");
