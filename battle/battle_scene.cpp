@@ -6,7 +6,10 @@
 #include "battle/battle_player.h"
 #include "battle/hud/action_button.h"
 #include "battle/hud/help_button.h"
+#include "battle/hud/help_state.h"
 #include "battle/hud/rage_button.h"
+#include "battle/input/move_to_tile_state.h"
+#include "battle/input/waiting_for_player_action_state.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -95,13 +98,32 @@ void BattleScene::Fields(engine::FieldSet& f) {
 
 void BattleScene::Start() {
     binding_ = BattleSeam::Bind(*this);
-    if (!computerState) computerState = &AILogicState::instance();
+    InstallDecisionStates();
+    for (BattleStateBase* state : DecisionStates()) state->OnBattleStart(*this);
     StartRoutine(StartUp(), "StartUp");
 }
 
 void BattleScene::Update() {
     // Play time runs on while popups are open too.
     GameData::Save::Current()->Player().AdvancePlayTime(engine::Engine::current().time().deltaTime);
+}
+
+void BattleScene::InstallDecisionStates() {
+    WaitingForPlayerActionState& player = WaitingForPlayerActionState::instance();
+    if (!humanState) humanState = &player;
+    if (!computerState) computerState = &AILogicState::instance();
+    if (!moveState) moveState = &MoveToTileState::instance();
+    if (!helpState) {
+        helpState = &HelpState::instance();
+        HelpState::instance().input = &player;
+    }
+}
+
+std::vector<BattleStateBase*> BattleScene::DecisionStates() const {
+    std::vector<BattleStateBase*> states;
+    for (BattleStateBase* state : {humanState, computerState, static_cast<BattleStateBase*>(moveState), helpState})
+        if (state && std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
+    return states;
 }
 
 void BattleScene::DoDestroy() {

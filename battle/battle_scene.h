@@ -402,6 +402,10 @@ public:
     BattleStateBase* computerState = nullptr;
     MoveStateBase* moveState = nullptr;
     BattleStateBase* helpState = nullptr;
+    // Those not set by the scene's owner: the player's input, the computer player, the walk and the hint mode.
+    void InstallDecisionStates();
+    // Each decision maker once.
+    std::vector<BattleStateBase*> DecisionStates() const;
     // A running tutorial, and the flag with which it skips the current phase.
     IBattleTutorial* tutorial = nullptr;
     bool skipPhase = false;

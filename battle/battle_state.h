@@ -59,6 +59,10 @@ public:
     virtual void Leave() {}
     // The routine that comes to a decision; the base's ends at once.
     virtual engine::Routine Logic() { return {}; }
+    // The battle that runs the state starts, and is over (decided, left or gone): a state that keeps
+    // anything of a battle between its runs lets go of it here, so nothing reaches into the next battle.
+    virtual void OnBattleStart(BattleScene& /*battle*/) {}
+    virtual void OnBattleEnd() {}
 
     // The battle that runs the state, set each time it is run.
     BattleScene* scene = nullptr;

@@ -17,6 +17,7 @@
 #include "model/board/field_object.h"
 #include "model/board/creature_hit_animations.h"
 #include "model/board/creature_stack.h"
+#include "model/board/creature_stack_indication.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
@@ -186,7 +187,11 @@ void BattleScene::SetOrderIndication() {
 }
 
 void BattleScene::ClearDamageBars() {
-    for (CreatureStack* stack : totalCreatures_) stack->SetDamageIndicator(nullptr);
+    for (CreatureStack* stack : totalCreatures_) {
+        stack->SetDamageIndicator(nullptr);
+        if (CreatureStackIndication* badge = stack->indication.get())
+            if (CreatureDamageIndicator* hint = badge->damageIndicator.get()) hint->Clear();
+    }
 }
 
 void BattleScene::OnCreatureDamage(CreatureStack* receiver, ActionBase* action, CreatureStack* dealer, bool critical,

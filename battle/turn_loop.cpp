@@ -82,6 +82,7 @@ void BattleScene::RealignStacks() {
 void BattleScene::EndBattle(BattlePlayer* winner, bool left) {
     if (battleEnded_) return;
     battleEnded_ = true;
+    for (BattleStateBase* state : DecisionStates()) state->OnBattleEnd();
     engine::Log::Info(std::string("battle: over in round ") + std::to_string(currentRound()) + ", " +
                       (left ? "the player left" : (winner && winner == userPlayer() ? "the player won" : "the player lost")));
     if (endRoutine) {

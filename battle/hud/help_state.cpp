@@ -9,6 +9,7 @@
 #include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/help_button.h"
 #include "battle/hud/rage_button.h"
+#include "battle/state_end.h"
 #include "engine/core/connection.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -33,24 +34,6 @@ namespace {
 void SetIconOpacity(VoTech::VoButtonBase& icon, float value) {
     if (auto* controller = icon.object()->GetComponent<VoTech::VoOpacityController>()) controller->SetOpacity(value);
 }
-
-// Runs `end` when it goes, unless it already ran: hint mode is left tidy however its routine ends.
-class Ending {
-public:
-    explicit Ending(std::function<void()> end) : end_(std::move(end)) {}
-    ~Ending() { Run(); }
-    Ending(const Ending&) = delete;
-    Ending& operator=(const Ending&) = delete;
-    void Run() {
-        if (auto end = std::move(end_)) {
-            end_ = nullptr;
-            end();
-        }
-    }
-
-private:
-    std::function<void()> end_;
-};
 
 }  // namespace
 
@@ -160,7 +143,7 @@ engine::Routine HelpState::Logic() {
     engine::Connection modeChanged;
     if (inputManager) modeChanged = inputManager->modeChanged.Listen({this, &HelpState::OnInputModeChanged});
 
-    Ending ending([this, s, icons, savedOpacity, isGamepad, special]() mutable {
+    StateEnd ending([this, s, icons, savedOpacity, isGamepad, special]() mutable {
         for (CreatureStack* stack : s->aliveCreatures())
             if (stack && !stack->isDead) stack->SetHelpEnabled(false);
         for (std::size_t i = 0; i < icons.size(); ++i) {

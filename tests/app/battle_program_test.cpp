@@ -48,15 +48,8 @@ protected:
         record["progress"]["difficulty"] = 1;
         // The enemy's kinds were met before: the battle opens without their cards.
         record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
-        const std::string plain = "\xEF\xBB\xBF" + record.dump();
-        const auto key = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultKeyHex);
-        const auto iv = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultIvHex);
-        const auto sealed = engine::DesCbcEncrypt(*key, *iv, engine::AsBytes(plain));
-        EXPECT_TRUE(sealed);
         const fs::path data = scratch_ / "data";
-        fs::create_directories(data);
-        std::ofstream(data / "0-Save.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(sealed->data()), static_cast<std::streamsize>(sealed->size()));
+        apptest::WriteSave(data / "0-Save.dat", record);
         return data.string();
     }
     static void ExpectBothArmies(const std::string& log) {

@@ -75,6 +75,21 @@ inline nlohmann::ordered_json DecryptSave(const std::filesystem::path& file, std
     return nlohmann::ordered_json::parse(text.substr(3), nullptr, false);
 }
 
+// Writes the record as a save file encrypted with the default key and IV, after the byte-order mark.
+inline void WriteSave(const std::filesystem::path& file, const nlohmann::ordered_json& record) {
+    const std::string plain = "\xEF\xBB\xBF" + record.dump();
+    const auto key = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultKeyHex);
+    const auto iv = engine::ParseDesBlock(VoTech::SaveStorageConfiguration::kDefaultIvHex);
+    EXPECT_TRUE(key && iv);
+    if (!key || !iv) return;
+    const auto sealed = engine::DesCbcEncrypt(*key, *iv, engine::AsBytes(plain));
+    EXPECT_TRUE(sealed);
+    if (!sealed) return;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sealed->data()), static_cast<std::streamsize>(sealed->size()));
+}
+
 // Whether the picture a run wrote equals the committed one of this name in the test content's expected/ folder
 // (same size, same pixels); the message names both files.
 inline ::testing::AssertionResult SamePictureAsCommitted(const std::filesystem::path& picture, const std::string& name) {

@@ -1,0 +1,103 @@
+// The forest battle played to its end by scripted taps, as a player would: from the map screen's battle
+// button into the forest mission, the hero's archers shooting the enemy's stacks one after another, the
+// end-of-battle window, its OK back to the map screen, and the slot's save holding the victory for the
+// map's forest battle and the hero's new experience. The battle's log is the committed one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+class ForestBattleProgramTest : public apptest::ScratchTest {
+protected:
+    // A data folder whose first slot holds a hero with five stacks of archers, who has met the forest's
+    // enemies before; the record as written.
+    Json HeroWithArchers(const fs::path& data) {
+        const fs::path made = scratch_ / "made";
+        const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(),
+                                              "--scene", "save_slot", "--frames", "3", "--seed", "5"},
+                                             scratch_);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string text;
+        Json record = apptest::DecryptSave(made / "1-Save.dat", text);
+        EXPECT_TRUE(record.is_object()) << text;
+        Json army = Json::array();
+        for (int i = 0; i < 5; ++i) army.push_back({{"creature", "Archer"}, {"count", 16}});
+        record["player"]["availableArmy"] = army;
+        record["player"]["selectedArmy"] = Json::array({0, 1, 2, 3, 4});
+        record["progress"]["difficulty"] = 1;
+        record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
+        apptest::WriteSave(data / "0-Save.dat", record);
+        return record;
+    }
+    // The lines of the log that tell the battle's story: the scenes loaded and what the battle reported,
+    // without the times.
+    static std::string BattleStory(const std::string& log) {
+        std::istringstream in(log);
+        std::string line, out;
+        while (std::getline(in, line)) {
+            for (const char* mark : {"scene loaded: ", "battle: "})
+                if (const auto at = line.find(mark); at != std::string::npos) {
+                    out += line.substr(at) + "\n";
+                    break;
+                }
+        }
+        return out;
+    }
+};
+
+TEST_F(ForestBattleProgramTest, ScriptedTapsPlayTheForestBattleToItsEndAndTheSaveKeepsTheVictory) {
+    const fs::path data = scratch_ / "data";
+    const Json before = HeroWithArchers(data);
+    const auto run = apptest::RunProgram(
+        {"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--scene", "b1_worldmap",
+         "--frames", "4800", "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/forest-battle.txt"},
+        scratch_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = run.out + run.err;
+
+    const std::string story = BattleStory(log);
+    const fs::path expected = fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "forest_battle.log";
+    const std::string wanted = apptest::ReadAll(expected);
+    if (story != wanted) {
+        const fs::path actual = scratch_ / "forest_battle.log";
+        std::ofstream(actual) << story;
+        ADD_FAILURE() << "the battle's story differs from " << expected << "; this run's is " << actual << "\n" << story;
+    }
+    // To the battle and back.
+    const auto mission = story.find("scene loaded: b1_mission_forest");
+    const auto won = story.find("battle: over in round");
+    const auto back = story.rfind("scene loaded: b1_worldmap");
+    ASSERT_NE(mission, std::string::npos) << story;
+    ASSERT_NE(won, std::string::npos) << story;
+    ASSERT_NE(back, std::string::npos) << story;
+    EXPECT_LT(mission, won);
+    EXPECT_LT(won, back);
+    EXPECT_NE(story.find("the player won"), std::string::npos) << story;
+    // The end-of-battle window stood until its OK was tapped, and the OK took the battle back.
+    EXPECT_EQ(log.find("has no end-of-battle window"), std::string::npos) << log;
+    EXPECT_NE(story.find("battle: returning to b1_worldmap"), std::string::npos) << story;
+
+    // The save: the victory left for the map's forest battle, and the experience it paid.
+    std::string text;
+    const Json after = apptest::DecryptSave(data / "0-Save.dat", text);
+    ASSERT_TRUE(after.is_object()) << text;
+    const Json notifications = after["worldMap"]["nodes"]["forest"]["events"]["Battle"]["notifications"];
+    ASSERT_TRUE(notifications.is_array()) << after["worldMap"].dump();
+    ASSERT_EQ(notifications.size(), 1u) << notifications.dump();
+    EXPECT_EQ(notifications[0]["win"], true);
+    EXPECT_GT(after["player"]["xp"].get<int>(), before["player"]["xp"].get<int>());
+}
+
+}  // namespace
