@@ -21,8 +21,8 @@ using Json = nlohmann::ordered_json;
 
 class ForestBattleProgramTest : public apptest::ScratchTest {
 protected:
-    // A data folder whose first slot holds a hero with five stacks of archers, who has met the forest's
-    // enemies before; the record as written.
+    // A data folder whose first slot holds a hero of the top level with four large stacks of archers, who
+    // has met the forest's enemies before; the record as written.
     Json HeroWithArchers(const fs::path& data) {
         const fs::path made = scratch_ / "made";
         const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(),
@@ -33,21 +33,22 @@ protected:
         Json record = apptest::DecryptSave(made / "1-Save.dat", text);
         EXPECT_TRUE(record.is_object()) << text;
         Json army = Json::array();
-        for (int i = 0; i < 5; ++i) army.push_back({{"creature", "Archer"}, {"count", 16}});
+        for (int i = 0; i < 4; ++i) army.push_back({{"creature", "Archer"}, {"count", 200}});
         record["player"]["availableArmy"] = army;
-        record["player"]["selectedArmy"] = Json::array({0, 1, 2, 3, 4});
+        record["player"]["selectedArmy"] = Json::array({0, 1, 2, 3});
+        record["player"]["level"] = 11;
         record["progress"]["difficulty"] = 1;
         record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
         apptest::WriteSave(data / "0-Save.dat", record);
         return record;
     }
-    // The lines of the log that tell the battle's story: the scenes loaded and what the battle reported,
-    // without the times.
+    // The lines of the log that tell the battle's story: the scenes loaded, what the battle reported and
+    // every decision it carried out, without the times.
     static std::string BattleStory(const std::string& log) {
         std::istringstream in(log);
         std::string line, out;
         while (std::getline(in, line)) {
-            for (const char* mark : {"scene loaded: ", "battle: "})
+            for (const char* mark : {"scene loaded: ", "battle: ", "battle log: "})
                 if (const auto at = line.find(mark); at != std::string::npos) {
                     out += line.substr(at) + "\n";
                     break;
@@ -62,7 +63,7 @@ TEST_F(ForestBattleProgramTest, ScriptedTapsPlayTheForestBattleToItsEndAndTheSav
     const Json before = HeroWithArchers(data);
     const auto run = apptest::RunProgram(
         {"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--scene", "b1_worldmap",
-         "--frames", "4800", "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/forest-battle.txt"},
+         "--frames", "9000", "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/forest-battle.txt"},
         scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = run.out + run.err;

@@ -409,6 +409,7 @@ TEST_F(BattleEndTest, LeavingAfterTheFirstRoundIsAFullDefeat) {
     ASSERT_NE(battle, nullptr);
     // Without decision states every stack defends, a frame a turn, and the rounds go by.
     battle->humanState = nullptr;
+    battle->computerState = nullptr;
     ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 2; }), 0);
     Settle(enemy(battle), {{4, 0}, {4, 4}, {5, 0}, {3, 3}});
     const std::int32_t round = battle->currentRound();
