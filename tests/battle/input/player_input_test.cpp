@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/battle_scene.h"
+#include "battle/hud/help_button.h"
 #include "battle/input/move_to_tile_state.h"
 #include "battle/input/waiting_for_player_action_state.h"
 #include "engine/graphics/camera.h"
@@ -270,13 +271,19 @@ TEST_F(PlayerInputTest, AFingerHeldThroughTheEndOfABattleIsLetGoAndTheNextBattle
     input->PointerDown(1, Pixel(one));
     Frames(2);
     ASSERT_TRUE(state().isFollowingTouch());
-    // The defence button decides while the finger is still down, and then the enemy falls.
+    // The defence button decides while the finger is still down, and while the enemy acts it falls.
     CreatureStack* archers = Find("Archer");
     auto* tap = engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>();
     tap->button = dynamic_cast<VoTech::VoSpriteButton*>(battle->defenseButton.get());
     ASSERT_TRUE(tap->button);
-    ASSERT_GE(FramesUntil([&] { return battle->currentStack.get() != archers; }, 300), 0);
-    EXPECT_TRUE(state().isFollowingTouch()) << "the finger is followed into the next choice";
+    ASSERT_GE(FramesUntil(
+                  [&] {
+                      const CreatureStack* acting = battle->currentStack.get();
+                      return acting && acting->player() == battle->cpuPlayer();
+                  },
+                  300),
+              0);
+    EXPECT_TRUE(state().isFollowingTouch()) << "the finger is kept while the enemy acts";
     for (CreatureStack* stack : std::vector<CreatureStack*>(battle->aliveCreatures()))
         if (stack->player() == battle->cpuPlayer()) stack->Die(nullptr, nullptr, nullptr);
     ASSERT_GE(FramesUntil([&] { return battle->battleEnded(); }, 300), 0);
@@ -299,6 +306,32 @@ TEST_F(PlayerInputTest, AFingerHeldThroughTheEndOfABattleIsLetGoAndTheNextBattle
     ASSERT_NE(walk, nullptr);
     TapAt(Pixel(walk));
     EXPECT_GE(FramesUntil([&] { return archers->tile() == walk; }, 300), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerInputTest, TheHelpButtonStartsHintModeAndASecondTapEndsItAndTheSameStackChoosesAgain) {
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(UntilChoosing("Archer"));
+    CreatureStack* archers = Find("Archer");
+    auto* help = dynamic_cast<VoTech::VoSpriteButton*>(battle->helpButton.get());
+    ASSERT_NE(help, nullptr);
+    auto tap = [&] { engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button = help; };
+    tap();
+    ASSERT_GE(FramesUntil([&] { return battle->helpButton->isSelected(); }, 60), 0);
+    Frames(2);
+    // Hint mode: every stack offers its information, and the board shows no choice.
+    const VoTech::VoButtonBase* info = archers->indication->helpButton.get();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsEnabled);
+    EXPECT_EQ(archers->tile()->accent(), FieldTileAccent::None);
+    tap();
+    ASSERT_GE(FramesUntil([&] { return !battle->helpButton->isSelected(); }, 60), 0);
+    EXPECT_TRUE(UntilChoosing("Archer", 60));
+    EXPECT_EQ(battle->currentStack.get(), archers);
+    EXPECT_FALSE(info->IsEnabled);
 }
 
 }  // namespace
