@@ -132,4 +132,32 @@ TEST_F(BattleProgramTest, TheForestMissionAutoplayedPlaysToItsEndTheSameWayEachT
     }
 }
 
+// The mouse plays the mission: it rests over the orcs and clicks on them, and the hero's archers shoot them
+// when they choose. Headless here, and in a window under a virtual display by the window test of the
+// second one's name.
+class MousePlayTest : public BattleProgramTest {
+protected:
+    void PlayByMouse(const std::vector<std::string>& extra) {
+        const std::string data = HeroWithArmy();
+        std::vector<std::string> args{"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
+                                      "b1_mission_forest", "--frames", "900", "--size", "1366x768", "--input",
+                                      std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/forest-mouse.txt"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto run = RunProgram(args, scratch_);
+        ASSERT_EQ(run.status, 0) << run.err;
+        log_ = run.out + run.err;
+        EXPECT_NE(log_.find("(hero) acts Shot at (10, 3) Orc"), std::string::npos) << log_;
+        EXPECT_EQ(log_.find("[error]"), std::string::npos) << log_;
+    }
+    std::string log_;
+};
+
+TEST_F(MousePlayTest, TheMouseShootsTheOrcsHeadless) { PlayByMouse({"--headless"}); }
+
+TEST_F(MousePlayTest, TheMouseShootsTheOrcsInAWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    PlayByMouse({});
+    EXPECT_NE(log_.find("backend: sdl"), std::string::npos) << log_;
+}
+
 }  // namespace
