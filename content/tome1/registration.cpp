@@ -3,6 +3,7 @@
 #include "battle/battle_scene_builder.h"
 #include "content/tome1/battle/battle_player.h"
 #include "content/tome1/battle/rage_counter_animation.h"
+#include "content/tome1/battle/rage_popup.h"
 #include "content/tome1/shell/comics_screens.h"
 #include "content/tome1/shell/credits_popup.h"
 #include "content/tome1/shell/loader_autosave_screen.h"
@@ -25,6 +26,8 @@ void RegisterTome1Components() {
     RegisterItemEffectComponents();
     engine::ComponentRegistry::Register<BattlePlayer>("Kestrava.Tome1.BattlePlayer");
     engine::ComponentRegistry::Register<RageCounterAnimation>("Kestrava.Tome1.RageCounterAnimation");
+    engine::ComponentRegistry::Register<UI::RagePopup>("Kestrava.Tome1.UI.RagePopup");
+    engine::ComponentRegistry::Register<UI::RagePopupSpell>("Kestrava.Tome1.UI.RagePopupSpell");
     // The first campaign's hero fights with rage and spells.
     BattleSceneBuilder::createHeroPlayer = [](engine::Object& army) -> Kestrava::BattlePlayer* {
         const GameData::Player* hero = GameData::Player::Current();

@@ -1,0 +1,169 @@
+// The rage popup in a mission: one slot per place for the hero's spells and a locked mark on every place
+// left, a slot's button taking taps only while the rage pays for its spell, the pick and the close reported
+// to their handlers, a pick a tutorial refuses keeping the popup open, and where each spell's place is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/tutorial/battle_tutorial.h"
+#include "content/tome1/battle/battle_player.h"
+#include "content/tome1/battle/rage_popup.h"
+#include "model/creatures/spell.h"
+#include "render/buttons/vo_button_base.h"
+#include "render/sprites/sprite.h"
+#include "render/text/text_mesh.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace {
+
+using Kestrava::Spell;
+using Kestrava::Tome1::UI::RagePopup;
+
+// Refuses every pick at SpecialPopupEnd, and counts them.
+class Refuser final : public Kestrava::IBattleTutorial {
+public:
+    bool ProcessPhase(Kestrava::BattleScene& scene, Kestrava::BattleTutorialPhase phase) override {
+        if (phase == Kestrava::BattleTutorialPhase::SpecialPopupEnd) {
+            ++refused;
+            scene.skipPhase = true;
+        }
+        return false;
+    }
+    int refused = 0;
+};
+
+class RagePopupTest : public battletest::BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        Equip(0, "Peasant", 10);
+        battle = LoadMission();
+        ASSERT_NE(battle, nullptr);
+        ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
+        side = dynamic_cast<Kestrava::Tome1::BattlePlayer*>(battle->userPlayer());
+        ASSERT_NE(side, nullptr);
+    }
+    // The battle's copies of the spells of these names, for the hero's side.
+    std::vector<engine::Ref<Spell>> Spells(std::initializer_list<const char*> names) {
+        std::vector<engine::Ref<Spell>> out;
+        for (const char* name : names) {
+            Spell* spell = Spell::Create(name, side->object());
+            EXPECT_NE(spell, nullptr) << name;
+            if (spell) spell->SetPlayer(side);
+            out.emplace_back(spell);
+        }
+        return out;
+    }
+    // The popup over these spells with this much rage, once it takes taps.
+    RagePopup* Open(std::vector<engine::Ref<Spell>> spells, std::int32_t rage) {
+        // The popup opens in the hero's turn: its spells are the acting side's.
+        battle->SetCurrentPlayer(side);
+        engine::Object* made = eng().Instantiate(std::string(Kestrava::Tome1::BattlePlayer::RagePopupPath), {0, 0, 20});
+        RagePopup* popup = made ? made->GetComponent<RagePopup>() : nullptr;
+        EXPECT_NE(popup, nullptr);
+        if (!popup) return nullptr;
+        side->rage = rage;
+        popup->spells = std::move(spells);
+        popup->maxRage = side->maxRage;
+        popup->currentRage = rage;
+        popup->select = [this](RagePopup* p) { picked.push_back(p->selectedSpell ? p->selectedSpell->className : "none"); };
+        popup->close = [this](RagePopup*) { picked.push_back("closed"); };
+        EXPECT_GE(FramesUntil([&] { return popup->isReady(); }), 0);
+        // The battle goes on behind the popup and may have handed the turn on meanwhile.
+        for (const auto& spell : popup->spells)
+            if (spell) spell->SetPlayer(side);
+        return popup;
+    }
+    static int LockedMarks(const RagePopup& popup) {
+        int marks = 0;
+        for (const auto& place : popup.spellContainers)
+            for (std::size_t i = 0; place && i < place->childCount(); ++i)
+                if (place->child(i)->activeSelf() && place->child(i)->name() == "LockedPrototype") ++marks;
+        return marks;
+    }
+
+    Kestrava::BattleScene* battle = nullptr;
+    Kestrava::Tome1::BattlePlayer* side = nullptr;
+    std::vector<std::string> picked;
+};
+
+TEST_F(RagePopupTest, SpellsBeyondThePlacesAreNotShownAndEmptyPlacesAreLocked) {
+    RagePopup* six = Open(Spells({"FireArrow", "Haste", "Blessing", "Curse", "StoneSkin", "Inspiration"}), 40);
+    ASSERT_NE(six, nullptr);
+    ASSERT_EQ(six->spellContainers.size(), 5u);
+    EXPECT_EQ(six->spellSlots().size(), 5u);
+    EXPECT_EQ(LockedMarks(*six), 0);
+    engine::Vec3 at;
+    EXPECT_FALSE(six->GetSpellPosition(six->spells[5].get(), at)) << "the sixth has no place";
+    EXPECT_EQ(at.x, 0);
+    ASSERT_TRUE(six->GetSpellPosition(six->spells[1].get(), at));
+    EXPECT_FLOAT_EQ(at.x, six->spellContainers[1]->transform().position().x);
+    EXPECT_FLOAT_EQ(at.y, six->spellContainers[1]->transform().position().y - 50);
+    engine::Destroy(six->object());
+    Frames(2);
+
+    RagePopup* three = Open(Spells({"FireArrow", "Haste", "Blessing"}), 40);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->spellSlots().size(), 3u);
+    EXPECT_EQ(LockedMarks(*three), 2);
+    const std::string rage = three->rageValue->text();
+    EXPECT_NE(rage.find("40"), std::string::npos) << rage;
+    EXPECT_NE(rage.find("(max " + std::to_string(side->maxRage) + ")"), std::string::npos) << rage;
+}
+
+TEST_F(RagePopupTest, ASpellTheRageCannotPayForCannotBePickedAndAnotherCan) {
+    auto spells = Spells({"FireArrow", "Haste"});
+    const std::int32_t cheap = std::min(spells[0]->GetCost(), spells[1]->GetCost());
+    const std::int32_t dear = std::max(spells[0]->GetCost(), spells[1]->GetCost());
+    ASSERT_LT(cheap, dear);
+    RagePopup* popup = Open(spells, cheap);
+    ASSERT_NE(popup, nullptr);
+    for (const auto& slot : popup->spellSlots()) {
+        const bool pays = slot->spell->GetCost() <= cheap;
+        EXPECT_EQ(slot->button->IsEnabled, pays) << slot->spell->className;
+        EXPECT_EQ(slot->cost->text(), std::to_string(slot->spell->GetCost()));
+    }
+    for (const auto& slot : popup->spellSlots())
+        if (slot->spell->GetCost() == dear) popup->OnSpellTap(slot->button.get());
+    Frames(2);
+    EXPECT_TRUE(picked.empty()) << "the dear spell is refused";
+    const engine::Ref<engine::Object> window(popup->object());
+    std::string chosen;
+    for (const auto& slot : popup->spellSlots())
+        if (slot->spell->GetCost() == cheap) {
+            chosen = slot->spell->className;
+            popup->OnSpellTap(slot->button.get());
+        }
+    EXPECT_EQ(picked, (std::vector<std::string>{chosen}));
+    EXPECT_GE(FramesUntil([&] { return !window; }, 60), 0) << "the popup closes";
+}
+
+TEST_F(RagePopupTest, AfterACastEverySpellIsRefusedUntilTheNextRound) {
+    auto spells = Spells({"FireArrow", "Haste"});
+    side->ConsumeSpell(spells[0].get());
+    RagePopup* popup = Open(spells, 40);
+    ASSERT_NE(popup, nullptr);
+    for (const auto& slot : popup->spellSlots()) popup->OnSpellTap(slot->button.get());
+    Frames(2);
+    EXPECT_TRUE(picked.empty());
+    popup->OnButtonCloseTap(popup->closeButton.get());
+    EXPECT_EQ(picked, (std::vector<std::string>{"closed"}));
+}
+
+TEST_F(RagePopupTest, APickTheTutorialRefusesKeepsThePopupOpenForAnother) {
+    Refuser refuser;
+    battle->tutorial = &refuser;
+    RagePopup* popup = Open(Spells({"FireArrow"}), 40);
+    ASSERT_NE(popup, nullptr);
+    popup->OnSpellTap(popup->spellSlots().front()->button.get());
+    ASSERT_GE(FramesUntil([&] { return popup->isReady(); }, 30), 0);
+    EXPECT_EQ(refuser.refused, 1);
+    EXPECT_TRUE(picked.empty());
+    EXPECT_FALSE(popup->selectedSpell);
+    battle->tutorial = nullptr;
+    popup->OnSpellTap(popup->spellSlots().front()->button.get());
+    EXPECT_EQ(picked, (std::vector<std::string>{"FireArrow"}));
+}
+
+}  // namespace
