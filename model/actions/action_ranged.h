@@ -96,7 +96,8 @@ public:
     float DamageFactorAt(const FieldTile* tile) const;
     // Whether the person's choosing state outlines the reach around the shooter (`range` steps from its
     // tile): a limited range without a minimum that is smaller than the board in at least one direction.
-    bool NeedsRangeOutline() const;
+    bool NeedsRangeOutline() const override;
+    std::int32_t outlineRange() const override { return range; }
 
     std::int32_t rangeAccurate = 0;
     ActionRangedProximity proximity = ActionRangedProximity::Allowed;

@@ -116,6 +116,10 @@ public:
     // The person's choosing state starts and ends with this action selected.
     virtual void StartWaitingState(WaitingForPlayerActionState* /*state*/) {}
     virtual void FinishWaitingState(WaitingForPlayerActionState* /*state*/) {}
+    // Whether that state outlines the action's reach, `outlineRange()` steps around its owner's tile (the
+    // battle draws the outline; see battle/perimeter/range_perimeter.h). None by default.
+    virtual bool NeedsRangeOutline() const { return false; }
+    virtual std::int32_t outlineRange() const { return 0; }
 
     // CheckTarget gives Action or ActionHalf.
     bool CanTarget(FieldTile* tile);

@@ -1,7 +1,10 @@
 // Hero spells: the side's cast check and payment, preloading, texts.
 #include "model/creatures/spell.h"
 
+#include <map>
+
 #include "engine/core/engine.h"
+#include "engine/core/instance.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "framework/localization/localization.h"
@@ -13,6 +16,41 @@
 namespace Kestrava {
 
 std::int32_t SpellMeta::GetCost(Spell* spell) { return spell ? spell->rageCost : 0; }
+
+namespace {
+
+// The switched-off copies Spell::Find hands out, by template path, under one holder kept across scenes.
+struct FoundSpells {
+    engine::Ref<engine::Object> holder;
+    std::map<std::string, engine::Ref<Spell>, std::less<>> byPath;
+};
+
+FoundSpells& foundSpells() {
+    static FoundSpells found;
+    return found;
+}
+
+}  // namespace
+
+Spell* Spell::Find(std::string_view name) {
+    // The name is checked and resolved to the book's spell folder by the catalogue.
+    const GameData::SpellTemplate* spell = name.empty() ? nullptr : GameData::SpellTemplate::Find(name);
+    if (!spell) return nullptr;
+    FoundSpells& found = foundSpells();
+    if (auto it = found.byPath.find(spell->templatePath); it != found.byPath.end())
+        if (Spell* kept = it->second.get()) return kept;
+    engine::Object* holder = found.holder.get();
+    if (!holder) {
+        holder = engine::Object::Create("Spell templates");
+        holder->SetActive(false);
+        engine::Engine::current().KeepAcrossSceneLoads(holder);
+        found.holder = holder;
+        found.byPath.clear();
+    }
+    Spell* copy = Create(name, holder);
+    found.byPath[spell->templatePath] = copy;
+    return copy;
+}
 
 void Spell::Fields(engine::FieldSet& f) {
     AnimatedActionBase::Fields(f);

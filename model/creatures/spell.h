@@ -35,6 +35,13 @@ class Spell : public AnimatedActionBase {
 public:
     static constexpr const char* ConsumeMessage = "OnSpellConsume";
 
+    // The spell of that name in the current book ("Spells/<name>" in the book's folder), for what is shown
+    // of it outside a cast (its title, description and icon): a copy of its template kept switched off, so
+    // that nothing of it wakes, preloads or plays; the battle makes copies of its own to cast (Create). Null
+    // for an empty name, a name that is no plain template name (refused with a warning), a missing template
+    // or one without a spell.
+    static Spell* Find(std::string_view name);
+
     void Fields(engine::FieldSet& f) override;
     // Preloads the bundles and requests the sounds; OnDestroy gives the sounds back.
     void Awake() override;
