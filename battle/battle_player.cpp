@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/components/single_stack_builder.h"
 #include "battle/stack_builders.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -16,8 +17,6 @@
 namespace Kestrava {
 
 namespace {
-
-constexpr const char* SingleUnitKey = "SingleUnit";
 
 const GameData::CreatureMetadata* KindOf(const CreatureStack* stack) {
     const Creature* c = stack ? stack->creature() : nullptr;
@@ -82,7 +81,7 @@ void SpreadCounts(const std::vector<CreatureStack*>& army, bool strengthen, std:
             CreatureStack* stack = *it;
             const std::int32_t leadership = LeadershipOf(stack);
             if (leadership <= 0 || leadership > change) continue;
-            if (stack->scriptData().contains(SingleUnitKey) || IsBoss(stack)) continue;
+            if (stack->scriptData().contains(std::string(SingleStackBuilder::SingleUnitKey)) || IsBoss(stack)) continue;
             if (!strengthen && stack->count < 2) continue;
             const std::int32_t power = stack->power();
             const bool better = !best || (strengthen ? power < bestPower || (power == bestPower && leadership < bestLeadership)

@@ -56,15 +56,6 @@ bool BattleScene::ScriptRunner::MoveNext() {
     return false;
 }
 
-void BattleScene::RunOnScripts(const std::vector<engine::Ref<BattleSceneScriptBase>>& scripts,
-                               const std::function<void(BattleSceneScriptBase*)>& applicator) {
-    if (!applicator) return;
-    // A copy: a script may end while another runs.
-    const std::vector<engine::Ref<BattleSceneScriptBase>> copy = scripts;
-    for (const auto& script : copy)
-        if (BattleSceneScriptBase* s = script.get()) applicator(s);
-}
-
 engine::Routine BattleScene::RunScripts(engine::WaitHandle (BattleSceneScriptBase::*hook)()) {
     ScriptRunner runner(scripts_, [hook](BattleSceneScriptBase* script) { return (script->*hook)(); });
     while (runner.MoveNext()) co_yield runner.current();
@@ -134,6 +125,7 @@ void BattleScene::DoDestroy() {
     }
     preloadedSounds_.clear();
     missSound_.reset();
+    rangeOutline_.Clear();
     if (VoTech::VoTextureManager* textures = VoTech::VoTextureManager::current()) textures->IncrementBatch();
     // Whatever way the battle ended, saving goes on.
     if (savingSuspended_)

@@ -32,10 +32,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "battle/battle_player.h"
 #include "battle/battle_state.h"
+#include "battle/perimeter/range_perimeter.h"
 #include "battle/result/battle_end_popup.h"
 #include "battle/result/battle_result.h"
 #include "battle/rules/action_map.h"
@@ -154,12 +156,19 @@ public:
         Applicator applicator;
         std::size_t index = 0;
 
+        // Calls `applicator` with the argument on every present script in order (a hook that returns
+        // nothing); nothing without an applicator. In battle/components/script_runner.h.
+        template <class T>
+        static void Run(const std::vector<engine::Ref<BattleSceneScriptBase>>& scripts,
+                        const std::function<void(BattleSceneScriptBase*, std::type_identity_t<T>)>& applicator, T argument);
+
     private:
         engine::WaitHandle current_;
     };
-    // Calls `applicator` on every present script in order (a hook without a handle).
-    static void RunOnScripts(const std::vector<engine::Ref<BattleSceneScriptBase>>& scripts,
-                             const std::function<void(BattleSceneScriptBase*)>& applicator);
+    // Runs the routine each script hands back for a hook with an argument, one script after the other
+    // (battle/components/script_runner.h).
+    template <class T>
+    class ScriptRunner2;
 
     void Fields(engine::FieldSet& f) override;
     void Start() override;
@@ -230,6 +239,16 @@ public:
     engine::WaitHandle EnableBottomButtons();
     void DisableBottomButtons();
     void ShowGamepadIcon(bool show);
+    // The glyphs show while the input mode is Gamepad (scene_gamepad.cpp).
+    static bool gamepadMode();
+    void ShowGamepadIconByMode();
+    // Two-player battles: the side's own pad becomes current (0 for the player's side, 1 for the other), the
+    // duel cursor shows that side and the input hardware is read again. Nothing in a one-player battle.
+    void SwitchDuelGamepad(const BattlePlayer* player);
+    // Development aid for the computer player: labels every tile with its action-map value in yellow
+    // through the debug overlay (VoDebug::ClearLabels takes them away).
+    static constexpr engine::Color DebugMapColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    void DebugMap();
     void ShowSettingsGamepadCursor(bool show);
     void OnButtonSettingsTap();
     ChatBase* OpenChat();
@@ -396,6 +415,10 @@ public:
     std::function<engine::Routine(BattlePlayer* winner, bool left)> endRoutine;
     bool battleEnded() const { return battleEnded_; }
 
+    // The outline of the selected action's reach: the person's choosing state shows it for its action
+    // (ShowFor) and clears it when its run ends.
+    RangePerimeter& rangeOutline() { return rangeOutline_; }
+
     // The decision makers: the player's input, the computer player (the battle's own unless one is set
     // before it starts), the walk of a stack and the hint mode.
     BattleStateBase* humanState = nullptr;
@@ -505,6 +528,7 @@ private:
     bool noDecisionStateLogged_ = false;
     FieldBoardView boardView_;
     UtilityMapPool utilityMaps_;
+    RangePerimeter rangeOutline_;
 
 protected:
     void DoDestroy() override;

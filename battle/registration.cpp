@@ -3,6 +3,7 @@
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_scene_builder.h"
+#include "battle/components/single_stack_builder.h"
 #include "battle/field_camera.h"
 #include "battle/hud/hud.h"
 #include "battle/result/battle_end_popup.h"
@@ -29,6 +30,7 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<CreatureStackBuilder>("CreatureStackBuilder");
     ComponentRegistry::Register<CreatureStackPlayerSlot>("CreatureStackPlayerSlot");
     ComponentRegistry::Register<DungeonEnemySlot>("DungeonEnemySlot");
+    ComponentRegistry::Register<SingleStackBuilder>("SingleStackBuilder");
     ComponentRegistry::Register<BattleEndPopup>("BattleEndPopup");
     ComponentRegistry::Register<BattleEndPopupSlot>("BattleEndPopupSlot");
     ComponentRegistry::Register<DungeonBattleScript>("DungeonBattleScript");

@@ -7,6 +7,7 @@
 
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
+#include "battle/components/script_runner.h"
 #include "battle/scene_scripts.h"
 #include "battle/stack_builders.h"
 #include "engine/core/engine.h"
@@ -248,7 +249,8 @@ void BattleScene::InitializeCreature(CreatureStack* stack) {
     }
     ItemEffects::AddTo(stack, ItemEffects::OfEquipped(GameData::Save::Current()->Player()));
     EffectRules::AddCreatureFeatures(stack);
-    RunOnScripts(scripts_, [stack](BattleSceneScriptBase* script) { script->InitializeCreatureStack(stack); });
+    ScriptRunner::Run<CreatureStack*>(
+        scripts_, [](BattleSceneScriptBase* script, CreatureStack* s) { script->InitializeCreatureStack(s); }, stack);
     stack->SetAttributesDirty();
     const std::int64_t maxAfter = stack->GetEffectiveAttributes().maxHitPoints;
     stack->hitPoints = static_cast<std::int32_t>(std::clamp<std::int64_t>(hitPoints + (maxAfter - maxBefore), 1, INT32_MAX));

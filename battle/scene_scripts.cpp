@@ -13,6 +13,16 @@ void BattleSceneScriptReference::Fields(engine::FieldSet& f) {
         "onWin", onWin)("onLose", onLose)("onReturnToWorldMap", onReturnToWorldMap)("onExit", onExit);
 }
 
+std::array<ScriptEventAttribute, 7> BattleSceneScriptReference::ScriptEvents() const {
+    return {{{"onConfigure", &onConfigure},
+             {"onStart", &onStart},
+             {"onConfigureBattleResult", &onConfigureBattleResult},
+             {"onWin", &onWin},
+             {"onLose", &onLose},
+             {"onReturnToWorldMap", &onReturnToWorldMap},
+             {"onExit", &onExit}}};
+}
+
 engine::WaitHandle BattleSceneScriptReference::Run(const std::string& name) {
     Script* target = script.get();
     if (!target || name.empty()) return {};

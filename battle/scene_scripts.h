@@ -8,7 +8,9 @@
 // "onWin", "onLose", "onReturnToWorldMap", "onExit".
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
@@ -21,6 +23,14 @@ class CreatureStack;
 
 // The base of the scripts whose routines a mission starts by name.
 class Script : public engine::Component {};
+
+// Marks a field that holds the name of a routine registered on a Script. Nothing reads the mark while a
+// battle runs; it lets a check of the content list the routine names a scene refers to (see
+// BattleSceneScriptReference::ScriptEvents).
+struct ScriptEventAttribute {
+    std::string_view field;
+    const std::string* routine = nullptr;
+};
 
 class BattleSceneScriptBase : public engine::Component {
 public:
@@ -83,6 +93,9 @@ public:
     engine::WaitHandle DoLose() override { return Run(onLose); }
     engine::WaitHandle DoReturnToWorldMap() override { return Run(onReturnToWorldMap); }
     engine::WaitHandle DoExit() override { return Run(onExit); }
+
+    // The seven routine-name fields in the order of the hooks above, each with its field name.
+    std::array<ScriptEventAttribute, 7> ScriptEvents() const;
 
     engine::Ref<Script> script;
     std::string onConfigure;

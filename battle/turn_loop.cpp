@@ -5,9 +5,10 @@
 #include <string>
 
 #include "battle/battle_scene.h"
-#include "battle/log/battle_log.h"
+#include "battle/components/script_runner.h"
 #include "battle/hud/action_button.h"
 #include "battle/hud/rage_button.h"
+#include "battle/log/battle_log.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/log.h"
 #include "model/board/creature_stack.h"
@@ -121,6 +122,7 @@ engine::Routine BattleScene::Logic() {
             rage->Hide();
         }
     }
+    ShowGamepadIconByMode();
     while (!battleEnded_) co_yield Round();
 }
 
@@ -160,6 +162,7 @@ engine::Routine BattleScene::ActorTurn() {
     }
     currentStack = stack;
     currentPlayer_ = dynamic_cast<BattlePlayer*>(stack->player());
+    if (twoPlayer) ShowGamepadIconByMode();
     if (BattlePlayer* won = CheckWinConditions()) {
         EndBattle(won, false);
         co_return;
@@ -246,6 +249,7 @@ engine::Routine BattleScene::DecisionLoop() {
         CreatureStack* stack = held.get();
         if (!stack || stack->isDead) co_return;
         currentPlayer_ = dynamic_cast<BattlePlayer*>(stack->player());
+        SwitchDuelGamepad(currentPlayer_.get());
         ++actionNumber_;
         const std::int32_t speed = stack->GetEffectiveAttributes().effectiveSpeed();
         CalculateActionMap(std::max(0, speed - stack->actionPointsSpent));
@@ -289,13 +293,11 @@ engine::Routine BattleScene::DecisionLoop() {
 }
 
 engine::Routine BattleScene::RunTurnScripts(bool start, CreatureStack* stack) {
-    const std::vector<engine::Ref<BattleSceneScriptBase>> scripts = scripts_;
-    for (const auto& script : scripts) {
-        BattleSceneScriptBase* s = script.get();
-        if (!s) continue;
-        engine::Routine hook = start ? s->OnStartTurn(stack) : s->OnEndTurn(stack);
-        if (hook.valid()) co_yield std::move(hook);
-    }
+    ScriptRunner2<CreatureStack*> runner(
+        scripts_,
+        [start](BattleSceneScriptBase* script, CreatureStack* s) { return start ? script->OnStartTurn(s) : script->OnEndTurn(s); },
+        stack);
+    while (runner.MoveNext()) co_yield runner.TakeCurrent();
 }
 
 engine::Routine BattleScene::EffectsPass(CreatureStack* stack, bool beforeTurn) {
