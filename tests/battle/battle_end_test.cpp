@@ -11,6 +11,8 @@
 #include "battle/result/battle_result.h"
 #include "battle/result/dungeon_battle_script.h"
 #include "framework/localization/localization.h"
+#include "framework/sound/vo_sound_manager.h"
+#include "engine/audio/audio_source.h"
 #include "model/achievements/achievements.h"
 #include "model/saves/save_manager.h"
 #include "render/opacity/opacity_controller.h"
@@ -214,11 +216,36 @@ TEST_F(BattleEndTest, AVictoryPaysKillGoldLessHealingAndLeavesAWinForTheMapEvent
     EXPECT_EQ(popup->experienceBar().span, 400);
     EXPECT_EQ(popup->xpFill.get()->crop.right, static_cast<int>(width * 148 / 400));
     EXPECT_FLOAT_EQ(popup->newLevelText.get()->opacity(), 0);  // no level gained
+    EXPECT_FALSE(Kestrava::GameData::Achievements::Current().IsUnlocked(BattleResult::FlawlessAchievement))
+        << "four peasants were lost";
 
     const auto stored = ReturnAndReadStored(popup);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->Player().xp(), 252);
     EXPECT_EQ(Notifications(*stored).dump(), R"([{"win":true}])");
+}
+
+TEST_F(BattleEndTest, TheVictoryWindowStopsTheBattleMusicAndPlaysTheVictorySound) {
+    BattleScene* battle = LoadForest();
+    ASSERT_NE(battle, nullptr);
+    VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current();
+    ASSERT_GE(FramesUntil([&] { return !sounds->isLoading(); }), 0);
+    ASSERT_NE(sounds->music(), nullptr) << "the battle music plays";
+    const auto victory = sounds->RequestSound("battle_victory");
+    ASSERT_GE(FramesUntil([&] { return victory->clip && victory->clip->audio; }), 0);
+    const auto victoryPlays = [&] {
+        for (std::size_t i = 0; i < sounds->sourceCount(); ++i)
+            if (const engine::AudioSource* source = sounds->source(i))
+                if (source->isPlaying() && source->clip() == victory->clip->audio) return true;
+        return false;
+    };
+    ASSERT_FALSE(victoryPlays());
+    Settle(hero(battle), {{12, 8}, {5, 5}});
+    Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
+    battle->StartRoutine(battle->Win(&hero(battle)), "Win");
+    ASSERT_GE(FramesUntil([&] { return battle->winPopup.get() != nullptr && victoryPlays(); }, 120), 0);
+    EXPECT_EQ(sounds->music(), nullptr) << "the battle music stopped";
+    sounds->ReleaseSound(victory);
 }
 
 TEST_F(BattleEndTest, AFlawlessVictoryChargesNothingAndReportsTheAchievement) {

@@ -1,14 +1,18 @@
 // The forest mission with scripted decisions: the hero's footmen strike the orcs and take their blow back,
 // and the archers shoot an arrow across the board at the wolves, through the battle's own round and turn
-// loop, with the creatures' authored actions.
+// loop, with the creatures' authored actions; each hit shows its damage as a number over the stack's tile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_state.h"
 #include "model/animation/projectile.h"
 #include "model/board/field_tile.h"
+#include "model/board/field_tile_indicator.h"
+#include "render/text/text_label.h"
 #include "model/creatures/creature_action.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -93,7 +97,19 @@ TEST_F(MissionActionsTest, AFootmanStrikesAndIsStruckBackAndAnArcherShootsAcross
     const std::int32_t footmanHitPoints = footmen->totalHitPoints();
     const std::int32_t wolfHitPoints = wolves->totalHitPoints();
     bool arrowFlew = false;
+    // Every number that came up over a tile, with the tile it stood over, as it first showed.
+    std::vector<engine::Ref<Kestrava::FieldTileIndicator>> seen;
+    std::vector<std::pair<engine::Object*, std::string>> numbers;
+    const auto recordNumbers = [&] {
+        for (Kestrava::FieldTileIndicator* indicator : eng().FindComponents<Kestrava::FieldTileIndicator>()) {
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.get() == indicator; })) continue;
+            seen.emplace_back(indicator);
+            const VoTech::VoTextLabel* label = indicator->value.get();
+            numbers.emplace_back(indicator->object()->parent(), label ? label->text() : std::string("(no label)"));
+        }
+    };
     ASSERT_GE(FramesUntil([&] {
+                  recordNumbers();
                   for (auto* projectile : eng().FindComponents<Kestrava::SpriteProjectile>())
                       if (projectile->object()->activeInHierarchy()) arrowFlew = true;
                   return hero.decided.size() >= 2 && battle->currentStack.get() != archers &&
@@ -107,6 +123,13 @@ TEST_F(MissionActionsTest, AFootmanStrikesAndIsStruckBackAndAnArcherShootsAcross
     EXPECT_EQ(retaliations, 1) << "once";
     EXPECT_LT(wolves->totalHitPoints(), wolfHitPoints) << "the arrow landed";
     EXPECT_TRUE(arrowFlew) << "an arrow flew across the board";
+    // One damage number per hit, over the struck stack's tile, showing the hit points it lost.
+    using Number = std::pair<engine::Object*, std::string>;
+    EXPECT_EQ(numbers, (std::vector<Number>{
+                           {wolves->tile()->object(), std::to_string(wolfHitPoints - wolves->totalHitPoints())},
+                           {orcs->tile()->object(), std::to_string(orcHitPoints - orcs->totalHitPoints())},
+                           {footmen->tile()->object(), std::to_string(footmanHitPoints - footmen->totalHitPoints())},
+                       }));
     EXPECT_EQ(CountLogged("error"), errorsAtStart) << "the turns log no error";
     EXPECT_EQ(CountLogged("warning"), warningsAtStart) << "nor a warning";
 }
