@@ -48,6 +48,8 @@ protected:
         record["progress"]["difficulty"] = 1;
         // The enemy's kinds were met before: the battle opens without their cards.
         record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
+        // The story has taught the archers their fire arrow.
+        record["variables"]["ArcherSpecialEnabled"] = true;
         const fs::path data = scratch_ / "data";
         apptest::WriteSave(data / "0-Save.dat", record);
         return data.string();

@@ -91,6 +91,8 @@ TEST_F(SpecialTest, TheRoundDelayAndAvailabilityGateTheSpecial) {
 }
 
 TEST_F(SpecialTest, ARangedSpecialAimsAtTheBestScoredTarget) {
+    // The hero's archers have their fire arrow once the story has taught it.
+    Kestrava::GameData::Save::Current()->Variables().SetFlag("ArcherSpecialEnabled", true);
     Begin({{"Archer", 6}, {"Footman", 3}});
     CreatureStack* archers = Stack("Archer");
     CreatureStack* footmen = Stack("Footman");
