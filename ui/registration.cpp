@@ -15,6 +15,7 @@
 #include "ui/unit_info_popup.h"
 #include "ui/ui.h"
 #include "ui/visual_components.h"
+#include "ui/water_meshes.h"
 
 namespace VoTech {
 
@@ -39,6 +40,8 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<DestroyParticles>("DestroyParticles");
     engine::ComponentRegistry::Register<Disabler>("Disabler");
     engine::ComponentRegistry::Register<OceanRenderer>("OceanRenderer");
+    engine::ComponentRegistry::Register<OceanMesh>("OceanMesh");
+    engine::ComponentRegistry::Register<WaterMesh>("WaterMesh");
 }
 
 }  // namespace VoTech
