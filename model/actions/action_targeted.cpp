@@ -81,6 +81,11 @@ void TargetedCreatureAction::EnumerateCreatureTargets(const std::function<bool(c
     if (ActionTargetingBase* t = targeting.get()) t->EnumerateCreatureTargets(visit);
 }
 
+std::int32_t OutlinedRangeOf(const engine::Ref<ActionTargetingBase>& targeting) {
+    ActionTargetingBase* t = targeting.get();
+    return t ? t->OutlinedRange() : 0;
+}
+
 void TargetedCreatureAction::StartWaitingState(WaitingForPlayerActionState* state) {
     if (ActionTargetingBase* t = targeting.get()) t->StartWaitingState(state);
 }

@@ -28,6 +28,9 @@ namespace Kestrava {
 
 class SpriteProjectile;
 
+// The reach a targeting component outlines around its owner; 0 without a component.
+std::int32_t OutlinedRangeOf(const engine::Ref<ActionTargetingBase>& targeting);
+
 class TargetedCreatureAction : public CreatureAction, public ITargetedAction {
 public:
     void Fields(engine::FieldSet& f) override;
@@ -42,6 +45,9 @@ public:
     void EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) override;
     void StartWaitingState(WaitingForPlayerActionState* state) override;
     void FinishWaitingState(WaitingForPlayerActionState* state) override;
+    // The reach its component outlines (none without one).
+    bool NeedsRangeOutline() const override { return OutlinedRangeOf(targeting) > 0; }
+    std::int32_t outlineRange() const override { return OutlinedRangeOf(targeting); }
     bool CanRetaliate() override { return false; }
     bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return false; }
     ActionTargetingBase* GetTargeting() override { return targeting.get(); }
@@ -135,6 +141,8 @@ public:
     void EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) override;
     void StartWaitingState(WaitingForPlayerActionState* state) override;
     void FinishWaitingState(WaitingForPlayerActionState* state) override;
+    bool NeedsRangeOutline() const override { return OutlinedRangeOf(targeting) > 0; }
+    std::int32_t outlineRange() const override { return OutlinedRangeOf(targeting); }
     bool RequiresTargeting() override { return static_cast<bool>(targeting); }
     ActionTargetingBase* GetTargeting() override { return targeting.get(); }
 

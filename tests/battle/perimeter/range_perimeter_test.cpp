@@ -11,6 +11,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene_builder.h"
 #include "model/actions/action_ranged.h"
+#include "model/actions/action_targeted.h"
+#include "model/actions/targeting.h"
 #include "model/board/field.h"
 #include "model/board/hex.h"
 #include "model/board/utilities.h"
@@ -235,6 +237,22 @@ TEST_F(RangeOutlineTest, TheBattleOutlinesTheReachOfARangedActionThatAsksForIt) 
     EXPECT_FALSE(scene->rangeOutline().ShowFor(*scene, archers->creature()->GetDefaultAction()))
         << "the blow asks for no outline";
     EXPECT_FALSE(scene->rangeOutline().ShowFor(*scene, nullptr));
+
+    // A targeted action outlines the reach its targeting component gives.
+    engine::Object* holder = archers->creature()->object();
+    auto* buff = holder->AddComponent<Kestrava::TargetedCreatureAction>();
+    auto* targeting = holder->AddComponent<Kestrava::ActionTargetingBuff>();
+    buff->SetOwner(archers);
+    EXPECT_FALSE(scene->rangeOutline().ShowFor(*scene, buff)) << "without its component";
+    buff->targeting = targeting;
+    targeting->targetType = Kestrava::ActionTargetType::Ally;
+    targeting->Initialize(buff);
+    targeting->range = 1;
+    EXPECT_TRUE(buff->NeedsRangeOutline());
+    EXPECT_EQ(buff->outlineRange(), 1);
+    EXPECT_TRUE(scene->rangeOutline().ShowFor(*scene, buff));
+    targeting->range = 4;
+    EXPECT_FALSE(buff->NeedsRangeOutline()) << "the whole board is in reach";
 }
 
 }  // namespace
