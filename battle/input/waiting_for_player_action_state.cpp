@@ -127,6 +127,8 @@ void WaitingForPlayerActionState::BeginRun(BattleScene& battle) {
     SetActionTargets(battle);
     if (action) action->StartWaitingState(this);
     firedWaitState_ = true;
+    // An action with a limited reach has it outlined around its owner.
+    battle.rangeOutline().ShowFor(battle, action);
     if (const Field* board = battle.field()) gamepadBorder_ = board->GetBoundingRect();
 
     PlaceGamepadCursor(battle);
@@ -180,6 +182,7 @@ void WaitingForPlayerActionState::FinishLogic(BattleScene* battle) {
         if (ActionBase* action = currentAction_.get()) action->FinishWaitingState(this);
     firedWaitState_ = false;
     if (!battle) return;
+    battle->rangeOutline().Clear();
     const BattleScenePlayerAction decision = battle->playerAction;
     gamepadKeepPosition_ = decision == BattleScenePlayerAction::SelectSpecialAction ||
                            decision == BattleScenePlayerAction::SelectDefaultAction ||
