@@ -174,6 +174,12 @@ private:
     void DecideShipboyShot(ActionBase* special, SpecialUse& use);
     void DecideJarlCall(ActionBase* special, FieldTile* mainTarget, SpecialUse& use);
     void DecideChargeShot(SpecialUse& use);
+    void DecideMeteor(ActionBase* special, SpecialUse& use);
+    void DecideSilence(ActionBase* special, SpecialUse& use);
+    void DecideRaise(ActionBase* special, SpecialUse& use);
+    // The stack's own moves (ai_special_moves.cpp).
+    void DecideTeleport(FieldTile* mainTarget, ActionBase* special, SpecialUse& use);
+    void DecideJump(FieldTile* mainTarget, ActionBase* special, SpecialUse& use);
     bool EnemyHasComingSpecial(CreatureStack* stack);
     // Support abilities (ai_special_support.cpp). DecideBuffRow is false for a special that is no buff.
     bool DecideBuffRow(ActionBase* special, FieldTile* mainTarget, SpecialUse& use);

@@ -15,9 +15,13 @@
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "engine/core/random.h"
+#include "model/actions/action_area.h"
 #include "model/actions/action_buff.h"
+#include "model/actions/action_charge.h"
 #include "model/actions/action_melee.h"
 #include "model/actions/action_ranged.h"
+#include "model/actions/action_targeted.h"
+#include "model/actions/targeting.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
@@ -33,12 +37,9 @@ using GameData::CreatureAttributes;
 
 constexpr float SmallestPositive = SmallestPositiveFloat();
 
-// The class names of abilities whose action kinds (area and splash attacks, summoning, teleports and jumps,
-// targeted silence and raising) the battle does not have yet: they find no use. The first four come before
-// every other row, the last two after the heal.
-constexpr std::string_view AwaitingKindsFirst[] = {"MageMeteor", "OrcShamanSummon", "MonkTeleport", "GhostDreadfulTeleport",
-                                                   "PirateGirlJump"};
-constexpr std::string_view AwaitingKindsLater[] = {"SeaDevilSilence", "SkeletonHardRaise"};
+// The class names of abilities whose action kinds (a summoning on infernal points) the battle does not have
+// yet: they find no use.
+constexpr std::string_view AwaitingKinds[] = {"OrcShamanSummon"};
 
 bool Named(const std::string& name, std::span<const std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -76,7 +77,7 @@ void AILogicState::DecideSpecial(FieldTile* mainTarget) {
     Creature* creature = stack ? stack->creature() : nullptr;
     if (!creature || stack->specialsAIDelay >= scene->currentRound() || creature->specialActions.empty()) return;
     CreatureAction* special = creature->specialActions.front().get();
-    if (!special) return;
+    if (!special || dynamic_cast<ActionDummy*>(special)) return;
     special->UpdateState();
     if (!special->IsAvailable()) return;
     SpecialUse use;
@@ -92,11 +93,17 @@ void AILogicState::DecideSpecial(FieldTile* mainTarget) {
 
 bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, SpecialUse& use) {
     const std::string& name = special->className;
-    if (Named(name, AwaitingKindsFirst)) return false;
-    if (name == "ChargeShot") {
+    if (Named(name, AwaitingKinds)) return false;
+    if (name == "MageMeteor") {
+        DecideMeteor(special, use);
+    } else if (name == "ChargeShot") {
         DecideChargeShot(use);
     } else if (name == "NeophyteBuff") {
         DecideNeophyteBuff(special, use);
+    } else if (name == "MonkTeleport" || name == "GhostDreadfulTeleport") {
+        DecideTeleport(mainTarget, special, use);
+    } else if (name == "PirateGirlJump") {
+        DecideJump(mainTarget, special, use);
     } else if (name == "HolyWave" || name == "ToughGuyCry") {
         DecideWave(special, mainTarget, use);
     } else if (name == "ThiefKingControl" || name == "PossessedControl") {
@@ -111,8 +118,8 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
         DecideShipboyShot(special, use);
     } else if (auto* heal = dynamic_cast<ActionHeal*>(special)) {
         DecideHeal(heal, use);
-    } else if (Named(name, AwaitingKindsLater)) {
-        return false;
+    } else if (name == "SeaDevilSilence") {
+        DecideSilence(special, use);
     } else if (name == "SeaDevilBossSilence") {
         for (CreatureStack* enemy : enemies_)
             if (EnemyHasComingSpecial(enemy)) {
@@ -120,6 +127,8 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
                 use.priority = 500;
                 break;
             }
+    } else if (name == "SkeletonHardRaise") {
+        DecideRaise(special, use);
     } else if (name == "JarlCall") {
         DecideJarlCall(special, mainTarget, use);
     } else if (DecideBuffRow(special, mainTarget, use)) {
@@ -295,6 +304,66 @@ void AILogicState::DecideJarlCall(ActionBase* special, FieldTile* mainTarget, Sp
         }
         return true;
     });
+}
+
+void AILogicState::DecideMeteor(ActionBase* special, SpecialUse& use) {
+    auto* meteor = dynamic_cast<ActionWaveSplash*>(special);
+    if (!meteor) return;
+    const float ratio = static_cast<float>(meteor->splashDamage.maxValue) / static_cast<float>(meteor->damage.maxValue);
+    ActionBase* strike = defaultAction_.get();
+    float best = 0;
+    meteor->EnumerateCreatureTargets([&](const ActionTarget& t) {
+        CreatureStack* e = t.stack;
+        FieldTile* tile = e->tile();
+        if (!tile) return true;
+        float o = std::min(meteor->GetAverageDamage(e), static_cast<float>(e->totalHitPoints()));
+        bool splashed = false;
+        for (FieldTile* next : tile->neighbours()) {
+            CreatureStack* n = next->creature.get();
+            if (!n || n->isDead || !IsEnemy(n)) continue;
+            o += ratio * std::min(meteor->GetAverageDamage(n), static_cast<float>(n->totalHitPoints()));
+            splashed = true;
+        }
+        if (!(o > best)) return true;
+        if (strike && strike->CanTarget(tile) && o < strike->GetAverageDamage(e)) return true;
+        use.target = tile;
+        use.priority = splashed ? 500 : 100;
+        best = o;
+        return true;
+    });
+}
+
+void AILogicState::DecideSilence(ActionBase* special, SpecialUse& use) {
+    auto* targeted = dynamic_cast<TargetedCreatureAction*>(special);
+    ActionTargetingBase* targeting = targeted ? targeted->targeting.get() : nullptr;
+    if (!targeting) return;
+    utilityList_.clear();
+    targeting->EnumerateCreatureTargets([&](const ActionTarget& t) {
+        if (t.stack->tile() && EnemyHasComingSpecial(t.stack)) utilityList_.push_back(t.stack->tile());
+        return true;
+    });
+    if (!utilityList_.empty()) {
+        use.target = utilityList_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(utilityList_.size())))];
+        use.priority = 500;
+    }
+    utilityList_.clear();
+}
+
+void AILogicState::DecideRaise(ActionBase* special, SpecialUse& use) {
+    auto* targeted = dynamic_cast<TargetedCreatureAction*>(special);
+    ActionTargetingBase* targeting = targeted ? targeted->targeting.get() : nullptr;
+    Field* field = scene->field();
+    if (!targeting || !field) return;
+    utilityList_.clear();
+    for (std::int32_t x = 0; x < field->tilesWidth(); ++x)
+        for (std::int32_t y = 0; y < field->tilesHeight(); ++y)
+            if (FieldTile* tile = field->GetTileAtIndex(x, y); tile && targeting->CheckTarget(tile) == ActionTargetCheckInfo::Action)
+                utilityList_.push_back(tile);
+    if (!utilityList_.empty()) {
+        use.target = utilityList_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(utilityList_.size())))];
+        use.priority = 500;
+    }
+    utilityList_.clear();
 }
 
 }  // namespace Kestrava

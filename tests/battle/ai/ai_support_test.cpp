@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/actions/action_area.h"
 #include "model/actions/action_buff.h"
 #include "model/actions/action_buff_mass.h"
 #include "model/effects/attribute_effects.h"
@@ -130,6 +131,96 @@ TEST_F(SupportTest, ThePackLeaderHowls) {
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].target.get(), leader->tile());
     EXPECT_EQ(choices[0].priority, 500);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace aitest;
+
+class KindAbilityTest : public AiTest {
+protected:
+    Kestrava::CreatureAction* Ready(CreatureStack* stack) {
+        Kestrava::CreatureAction* special = stack->creature()->specialActions.front().get();
+        for (int turns = 0; turns < 5 && !special->IsAvailable(); ++turns) special->NewTurn();
+        EXPECT_TRUE(special->IsAvailable()) << special->className;
+        stack->specialsAIDelay = 0;
+        return special;
+    }
+    std::vector<PossibleAction> Uses(Kestrava::CreatureAction* special, FieldTile* mainTarget = nullptr) {
+        ai.ClearCandidates();
+        ai.DecideSpecial(mainTarget);
+        std::vector<PossibleAction> out;
+        for (const PossibleAction& a : ai.possibleActions())
+            if (a.action.get() == special) out.push_back(a);
+        return out;
+    }
+};
+
+// The crossbowmen charge their bolt while some enemy stack has at least six times its charged damage left.
+TEST_F(KindAbilityTest, TheChargeIsTakenAgainstAnEnemyThatOutlastsSixChargedBolts) {
+    Begin({{"Crossbowman", 1}});
+    CreatureStack* crossbowmen = Stack("Crossbowman");
+    Kestrava::CreatureAction* charge = Ready(crossbowmen);
+    ASSERT_EQ(charge->className, "ChargeShot");
+    Acting(crossbowmen);
+    std::vector<PossibleAction> uses = Uses(charge);
+    ASSERT_EQ(uses.size(), 1u) << "one crossbowman's bolt is small against the orcs";
+    EXPECT_EQ(uses[0].target.get(), crossbowmen->tile());
+    EXPECT_EQ(uses[0].priority, 500);
+    // A great many crossbowmen finish any of the forest's stacks in fewer than six bolts.
+    crossbowmen->count = 500;
+    Acting(crossbowmen);
+    EXPECT_TRUE(Uses(charge).empty());
+}
+
+// The chieftain calls the ally that hurts an enemy most with its own attack.
+TEST_F(KindAbilityTest, TheCallGoesToTheAllyWhoseAttackHurtsMost) {
+    Begin({{"Chieftain", 1}, {"Footman", 2}, {"Knight", 3}});
+    CreatureStack* chieftain = Stack("Chieftain");
+    CreatureStack* footmen = Stack("Footman");
+    CreatureStack* knights = Stack("Knight");
+    CreatureStack* orcs = Stack("Orc");
+    OnlyThese({chieftain, footmen, knights, orcs});
+    Place({{chieftain, {2, 3}}, {footmen, {3, 2}}, {knights, {3, 4}}, {orcs, {5, 3}}});
+    Kestrava::CreatureAction* call = Ready(chieftain);
+    ASSERT_EQ(call->className, "JarlCall");
+    Acting(chieftain);
+    const std::vector<PossibleAction> uses = Uses(call);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].target.get(), knights->tile()) << "three knights strike the orcs harder than two footmen";
+    EXPECT_EQ(uses[0].priority, 500);
+}
+
+// A splash special named as the mage's meteor: against stacks standing together it is worth 500; against a
+// lone stack that the stack's own attack hurts more it is not used.
+TEST_F(KindAbilityTest, AMeteorIsWorthMostWhereItsSplashHitsNeighbours) {
+    Begin({{"Brute", 2}});
+    CreatureStack* brutes = Stack("Brute");
+    CreatureStack* orcs = Stack("Orc");
+    CreatureStack* wolves = Stack("Wolf");
+    OnlyThese({brutes, orcs, wolves});
+    Kestrava::CreatureAction* sweep = Ready(brutes);
+    ASSERT_NE(dynamic_cast<Kestrava::ActionWaveSplash*>(sweep), nullptr);
+    sweep->className = "MageMeteor";
+    Place({{brutes, {3, 3}}, {orcs, {4, 3}}, {wolves, {5, 3}}});
+    Acting(brutes);
+    std::vector<PossibleAction> uses = Uses(sweep);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].priority, 500);
+    // The wolves far away: the orcs stand alone beside the brutes.
+    Place({{brutes, {3, 3}}, {orcs, {4, 3}}, {wolves, {11, 5}}});
+    Acting(brutes);
+    uses = Uses(sweep);
+    Kestrava::ActionBase* cleave = brutes->creature()->GetDefaultAction();
+    const bool strikeHurtsMore = cleave->GetAverageDamage(orcs) > sweep->GetAverageDamage(orcs);
+    if (strikeHurtsMore) {
+        for (const PossibleAction& a : uses) EXPECT_NE(a.target.get(), orcs->tile()) << "the cleave does better";
+    } else {
+        ASSERT_EQ(uses.size(), 1u);
+        EXPECT_EQ(uses[0].priority, 100) << "no splash";
+    }
 }
 
 }  // namespace
