@@ -8,6 +8,7 @@
 
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
+#include "model/actions/targeting.h"
 #include "model/board/creature_stack.h"
 #include "model/board/creature_stack_indication.h"
 #include "model/board/field.h"
@@ -84,6 +85,9 @@ void WaitingForPlayerActionState::SetActionTargets(BattleScene& battle) {
     const Field* board = battle.field();
     if (!action || !board || !action->IsAvailable()) return;
     const ActionTargetType t = action->GetTargetType();
+    // An action with a targeting component lets it change the highlight of the tiles it offers.
+    auto* targeted = dynamic_cast<ITargetedAction*>(action);
+    ActionTargetingBase* targeting = targeted ? targeted->GetTargeting() : nullptr;
     for (int x = 0; x < battle.mapWidth(); ++x)
         for (int y = 0; y < battle.mapHeight(); ++y) {
             FieldTile* tile = board->GetTileAtIndex(x, y);
@@ -118,6 +122,7 @@ void WaitingForPlayerActionState::SetActionTargets(BattleScene& battle) {
                 accent = FieldTileAccent::MoveLast;
                 entry.hint = true;
             }
+            if (targeting) targeting->ModifyTileAccent(tile, c, accent);
             tile->SetAccent(accent);
         }
 }

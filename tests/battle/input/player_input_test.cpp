@@ -13,6 +13,7 @@
 #include "battle/input/move_to_tile_state.h"
 #include "battle/input/waiting_for_player_action_state.h"
 #include "engine/graphics/camera.h"
+#include "model/actions/targeting.h"
 #include "model/board/creature_stack.h"
 #include "model/board/creature_stack_indication.h"
 #include "model/board/field.h"
@@ -332,6 +333,63 @@ TEST_F(PlayerInputTest, TheHelpButtonStartsHintModeAndASecondTapEndsItAndTheSame
     EXPECT_TRUE(UntilChoosing("Archer", 60));
     EXPECT_EQ(battle->currentStack.get(), archers);
     EXPECT_FALSE(info->IsEnabled);
+}
+
+}  // namespace
+
+namespace {
+
+// A targeting component that offers the free tiles next to its owner and marks them as infernal points.
+class MarkNeighbours final : public Kestrava::ActionTargetingBase {
+public:
+    Kestrava::ActionTargetType GetTargetType() override { return Kestrava::ActionTargetType::FreeTile; }
+    Kestrava::ActionTargetCheckInfo CheckTarget(FieldTile* tile) override {
+        CreatureStack* stack = owner();
+        const bool beside = stack && stack->tile() && tile && !tile->creature &&
+                            BattleScene::current()->GetDistance(stack->tile()->index(), tile->index(), true) == 1;
+        return beside ? Kestrava::ActionTargetCheckInfo::Action : Kestrava::ActionTargetCheckInfo::None;
+    }
+    std::int32_t GetDistanceToAct(FieldTile*, FieldTile*& from) override {
+        from = nullptr;
+        return 0;
+    }
+    void ModifyTileAccent(FieldTile*, Kestrava::ActionTargetCheckInfo check, FieldTileAccent& accent) override {
+        if (check == Kestrava::ActionTargetCheckInfo::Action) accent = FieldTileAccent::InfernalPoint;
+    }
+};
+
+// An action whose targets its targeting component decides.
+class MarkAction final : public Kestrava::CreatureAction, public Kestrava::ITargetedAction {
+public:
+    Kestrava::ActionTargetingBase* GetTargeting() override { return targeting; }
+    Kestrava::ActionTargetType GetTargetType() override { return targeting->GetTargetType(); }
+    Kestrava::ActionTargetCheckInfo CheckTarget(FieldTile* tile) override {
+        targeting->SetOwner(owner());
+        return targeting->CheckTarget(tile);
+    }
+    MarkNeighbours* targeting = nullptr;
+};
+
+TEST_F(PlayerInputTest, AnActionsTargetingComponentChangesTheHighlightOfTheTilesItOffers) {
+    ASSERT_NE(Open(), nullptr);
+    CreatureStack* archers = Find("Archer");
+    Kestrava::Creature* creature = archers->creature();
+    auto* action = creature->object()->AddComponent<MarkAction>();
+    action->targeting = creature->object()->AddComponent<MarkNeighbours>();
+    action->SetOwner(archers);
+    creature->defaultAction = action;
+    ASSERT_TRUE(UntilChoosing("Archer"));
+    ASSERT_EQ(battle->currentAction.get(), action);
+    int marked = 0;
+    for (FieldTile* next : archers->tile()->neighbours())
+        if (!next->creature) {
+            EXPECT_EQ(next->accent(), FieldTileAccent::InfernalPoint) << next->index().ToString();
+            EXPECT_EQ(battle->map().at(next->index()).type, BattleTileType::Action);
+            ++marked;
+        }
+    EXPECT_GT(marked, 0);
+    // Farther tiles keep their walk accents.
+    EXPECT_NE(WalkTile(2)->accent(), FieldTileAccent::InfernalPoint);
 }
 
 }  // namespace
