@@ -142,7 +142,7 @@ protected:
     void PlayByMouse(const std::vector<std::string>& extra) {
         const std::string data = HeroWithArmy();
         std::vector<std::string> args{"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
-                                      "b1_mission_forest", "--frames", "900", "--size", "1366x768", "--input",
+                                      "b1_mission_forest", "--frames", "1200", "--size", "683x384", "--input",
                                       std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/forest-mouse.txt"};
         args.insert(args.end(), extra.begin(), extra.end());
         const auto run = RunProgram(args, scratch_);
