@@ -2,6 +2,7 @@
 #include "battle/battle.h"
 #include "battle/battle_scene_builder.h"
 #include "content/tome1/battle/battle_player.h"
+#include "content/tome1/battle/battle_tutorials.h"
 #include "content/tome1/battle/rage_counter_animation.h"
 #include "content/tome1/battle/rage_popup.h"
 #include "content/tome1/shell/comics_screens.h"
@@ -28,6 +29,10 @@ void RegisterTome1Components() {
     engine::ComponentRegistry::Register<RageCounterAnimation>("Kestrava.Tome1.RageCounterAnimation");
     engine::ComponentRegistry::Register<UI::RagePopup>("Kestrava.Tome1.UI.RagePopup");
     engine::ComponentRegistry::Register<UI::RagePopupSpell>("Kestrava.Tome1.UI.RagePopupSpell");
+    engine::ComponentRegistry::Register<BattleTutorial1>("Kestrava.Tome1.BattleTutorial1");
+    engine::ComponentRegistry::Register<BattleTutorial2>("Kestrava.Tome1.BattleTutorial2");
+    engine::ComponentRegistry::Register<BattleTutorial3>("Kestrava.Tome1.BattleTutorial3");
+    engine::ComponentRegistry::Register<BattleTutorial4>("Kestrava.Tome1.BattleTutorial4");
     // The first campaign's hero fights with rage and spells.
     BattleSceneBuilder::createHeroPlayer = [](engine::Object& army) -> Kestrava::BattlePlayer* {
         const GameData::Player* hero = GameData::Player::Current();

@@ -43,6 +43,9 @@ public:
     bool isSpecialButtonAvailable() const override { return !spellCasted_; }
     void Initialize(RageButton* specialButton) override;
     void RefreshSpecialButton() override;
+    // Opens the rage popup inside the player's input state, which waits for it; a running tutorial hears of
+    // the opening and may refuse it, and the input state then takes the popup as closed.
+    engine::Routine ProcessSpecialButton(WaitingForPlayerActionState* state) override;
     // One point of rage for every hurt from the other side, while below the limit; the button's counter
     // rises with the damage's animations.
     void OnCreatureDamageTaken(CreatureStack* target, ActionBase* action, CreatureStack* attacker, bool critical,
