@@ -9,6 +9,7 @@
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
+#include "engine/core/random.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -28,6 +29,8 @@ class MoveToTileStateTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
+        // The same draws however many tests ran before in this process.
+        engine::Random::Seed(1);
         Equip(0, "Footman", 10);
         battle = LoadMission();
         ASSERT_NE(battle, nullptr);

@@ -21,6 +21,7 @@
 #include "model/creatures/creature.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/buttons/vo_sprite_button.h"
+#include "engine/core/random.h"
 #include "tests/battle/battle_fixture.h"
 #include "ui/unit_info_full_popup.h"
 
@@ -37,6 +38,8 @@ using Kestrava::WaitingForPlayerActionState;
 class PlayerInputTest : public battletest::BattleTest {
 protected:
     BattleScene* Open() {
+        // The same draws however many tests ran before in this process.
+        engine::Random::Seed(1);
         Equip(0, "Footman", 10);
         Equip(1, "Archer", 40);
         battle = LoadMission();
@@ -274,16 +277,22 @@ TEST_F(PlayerInputTest, AFingerHeldThroughTheEndOfABattleIsLetGoAndTheNextBattle
     ASSERT_TRUE(state().isFollowingTouch());
     // The defence button decides while the finger is still down, and while the enemy acts it falls.
     CreatureStack* archers = Find("Archer");
-    auto* tap = engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>();
-    tap->button = dynamic_cast<VoTech::VoSpriteButton*>(battle->defenseButton.get());
-    ASSERT_TRUE(tap->button);
-    ASSERT_GE(FramesUntil(
-                  [&] {
-                      const CreatureStack* acting = battle->currentStack.get();
-                      return acting && acting->player() == battle->cpuPlayer();
-                  },
-                  300),
-              0);
+    auto* defend = dynamic_cast<VoTech::VoSpriteButton*>(battle->defenseButton.get());
+    ASSERT_TRUE(defend);
+    // Every hero stack that chooses before the enemy acts defends too.
+    const auto enemyActs = [&] {
+        const CreatureStack* acting = battle->currentStack.get();
+        return acting && acting->player() == battle->cpuPlayer();
+    };
+    for (int i = 0; i < 4 && !enemyActs(); ++i) {
+        engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button = defend;
+        FramesUntil([&] { return enemyActs() || (battle->currentStack.get() != archers && i == 0); }, 120);
+        FramesUntil([&] {
+            const CreatureStack* acting = battle->currentStack.get();
+            return enemyActs() || (acting && acting->tile() && acting->tile()->accent() == FieldTileAccent::Selected);
+        }, 300);
+    }
+    ASSERT_TRUE(enemyActs());
     EXPECT_TRUE(state().isFollowingTouch()) << "the finger is kept while the enemy acts";
     for (CreatureStack* stack : std::vector<CreatureStack*>(battle->aliveCreatures()))
         if (stack->player() == battle->cpuPlayer()) stack->Die(nullptr, nullptr, nullptr);

@@ -13,6 +13,7 @@
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/creature.h"
+#include "engine/core/random.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -44,6 +45,8 @@ class StoredActivationTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
+        // The same draws however many tests ran before in this process.
+        engine::Random::Seed(1);
         Equip(1, "Archer", 10);
         battle = LoadMission();
         ASSERT_NE(battle, nullptr);
