@@ -32,17 +32,7 @@ std::int32_t ActionRanged::ownerCount() const {
 }
 
 RangedRules ActionRanged::rules() const {
-    RangedRules r;
-    r.owner = owner();
-    r.side = player();
-    r.targetType = targetType;
-    r.range = range;
-    r.rangeMin = rangeMin;
-    r.rangeAccurate = rangeAccurate;
-    r.proximity = proximity;
-    r.inProximity = inProximity_;
-    r.halfInProximity = proximityDamageFactor < 1;
-    return r;
+    return {owner(), player(), targetType, range, rangeMin, rangeAccurate, proximity, inProximity_, proximityDamageFactor < 1};
 }
 
 void ActionRanged::UpdateState() { inProximity_ = RangedRules::EnemyNextTo(owner()); }

@@ -21,64 +21,10 @@
 
 namespace Kestrava {
 
-namespace {
-
 void LogMissingTargeting(const ActionBase& action) {
     const engine::Object* o = action.object();
     engine::Log::Error("the targeted action " + action.className + (o ? " of " + o->name() : std::string()) +
                        " has no targeting component");
-}
-
-// The questions a targeted action (a creature's or a spell) hands to its component; without one no tile is
-// a target and the action acts nowhere.
-ActionTargetType TargetTypeOf(ActionTargetingBase* t) { return t ? t->GetTargetType() : ActionTargetType::None; }
-ActionTargetCheckInfo CheckOf(ActionTargetingBase* t, FieldTile* tile) {
-    return t ? t->CheckTarget(tile) : ActionTargetCheckInfo::None;
-}
-std::int32_t DistanceOf(ActionTargetingBase* t, FieldTile* tile, FieldTile*& from) {
-    from = nullptr;
-    return t ? t->GetDistanceToAct(tile, from) : -1;
-}
-
-}  // namespace
-
-// Base
-
-void TargetedCreatureAction::Fields(engine::FieldSet& f) {
-    CreatureAction::Fields(f);
-    f("targeting", targeting);
-}
-
-std::int32_t TargetedCreatureAction::ownerCount() const {
-    const CreatureStack* self = owner();
-    return self ? self->count : 1;
-}
-
-void TargetedCreatureAction::UpdateState() {
-    CreatureAction::UpdateState();
-    if (ActionTargetingBase* t = targeting.get()) t->UpdateState();
-}
-
-void TargetedCreatureAction::Initialize() {
-    CreatureAction::Initialize();
-    if (ActionTargetingBase* t = targeting.get()) {
-        t->Initialize(this);
-    } else {
-        LogMissingTargeting(*this);
-    }
-}
-
-
-ActionTargetType TargetedCreatureAction::GetTargetType() { return TargetTypeOf(targeting.get()); }
-
-ActionTargetCheckInfo TargetedCreatureAction::CheckTarget(FieldTile* tile) { return CheckOf(targeting.get(), tile); }
-
-std::int32_t TargetedCreatureAction::GetDistanceToAct(FieldTile* tile, FieldTile*& from) {
-    return DistanceOf(targeting.get(), tile, from);
-}
-
-void TargetedCreatureAction::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
-    if (ActionTargetingBase* t = targeting.get()) t->EnumerateCreatureTargets(visit);
 }
 
 std::int32_t OutlinedRangeOf(const engine::Ref<ActionTargetingBase>& targeting) {
@@ -86,51 +32,9 @@ std::int32_t OutlinedRangeOf(const engine::Ref<ActionTargetingBase>& targeting) 
     return t ? t->OutlinedRange() : 0;
 }
 
-void TargetedCreatureAction::StartWaitingState(WaitingForPlayerActionState* state) {
-    if (ActionTargetingBase* t = targeting.get()) t->StartWaitingState(state);
-}
-
-void TargetedCreatureAction::FinishWaitingState(WaitingForPlayerActionState* state) {
-    if (ActionTargetingBase* t = targeting.get()) t->FinishWaitingState(state);
-}
-
-// Targeted spell
-
-void TargetedSpell::Fields(engine::FieldSet& f) {
-    Spell::Fields(f);
-    f("targeting", targeting);
-}
-
-void TargetedSpell::UpdateState() {
-    Spell::UpdateState();
-    if (ActionTargetingBase* t = targeting.get()) t->UpdateState();
-}
-
-void TargetedSpell::Initialize() {
-    Spell::Initialize();
-    if (ActionTargetingBase* t = targeting.get()) {
-        t->Initialize(this);
-    } else {
-        LogMissingTargeting(*this);
-    }
-}
-
-ActionTargetType TargetedSpell::GetTargetType() { return TargetTypeOf(targeting.get()); }
-
-ActionTargetCheckInfo TargetedSpell::CheckTarget(FieldTile* tile) { return CheckOf(targeting.get(), tile); }
-
-std::int32_t TargetedSpell::GetDistanceToAct(FieldTile* tile, FieldTile*& from) { return DistanceOf(targeting.get(), tile, from); }
-
-void TargetedSpell::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
-    if (ActionTargetingBase* t = targeting.get()) t->EnumerateCreatureTargets(visit);
-}
-
-void TargetedSpell::StartWaitingState(WaitingForPlayerActionState* state) {
-    if (ActionTargetingBase* t = targeting.get()) t->StartWaitingState(state);
-}
-
-void TargetedSpell::FinishWaitingState(WaitingForPlayerActionState* state) {
-    if (ActionTargetingBase* t = targeting.get()) t->FinishWaitingState(state);
+std::int32_t TargetedCreatureAction::ownerCount() const {
+    const CreatureStack* self = owner();
+    return self ? self->count : 1;
 }
 
 // Strike

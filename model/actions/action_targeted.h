@@ -28,31 +28,68 @@ namespace Kestrava {
 
 class SpriteProjectile;
 
+// Logs that a targeted action (a creature's or a spell) has no targeting component.
+void LogMissingTargeting(const ActionBase& action);
 // The reach a targeting component outlines around its owner; 0 without a component.
 std::int32_t OutlinedRangeOf(const engine::Ref<ActionTargetingBase>& targeting);
 
-class TargetedCreatureAction : public CreatureAction, public ITargetedAction {
+// What every targeted action does with its component: refreshes and sets it up with itself, and hands it
+// every question about targets; without one no tile is a target and the action acts nowhere.
+template <class Base>
+class TargetedActionOf : public Base, public ITargetedAction {
 public:
-    void Fields(engine::FieldSet& f) override;
-
-    void UpdateState() override;
-    // The creature action's own set-up (its initial cooldown) and the component's; an action without its
-    // component is logged and offers no target.
-    void Initialize() override;
-    ActionTargetType GetTargetType() override;
-    ActionTargetCheckInfo CheckTarget(FieldTile* tile) override;
-    std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) override;
-    void EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) override;
-    void StartWaitingState(WaitingForPlayerActionState* state) override;
-    void FinishWaitingState(WaitingForPlayerActionState* state) override;
+    void Fields(engine::FieldSet& f) override {
+        Base::Fields(f);
+        f("targeting", targeting);
+    }
+    void UpdateState() override {
+        Base::UpdateState();
+        if (ActionTargetingBase* t = targeting.get()) t->UpdateState();
+    }
+    // The base's own set-up (a creature action's initial cooldown), then the component's; an action without
+    // its component is logged.
+    void Initialize() override {
+        Base::Initialize();
+        if (ActionTargetingBase* t = targeting.get()) {
+            t->Initialize(this);
+        } else {
+            LogMissingTargeting(*this);
+        }
+    }
+    ActionTargetType GetTargetType() override {
+        ActionTargetingBase* t = targeting.get();
+        return t ? t->GetTargetType() : ActionTargetType::None;
+    }
+    ActionTargetCheckInfo CheckTarget(FieldTile* tile) override {
+        ActionTargetingBase* t = targeting.get();
+        return t ? t->CheckTarget(tile) : ActionTargetCheckInfo::None;
+    }
+    std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) override {
+        from = nullptr;
+        ActionTargetingBase* t = targeting.get();
+        return t ? t->GetDistanceToAct(tile, from) : -1;
+    }
+    void EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) override {
+        if (ActionTargetingBase* t = targeting.get()) t->EnumerateCreatureTargets(visit);
+    }
+    void StartWaitingState(WaitingForPlayerActionState* state) override {
+        if (ActionTargetingBase* t = targeting.get()) t->StartWaitingState(state);
+    }
+    void FinishWaitingState(WaitingForPlayerActionState* state) override {
+        if (ActionTargetingBase* t = targeting.get()) t->FinishWaitingState(state);
+    }
     // The reach its component outlines (none without one).
     bool NeedsRangeOutline() const override { return OutlinedRangeOf(targeting) > 0; }
     std::int32_t outlineRange() const override { return OutlinedRangeOf(targeting); }
-    bool CanRetaliate() override { return false; }
-    bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return false; }
     ActionTargetingBase* GetTargeting() override { return targeting.get(); }
 
     engine::Ref<ActionTargetingBase> targeting;
+};
+
+class TargetedCreatureAction : public TargetedActionOf<CreatureAction> {
+public:
+    bool CanRetaliate() override { return false; }
+    bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return false; }
 
 protected:
     std::int32_t ownerCount() const;
@@ -128,25 +165,10 @@ private:
     std::int32_t currentItem_ = -1;
 };
 
-class TargetedSpell : public Spell, public ITargetedAction {
+// The hero spells' counterpart: it needs a tile exactly when it has a component.
+class TargetedSpell : public TargetedActionOf<Spell> {
 public:
-    void Fields(engine::FieldSet& f) override;
-
-    void UpdateState() override;
-    // A spell without its component is logged here; it then offers no target and acts nowhere.
-    void Initialize() override;
-    ActionTargetType GetTargetType() override;
-    ActionTargetCheckInfo CheckTarget(FieldTile* tile) override;
-    std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) override;
-    void EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) override;
-    void StartWaitingState(WaitingForPlayerActionState* state) override;
-    void FinishWaitingState(WaitingForPlayerActionState* state) override;
-    bool NeedsRangeOutline() const override { return OutlinedRangeOf(targeting) > 0; }
-    std::int32_t outlineRange() const override { return OutlinedRangeOf(targeting); }
     bool RequiresTargeting() override { return static_cast<bool>(targeting); }
-    ActionTargetingBase* GetTargeting() override { return targeting.get(); }
-
-    engine::Ref<ActionTargetingBase> targeting;
 };
 
 }  // namespace Kestrava

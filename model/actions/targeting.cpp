@@ -30,19 +30,11 @@ void ActionTargetingBase::EnumerateCreatureTargets(const std::function<bool(cons
     if (type != ActionTargetType::Enemy && type != ActionTargetType::Ally && type != ActionTargetType::AnyCreature) return;
     const IBattleScene* battle = BattleSeam::current();
     if (!battle) return;
+    const auto distance = [this](FieldTile* tile, FieldTile*& from) { return GetDistanceToAct(tile, from); };
     for (CreatureStack* stack : battle->AliveStacks()) {
         if (type == ActionTargetType::Ally && stack->player() != player()) continue;
         if (type == ActionTargetType::Enemy && stack->player() == player()) continue;
-        CreatureStack* self = owner();
-        if (!self) {
-            if (!visit({stack, 0, nullptr})) return;
-            continue;
-        }
-        const std::int32_t points = self->GetActionPoints();
-        FieldTile* from = nullptr;
-        const std::int32_t distance = GetDistanceToAct(stack->tile(), from);
-        if (distance < 0 || (distance > 0 && distance >= points)) continue;
-        if (!visit({stack, distance, from})) return;
+        if (!VisitTargetInReach(owner(), stack, distance, visit)) return;
     }
 }
 

@@ -161,17 +161,7 @@ void ActionTargetingRanged::Fields(engine::FieldSet& f) {
 }
 
 RangedRules ActionTargetingRanged::rules() const {
-    RangedRules r;
-    r.owner = owner();
-    r.side = player();
-    r.targetType = targetType;
-    r.range = range;
-    r.rangeMin = rangeMin;
-    r.rangeAccurate = rangeAccurate;
-    r.proximity = proximity;
-    r.inProximity = inProximity_;
-    r.halfInProximity = reduceMeleeDamage;
-    return r;
+    return {owner(), player(), targetType, range, rangeMin, rangeAccurate, proximity, inProximity_, reduceMeleeDamage};
 }
 
 void ActionTargetingRanged::UpdateState() { inProximity_ = RangedRules::EnemyNextTo(owner()); }

@@ -70,19 +70,20 @@ void ActionBase::EnumerateCreatureTargets(const std::function<bool(const ActionT
     if (type != ActionTargetType::Enemy && type != ActionTargetType::Ally && type != ActionTargetType::AnyCreature) return;
     const IBattleScene* battle = BattleSeam::current();
     if (!battle) return;
-    for (CreatureStack* stack : battle->AliveStacks()) {
-        if (!MatchesCreatureType(type, stack)) continue;
-        CreatureStack* self = owner();
-        if (!self) {
-            if (!visit({stack, 0, nullptr})) return;
-            continue;
-        }
-        const std::int32_t points = self->GetActionPoints();
-        FieldTile* from = nullptr;
-        const std::int32_t distance = GetDistanceToAct(stack->tile(), from);
-        if (distance < 0 || (distance > 0 && distance >= points)) continue;
-        if (!visit({stack, distance, from})) return;
-    }
+    const auto distance = [this](FieldTile* tile, FieldTile*& from) { return GetDistanceToAct(tile, from); };
+    for (CreatureStack* stack : battle->AliveStacks())
+        if (MatchesCreatureType(type, stack) && !VisitTargetInReach(owner(), stack, distance, visit)) return;
+}
+
+bool VisitTargetInReach(CreatureStack* owner, CreatureStack* stack,
+                        const std::function<std::int32_t(FieldTile*, FieldTile*&)>& distance,
+                        const std::function<bool(const ActionTarget&)>& visit) {
+    if (!owner) return visit({stack, 0, nullptr});
+    const std::int32_t points = owner->GetActionPoints();
+    FieldTile* from = nullptr;
+    const std::int32_t steps = distance(stack->tile(), from);
+    if (steps < 0 || (steps > 0 && steps >= points)) return true;
+    return visit({stack, steps, from});
 }
 
 std::vector<ActionTarget> ActionBase::CreatureTargets() {

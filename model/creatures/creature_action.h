@@ -61,6 +61,13 @@ struct ActionTarget {
     FieldTile* positionToAct = nullptr;
 };
 
+// Hands a stack to `visit` as a target of an action of `owner` when the owner can act on it this turn: at
+// once without an owner; otherwise with the walk and the tile `distance` names, when it acts from where it
+// stands or its walk is shorter than the points it has left. False when `visit` asked to stop.
+bool VisitTargetInReach(CreatureStack* owner, CreatureStack* stack,
+                        const std::function<std::int32_t(FieldTile*, FieldTile*&)>& distance,
+                        const std::function<bool(const ActionTarget&)>& visit);
+
 class ActionBase : public engine::Component {
 public:
     void Fields(engine::FieldSet& f) override;

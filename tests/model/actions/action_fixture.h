@@ -3,6 +3,7 @@
 // on frames a test gives, and a routine runner.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,42 @@ private:
     Kestrava::AnimationSequence* sequence_ = nullptr;
 };
 
+// A test animation that a template can carry: its length and event frames are fields, so a copy of a stored
+// template plays like the original. Every play is noted with the object it played on.
+class TemplateAnimation final : public Kestrava::AnimationBase {
+public:
+    void Fields(engine::FieldSet& f) override { f("length", length)("eventFrames", eventFrames)("event", event); }
+    void Update() override {
+        if (playing_) ++frame_;
+    }
+    bool isFinished() override { return !playing_ || frame_ >= length; }
+    const std::string* currentEvent() override {
+        if (!playing_) return nullptr;
+        for (int f : eventFrames)
+            if (f == frame_) return &event;
+        return nullptr;
+    }
+    void SetAnimationSequence(Kestrava::AnimationSequence*) override {}
+    void Play() override {
+        playing_ = true;
+        frame_ = 0;
+        played().push_back(object());
+    }
+    void Stop() override { playing_ = false; }
+    static std::vector<const engine::Object*>& played() {
+        static std::vector<const engine::Object*> objects;
+        return objects;
+    }
+
+    int length = 3;
+    std::vector<int> eventFrames;
+    std::string event = "apply";
+
+private:
+    bool playing_ = false;
+    int frame_ = 0;
+};
+
 // A creature action that counts its applications and the frame each came in.
 class CountingAction final : public Kestrava::CreatureAction {
 public:
@@ -76,6 +113,8 @@ protected:
     void SetUp() override {
         StackTest::SetUp();
         engine::ComponentRegistry::Register<CountingAction>("CountingAction");
+        engine::ComponentRegistry::Register<TemplateAnimation>("TemplateAnimation");
+        TemplateAnimation::played().clear();
         engine::ComponentRegistry::Register<stacktest::TestBuilder>("TestBuilder");
     }
 
@@ -129,6 +168,10 @@ protected:
         scripted = source.get();
         for (float v : values) source->PushValue(v);
         scopedRandom = std::make_unique<engine::ScopedRandomSource>(std::move(source));
+    }
+    // Whether the game's log has a line containing the text.
+    bool InLog(const std::string& part) const {
+        return std::any_of(logged.begin(), logged.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
     }
     // The number of log entries of the battle that begin with the text.
     int Logged(const std::string& prefix) const {

@@ -16,47 +16,16 @@ using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
 using actiontest::ActionTest;
 using actiontest::ScriptedAnimation;
+using actiontest::TemplateAnimation;
 using nlohmann::json;
 
 json Blow() { return {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}}; }
 json Damage(int value) { return {{"type", 0}, {"minValue", value}, {"maxValue", value}}; }
 
-// A per-tile animation that can be copied: it lasts `length` frames and raises `event` on `eventFrame`
-// (counted from the frame it plays in, 0). Every play is noted with the object it played on.
-class TileAnimation final : public Kestrava::AnimationBase {
-public:
-    void Fields(engine::FieldSet& f) override { f("length", length)("eventFrame", eventFrame)("event", event); }
-    void Update() override {
-        if (playing_) ++frame_;
-    }
-    bool isFinished() override { return !playing_ || frame_ >= length; }
-    const std::string* currentEvent() override { return playing_ && frame_ == eventFrame ? &event : nullptr; }
-    void Play() override {
-        playing_ = true;
-        frame_ = 0;
-        played().push_back(object());
-    }
-    void Stop() override { playing_ = false; }
-    static std::vector<const engine::Object*>& played() {
-        static std::vector<const engine::Object*> objects;
-        return objects;
-    }
-
-    int length = 2;
-    int eventFrame = 1;
-    std::string event = "apply";
-
-private:
-    bool playing_ = false;
-    int frame_ = 0;
-};
-
 class AreaTest : public ActionTest {
 protected:
     void SetUp() override {
         ActionTest::SetUp();
-        engine::ComponentRegistry::Register<TileAnimation>("TileAnimation");
-        TileAnimation::played().clear();
         BigBoard();
     }
     // The tiles exactly `steps` from the centre, in board order.
@@ -68,10 +37,6 @@ protected:
     }
     CreatureStack* Put(FieldTile* tile, Kestrava::IBattlePlayer* side, int level = 1, int count = 10) {
         return Fighter(tile->index(), count, side, Blow(), json::object(), level);
-    }
-    // Whether the game's log has a line containing the text.
-    bool InLog(const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
     }
     static bool Hurt(CreatureStack* stack) { return stack->totalHitPoints() < stack->count * 10; }
 };
@@ -112,7 +77,7 @@ TEST_F(AreaTest, EachPatternTileIsAppliedOnceWhicheverEventComesFirst) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        TileAnimation::played().clear();
+        TemplateAnimation::played().clear();
         json area = {{"type", "ActionArea"}, {"targetType", 7}, {"affectedTargets", 3}, {"damage", Damage(1)},
                      {"perTargetAnimationTrigger", "tiles"},
                      {"tiles", json::array({{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}, {{"x", -1}, {"y", 0}}})}};
@@ -128,8 +93,8 @@ TEST_F(AreaTest, EachPatternTileIsAppliedOnceWhicheverEventComesFirst) {
             trigger->eventFrames = {row.triggerFrame};
             main->twin = trigger;
             engine::Object* stored = engine::Object::Create("PerTile");
-            auto* perTile = stored->AddComponent<TileAnimation>();
-            perTile->eventFrame = row.tileApplyFrame ? row.tileApplyFrame : 99;
+            auto* perTile = stored->AddComponent<TemplateAnimation>();
+            if (row.tileApplyFrame) perTile->eventFrames = {row.tileApplyFrame};
             perTile->length = 3;
             stored->SetActive(false);
             action->perTargetAnimation = perTile;
@@ -139,7 +104,7 @@ TEST_F(AreaTest, EachPatternTileIsAppliedOnceWhicheverEventComesFirst) {
         ASSERT_TRUE(Run(action, Tile({4, 2})));
         EXPECT_EQ(Logged("number"), 3);
         for (CreatureStack* s : struck) EXPECT_TRUE(Hurt(s));
-        EXPECT_EQ(TileAnimation::played().size(), row.triggerFrame ? 3u : 0u);
+        EXPECT_EQ(TemplateAnimation::played().size(), row.triggerFrame ? 3u : 0u);
         for (CreatureStack* s : struck) {
             s->tile()->creature = nullptr;
             engine::Destroy(s->object());
@@ -183,11 +148,11 @@ TEST_F(AreaTest, ALivePerTileAnimationIsRefusedWithALogAndTheTilesStillApply) {
     main->twin = trigger;
     main->length = 4;
     engine::Object* live = engine::Object::Create("LiveTile");
-    action->perTargetAnimation = live->AddComponent<TileAnimation>();
+    action->perTargetAnimation = live->AddComponent<TemplateAnimation>();
     action->actionAnimation = main;
     logged.clear();
     ASSERT_TRUE(Run(action, Tile({4, 2})));
-    EXPECT_TRUE(TileAnimation::played().empty()) << "one live object cannot play over two tiles";
+    EXPECT_TRUE(TemplateAnimation::played().empty()) << "one live object cannot play over two tiles";
     EXPECT_TRUE(InLog("warning: the per-target animation of Quake"));
     EXPECT_TRUE(Hurt(first));
     EXPECT_TRUE(Hurt(second));

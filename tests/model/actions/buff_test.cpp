@@ -23,38 +23,8 @@ using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
 using actiontest::ActionTest;
 using actiontest::ScriptedAnimation;
+using actiontest::TemplateAnimation;
 using nlohmann::json;
-
-// A test animation that a template can carry: its length and event frames are fields, so a copy of a stored
-// template plays like the original.
-class TemplateAnimation final : public Kestrava::AnimationBase {
-public:
-    void Fields(engine::FieldSet& f) override { f("length", length)("eventFrames", eventFrames)("event", event); }
-    void Update() override {
-        if (playing_) ++frame_;
-    }
-    bool isFinished() override { return !playing_ || frame_ >= length; }
-    const std::string* currentEvent() override {
-        if (!playing_) return nullptr;
-        for (int f : eventFrames)
-            if (f == frame_) return &event;
-        return nullptr;
-    }
-    void SetAnimationSequence(Kestrava::AnimationSequence*) override {}
-    void Play() override {
-        playing_ = true;
-        frame_ = 0;
-    }
-    void Stop() override { playing_ = false; }
-
-    int length = 3;
-    std::vector<int> eventFrames;
-    std::string event = "apply";
-
-private:
-    bool playing_ = false;
-    int frame_ = 0;
-};
 
 // A builder child of the action, named like the effect it makes.
 json BuilderChild(const std::string& name) {
@@ -73,7 +43,6 @@ class BuffTest : public ActionTest {
 protected:
     void SetUp() override {
         ActionTest::SetUp();
-        engine::ComponentRegistry::Register<TemplateAnimation>("TemplateAnimation");
         BigBoard();
     }
     ScriptedAnimation* Animation(int length, std::vector<int> frames, const std::string& event = "apply") {

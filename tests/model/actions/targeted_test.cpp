@@ -82,9 +82,6 @@ protected:
     static std::uint32_t RangeDraw(std::uint32_t r, std::uint32_t span) {
         return static_cast<std::uint32_t>(((std::uint64_t{r} << 32) + span - 1) / span);
     }
-    bool InLog(const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
     static bool Has(CreatureStack* stack, const std::string& id) {
         return std::any_of(stack->effects.begin(), stack->effects.end(), [&](const auto& e) { return e && e->id() == id; });
     }
