@@ -15,12 +15,20 @@ std::uint32_t& RunSeed() {
     return seed;
 }
 
+std::uint64_t& Seedings() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 // splitmix64's finaliser: every input bit reaches every output bit.
 std::uint64_t Mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
+
+// 24 bits: every value is exact in a float and below 1.
+float UnitFloat(std::uint32_t draw) { return static_cast<float>(draw >> 8) * (1.0f / 16777216.0f); }
 
 }  // namespace
 
@@ -40,10 +48,13 @@ void ScriptedRandom::PushValue(float value01) {
 
 void Random::Seed(std::uint32_t seed) {
     RunSeed() = seed;
+    ++Seedings();
     source().Seed(seed);
 }
 
 std::uint32_t Random::runSeed() { return RunSeed(); }
+
+std::uint64_t Random::seedings() { return Seedings(); }
 
 std::uint32_t Random::StreamSeed(std::string_view stream, std::uint64_t index) {
     std::uint64_t name = 0xcbf29ce484222325ull;  // FNV-1a over the stream's name
@@ -61,10 +72,7 @@ std::unique_ptr<RandomSource> Random::SetSource(std::unique_ptr<RandomSource> so
     return source;
 }
 
-float Random::Value() {
-    // 24 bits: every value is exact in a float and below 1.
-    return static_cast<float>(source().NextU32() >> 8) * (1.0f / 16777216.0f);
-}
+float Random::Value() { return UnitFloat(source().NextU32()); }
 
 float Random::ValueInclusive() {
     return static_cast<float>(static_cast<double>(source().NextU32()) / 4294967295.0);
@@ -80,5 +88,16 @@ int Random::Range(int min, int max) {
 float Random::Range(float min, float max) { return min + (max - min) * ValueInclusive(); }
 
 std::uint8_t Random::Byte() { return static_cast<std::uint8_t>(source().NextU32() >> 24); }
+
+std::uint32_t RandomStream::NextU32() {
+    if (!seeded_ || seedings_ != Random::seedings()) {
+        engine_.Seed(Random::StreamSeed(name_, index_));
+        seedings_ = Random::seedings();
+        seeded_ = true;
+    }
+    return engine_.NextU32();
+}
+
+float RandomStream::Value() { return UnitFloat(NextU32()); }
 
 }  // namespace engine

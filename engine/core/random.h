@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     // The seed of one separate stream: the run seed mixed with the stream's name and index (never 0). Streams
     // with different names or indices get unrelated seeds; another run seed changes every one of them.
     static std::uint32_t StreamSeed(std::string_view stream, std::uint64_t index = 0);
+    // Counts the calls of Seed: a stream that sees it change starts again from its seed.
+    static std::uint64_t seedings();
 
     // Uniform in [0, 1).
     static float Value();
@@ -71,6 +74,25 @@ public:
     // Uniform in [min, max].
     static float Range(float min, float max);
     static std::uint8_t Byte();
+};
+
+// A separate named stream of draws for what depends on the time that passes rather than on the game's turns
+// (the pauses between idle plays): drawing from it never moves the global source, so frames of any length give
+// the game the same draws, and it starts again from its own seed each time the run is seeded, so two runs with
+// one seed see the same values from it.
+class RandomStream {
+public:
+    explicit RandomStream(std::string_view name, std::uint64_t index = 0) : name_(name), index_(index) {}
+    std::uint32_t NextU32();
+    // Uniform in [0, 1), mapped as Random::Value maps the global source.
+    float Value();
+
+private:
+    std::string name_;
+    std::uint64_t index_;
+    std::uint64_t seedings_ = 0;
+    bool seeded_ = false;
+    TwisterRandom engine_;
 };
 
 // Puts a source in place for a scope and restores the previous one (tests).

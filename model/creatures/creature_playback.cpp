@@ -103,6 +103,17 @@ void Creature::SetAlive() {
     SetIdle();
 }
 
+namespace {
+
+// How often the rare idle plays come depends on the time that passes, not on the battle's turns, so their
+// pauses draw from a stream of their own and leave the battle's draws alone however long the frames last.
+engine::RandomStream& RareIdleStream() {
+    static engine::RandomStream stream("creature rare idle");
+    return stream;
+}
+
+}  // namespace
+
 void Creature::SetIdle() {
     if (isIdle_) return;
     isIdle_ = true;
@@ -115,7 +126,7 @@ void Creature::SetIdle() {
     }
     if (!rareAnimation.empty()) {
         const float interval = rareInterval > 0 ? rareInterval : DefaultRareInterval;
-        waitForRareTime_ = interval * (1 + rareDelta * (2 * engine::Random::Value() - 1));
+        waitForRareTime_ = interval * (1 + rareDelta * (2 * RareIdleStream().Value() - 1));
     }
 }
 

@@ -39,7 +39,9 @@ TEST_F(TutorialContentTest, EveryBubbleTheBattleSceneNamesBuildsWithEveryPart) {
             EXPECT_FALSE(corner->transforms.empty());
             for (const auto& placed : corner->transforms) EXPECT_TRUE(placed) << "an object at the corner does not resolve";
         }
-        if (arrow) EXPECT_TRUE(arrow->arrow);
+        if (arrow) {
+            EXPECT_TRUE(arrow->arrow);
+        }
         engine::Destroy(made);
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -59,8 +61,9 @@ TEST_F(TutorialContentTest, TheTutorialTextsExistInEveryLocaleAndNameTheTapWhere
             EXPECT_TRUE(VoTech::Localization::TryGetMessage(id, text)) << id;
             const auto shown = Kestrava::BattleTutorialLogic::GetMessage(id);
             EXPECT_EQ(shown.message.find("{ClickTapCapImp}"), std::string::npos) << id;
-            if (text.find("{ClickTapCapImp}") != std::string::npos)
+            if (text.find("{ClickTapCapImp}") != std::string::npos) {
                 EXPECT_NE(shown.message.find(tap), std::string::npos) << id;
+            }
         }
     }
     VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -68,6 +69,34 @@ TEST(RandomStreamTest, EveryStreamTakesItsOwnSeedFromTheRunSeed) {
     engine::Random::Seed(17);
     EXPECT_EQ(engine::Random::StreamSeed("particles", 7), particles);
     for (std::uint64_t i = 0; i < 1000; ++i) EXPECT_NE(engine::Random::StreamSeed("s", i), 0u);
+    engine::Random::Seed(kept);
+}
+
+TEST(RandomStreamTest, ANamedStreamLeavesTheGlobalDrawsAloneAndStartsAgainWithEachSeeding) {
+    const std::uint32_t kept = engine::Random::runSeed();
+    engine::RandomStream stream("idle");
+
+    engine::Random::Seed(17);
+    const std::uint32_t firstGlobal = engine::Random::source().NextU32();
+    engine::Random::Seed(17);
+    std::vector<std::uint32_t> drawn;
+    for (int i = 0; i < 5; ++i) drawn.push_back(stream.NextU32());
+    EXPECT_EQ(engine::Random::source().NextU32(), firstGlobal) << "the stream must not draw from the global source";
+
+    engine::Random::Seed(17);  // the same seed again: the same values from the start
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(stream.NextU32(), drawn[static_cast<std::size_t>(i)]) << i;
+
+    engine::Random::Seed(18);
+    std::vector<std::uint32_t> other;
+    for (int i = 0; i < 5; ++i) other.push_back(stream.NextU32());
+    EXPECT_NE(other, drawn);
+
+    engine::Random::Seed(17);
+    engine::RandomStream sibling("idle", 1);
+    EXPECT_NE(sibling.NextU32(), drawn[0]) << "another index is another stream";
+    const float value = stream.Value();
+    EXPECT_GE(value, 0.0f);
+    EXPECT_LT(value, 1.0f);
     engine::Random::Seed(kept);
 }
 
