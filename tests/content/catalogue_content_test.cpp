@@ -70,7 +70,7 @@ TEST_F(CatalogueContentTest, EveryCreatureTemplateLoadsUnderItsOwnName) {
         EXPECT_GT(entry->attributes.speed, 0) << path;
         EXPECT_GT(entry->visualHeight, 0.0f) << path;
         EXPECT_EQ(CreatureMetadata::Find(entry->name)->templatePath, path);
-        for (const std::string& m : MissingTexts("Creatures", entry->className, {"Title", "Description"})) ADD_FAILURE() << m;
+        for (const std::string& m : MissingTexts("Creatures", entry->className, {"Title", "Description", "Special"})) ADD_FAILURE() << m;
     }
     EXPECT_EQ(CreatureMetadata::All().size(), files.size());
     EXPECT_TRUE(errors.empty()) << errors.front();

@@ -79,6 +79,9 @@ TEST_F(LocalizationContentTest, EveryTextReadsInBothLocalesAndDiffersBetweenThem
     for (const std::string& id : ids) {
         auto text = Localization::TryGetMessage(id);
         ASSERT_TRUE(text.has_value()) << id;
+        // "-" marks a creature without a special ability in every locale; its card shows the locale's own
+        // "no special properties" line instead.
+        if (englishTexts[id] == "-") continue;
         EXPECT_NE(*text, englishTexts[id]) << id;
     }
     EXPECT_EQ(Count("not found"), 0);
