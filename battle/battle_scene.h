@@ -225,8 +225,9 @@ public:
     void SetCreatureAlive(CreatureStack* stack) override;
     // A new stack of `count` (at least 1) copies of the creature template for the player on the tile; null,
     // with the reason logged, when one of them is missing or the tile is taken.
-    CreatureStack* InstantiateCreature(const engine::Template& creature, BattlePlayer* player, FieldTile* tile,
-                                       std::int32_t count);
+    // A side that is none of the battle's players is refused like a missing one.
+    CreatureStack* InstantiateCreature(const engine::Template& creature, IBattlePlayer* player, FieldTile* tile,
+                                       std::int32_t count) override;
     // Puts an actor that appeared during the round into the current round's line, where its initiative
     // places it against the acting stack.
     void PlaceInLine(IBattleSceneActor* actor) { initiativeLine_.PlaceInLine(actor, currentStack.get()); }

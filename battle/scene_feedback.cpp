@@ -276,12 +276,13 @@ void BattleScene::SetCreatureAlive(CreatureStack* stack) {
     PlaceInLine(stack);
 }
 
-CreatureStack* BattleScene::InstantiateCreature(const engine::Template& creature, BattlePlayer* player, FieldTile* tile,
+CreatureStack* BattleScene::InstantiateCreature(const engine::Template& creature, IBattlePlayer* side, FieldTile* tile,
                                                 std::int32_t count) {
     if (creature.empty()) {
         engine::Log::Error("Invalid creature");
         return nullptr;
     }
+    auto* player = dynamic_cast<BattlePlayer*>(side);
     if (!player) {
         engine::Log::Error("Invalid player");
         return nullptr;

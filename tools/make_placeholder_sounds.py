@@ -237,6 +237,10 @@ CREATURE_DEATHS = [
     ("trickster", 560.0, 0.4),
     ("herbalist", 640.0, 0.45),
     ("mystic", 470.0, 0.55),
+    ("denmother", 415.0, 0.65),
+    ("digger", 610.0, 0.45),
+    ("shaman", 330.0, 0.6),
+    ("gravecaller", 250.0, 0.7),
 ]
 
 

@@ -44,6 +44,11 @@ void RegisterActionComponents() {
     engine::ComponentRegistry::Register<ActionTargetingPlaceItem>("ActionTargetingPlaceItem");
     engine::ComponentRegistry::Register<ActionTargetingProximity>("ActionTargetingProximity");
     engine::ComponentRegistry::Register<ActionTargetingRanged>("ActionTargetingRanged");
+    engine::ComponentRegistry::Register<ActionSpawn>("ActionSpawn");
+    engine::ComponentRegistry::Register<ActionChest>("ActionChest");
+    engine::ComponentRegistry::Register<ActionTargetedSpawn>("ActionTargetedSpawn");
+    engine::ComponentRegistry::Register<ActionTargetedRaise>("ActionTargetedRaise");
+    engine::ComponentRegistry::Register<AppearAnimation>("AppearAnimation");
     engine::ComponentRegistry::Register<SpellMeta>("SpellMeta");
     engine::ComponentRegistry::Register<BuffSpell>("BuffSpell");
     engine::ComponentRegistry::Register<FireArrowSpell>("FireArrowSpell");

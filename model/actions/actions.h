@@ -9,7 +9,9 @@
 #include "model/actions/action_charge.h"
 #include "model/actions/action_melee.h"
 #include "model/actions/action_ranged.h"
+#include "model/actions/action_spawn.h"
 #include "model/actions/action_targeted.h"
+#include "model/actions/action_targeted_spawn.h"
 #include "model/actions/spell_kinds.h"
 #include "model/actions/targeting.h"
 

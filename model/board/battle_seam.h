@@ -121,6 +121,13 @@ public:
     // Appends an actor to the end of the initiative line, where the line's next sort places it. Without a
     // line nothing happens.
     virtual void AppendActor(std::unique_ptr<IBattleSceneActor> /*actor*/) {}
+    // A new stack of `count` (at least 1) copies of the creature template for the side on the tile, put in
+    // the battle's lists and its initiative line; null, with the reason logged, for a missing creature or
+    // side or a tile that is taken. Without a battle controller nothing is made.
+    virtual CreatureStack* InstantiateCreature(const engine::Template& /*creature*/, IBattlePlayer* /*player*/,
+                                               FieldTile* /*tile*/, std::int32_t /*count*/) {
+        return nullptr;
+    }
     // Puts the placeable on the tile (and the further tiles it covers) when the tile is free for it; false
     // (logged) for a missing placeable or a tile that is not free. By default on the battle's board.
     virtual bool PlaceObject(Placeable* placeable, FieldTile* tile);

@@ -158,8 +158,10 @@ public:
     std::vector<std::string> preloadSpriteBundles;
     std::vector<std::string> preloadSounds;
 
-private:
+    // What the creature's opacity is set through: its opacity controller, else its sprite (null for none).
     VoTech::IVoOpaque* opaque() const;
+
+private:
     float AnimationFps(std::string_view name) const;
     void ReleaseCurrent(bool stop);
     void StartScriptRoutine(engine::Routine routine, AnimationSequence* sequence);

@@ -17,6 +17,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/actions/actions.h"
 #include "model/animation/animation_base.h"
+#include "model/board/activatables/activatable.h"
 #include "model/creatures/creatures.h"
 #include "render/sprites/sprite.h"
 #include "tests/content/content_fixture.h"
@@ -171,7 +172,9 @@ bool IsSupport(Kestrava::CreatureAction* action) {
            dynamic_cast<Kestrava::ActionBuffMass*>(action) || dynamic_cast<Kestrava::ActionCharge*>(action) ||
            dynamic_cast<Kestrava::ActionTargetedCall*>(action) || dynamic_cast<Kestrava::ActionTeleport*>(action) ||
            dynamic_cast<Kestrava::ActionTargetedPlaceHealingItem*>(action) ||
-           dynamic_cast<Kestrava::ActionRandomEffect*>(action) || dynamic_cast<Kestrava::ActionDummy*>(action);
+           dynamic_cast<Kestrava::ActionRandomEffect*>(action) || dynamic_cast<Kestrava::ActionDummy*>(action) ||
+           dynamic_cast<Kestrava::ActionSpawn*>(action) || dynamic_cast<Kestrava::ActionChest*>(action) ||
+           dynamic_cast<Kestrava::ActionTargetedSpawn*>(action);
 }
 
 // What the area, charge and targeted kinds of the content must have to do anything: a pattern, the charged
@@ -223,6 +226,22 @@ std::vector<std::string> WhatSupportLacks(Kestrava::CreatureAction* action) {
             if (!sparkle || !sparkle->GetComponent<Kestrava::AnimationBase>()) lacks.push_back("has a heal effect that plays nothing");
             if (sparkle) engine::Destroy(sparkle);
         }
+    } else if (auto* spawn = dynamic_cast<Kestrava::ActionSpawn*>(action)) {
+        if (spawn->summon.SummonedLeadership() <= 0) lacks.push_back("summons no kind of the catalogue");
+        if (CreatureStack* owner = spawn->owner()) owner->count = owner->startCount = 10;
+        if (spawn->GetCount() <= 0) lacks.push_back("summons nobody for a stack of ten");
+    } else if (auto* targeted = dynamic_cast<Kestrava::ActionTargetedSpawn*>(action)) {
+        if (targeted->summon.SummonedLeadership() <= 0) lacks.push_back("summons no kind of the catalogue");
+        if (CreatureStack* owner = targeted->owner()) owner->count = owner->startCount = 10;
+        if (targeted->GetCount() <= 0) lacks.push_back("summons nobody for a stack of ten");
+    } else if (auto* chest = dynamic_cast<Kestrava::ActionChest*>(action)) {
+        engine::Object* made = chest->chestPrototype.empty()
+                                   ? nullptr
+                                   : engine::Engine::current().Instantiate(chest->chestPrototype, {0, 0, 0});
+        auto* prototype = made ? made->GetComponent<Kestrava::Chest>() : nullptr;
+        if (!prototype || !prototype->sprite) lacks.push_back("makes no chest with a picture");
+        if (made) engine::Destroy(made);
+        if (chest->coinsMax < chest->coinsMin || chest->coinsMax <= 0) lacks.push_back("holds no gold");
     } else if (auto* mass = dynamic_cast<Kestrava::ActionBuffMass*>(action)) {
         if (mass->effects.empty() && mass->damage.maxValue <= 0) lacks.push_back("hands out nothing");
         for (const Kestrava::ActionEffect& e : mass->effects)
