@@ -3,11 +3,13 @@
 // badges shown; headless, the picture is the committed one, and in a window the same armies stand.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,9 +26,19 @@ using Json = nlohmann::ordered_json;
 
 class BattleProgramTest : public ::testing::Test {
 protected:
+    // A test named "...InAWindow" runs twice in the suite: as itself, skipped without a display, and under the
+    // virtual display by the window test of its name, perhaps at the same time. It skips before touching its
+    // folder, and in a window it works in a folder of the display's own, so neither run clears the other's.
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch_ = fs::path(KESTRAVA_TEST_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
+        std::string folder = std::string(info->test_suite_name()) + "." + info->name();
+        if (std::string_view(info->name()).ends_with("InAWindow")) {
+            const char* display = std::getenv("DISPLAY");
+            if (!display) GTEST_SKIP() << "no display";
+            folder += ".display";
+            for (const char c : std::string_view(display)) folder += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        scratch_ = fs::path(KESTRAVA_TEST_SCRATCH) / folder;
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
@@ -91,7 +103,6 @@ TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardHeadless) {
 
 // Run under a virtual display by the window test of the same name.
 TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardInAWindow) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     const std::string data = HeroWithArmy();
     const auto run = RunProgram({"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
                                  "b1_mission_forest", "--frames", "150", "--size", "1366x768"},
@@ -157,7 +168,6 @@ protected:
 TEST_F(MousePlayTest, TheMouseShootsTheOrcsHeadless) { PlayByMouse({"--headless"}); }
 
 TEST_F(MousePlayTest, TheMouseShootsTheOrcsInAWindow) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     PlayByMouse({});
     EXPECT_NE(log_.find("backend: sdl"), std::string::npos) << log_;
 }
