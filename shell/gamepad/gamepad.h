@@ -1,6 +1,6 @@
 // Gamepad: one pad as the game reads it, on behalf of an input layer: its buttons, its main stick and the
-// glyph animation it shows for a button. DummyGamepad, the only pad of this game, is never connected and
-// reports nothing, so every pad path is present but idle.
+// glyph animation it shows for a button. DummyGamepad is never connected and reports nothing; EngineGamepad
+// reads the engine's pad in one slot (a real controller, or the scripted pad of a run with --input).
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,21 @@ public:
     bool GetButtonDown(GamepadButton, const VoTech::VoInputLayer*) const override { return false; }
     float GetAxis(GamepadAxis, const VoTech::VoInputLayer*) const override { return 0; }
     bool GetAnyButtonDown(const VoTech::VoInputLayer*) const override { return false; }
+};
+
+// The engine's pad in `slot`: disconnected and idle while that slot holds no connected pad. It answers for
+// any input layer: a window over the field takes the pad through its own handlers.
+class EngineGamepad final : public Gamepad {
+public:
+    explicit EngineGamepad(int slot) : slot_(slot) {}
+    bool isConnected() const override;
+    bool GetButton(GamepadButton button, const VoTech::VoInputLayer* currentLayer) const override;
+    bool GetButtonDown(GamepadButton button, const VoTech::VoInputLayer* currentLayer) const override;
+    float GetAxis(GamepadAxis axis, const VoTech::VoInputLayer* currentLayer) const override;
+    bool GetAnyButtonDown(const VoTech::VoInputLayer* currentLayer) const override;
+
+private:
+    int slot_;
 };
 
 }  // namespace Kestrava

@@ -4,14 +4,48 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 
 namespace Kestrava {
 
 void GamepadManager::DoAwake() {
     gamepads_.clear();
-    gamepads_.push_back(std::make_unique<DummyGamepad>());
-    gamepads_.push_back(std::make_unique<DummyGamepad>());
+    gamepads_.push_back(std::make_unique<EngineGamepad>(0));
+    gamepads_.push_back(std::make_unique<EngineGamepad>(1));
     isActive_ = true;
+    if (VoTech::VoInputManager* input = VoTech::VoInputManager::current()) plugin_ = input->RegisterPlugin(this);
+}
+
+namespace {
+
+const engine::Gamepad* EnginePad(int slot) {
+    const engine::Input* input = engine::Input::instance();
+    const engine::Gamepad* pad = input && slot < input->padCount() ? input->pad(slot) : nullptr;
+    return pad && pad->connected() ? pad : nullptr;
+}
+
+}  // namespace
+
+bool EngineGamepad::isConnected() const { return EnginePad(slot_) != nullptr; }
+
+bool EngineGamepad::GetButton(GamepadButton button, const VoTech::VoInputLayer* /*currentLayer*/) const {
+    const engine::Gamepad* pad = EnginePad(slot_);
+    return pad && pad->GetButton(static_cast<engine::PadButton>(button));
+}
+
+bool EngineGamepad::GetButtonDown(GamepadButton button, const VoTech::VoInputLayer* /*currentLayer*/) const {
+    const engine::Gamepad* pad = EnginePad(slot_);
+    return pad && pad->GetButtonDown(static_cast<engine::PadButton>(button));
+}
+
+float EngineGamepad::GetAxis(GamepadAxis axis, const VoTech::VoInputLayer* /*currentLayer*/) const {
+    const engine::Gamepad* pad = EnginePad(slot_);
+    return pad ? pad->GetAxis(static_cast<engine::PadAxis>(axis)) : 0.0f;
+}
+
+bool EngineGamepad::GetAnyButtonDown(const VoTech::VoInputLayer* /*currentLayer*/) const {
+    const engine::Gamepad* pad = EnginePad(slot_);
+    return pad && pad->anyButtonDown();
 }
 
 Gamepad* GamepadManager::GetGamepad(std::int32_t index) const {
@@ -32,9 +66,14 @@ bool GamepadManager::IsAllPlayersAssigned() const {
     return std::all_of(gamepads_.begin(), gamepads_.end(), [](const auto& pad) { return pad->isConnected(); });
 }
 
-void GamepadManager::Sync(VoTech::VoInputManager& /*manager*/) {
+void GamepadManager::Sync(VoTech::VoInputManager& manager) {
     if (!isActive_) return;
     for (const auto& pad : gamepads_) pad->Sync();
+    // A button pressed or the stick pushed past half way on the current pad puts the game in pad mode.
+    const Gamepad* pad = currentGamepad();
+    if (!pad || !pad->isConnected()) return;
+    const float x = pad->GetAxis(GamepadAxis::MainX, nullptr), y = pad->GetAxis(GamepadAxis::MainY, nullptr);
+    if (pad->GetAnyButtonDown(nullptr) || x * x >= 0.25f || y * y >= 0.25f) manager.SetMode(VoTech::VoInputMode::Gamepad);
 }
 
 void GamepadManager::SetGamepads(std::vector<std::unique_ptr<Gamepad>> pads) {

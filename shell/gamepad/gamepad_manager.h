@@ -42,6 +42,7 @@ private:
     bool isActive_ = false;
     std::vector<std::unique_ptr<Gamepad>> gamepads_;
     std::int32_t currentGamePadId_ = 0;
+    engine::Connection plugin_;  // synchronised with the input manager's frame
 };
 
 }  // namespace Kestrava

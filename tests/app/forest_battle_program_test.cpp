@@ -56,49 +56,62 @@ protected:
         }
         return out;
     }
+    // Plays `script` from the map screen with the hero of HeroWithArchers and checks what every way of playing
+    // the forest battle must give: the battle's story as committed in `expectedLog`, the trip to the battle
+    // and back through the end-of-battle window's OK, and the save holding the victory and its experience.
+    void PlayTheForestBattleToItsEnd(const std::string& script, const std::string& expectedLog) {
+        const fs::path data = scratch_ / "data";
+        const Json before = HeroWithArchers(data);
+        const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(),
+                                              "--seed", "1", "--scene", "b1_worldmap", "--frames", "9000", "--input",
+                                              std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + script},
+                                             scratch_);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string log = run.out + run.err;
+
+        const std::string story = BattleStory(log);
+        const fs::path expected = fs::path(KESTRAVA_TEST_CONTENT) / "expected" / expectedLog;
+        const std::string wanted = apptest::ReadAll(expected);
+        if (story != wanted) {
+            const fs::path actual = scratch_ / expectedLog;
+            std::ofstream(actual) << story;
+            ADD_FAILURE() << "the battle's story differs from " << expected << "; this run's is " << actual << "\n" << story;
+        }
+        // To the battle and back.
+        const auto mission = story.find("scene loaded: b1_mission_forest");
+        const auto won = story.find("battle: over in round");
+        const auto back = story.rfind("scene loaded: b1_worldmap");
+        ASSERT_NE(mission, std::string::npos) << story;
+        ASSERT_NE(won, std::string::npos) << story;
+        ASSERT_NE(back, std::string::npos) << story;
+        EXPECT_LT(mission, won);
+        EXPECT_LT(won, back);
+        EXPECT_NE(story.find("the player won"), std::string::npos) << story;
+        // The end-of-battle window stood until its OK was pressed, and the OK took the battle back.
+        EXPECT_EQ(log.find("has no end-of-battle window"), std::string::npos) << log;
+        EXPECT_NE(story.find("battle: returning to b1_worldmap"), std::string::npos) << story;
+
+        // The save: the victory left for the map's forest battle, and the experience it paid.
+        std::string text;
+        const Json after = apptest::DecryptSave(data / "0-Save.dat", text);
+        ASSERT_TRUE(after.is_object()) << text;
+        const Json notifications = after["worldMap"]["nodes"]["forest"]["events"]["Battle"]["notifications"];
+        ASSERT_TRUE(notifications.is_array()) << after["worldMap"].dump();
+        ASSERT_EQ(notifications.size(), 1u) << notifications.dump();
+        EXPECT_EQ(notifications[0]["win"], true);
+        EXPECT_GT(after["player"]["xp"].get<int>(), before["player"]["xp"].get<int>());
+    }
 };
 
 TEST_F(ForestBattleProgramTest, ScriptedTapsPlayTheForestBattleToItsEndAndTheSaveKeepsTheVictory) {
-    const fs::path data = scratch_ / "data";
-    const Json before = HeroWithArchers(data);
-    const auto run = apptest::RunProgram(
-        {"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--scene", "b1_worldmap",
-         "--frames", "9000", "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/forest-battle.txt"},
-        scratch_);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string log = run.out + run.err;
+    PlayTheForestBattleToItsEnd("forest-battle.txt", "forest_battle.log");
+}
 
-    const std::string story = BattleStory(log);
-    const fs::path expected = fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "forest_battle.log";
-    const std::string wanted = apptest::ReadAll(expected);
-    if (story != wanted) {
-        const fs::path actual = scratch_ / "forest_battle.log";
-        std::ofstream(actual) << story;
-        ADD_FAILURE() << "the battle's story differs from " << expected << "; this run's is " << actual << "\n" << story;
-    }
-    // To the battle and back.
-    const auto mission = story.find("scene loaded: b1_mission_forest");
-    const auto won = story.find("battle: over in round");
-    const auto back = story.rfind("scene loaded: b1_worldmap");
-    ASSERT_NE(mission, std::string::npos) << story;
-    ASSERT_NE(won, std::string::npos) << story;
-    ASSERT_NE(back, std::string::npos) << story;
-    EXPECT_LT(mission, won);
-    EXPECT_LT(won, back);
-    EXPECT_NE(story.find("the player won"), std::string::npos) << story;
-    // The end-of-battle window stood until its OK was tapped, and the OK took the battle back.
-    EXPECT_EQ(log.find("has no end-of-battle window"), std::string::npos) << log;
-    EXPECT_NE(story.find("battle: returning to b1_worldmap"), std::string::npos) << story;
-
-    // The save: the victory left for the map's forest battle, and the experience it paid.
-    std::string text;
-    const Json after = apptest::DecryptSave(data / "0-Save.dat", text);
-    ASSERT_TRUE(after.is_object()) << text;
-    const Json notifications = after["worldMap"]["nodes"]["forest"]["events"]["Battle"]["notifications"];
-    ASSERT_TRUE(notifications.is_array()) << after["worldMap"].dump();
-    ASSERT_EQ(notifications.size(), 1u) << notifications.dump();
-    EXPECT_EQ(notifications[0]["win"], true);
-    EXPECT_GT(after["player"]["xp"].get<int>(), before["player"]["xp"].get<int>());
+// The same battle played with a game controller alone: the stick walks the cursor over the field to an
+// enemy's stack and Act shoots it (the map screen's button and the end-of-battle window's OK, which take no
+// pad, are tapped).
+TEST_F(ForestBattleProgramTest, AScriptedPadAlonePlaysTheForestBattleToItsEndAndTheSaveKeepsTheVictory) {
+    PlayTheForestBattleToItsEnd("forest-battle-pad.txt", "forest_battle_pad.log");
 }
 
 }  // namespace
