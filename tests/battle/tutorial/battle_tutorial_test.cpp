@@ -129,7 +129,8 @@ TEST_F(BattleTutorialTest, FactoriesGiveNoStateForValuesThatAreNoCommand) {
                  {BattleTutorialCommand::SelectSpecial, A::SelectSpecialAction},
                  {BattleTutorialCommand::EndTurn, A::Skip}};
     for (const auto& row : table) {
-        auto* command = dynamic_cast<Kestrava::CommandState*>(BattleTutorial::Command(row.command).get());
+        const auto state = BattleTutorial::Command(row.command);  // kept alive while it is read
+        auto* command = dynamic_cast<Kestrava::CommandState*>(state.get());
         ASSERT_NE(command, nullptr);
         EXPECT_EQ(command->action, row.decision);
     }
