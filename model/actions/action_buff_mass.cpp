@@ -53,30 +53,4 @@ void ActionBuffMass::Apply(FieldTile* target) {
     }
 }
 
-// ActionBuffAll
-
-void ActionBuffAll::Fields(engine::FieldSet& f) {
-    ActionBuffMass::Fields(f);
-    f("targetSide", targetSide)("targetTypes", targetTypes);
-}
-
-bool ActionBuffAll::IsAvailable() {
-    return targetSide != ActionTargetSide::None && ActionBuffMass::IsAvailable() && choice().AnyQualifies(player());
-}
-
-void ActionBuffAll::GetTargets(std::vector<FieldTile*>& targets) { choice().Collect(player(), targets); }
-
-// ActionBuffRandom
-
-void ActionBuffRandom::Fields(engine::FieldSet& f) {
-    ActionBuffMass::Fields(f);
-    f("maxTargets", maxTargets)("targetSide", targetSide)("targetTypes", targetTypes);
-}
-
-bool ActionBuffRandom::IsAvailable() {
-    return targetSide != ActionTargetSide::None && ActionBuffMass::IsAvailable() && choice().AnyQualifies(player());
-}
-
-void ActionBuffRandom::GetTargets(std::vector<FieldTile*>& targets) { choice().Collect(player(), targets, &maxTargets); }
-
 }  // namespace Kestrava

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/actions/mass_targets.h"
 #include "model/actions/multi_target_step.h"
 #include "model/board/activatables/activatable.h"
 #include "model/creatures/creature_action.h"
@@ -50,28 +51,9 @@ private:
 };
 
 // Every stack of the side (and kinds) chosen.
-class ActionBuffAll : public ActionBuffMass {
-public:
-    void Fields(engine::FieldSet& f) override;
-    bool IsAvailable() override;
-    void GetTargets(std::vector<FieldTile*>& targets) override;
-    MassTargetChoice choice() const { return {targetType, targetSide, &targetTypes}; }
-
-    ActionTargetSide targetSide = ActionTargetSide::None;
-    std::vector<std::string> targetTypes;
-};
+class ActionBuffAll : public SideTargetsOf<ActionBuffMass> {};
 
 // At most `maxTargets` of those stacks, drawn at random.
-class ActionBuffRandom final : public ActionBuffMass {
-public:
-    void Fields(engine::FieldSet& f) override;
-    bool IsAvailable() override;
-    void GetTargets(std::vector<FieldTile*>& targets) override;
-    MassTargetChoice choice() const { return {targetType, targetSide, &targetTypes}; }
-
-    std::int32_t maxTargets = 1;
-    ActionTargetSide targetSide = ActionTargetSide::None;
-    std::vector<std::string> targetTypes;
-};
+class ActionBuffRandom final : public RandomSideTargetsOf<ActionBuffMass> {};
 
 }  // namespace Kestrava

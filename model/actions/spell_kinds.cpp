@@ -127,28 +127,6 @@ void MultiTargetSpell::Apply(FieldTile* target) {
 
 // AllTargetSpell and RandomTargetSpell
 
-void AllTargetSpell::Fields(engine::FieldSet& f) {
-    MultiTargetSpell::Fields(f);
-    f("targetSide", targetSide)("targetTypes", targetTypes);
-}
-
-bool AllTargetSpell::IsAvailable() {
-    return targetSide != ActionTargetSide::None && Spell::IsAvailable() && choice().AnyQualifies(player());
-}
-
-void AllTargetSpell::GetTargets(std::vector<FieldTile*>& targets) { choice().Collect(player(), targets); }
-
-void RandomTargetSpell::Fields(engine::FieldSet& f) {
-    MultiTargetSpell::Fields(f);
-    f("maxTargets", maxTargets)("targetSide", targetSide)("targetTypes", targetTypes);
-}
-
-bool RandomTargetSpell::IsAvailable() {
-    return targetSide != ActionTargetSide::None && Spell::IsAvailable() && choice().AnyQualifies(player());
-}
-
-void RandomTargetSpell::GetTargets(std::vector<FieldTile*>& targets) { choice().Collect(player(), targets, &maxTargets); }
-
 // FireRainSpell
 
 void FireRainSpell::Fields(engine::FieldSet& f) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "model/actions/mass_targets.h"
 #include "model/actions/multi_target_step.h"
 #include "model/board/activatables/activatable.h"
 #include "model/creatures/spell.h"
@@ -100,28 +101,9 @@ private:
     std::vector<FieldTile*> targets_;
 };
 
-class AllTargetSpell : public MultiTargetSpell {
-public:
-    void Fields(engine::FieldSet& f) override;
-    bool IsAvailable() override;
-    void GetTargets(std::vector<FieldTile*>& targets) override;
-    MassTargetChoice choice() const { return {targetType, targetSide, &targetTypes}; }
+class AllTargetSpell : public SideTargetsOf<MultiTargetSpell> {};
 
-    ActionTargetSide targetSide = ActionTargetSide::None;
-    std::vector<std::string> targetTypes;
-};
-
-class RandomTargetSpell : public MultiTargetSpell {
-public:
-    void Fields(engine::FieldSet& f) override;
-    bool IsAvailable() override;
-    void GetTargets(std::vector<FieldTile*>& targets) override;
-    MassTargetChoice choice() const { return {targetType, targetSide, &targetTypes}; }
-
-    std::int32_t maxTargets = 1;
-    ActionTargetSide targetSide = ActionTargetSide::None;
-    std::vector<std::string> targetTypes;
-};
+class RandomTargetSpell : public RandomSideTargetsOf<MultiTargetSpell> {};
 
 class FireRainSpell final : public RandomTargetSpell {
 public:

@@ -18,6 +18,21 @@ namespace actiontest {
 
 using nlohmann::json;
 
+// A builder child of an action, named like the effect it makes.
+inline json BuilderChild(const std::string& name) {
+    return {{"name", name}, {"components", {{{"type", "TestBuilder"}, {"className", name}}}}};
+}
+
+// A plain melee blow of 1 damage, for a stack's default action.
+inline json Strike() { return {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}}; }
+
+// Whether the stack carries an effect of the id.
+inline bool Has(const Kestrava::CreatureStack* stack, const std::string& id) {
+    for (const auto& e : stack->effects)
+        if (e->id() == id) return true;
+    return false;
+}
+
 // An animation that lasts `length` frames after it plays and raises `event` on the frames listed (counted
 // from 1, the first frame after Play; 0 is the frame of Play itself). A twin plays and joins the same
 // sequence with it.

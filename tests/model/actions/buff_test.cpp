@@ -24,20 +24,10 @@ using Kestrava::FieldTile;
 using actiontest::ActionTest;
 using actiontest::ScriptedAnimation;
 using actiontest::TemplateAnimation;
+using actiontest::BuilderChild;
+using actiontest::Strike;
+using actiontest::Has;
 using nlohmann::json;
-
-// A builder child of the action, named like the effect it makes.
-json BuilderChild(const std::string& name) {
-    return {{"name", name}, {"components", {{{"type", "TestBuilder"}, {"className", name}}}}};
-}
-
-json Strike() { return {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}}; }
-
-bool Has(const CreatureStack* stack, const std::string& id) {
-    for (const auto& e : stack->effects)
-        if (e->id() == id) return true;
-    return false;
-}
 
 class BuffTest : public ActionTest {
 protected:

@@ -20,9 +20,8 @@ using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
 using actiontest::ActionTest;
 using actiontest::ScriptedAnimation;
+using actiontest::Strike;
 using nlohmann::json;
-
-json Strike() { return {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}}; }
 
 class SpawnTest : public ActionTest {
 protected:

@@ -16,6 +16,9 @@ using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
 using Kestrava::Spell;
 using actiontest::ActionTest;
+using actiontest::BuilderChild;
+using actiontest::Strike;
+using actiontest::Has;
 using nlohmann::json;
 
 // A hero whose Leadership is what the test says.
@@ -36,18 +39,6 @@ public:
     bool CheckSpellAvailable(Spell*) override { return true; }
     int side_ = 0;
 };
-
-json BuilderChild(const std::string& name) {
-    return {{"name", name}, {"components", {{{"type", "TestBuilder"}, {"className", name}}}}};
-}
-
-json Strike() { return {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}}; }
-
-bool Has(const CreatureStack* stack, const std::string& id) {
-    for (const auto& e : stack->effects)
-        if (e->id() == id) return true;
-    return false;
-}
 
 class SpellKindsTest : public ActionTest {
 protected:
