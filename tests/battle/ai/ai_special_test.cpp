@@ -9,52 +9,32 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "tests/battle/ai/ai_fixture.h"
+#include "tests/battle/ai/special_fixture.h"
 
 namespace {
 
 using namespace aitest;
-using Kestrava::CreatureAction;
 
-class SpecialTest : public AiTest {
+class MoverSpecialTest : public SpecialTest {
 protected:
-    // The stack's first special, made available now.
-    CreatureAction* ReadySpecial(CreatureStack* stack) {
-        CreatureAction* special = stack->creature()->specialActions.front().get();
-        for (int turns = 0; turns < 5 && !special->IsAvailable(); ++turns) special->NewTurn();
-        EXPECT_TRUE(special->IsAvailable()) << special->className;
-        stack->specialsAIDelay = 0;
-        return special;
-    }
-    // The candidates that use the special.
-    std::vector<PossibleAction> SpecialChoices(CreatureAction* special) const {
-        std::vector<PossibleAction> out;
-        for (const PossibleAction& a : ai.possibleActions())
-            if (a.action.get() == special) out.push_back(a);
-        return out;
-    }
     // Knights at (3, 3) with orcs beside them and wolves two tiles off.
     CreatureAction* KnightsBesideOrcs() {
-        Begin({{"Knight", 2}});
-        knights = Stack("Knight");
-        orcs = Stack("Orc");
-        wolves = Stack("Wolf");
-        OnlyThese({knights, orcs, wolves});
-        Place({{knights, {3, 3}}, {orcs, {4, 3}}, {wolves, {3, 5}}});
-        CreatureAction* charge = ReadySpecial(knights);
-        Acting(knights);
-        return charge;
+        const std::vector<CreatureStack*> stacks = Stage({{"Knight", 2}}, {{"Knight", {3, 3}}, {"Orc", {4, 3}}, {"Wolf", {3, 5}}});
+        knights = stacks[0];
+        orcs = stacks[1];
+        wolves = stacks[2];
+        return Ready(knights);
     }
     CreatureStack* knights = nullptr;
     CreatureStack* orcs = nullptr;
     CreatureStack* wolves = nullptr;
 };
 
-TEST_F(SpecialTest, AMeleeSpecialAimsAtTheBestScoredTargetWithTheShareItCanAbsorb) {
+TEST_F(MoverSpecialTest, AMeleeSpecialAimsAtTheBestScoredTargetWithTheShareItCanAbsorb) {
     CreatureAction* charge = KnightsBesideOrcs();
     ASSERT_EQ(charge->className, "KnightCharge");
     ai.DecideSpecial(nullptr);
-    const std::vector<PossibleAction> choices = SpecialChoices(charge);
+    const std::vector<PossibleAction> choices = ChoicesOf(charge);
     ASSERT_EQ(choices.size(), 1u);
     // The orcs beside the knights threaten them; the wolves reach nobody yet and score 0.
     EXPECT_EQ(choices[0].target.get(), orcs->tile());
@@ -63,49 +43,46 @@ TEST_F(SpecialTest, AMeleeSpecialAimsAtTheBestScoredTargetWithTheShareItCanAbsor
     EXPECT_EQ(choices[0].priority, static_cast<std::int32_t>(std::floor(1000 * k)));
 }
 
-TEST_F(SpecialTest, AShooterUsesAMeleeSpecialOnlyWhereItNeedsNoWalk) {
+TEST_F(MoverSpecialTest, AShooterUsesAMeleeSpecialOnlyWhereItNeedsNoWalk) {
     CreatureAction* charge = KnightsBesideOrcs();
     knights->creature()->isShooter = true;
     ai.DecideSpecial(nullptr);
-    ASSERT_EQ(SpecialChoices(charge).size(), 1u) << "the orcs stand beside them";
+    ASSERT_EQ(ChoicesOf(charge).size(), 1u) << "the orcs stand beside them";
     ai.ClearCandidates();
     Place({{knights, {3, 3}}, {orcs, {6, 3}}, {wolves, {3, 5}}});
     Acting(knights);
     ai.DecideSpecial(nullptr);
-    EXPECT_TRUE(SpecialChoices(charge).empty()) << "every target needs a walk";
+    EXPECT_TRUE(ChoicesOf(charge).empty()) << "every target needs a walk";
 }
 
-TEST_F(SpecialTest, TheRoundDelayAndAvailabilityGateTheSpecial) {
+TEST_F(MoverSpecialTest, TheRoundDelayAndAvailabilityGateTheSpecial) {
     CreatureAction* charge = KnightsBesideOrcs();
     ASSERT_EQ(battle->currentRound(), 1);
     knights->specialsAIDelay = 1;
     ai.DecideSpecial(nullptr);
-    EXPECT_TRUE(SpecialChoices(charge).empty()) << "a delay of 1 keeps it back in round 1";
+    EXPECT_TRUE(ChoicesOf(charge).empty()) << "a delay of 1 keeps it back in round 1";
     knights->specialsAIDelay = 0;
     charge->isLocked = true;
     ai.DecideSpecial(nullptr);
-    EXPECT_TRUE(SpecialChoices(charge).empty()) << "a locked special is not available";
+    EXPECT_TRUE(ChoicesOf(charge).empty()) << "a locked special is not available";
     charge->isLocked = false;
     ai.DecideSpecial(nullptr);
-    EXPECT_EQ(SpecialChoices(charge).size(), 1u);
+    EXPECT_EQ(ChoicesOf(charge).size(), 1u);
 }
 
-TEST_F(SpecialTest, ARangedSpecialAimsAtTheBestScoredTarget) {
+TEST_F(MoverSpecialTest, ARangedSpecialAimsAtTheBestScoredTarget) {
     // The hero's archers have their fire arrow once the story has taught it.
     Kestrava::GameData::Save::Current()->Variables().SetFlag("ArcherSpecialEnabled", true);
-    Begin({{"Archer", 6}, {"Footman", 3}});
-    CreatureStack* archers = Stack("Archer");
-    CreatureStack* footmen = Stack("Footman");
-    CreatureStack* shooters = Stack("ArcherBandit");
-    CreatureStack* bandits = Stack("Bandit");
-    OnlyThese({archers, footmen, shooters, bandits});
     // The bandits stand beside the footmen, the bandits' archers across the board.
-    Place({{archers, {1, 1}}, {footmen, {5, 3}}, {bandits, {6, 3}}, {shooters, {10, 4}}});
-    CreatureAction* fire = ReadySpecial(archers);
+    const std::vector<CreatureStack*> stacks = Stage({{"Archer", 6}, {"Footman", 3}},
+                                                     {{"Archer", {1, 1}}, {"Footman", {5, 3}}, {"Bandit", {6, 3}}, {"ArcherBandit", {10, 4}}});
+    CreatureStack* archers = stacks[0];
+    CreatureStack* bandits = stacks[2];
+    CreatureStack* shooters = stacks[3];
+    CreatureAction* fire = Ready(archers);
     ASSERT_EQ(fire->className, "FireArrow");
-    Acting(archers);
     ai.DecideSpecial(nullptr);
-    const std::vector<PossibleAction> choices = SpecialChoices(fire);
+    const std::vector<PossibleAction> choices = ChoicesOf(fire);
     ASSERT_EQ(choices.size(), 1u);
     const float shooterScore = ai.CalculateTargetPriority(fire, shooters, nullptr).value;
     const float banditScore = ai.CalculateTargetPriority(fire, bandits, nullptr).value;
@@ -114,21 +91,21 @@ TEST_F(SpecialTest, ARangedSpecialAimsAtTheBestScoredTarget) {
     EXPECT_EQ(choices[0].priority, static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(fire, best, nullptr).k)));
 }
 
-TEST_F(SpecialTest, AControlAbilityTakesARandomEnemyItCanTarget) {
+TEST_F(MoverSpecialTest, AControlAbilityTakesARandomEnemyItCanTarget) {
     CreatureAction* charge = KnightsBesideOrcs();
     charge->className = "ThiefKingControl";
     ai.DecideSpecial(nullptr);
-    const std::vector<PossibleAction> choices = SpecialChoices(charge);
+    const std::vector<PossibleAction> choices = ChoicesOf(charge);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].target.get(), orcs->tile()) << "the only enemy the charge can strike now";
     EXPECT_EQ(choices[0].priority, 500);
 }
 
-TEST_F(SpecialTest, AWaveAbilityGoesWhereItHitsMostWeighedAgainstTheDefaultAttack) {
+TEST_F(MoverSpecialTest, AWaveAbilityGoesWhereItHitsMostWeighedAgainstTheDefaultAttack) {
     CreatureAction* charge = KnightsBesideOrcs();
     charge->className = "HolyWave";
     ai.DecideSpecial(nullptr);
-    std::vector<PossibleAction> choices = SpecialChoices(charge);
+    std::vector<PossibleAction> choices = ChoicesOf(charge);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].priority, 1000) << "without a main target";
     EXPECT_EQ(choices[0].target.get(), choices[0].moveTo.get()) << "it walks to the tile it acts on";
@@ -136,7 +113,7 @@ TEST_F(SpecialTest, AWaveAbilityGoesWhereItHitsMostWeighedAgainstTheDefaultAttac
     // Against the orcs as main target the weight is the wave's damage against the default attack's, × 300.
     ai.ClearCandidates();
     ai.DecideSpecial(orcs->tile());
-    choices = SpecialChoices(charge);
+    choices = ChoicesOf(charge);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_GT(choices[0].priority, 0);
     EXPECT_NE(choices[0].priority, 1000);
@@ -146,49 +123,26 @@ TEST_F(SpecialTest, AWaveAbilityGoesWhereItHitsMostWeighedAgainstTheDefaultAttac
     Place({{knights, {1, 1}}, {orcs, {10, 4}}, {wolves, {11, 3}}});
     Acting(knights);
     ai.DecideSpecial(nullptr);
-    EXPECT_TRUE(SpecialChoices(charge).empty());
+    EXPECT_TRUE(ChoicesOf(charge).empty());
 }
 
-TEST_F(SpecialTest, AnAbilityNamedForAKindTheActionIsNotFindsNoUse) {
+TEST_F(MoverSpecialTest, AnAbilityNamedForAKindTheActionIsNotFindsNoUse) {
     CreatureAction* charge = KnightsBesideOrcs();
     for (const char* name : {"MageMeteor", "MonkTeleport", "SkeletonHardRaise"}) {
         charge->className = name;
         ai.ClearCandidates();
         ai.DecideSpecial(nullptr);
-        EXPECT_TRUE(SpecialChoices(charge).empty()) << name;
+        EXPECT_TRUE(ChoicesOf(charge).empty()) << name;
     }
 }
 
-}  // namespace
-
-namespace {
-
-using namespace aitest;
-
-class NamedAbilityTest : public AiTest {
-protected:
-    Kestrava::CreatureAction* Ready(CreatureStack* stack) {
-        Kestrava::CreatureAction* special = stack->creature()->specialActions.front().get();
-        for (int turns = 0; turns < 5 && !special->IsAvailable(); ++turns) special->NewTurn();
-        stack->specialsAIDelay = 0;
-        return special;
-    }
-    std::vector<PossibleAction> Uses(Kestrava::CreatureAction* special, FieldTile* mainTarget = nullptr) {
-        ai.ClearCandidates();
-        ai.DecideSpecial(mainTarget);
-        std::vector<PossibleAction> out;
-        for (const PossibleAction& a : ai.possibleActions())
-            if (a.action.get() == special) out.push_back(a);
-        return out;
-    }
-};
+using NamedAbilityTest = SpecialTest;
 
 // An ally buff on the mover alone: weight 0.25, so floor(1 × 300 ÷ 0.25).
 TEST_F(NamedAbilityTest, AnAllyBuffOnTheMoverAloneWeighsTwelveHundred) {
     Begin({{"Healer", 3}});
     CreatureStack* healers = Stack("Healer");
-    Kestrava::CreatureAction* mend = Ready(healers);
-    ASSERT_TRUE(mend->IsAvailable());
+    CreatureAction* mend = Ready(healers);
     mend->className = "NeophyteBuff";
     Acting(healers);
     const std::vector<PossibleAction> uses = Uses(mend);
@@ -201,8 +155,7 @@ TEST_F(NamedAbilityTest, AnAllyBuffOnTheMoverAloneWeighsTwelveHundred) {
 TEST_F(NamedAbilityTest, ABossSilenceWaitsForAnEnemySpecialThatIsComing) {
     Begin({{"Knight", 1}});
     CreatureStack* knight = Stack("Knight");
-    Kestrava::CreatureAction* charge = Ready(knight);
-    ASSERT_TRUE(charge->IsAvailable());
+    CreatureAction* charge = Ready(knight);
     charge->className = "SeaDevilBossSilence";
     Acting(knight);
     // The orcs' battle cry and the bandits' bloodlust are ready.

@@ -10,159 +10,115 @@
 #include "model/actions/action_buff.h"
 #include "model/actions/action_buff_mass.h"
 #include "model/effects/attribute_effects.h"
-#include "tests/battle/ai/ai_fixture.h"
+#include "tests/battle/ai/special_fixture.h"
 
 namespace {
 
 using namespace aitest;
-using Kestrava::CreatureAction;
 
-class SupportTest : public AiTest {
-protected:
-    CreatureAction* ReadySpecial(CreatureStack* stack) {
-        CreatureAction* special = stack->creature()->specialActions.front().get();
-        for (int turns = 0; turns < 5 && !special->IsAvailable(); ++turns) special->NewTurn();
-        EXPECT_TRUE(special->IsAvailable()) << special->className;
-        stack->specialsAIDelay = 0;
-        return special;
-    }
-    std::vector<PossibleAction> Decided(CreatureAction* special) {
-        ai.ClearCandidates();
-        ai.DecideSpecial(nullptr);
-        std::vector<PossibleAction> out;
-        for (const PossibleAction& a : ai.possibleActions())
-            if (a.action.get() == special) out.push_back(a);
-        return out;
-    }
-};
+using SupportTest = SpecialTest;
 
 TEST_F(SupportTest, AHealGoesToTheStackThatNeedsItMost) {
     Begin({{"Healer", 2}, {"Footman", 6}, {"Archer", 4}});
     CreatureStack* healers = Stack("Healer");
     CreatureStack* footmen = Stack("Footman");
-    auto* mend = dynamic_cast<Kestrava::ActionHeal*>(ReadySpecial(healers));
+    auto* mend = dynamic_cast<Kestrava::ActionHeal*>(Ready(healers));
     ASSERT_NE(mend, nullptr);
     Acting(healers);
     const std::int32_t h = mend->value * healers->count;
     ASSERT_EQ(h, 8);
     // Nobody is hurt: no stack needs it.
-    EXPECT_TRUE(Decided(mend).empty());
+    EXPECT_TRUE(Uses(mend).empty());
 
     // Three footmen fell and the top one lost 2: raising them needs more than the whole heal.
     footmen->count = 3;
     footmen->hitPoints = footmen->GetEffectiveAttributes().maxHitPoints - 2;
-    std::vector<PossibleAction> choices = Decided(mend);
+    std::vector<PossibleAction> choices = Uses(mend);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].target.get(), footmen->tile());
     EXPECT_EQ(choices[0].priority, 300);
 
     // Healing hit points only, the 2 missing are a quarter of it: floor(0.25 × 50).
     mend->mode = Kestrava::CreatureStackHealing::HitPointsOnly;
-    choices = Decided(mend);
+    choices = Uses(mend);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].target.get(), footmen->tile());
     EXPECT_EQ(choices[0].priority, 12);
 }
 
 TEST_F(SupportTest, ASpeedBuffIsUsedWhenAnEnemyComesWithinTheReachItGives) {
-    Begin({{"Scout", 4}});
-    CreatureStack* scouts = Stack("Scout");
-    CreatureStack* wolves = Stack("Wolf");
-    OnlyThese({scouts, wolves});
-    auto* dash = dynamic_cast<Kestrava::ActionBuff*>(ReadySpecial(scouts));
+    // The scouts walk 4; a tile beside the wolves is 5 steps off: within the reach of 4 + 2 the boost gives.
+    const std::vector<CreatureStack*> stacks = Stage({{"Scout", 4}}, {{"Scout", {2, 3}}, {"Wolf", {8, 3}}});
+    CreatureStack* scouts = stacks[0];
+    CreatureStack* wolves = stacks[1];
+    auto* dash = dynamic_cast<Kestrava::ActionBuff*>(Ready(scouts));
     ASSERT_NE(dash, nullptr);
     auto* speed = dynamic_cast<Kestrava::SpeedEffect*>(dash->effect.get());
     ASSERT_NE(speed, nullptr);
     dash->className = "GoblinBoot";
     speed->bonus = 2;
-    // The scouts walk 4; a tile beside the wolves is 5 steps off: within the reach of 4 + 2 the boost gives.
-    Place({{scouts, {2, 3}}, {wolves, {8, 3}}});
-    Acting(scouts);
-    std::vector<PossibleAction> choices = Decided(dash);
+    std::vector<PossibleAction> choices = Uses(dash);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].target.get(), scouts->tile());
     EXPECT_EQ(choices[0].priority, 500);
     // Farther than the boost reaches: no use.
     Place({{scouts, {2, 3}}, {wolves, {10, 3}}});
     Acting(scouts);
-    EXPECT_TRUE(Decided(dash).empty());
+    EXPECT_TRUE(Uses(dash).empty());
     // Under its own name the scouts' dash is a buff the computer player does not use.
     dash->className = "Dash";
     Place({{scouts, {2, 3}}, {wolves, {8, 3}}});
     Acting(scouts);
-    EXPECT_TRUE(Decided(dash).empty());
+    EXPECT_TRUE(Uses(dash).empty());
 }
 
 TEST_F(SupportTest, ABattleCryCountsTheAlliesItWouldHelp) {
     Begin({{"Footman", 3}});
     CreatureStack* orcs = Stack("Orc");
-    auto* cry = dynamic_cast<Kestrava::ActionBuffRandom*>(ReadySpecial(orcs));
+    auto* cry = dynamic_cast<Kestrava::ActionBuffRandom*>(Ready(orcs));
     ASSERT_NE(cry, nullptr);
     cry->className = "OrcCry";
     Acting(orcs);
     // Without kinds named every living stack of the side counts: two or more.
     EXPECT_EQ(ai.FindMassBuffTargets(cry, 2), 2);
-    std::vector<PossibleAction> choices = Decided(cry);
+    std::vector<PossibleAction> choices = Uses(cry);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].target.get(), orcs->tile());
     EXPECT_EQ(choices[0].priority, 500);
     // Only the wolves are named: one ally.
     cry->targetTypes = {"Wolf"};
     EXPECT_EQ(ai.FindMassBuffTargets(cry, 2), 1);
-    choices = Decided(cry);
+    choices = Uses(cry);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].priority, 10);
     // Nobody of the kinds named: no cry.
     cry->targetTypes = {"Peasant"};
-    EXPECT_TRUE(Decided(cry).empty());
+    EXPECT_TRUE(Uses(cry).empty());
     // Under its own name the orcs' battle cry is not used.
     cry->className = "BattleCry";
     cry->targetTypes.clear();
-    EXPECT_TRUE(Decided(cry).empty());
+    EXPECT_TRUE(Uses(cry).empty());
 }
 
 TEST_F(SupportTest, ThePackLeaderHowls) {
     Begin({{"WulfLeader", 2}});
     CreatureStack* leader = Stack("WulfLeader");
-    CreatureAction* howl = ReadySpecial(leader);
+    CreatureAction* howl = Ready(leader);
     ASSERT_EQ(howl->className, "Howl");
     Acting(leader);
-    const std::vector<PossibleAction> choices = Decided(howl);
+    const std::vector<PossibleAction> choices = Uses(howl);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].target.get(), leader->tile());
     EXPECT_EQ(choices[0].priority, 500);
 }
 
-}  // namespace
-
-namespace {
-
-using namespace aitest;
-
-class KindAbilityTest : public AiTest {
-protected:
-    Kestrava::CreatureAction* Ready(CreatureStack* stack) {
-        Kestrava::CreatureAction* special = stack->creature()->specialActions.front().get();
-        for (int turns = 0; turns < 5 && !special->IsAvailable(); ++turns) special->NewTurn();
-        EXPECT_TRUE(special->IsAvailable()) << special->className;
-        stack->specialsAIDelay = 0;
-        return special;
-    }
-    std::vector<PossibleAction> Uses(Kestrava::CreatureAction* special, FieldTile* mainTarget = nullptr) {
-        ai.ClearCandidates();
-        ai.DecideSpecial(mainTarget);
-        std::vector<PossibleAction> out;
-        for (const PossibleAction& a : ai.possibleActions())
-            if (a.action.get() == special) out.push_back(a);
-        return out;
-    }
-};
+using KindAbilityTest = SpecialTest;
 
 // The crossbowmen charge their bolt while some enemy stack has at least six times its charged damage left.
 TEST_F(KindAbilityTest, TheChargeIsTakenAgainstAnEnemyThatOutlastsSixChargedBolts) {
     Begin({{"Crossbowman", 1}});
     CreatureStack* crossbowmen = Stack("Crossbowman");
-    Kestrava::CreatureAction* charge = Ready(crossbowmen);
+    CreatureAction* charge = Ready(crossbowmen);
     ASSERT_EQ(charge->className, "ChargeShot");
     Acting(crossbowmen);
     std::vector<PossibleAction> uses = Uses(charge);
@@ -177,16 +133,11 @@ TEST_F(KindAbilityTest, TheChargeIsTakenAgainstAnEnemyThatOutlastsSixChargedBolt
 
 // The chieftain calls the ally that hurts an enemy most with its own attack.
 TEST_F(KindAbilityTest, TheCallGoesToTheAllyWhoseAttackHurtsMost) {
-    Begin({{"Chieftain", 1}, {"Footman", 2}, {"Knight", 3}});
-    CreatureStack* chieftain = Stack("Chieftain");
-    CreatureStack* footmen = Stack("Footman");
-    CreatureStack* knights = Stack("Knight");
-    CreatureStack* orcs = Stack("Orc");
-    OnlyThese({chieftain, footmen, knights, orcs});
-    Place({{chieftain, {2, 3}}, {footmen, {3, 2}}, {knights, {3, 4}}, {orcs, {5, 3}}});
-    Kestrava::CreatureAction* call = Ready(chieftain);
+    const std::vector<CreatureStack*> stacks = Stage({{"Chieftain", 1}, {"Footman", 2}, {"Knight", 3}},
+                                                     {{"Chieftain", {2, 3}}, {"Footman", {3, 2}}, {"Knight", {3, 4}}, {"Orc", {5, 3}}});
+    CreatureStack* knights = stacks[2];
+    CreatureAction* call = Ready(stacks[0]);
     ASSERT_EQ(call->className, "JarlCall");
-    Acting(chieftain);
     const std::vector<PossibleAction> uses = Uses(call);
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_EQ(uses[0].target.get(), knights->tile()) << "three knights strike the orcs harder than two footmen";
@@ -196,16 +147,13 @@ TEST_F(KindAbilityTest, TheCallGoesToTheAllyWhoseAttackHurtsMost) {
 // A splash special named as the mage's meteor: against stacks standing together it is worth 500; against a
 // lone stack that the stack's own attack hurts more it is not used.
 TEST_F(KindAbilityTest, AMeteorIsWorthMostWhereItsSplashHitsNeighbours) {
-    Begin({{"Brute", 2}});
-    CreatureStack* brutes = Stack("Brute");
-    CreatureStack* orcs = Stack("Orc");
-    CreatureStack* wolves = Stack("Wolf");
-    OnlyThese({brutes, orcs, wolves});
-    Kestrava::CreatureAction* sweep = Ready(brutes);
+    const std::vector<CreatureStack*> stacks = Stage({{"Brute", 2}}, {{"Brute", {3, 3}}, {"Orc", {4, 3}}, {"Wolf", {5, 3}}});
+    CreatureStack* brutes = stacks[0];
+    CreatureStack* orcs = stacks[1];
+    CreatureStack* wolves = stacks[2];
+    CreatureAction* sweep = Ready(brutes);
     ASSERT_NE(dynamic_cast<Kestrava::ActionWaveSplash*>(sweep), nullptr);
     sweep->className = "MageMeteor";
-    Place({{brutes, {3, 3}}, {orcs, {4, 3}}, {wolves, {5, 3}}});
-    Acting(brutes);
     std::vector<PossibleAction> uses = Uses(sweep);
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_EQ(uses[0].priority, 500);
