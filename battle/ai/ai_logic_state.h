@@ -175,6 +175,7 @@ private:
     void DecideJarlCall(ActionBase* special, FieldTile* mainTarget, SpecialUse& use);
     void DecideChargeShot(SpecialUse& use);
     void DecideMeteor(ActionBase* special, SpecialUse& use);
+    void DecideSummon(ActionBase* special, SpecialUse& use);
     void DecideSilence(ActionBase* special, SpecialUse& use);
     void DecideRaise(ActionBase* special, SpecialUse& use);
     // The stack's own moves (ai_special_moves.cpp).

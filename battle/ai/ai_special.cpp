@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <queue>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,12 +20,14 @@
 #include "model/actions/action_melee.h"
 #include "model/actions/action_ranged.h"
 #include "model/actions/action_targeted.h"
+#include "model/actions/action_targeted_spawn.h"
 #include "model/actions/targeting.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/utilities.h"
 #include "model/catalogue/creature_attributes.h"
+#include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
 
@@ -36,14 +37,6 @@ namespace {
 using GameData::CreatureAttributes;
 
 constexpr float SmallestPositive = SmallestPositiveFloat();
-
-// The class names of abilities whose action kinds (a summoning on infernal points) the battle does not have
-// yet: they find no use.
-constexpr std::string_view AwaitingKinds[] = {"OrcShamanSummon"};
-
-bool Named(const std::string& name, std::span<const std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 CreatureAction* DefaultActionOf(const CreatureStack* stack) {
     const Creature* c = stack ? stack->creature() : nullptr;
@@ -93,9 +86,10 @@ void AILogicState::DecideSpecial(FieldTile* mainTarget) {
 
 bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, SpecialUse& use) {
     const std::string& name = special->className;
-    if (Named(name, AwaitingKinds)) return false;
     if (name == "MageMeteor") {
         DecideMeteor(special, use);
+    } else if (name == "OrcShamanSummon") {
+        DecideSummon(special, use);
     } else if (name == "ChargeShot") {
         DecideChargeShot(use);
     } else if (name == "NeophyteBuff") {
@@ -331,6 +325,38 @@ void AILogicState::DecideMeteor(ActionBase* special, SpecialUse& use) {
         best = o;
         return true;
     });
+}
+
+// Each candidate point weighs the enemies the summoned kind would reach from it soon: 1 (2 for a shooter)
+// divided by the whole turns of its speed the walk there takes, plus one, in integers; so an enemy within
+// one turn's walk counts fully, a shooter within two turns' still counts 1. The walk of a stack that cannot
+// be reached at all is the largest 32-bit distance; the sums are reckoned in 64 bits, so that distance plus
+// one cannot overflow and its term is 0. The first of equal points is kept.
+void AILogicState::DecideSummon(ActionBase* special, SpecialUse& use) {
+    auto* spawn = dynamic_cast<ActionTargetedSpawn*>(special);
+    auto* points = spawn ? dynamic_cast<ActionTargetingInfernalPoints*>(spawn->targeting.get()) : nullptr;
+    if (!points) return;
+    const GameData::CreatureMetadata* kind = spawn->summon.SummonedKind();
+    const std::int64_t speed = kind ? kind->attributes.speed : 0;
+    // A speed of 0 gives every term 0; a negative one (a content error) would divide by zero.
+    if (speed <= 0) return;
+    std::int64_t best = 0;
+    for (FieldTile* point : points->currentTargets()) {
+        if (!point) continue;
+        std::int64_t sum = 0;
+        for (CreatureStack* enemy : enemies_) {
+            const FieldTile* at = enemy->tile();
+            if (!at) continue;
+            const std::int64_t d = scene->GetDistance(point->index(), at->index(), false);
+            if (d < 0) continue;
+            sum += (IsShooter(enemy) ? 2 : 1) / (d / speed + 1);
+        }
+        if (sum > 0 && sum > best) {
+            use.target = point;
+            use.priority = 500;
+            best = sum;
+        }
+    }
 }
 
 void AILogicState::DecideSilence(ActionBase* special, SpecialUse& use) {

@@ -113,11 +113,15 @@ void SummonSettings::Fields(engine::FieldSet& f) {
     f("summonSound", summonSound);
 }
 
-std::int32_t SummonSettings::SummonedLeadership() const {
-    std::string_view name = creature.path;
-    if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+const GameData::CreatureMetadata* SummonSettings::SummonedKind() const {
+    std::string name = creature.path;
+    if (const std::size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (name.empty() && creature.data) name = creature.data->value("name", std::string());
-    const GameData::CreatureMetadata* kind = name.empty() ? nullptr : GameData::CreatureMetadata::Find(std::string(name));
+    return name.empty() ? nullptr : GameData::CreatureMetadata::Find(name);
+}
+
+std::int32_t SummonSettings::SummonedLeadership() const {
+    const GameData::CreatureMetadata* kind = SummonedKind();
     return kind ? kind->leadership : 0;
 }
 

@@ -26,6 +26,10 @@ class VoSound;
 
 namespace Kestrava {
 
+namespace GameData {
+class CreatureMetadata;
+}
+
 class Creature;
 
 // The fade-in of something that just appeared: after a frame (and, when asked, once pictures and sounds have
@@ -81,6 +85,9 @@ struct SummonSettings {
     std::string summonSound;
 
     void Fields(engine::FieldSet& f);
+    // The catalogue entry of the summoned kind (by the template's name); null when the catalogue does not
+    // know it.
+    const GameData::CreatureMetadata* SummonedKind() const;
     // The leadership of one creature of the summoned kind; 0 when the catalogue does not know it.
     std::int32_t SummonedLeadership() const;
     // The creatures a summon of this owner makes (integer arithmetic, saturated): a share of its starting

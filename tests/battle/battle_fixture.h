@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,17 +52,21 @@ protected:
         stack->count = count;
         return stack;
     }
-    // Serves a copy of a catalogue kind under another name with its own leadership and boss flag.
-    static void ServeKind(const std::string& copyOf, const std::string& name, std::int32_t leadership, bool boss = false) {
+    // Serves a copy of a catalogue kind under another name with its own leadership and boss flag, and
+    // whatever `editCreature` changes in its "Creature" component.
+    static void ServeKind(const std::string& copyOf, const std::string& name, std::int32_t leadership, bool boss = false,
+                          const std::function<void(nlohmann::json& creature)>& editCreature = {}) {
         std::ifstream in(std::string(KESTRAVA_ASSETS_DIR) + "/Creatures/" + copyOf + ".json");
         nlohmann::json t = nlohmann::json::parse(in);
         t["name"] = name;
-        for (auto& c : t["components"])
+        for (auto& c : t["components"]) {
             if (c["type"] == "CreatureMetadata") {
                 c["className"] = name;
                 c["leadership"] = leadership;
                 c["isBoss"] = boss;
             }
+            if (c["type"] == "Creature" && editCreature) editCreature(c);
+        }
         std::string text = t.dump();
         for (std::size_t at = text.find("\"" + copyOf + "/"); at != std::string::npos; at = text.find("\"" + copyOf + "/", at + 1))
             text.replace(at + 1, copyOf.size(), name);

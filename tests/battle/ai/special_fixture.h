@@ -1,11 +1,13 @@
 // The computer player's special abilities on the forest mission: a stage of a few stacks where a test wants
-// them, the acting stack's first special made ready, and the candidates of a special decision that use it.
+// them, the acting stack's first special made ready (or another targeting given to it), and the candidates
+// of a special decision that use it.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/actions/action_targeted.h"
 #include "model/creatures/creature_action.h"
 #include "tests/battle/ai/ai_fixture.h"
 
@@ -39,6 +41,14 @@ protected:
         EXPECT_TRUE(special->IsAvailable()) << special->className;
         stack->specialsAIDelay = 0;
         return special;
+    }
+    // Gives the targeted action a new targeting component of the kind, set up with the action.
+    template <class Targeting>
+    Targeting* Retarget(Kestrava::TargetedCreatureAction* action) {
+        auto* targeting = action->object()->AddComponent<Targeting>();
+        targeting->Initialize(action);
+        action->targeting = targeting;
+        return targeting;
     }
     // The candidates gathered so far that use the special.
     std::vector<PossibleAction> ChoicesOf(const CreatureAction* special) const {
