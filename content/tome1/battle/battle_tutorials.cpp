@@ -211,19 +211,32 @@ engine::Routine BattleTutorial3::Logic() {
     const engine::Ref<CreatureStack> archer = HeroStackOf(archerType);
     const engine::Ref<CreatureStack> peonStack = EnemyStackOf(peon);
     Creature* creature = archer ? archer->creature() : nullptr;
-    const CreatureAction* special =
-        creature && !creature->specialActions.empty() ? creature->specialActions.front().get() : nullptr;
+    const engine::Ref<CreatureAction> special(
+        creature && !creature->specialActions.empty() ? creature->specialActions.front().get() : nullptr);
     if (!archer || !special || special->isLocked || !peonStack) co_return;
     co_yield BattleTutorial::SkipUntil(archer.get(), Phase::SelectStart);
+    // An ability that rests at the start of a battle cannot be readied at the archers' first choice, and the
+    // lesson refuses every other: their turns (and all the others) pass until it is ready. One that will not
+    // come back by resting (its uses spent) leaves nothing to teach.
+    while (archer && special && !special->IsAvailable()) {
+        if (special->cooldownTurnsLeft() <= 0) co_return;
+        co_yield BattleTutorial::Command(Command::EndTurn);
+        co_yield BattleTutorial::SkipUntil(archer.get(), Phase::SelectStart);
+    }
+    if (!archer || !special) co_return;
     co_yield BattleTutorial::Wait(1);
     BattleScene* battle = scene.get();
     ActionButton* button = battle ? battle->specialButton.get() : nullptr;
-    // Bubbles standing at the special button and following it, turned down.
+    // Bubbles standing at the special button and following it, turned down when the button stands in the
+    // upper half of the screen; at a button in the lower half a bubble turned down would open off the screen,
+    // so there it opens upwards.
     const auto AtButton = [&](BattleScene& b, const engine::Template& prototype, const char* id) -> BattleTutorialMessage* {
         if (!button) return nullptr;
         BattleTutorialMessage* bubble =
             b.ShowTutorialMessageLocalized(prototype, button->transform().position(), GetMessage(id), &button->transform(), 0);
-        if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(bubble)) corner->SetDown(true);
+        const engine::Camera* ui = b.uiCamera();
+        const bool buttonLow = ui && button->transform().position().y < ui->transform().position().y;
+        if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(bubble)) corner->SetDown(!buttonLow);
         return bubble;
     };
     if (!battle) co_return;

@@ -3,54 +3,18 @@
 // the wolf has fallen, and the battle then goes on to its end.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "battle/tutorial/battle_tutorial_message.h"
-#include "model/board/field.h"
-#include "model/board/field_tile.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/battle/tome1/lesson_mission_fixture.h"
 
 namespace {
 
-class Tutorial1MissionTest : public battletest::BattleTest {
+class Tutorial1MissionTest : public battletest::LessonMissionTest {
 protected:
     void SetUp() override {
-        BattleTest::SetUp();
+        LessonMissionTest::SetUp();
         Equip(0, "Peasant", 30);
-        battle = LoadMission("b1_mission_tutorial1");
-        ASSERT_NE(battle, nullptr);
-        ASSERT_NE(battle->tutorial, nullptr);
+        Start("b1_mission_tutorial1");
     }
-    Kestrava::CreatureStack* Enemy(const std::string& kind) const {
-        for (Kestrava::CreatureStack* stack : battle->cpuPlayer()->totalArmy())
-            if (stack->object()->name() == kind) return stack;
-        return nullptr;
-    }
-    Kestrava::BattleTutorialMessage* Bubble(const std::string& id) {
-        for (auto* bubble : eng().FindComponents<Kestrava::BattleTutorialMessage>())
-            if (bubble->data().baseId == id && bubble->state() != Kestrava::BattleTutorialMessage::State::Closing) return bubble;
-        return nullptr;
-    }
-    void TapAt(engine::Vec2 pixel) {
-        input->PointerDown(1, pixel);
-        Frames(1);
-        input->PointerUp(1, pixel);
-        Frames(1);
-    }
-    void TapTile(int x, int y) {
-        const engine::Vec3 p = battle->worldCamera()->WorldToScreenPoint(battle->field()->GetTileAtIndex(x, y)->transform().position());
-        TapAt({p.x, p.y});
-    }
-    // Waits for the bubble to be shown, then taps it away.
-    void TapAway(const std::string& id) {
-        SCOPED_TRACE(id);
-        ASSERT_GE(FramesUntil([&] { return Bubble(id) && Bubble(id)->isVisible(); }, 1200), 0);
-        TapAt({683, 600});
-        ASSERT_GE(FramesUntil([&] { return !Bubble(id); }, 60), 0);
-    }
-    static bool Completed() { return Kestrava::GameData::Save::Current()->Progress().completedTutorials.Contains("Tutorial1"); }
-
-    Kestrava::BattleScene* battle = nullptr;
+    static bool Completed() { return LessonMissionTest::Completed("Tutorial1"); }
 };
 
 TEST_F(Tutorial1MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
@@ -85,8 +49,7 @@ TEST_F(Tutorial1MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
         if (Kestrava::FieldTile* at = bandit->tile()) TapTile(at->index().x, at->index().y);
         Frames(10);
         if (battle->currentStack.get() == peasants && !battle->hasEnded()) {
-            const engine::Vec3 p = battle->uiCamera()->WorldToScreenPoint(battle->defenseButton->transform().position());
-            TapAt({p.x, p.y});
+            TapButton(battle->defenseButton.get());
         }
         Frames(10);
     }
