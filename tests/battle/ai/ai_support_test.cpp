@@ -47,7 +47,8 @@ TEST_F(SupportTest, AHealGoesToTheStackThatNeedsItMost) {
 }
 
 TEST_F(SupportTest, ASpeedBuffIsUsedWhenAnEnemyComesWithinTheReachItGives) {
-    // The scouts walk 4; a tile beside the wolves is 5 steps off: within the reach of 4 + 2 the boost gives.
+    // The scouts walk 5; a tile beside the wolves is 5 steps off: beyond a walk, within the 5 + 2 the boost
+    // gives.
     const std::vector<CreatureStack*> stacks = Stage({{"Scout", 4}}, {{"Scout", {2, 3}}, {"Wolf", {8, 3}}});
     CreatureStack* scouts = stacks[0];
     CreatureStack* wolves = stacks[1];

@@ -1,13 +1,15 @@
 // The computer player's special abilities on the forest mission: a stage of a few stacks where a test wants
-// them, the acting stack's first special made ready (or another targeting given to it), and the candidates
-// of a special decision that use it.
+// them, the acting stack's first special made ready (or one of another kind given to it, or another
+// targeting given to its special), and the candidates of a special decision that use it.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "model/actions/action_targeted.h"
+#include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
 #include "tests/battle/ai/ai_fixture.h"
 
@@ -41,6 +43,19 @@ protected:
         EXPECT_TRUE(special->IsAvailable()) << special->className;
         stack->specialsAIDelay = 0;
         return special;
+    }
+    // Puts a new special action of the kind first among the stack's specials, under the class name, as the
+    // creature sets up its own (its owner the stack); it lives on a child of the creature's object.
+    template <class Action>
+    Action* GiveSpecial(CreatureStack* stack, const std::string& className) {
+        Kestrava::Creature* creature = stack->creature();
+        engine::Object* holder = engine::Object::Create(className, creature->object());
+        auto* action = holder->AddComponent<Action>();
+        action->className = className;
+        action->SetOwner(stack);
+        action->Initialize();
+        creature->specialActions.insert(creature->specialActions.begin(), engine::Ref<CreatureAction>(action));
+        return action;
     }
     // Gives the targeted action a new targeting component of the kind, set up with the action.
     template <class Targeting>
