@@ -32,6 +32,17 @@ inline std::string ResourcePath(const fs::path& file) {
     return relative.generic_string();
 }
 
+// What is wrong with the picture an action or a spell shows on its button (`iconSpriteBundle` and
+// `iconSprite`): empty when its bundle loads and holds an animation of that name.
+inline std::string MissingIcon(const std::string& bundlePath, const std::string& name) {
+    if (name.empty()) return "names no picture";
+    if (bundlePath.empty()) return "names the picture " + name + " without a sprite bundle";
+    std::shared_ptr<VoTech::VoSpriteBundle> bundle = VoTech::VoSpriteBundle::LoadPath(bundlePath);
+    if (!bundle) return "names the bundle " + bundlePath + ", which does not load";
+    if (!bundle->FindAnimation(name)) return "names the picture " + name + ", which " + bundlePath + " lacks";
+    return {};
+}
+
 // Every JSON file under a folder of the assets, sorted.
 inline std::vector<fs::path> JsonFiles(const std::string& folder = {}) {
     std::vector<fs::path> files;

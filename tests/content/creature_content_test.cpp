@@ -294,6 +294,12 @@ TEST_F(CreatureContentTest, EveryKindFightsWithAnAnimatedActionWhoseTextsExist) 
                 for (const std::string& m : WhatSupportLacks(action)) ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
             for (const std::string& m : WhatOtherKindsLack(action, creature))
                 ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
+            // The special button and the help window show a support ability with its picture; any other
+            // action that names one names one that exists.
+            if ((action != standard && IsSupport(action)) || !action->iconSprite.empty()) {
+                const std::string icon = contenttest::MissingIcon(action->iconSpriteBundle, action->iconSprite);
+                EXPECT_TRUE(icon.empty()) << kind->name << ": " << action->className << " " << icon;
+            }
         }
     }
     EXPECT_TRUE(errors.empty()) << errors.front();

@@ -110,6 +110,9 @@ TEST_F(SpellContentTest, EverySpellOfTheBookIsCastableWithItsTexts) {
         EXPECT_NE(spell->actionAnimation.get(), nullptr) << "plays an animation";
         for (const std::string& m : MissingTexts(spell->className)) ADD_FAILURE() << m;
         for (const std::string& m : WhatSpellLacks(spell)) ADD_FAILURE() << m;
+        // The rage popup shows it with its picture.
+        const std::string icon = contenttest::MissingIcon(spell->iconSpriteBundle, spell->iconSprite);
+        EXPECT_TRUE(icon.empty()) << icon;
         kinds.insert(typeid(*spell).name());
     }
     EXPECT_GE(kinds.size(), 6u) << "every spell kind is used by a spell of the book";

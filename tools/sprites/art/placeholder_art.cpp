@@ -1,12 +1,14 @@
 // The generator: every sheet of placeholder art (demo creatures and interface, battle board and effects,
-// windows, the end-of-battle window, the settings and credits windows, the battle screen, the first
-// campaign's creatures and items, the loading curtain's figures), packed and written with their bundles.
+// windows, the end-of-battle window, the settings and credits windows, the battle screen, the abilities' and
+// spells' pictures, the first campaign's creatures and items, the loading curtain's figures), packed and
+// written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "tools/sprites/art/ability_art.h"
 #include "tools/sprites/art/battle_end_art.h"
 #include "tools/sprites/art/board_art.h"
 #include "tools/sprites/art/campaign_art.h"
@@ -103,6 +105,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     hud.source = "placeholder art: battle screen";
     hud.animations = BattleHudAnimations();
     if (!AddAtlas(hud, files, error)) return false;
+
+    Sheet abilities;
+    abilities.name = "BattleAbilities";
+    abilities.source = "placeholder art: abilities and spells";
+    abilities.animations = AbilityIconAnimations();
+    if (!AddAtlas(abilities, files, error)) return false;
 
     Sheet campaignCreatures;
     campaignCreatures.name = "Tome1Creatures";
