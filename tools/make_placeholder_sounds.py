@@ -241,6 +241,10 @@ CREATURE_DEATHS = [
     ("digger", 610.0, 0.45),
     ("shaman", 330.0, 0.6),
     ("gravecaller", 250.0, 0.7),
+    ("warden", 370.0, 0.6),
+    ("drummer", 523.0, 0.45),
+    ("alchemist", 698.0, 0.5),
+    ("houndmaster", 349.0, 0.6),
 ]
 
 

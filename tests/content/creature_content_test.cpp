@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_audio_device.h"
@@ -165,6 +168,12 @@ std::vector<std::string> MissingActionTexts(const std::string& className) {
     return missing;
 }
 
+// A targeted strike that deals no damage: it only hands out its effects.
+bool IsPlainBuff(Kestrava::CreatureAction* action) {
+    auto* simple = dynamic_cast<Kestrava::ActionTargetedSimple*>(action);
+    return simple && simple->damage.maxValue <= 0;
+}
+
 // The support kinds: they hand out effects, heal, move stacks or put something on the board instead of
 // striking.
 bool IsSupport(Kestrava::CreatureAction* action) {
@@ -174,7 +183,7 @@ bool IsSupport(Kestrava::CreatureAction* action) {
            dynamic_cast<Kestrava::ActionTargetedPlaceHealingItem*>(action) ||
            dynamic_cast<Kestrava::ActionRandomEffect*>(action) || dynamic_cast<Kestrava::ActionDummy*>(action) ||
            dynamic_cast<Kestrava::ActionSpawn*>(action) || dynamic_cast<Kestrava::ActionChest*>(action) ||
-           dynamic_cast<Kestrava::ActionTargetedSpawn*>(action);
+           dynamic_cast<Kestrava::ActionTargetedSpawn*>(action) || IsPlainBuff(action);
 }
 
 // What the area, charge and targeted kinds of the content must have to do anything: a pattern, the charged
@@ -217,7 +226,11 @@ std::vector<std::string> WhatSupportLacks(Kestrava::CreatureAction* action) {
     // The empty action is the one kind that takes nothing.
     if (action->GetTargetType() == Kestrava::ActionTargetType::None && !dynamic_cast<Kestrava::ActionDummy*>(action))
         lacks.push_back("has no target type");
-    if (auto* buff = dynamic_cast<Kestrava::ActionBuff*>(action)) {
+    if (auto* simple = dynamic_cast<Kestrava::ActionTargetedSimple*>(action)) {
+        if (simple->effects.empty()) lacks.push_back("hands out nothing");
+        for (const Kestrava::ActionEffect& e : simple->effects)
+            if (!e.effect) lacks.push_back("names an effect that is not there");
+    } else if (auto* buff = dynamic_cast<Kestrava::ActionBuff*>(action)) {
         if (!buff->effect && !buff->effect2.effect && buff->damage.maxValue <= 0) lacks.push_back("hands out nothing");
     } else if (auto* heal = dynamic_cast<Kestrava::ActionHeal*>(action)) {
         if (heal->value <= 0) lacks.push_back("heals nothing");
@@ -303,6 +316,38 @@ TEST_F(CreatureContentTest, EveryKindFightsWithAnAnimatedActionWhoseTextsExist) 
         }
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Every kind of targeting component is on some creature's ability, so that each of them is played somewhere.
+TEST_F(CreatureContentTest, EveryKindOfTargetingIsUsedByAnAbility) {
+    const std::map<std::type_index, std::string> kinds = {
+        {typeid(Kestrava::ActionTargetingBuff), "Buff"},
+        {typeid(Kestrava::ActionTargetingBuffAbilities), "BuffAbilities"},
+        {typeid(Kestrava::ActionTargetingBuffLevel), "BuffLevel"},
+        {typeid(Kestrava::ActionTargetingBuffNoSkip), "BuffNoSkip"},
+        {typeid(Kestrava::ActionTargetingInfernalPoints), "InfernalPoints"},
+        {typeid(Kestrava::ActionTargetingMove), "Move"},
+        {typeid(Kestrava::ActionTargetingPlaceCreature), "PlaceCreature"},
+        {typeid(Kestrava::ActionTargetingRaiseCreature), "RaiseCreature"},
+        {typeid(Kestrava::ActionTargetingPlaceItem), "PlaceItem"},
+        {typeid(Kestrava::ActionTargetingProximity), "Proximity"},
+        {typeid(Kestrava::ActionTargetingRanged), "Ranged"}};
+    std::map<std::string, std::vector<std::string>> users;
+    for (const CreatureMetadata* kind : CreatureMetadata::All()) {
+        Creature* creature = Spawn(kind);
+        ASSERT_NE(creature, nullptr) << kind->name;
+        for (const auto& special : creature->specialActions) {
+            auto* targeted = dynamic_cast<Kestrava::TargetedCreatureAction*>(special.get());
+            Kestrava::ActionTargetingBase* targeting = targeted ? targeted->GetTargeting() : nullptr;
+            if (!targeting) continue;
+            const auto found = kinds.find(typeid(*targeting));
+            ASSERT_NE(found, kinds.end()) << kind->name << ": a targeting kind this check does not know";
+            users[found->second].push_back(kind->name + "." + special->className);
+        }
+    }
+    for (const auto& [type, name] : kinds) EXPECT_TRUE(users.count(name)) << "no ability targets through " << name;
+    // The orc shaman's summon, which the computer player knows by its name, comes up on the infernal points.
+    EXPECT_EQ(users["InfernalPoints"], std::vector<std::string>{"Shaman.OrcShamanSummon"});
 }
 
 }  // namespace
