@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/program_runner.h"
+#include "tests/app/mission_program.h"
 
 namespace {
 
@@ -24,37 +21,15 @@ protected:
     // A data folder whose first slot holds a hero of the top level with four large stacks of archers, who
     // has met the forest's enemies before; the record as written.
     Json HeroWithArchers(const fs::path& data) {
-        const fs::path made = scratch_ / "made";
-        const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(),
-                                              "--scene", "save_slot", "--frames", "3", "--seed", "5"},
-                                             scratch_);
-        EXPECT_EQ(run.status, 0) << run.err;
-        std::string text;
-        Json record = apptest::DecryptSave(made / "1-Save.dat", text);
-        EXPECT_TRUE(record.is_object()) << text;
-        Json army = Json::array();
-        for (int i = 0; i < 4; ++i) army.push_back({{"creature", "Archer"}, {"count", 200}});
-        record["player"]["availableArmy"] = army;
-        record["player"]["selectedArmy"] = Json::array({0, 1, 2, 3});
-        record["player"]["level"] = 11;
-        record["progress"]["difficulty"] = 1;
-        record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
-        apptest::WriteSave(data / "0-Save.dat", record);
-        return record;
-    }
-    // The lines of the log that tell the battle's story: the scenes loaded, what the battle reported and
-    // every decision it carried out, without the times.
-    static std::string BattleStory(const std::string& log) {
-        std::istringstream in(log);
-        std::string line, out;
-        while (std::getline(in, line)) {
-            for (const char* mark : {"scene loaded: ", "battle: ", "battle log: "})
-                if (const auto at = line.find(mark); at != std::string::npos) {
-                    out += line.substr(at) + "\n";
-                    break;
-                }
-        }
-        return out;
+        return apptest::MakeSave(scratch_, data, [](Json& record) {
+            Json army = Json::array();
+            for (int i = 0; i < 4; ++i) army.push_back({{"creature", "Archer"}, {"count", 200}});
+            record["player"]["availableArmy"] = army;
+            record["player"]["selectedArmy"] = Json::array({0, 1, 2, 3});
+            record["player"]["level"] = 11;
+            record["progress"]["difficulty"] = 1;
+            record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
+        });
     }
     // Plays `script` from the map screen with the hero of HeroWithArchers and checks what every way of playing
     // the forest battle must give: the battle's story as committed in `expectedLog`, the trip to the battle
@@ -69,14 +44,8 @@ protected:
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string log = run.out + run.err;
 
-        const std::string story = BattleStory(log);
-        const fs::path expected = fs::path(KESTRAVA_TEST_CONTENT) / "expected" / expectedLog;
-        const std::string wanted = apptest::ReadAll(expected);
-        if (story != wanted) {
-            const fs::path actual = scratch_ / expectedLog;
-            std::ofstream(actual) << story;
-            ADD_FAILURE() << "the battle's story differs from " << expected << "; this run's is " << actual << "\n" << story;
-        }
+        const std::string story = apptest::BattleStory(log);
+        EXPECT_TRUE(apptest::SameStoryAsCommitted(story, expectedLog, scratch_));
         // To the battle and back.
         const auto mission = story.find("scene loaded: b1_mission_forest");
         const auto won = story.find("battle: over in round");
