@@ -49,6 +49,9 @@ engine::Object* BattleSceneBuilder::PlaceBattleSceneObject() {
 
 BattlePlayer* BattleSceneBuilder::HeroPlayer(engine::Object& army) {
     if (auto* authored = army.GetComponent<BattlePlayer>()) return authored;
+    // The hero is the current save's: a mission that is the first scene of a run reads the save here, so that
+    // its hero (her spells too) is the one the side is made from.
+    GameData::Save::Current();
     if (createHeroPlayer)
         if (BattlePlayer* made = createHeroPlayer(army)) return made;
     return army.AddComponent<BattlePlayer>();
