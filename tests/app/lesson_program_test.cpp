@@ -1,6 +1,6 @@
 // The first campaign's lessons, each played to its end by scripted taps through the program, headless: from
-// the lesson's mission, with a hero whose army fits the lesson, through its bubbles and the rest of its
-// battle to the end-of-battle window and its OK. The run ends cleanly, the slot's save records the lesson as
+// the lesson's mission, with a hero whose army (and spell) fits the lesson, through its bubbles and the rest
+// of its battle to the end-of-battle window and its OK. The run ends cleanly, the slot's save records the lesson as
 // done, and the battle's story is the committed one.
 #include <gtest/gtest.h>
 
@@ -22,15 +22,20 @@ struct Lesson {
     const char* script;     // under tests/input/
     const char* className;  // the name the lesson is recorded under
     const char* expectedLog;
-    const char* kind;  // the hero's one stack
+    const char* kind;  // the hero's stacks: `stacks` of `count` creatures
     int count;
     bool abilityTaught;  // the story has unlocked the archers' fire arrow
+    int stacks = 1;
+    const char* spell = nullptr;  // the hero knows it, in her first spell slot
+    int frames = 2600;
 };
 
 const Lesson kLessons[] = {
     {"b1_mission_tutorial1", "tutorial1.txt", "Tutorial1", "tutorial1.log", "Peasant", 30, false},
     {"b1_mission_tutorial2", "tutorial2.txt", "Tutorial2", "tutorial2.log", "Archer", 12, false},
     {"b1_mission_tutorial3", "tutorial3.txt", "Tutorial3", "tutorial3.log", "Archer", 12, true},
+    // Without Spirit the hero starts without rage: the archers defend until the enemy's blows have raised it.
+    {"b1_mission_tutorial4", "tutorial4.txt", "Tutorial4", "tutorial4.log", "Archer", 20, false, 2, "FireArrow", 3300},
 };
 
 void PrintTo(const Lesson& lesson, std::ostream* out) { *out << lesson.mission; }
@@ -41,15 +46,21 @@ TEST_P(LessonProgramTest, ScriptedTapsPlayTheLessonAndItsBattleToTheEndAndTheSav
     const Lesson& lesson = GetParam();
     const fs::path data = scratch_ / "data";
     apptest::MakeSave(scratch_, data, [&](Json& record) {
-        record["player"]["availableArmy"] = Json::array({{{"creature", lesson.kind}, {"count", lesson.count}}});
-        record["player"]["selectedArmy"] = Json::array({0, -1, -1, -1, -1});
+        Json army = Json::array(), selected = Json::array({-1, -1, -1, -1, -1});
+        for (int i = 0; i < lesson.stacks; ++i) {
+            army.push_back({{"creature", lesson.kind}, {"count", lesson.count}});
+            selected[static_cast<std::size_t>(i)] = i;
+        }
+        record["player"]["availableArmy"] = army;
+        record["player"]["selectedArmy"] = selected;
+        if (lesson.spell) record["player"]["spells"] = Json::array({lesson.spell, nullptr, nullptr, nullptr, nullptr});
         record["progress"]["difficulty"] = 1;
         // The lessons' enemies were met before: their battles open without their cards.
-        record["progress"]["encounteredCreatures"] = Json::array({"Wolf", "Bandit", "Peon"});
+        record["progress"]["encounteredCreatures"] = Json::array({"Wolf", "Bandit", "Peon", "ArcherBandit"});
         if (lesson.abilityTaught) record["variables"]["ArcherSpecialEnabled"] = true;
     });
     const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed",
-                                          "1", "--scene", lesson.mission, "--frames", "2600", "--input",
+                                          "1", "--scene", lesson.mission, "--frames", std::to_string(lesson.frames), "--input",
                                           std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + lesson.script},
                                          scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -66,6 +77,12 @@ TEST_P(LessonProgramTest, ScriptedTapsPlayTheLessonAndItsBattleToTheEndAndTheSav
     ASSERT_NE(won, std::string::npos) << story;
     ASSERT_NE(back, std::string::npos) << story;
     EXPECT_LT(done, won);
+    // A taught spell is cast once the lesson has ended.
+    if (lesson.spell) {
+        const auto cast = story.find(std::string("(hero) acts ") + lesson.spell + " at");
+        ASSERT_NE(cast, std::string::npos) << story;
+        EXPECT_LT(done, cast);
+    }
     EXPECT_LT(won, back);
     EXPECT_NE(story.find("the player won"), std::string::npos) << story;
 
