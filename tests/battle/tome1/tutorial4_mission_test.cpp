@@ -11,15 +11,12 @@
 
 #include "battle/hud/rage_button.h"
 #include "battle/tutorial/battle_tutorial.h"
-#include "battle/tutorial/battle_tutorial_message.h"
 #include "content/tome1/battle/battle_player.h"
 #include "content/tome1/battle/rage_popup.h"
-#include "model/board/field.h"
-#include "model/board/field_tile.h"
 #include "model/catalogue/spell_template.h"
 #include "model/creatures/spell.h"
 #include "render/buttons/vo_button_base.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/battle/tome1/lesson_mission_fixture.h"
 
 namespace {
 
@@ -44,20 +41,19 @@ private:
     Kestrava::IBattleTutorial* lesson_;
 };
 
-class Tutorial4MissionTest : public battletest::BattleTest {
+class Tutorial4MissionTest : public battletest::LessonMissionTest {
 protected:
     void SetUp() override {
-        BattleTest::SetUp();
+        LessonMissionTest::SetUp();
         Equip(0, "Archer", 20);
         Equip(1, "Archer", 20);
     }
     // The hero knows these spells, in this order of slots; the mission starts.
-    void Start(const std::vector<const char*>& spells) {
+    void StartKnowing(const std::vector<const char*>& spells) {
         auto& hero = Kestrava::GameData::Save::Current()->Player();
         for (const char* name : spells) ASSERT_TRUE(hero.AddSpell(Kestrava::GameData::SpellTemplate::Find(name))) << name;
-        battle = LoadMission("b1_mission_tutorial4");
-        ASSERT_NE(battle, nullptr);
-        ASSERT_NE(battle->tutorial, nullptr);
+        LessonMissionTest::Start("b1_mission_tutorial4");
+        ASSERT_FALSE(HasFatalFailure());
         side = dynamic_cast<Kestrava::Tome1::BattlePlayer*>(battle->userPlayer());
         ASSERT_NE(side, nullptr);
         watch = std::make_unique<PhaseWatch>(battle->tutorial);
@@ -65,26 +61,11 @@ protected:
     }
     void TearDown() override {
         if (battle && watch && battle->tutorial == watch.get()) battle->tutorial = nullptr;
-        BattleTest::TearDown();
-    }
-    Kestrava::BattleTutorialMessage* Bubble(const std::string& id) {
-        for (auto* bubble : eng().FindComponents<Kestrava::BattleTutorialMessage>())
-            if (bubble->data().baseId == id && bubble->state() != Kestrava::BattleTutorialMessage::State::Closing) return bubble;
-        return nullptr;
-    }
-    void TapAt(engine::Vec3 p) {
-        input->PointerDown(1, {p.x, p.y});
-        Frames(1);
-        input->PointerUp(1, {p.x, p.y});
-        Frames(1);
-    }
-    void TapOn(const VoTech::VoButtonBase* button) {
-        ASSERT_NE(button, nullptr);
-        TapAt(battle->uiCamera()->WorldToScreenPoint(button->transform().position()));
+        LessonMissionTest::TearDown();
     }
     void TapStack(const CreatureStack* stack) {
-        ASSERT_TRUE(stack && stack->tile());
-        TapAt(battle->worldCamera()->WorldToScreenPoint(stack->tile()->transform().position()));
+        ASSERT_NE(stack, nullptr);
+        TapTile(stack->tile());
     }
     // The first living stack of the enemy.
     CreatureStack* AnEnemy() const {
@@ -109,7 +90,7 @@ protected:
             if (slot && slot->spell && slot->spell->className == spell) return slot.get();
         return nullptr;
     }
-    static bool Completed() { return Kestrava::GameData::Save::Current()->Progress().completedTutorials.Contains("Tutorial4"); }
+    static bool Completed() { return LessonMissionTest::Completed("Tutorial4"); }
 
     // Waits for the first bubble beside the rage button to come and go by itself; then the hero defends at
     // every choice (which the lesson lets pass while the rage is short) until the lesson points at the rage
@@ -123,19 +104,18 @@ protected:
             Frames(10);
             if (Bubble("Tutorial.Mission4.2")) break;
             EXPECT_LT(side->rage, cost) << "the lesson lets the hero defend only while the rage is short";
-            EXPECT_TRUE(Taken([&] { TapOn(battle->defenseButton.get()); })) << "a defence before the rage pays is taken";
+            EXPECT_TRUE(Taken([&] { TapButton(battle->defenseButton.get()); })) << "a defence before the rage pays is taken";
             ++defended;
         }
         return defended;
     }
 
-    Kestrava::BattleScene* battle = nullptr;
     Kestrava::Tome1::BattlePlayer* side = nullptr;
     std::unique_ptr<PhaseWatch> watch;
 };
 
 TEST_F(Tutorial4MissionTest, TheHeroPlaysFreelyUntilTheRagePaysThenOnlyTheRageButtonAndTheTaughtSpellAreTaken) {
-    Start({Taught, "Curse"});
+    StartKnowing({Taught, "Curse"});
     ASSERT_FALSE(HasFatalFailure());
     const std::int32_t cost = side->availableSpells.front()->GetCost();
     ASSERT_GT(cost, side->rage) << "the hero starts short of rage";
@@ -147,7 +127,7 @@ TEST_F(Tutorial4MissionTest, TheHeroPlaysFreelyUntilTheRagePaysThenOnlyTheRageBu
 
     // Every other choice is refused: the turn stays with the stack, nobody is hurt.
     Frames(20);
-    EXPECT_FALSE(Taken([&] { TapOn(battle->defenseButton.get()); }, 60)) << "a defence is refused";
+    EXPECT_FALSE(Taken([&] { TapButton(battle->defenseButton.get()); }, 60)) << "a defence is refused";
     CreatureStack* enemy = AnEnemy();
     ASSERT_NE(enemy, nullptr);
     const std::int32_t hitPoints = enemy->totalHitPoints();
@@ -156,20 +136,20 @@ TEST_F(Tutorial4MissionTest, TheHeroPlaysFreelyUntilTheRagePaysThenOnlyTheRageBu
     EXPECT_NE(Bubble("Tutorial.Mission4.2"), nullptr);
 
     // The rage button opens the popup, and the lesson points at the taught spell's place.
-    TapOn(battle->rageButton.get());
+    TapButton(battle->rageButton.get());
     ASSERT_GE(FramesUntil([&] { return OpenPopup() && OpenPopup()->isReady(); }, 120), 0);
     ASSERT_GE(FramesUntil([&] { return Bubble("Tutorial.Mission4.3") != nullptr; }, 60), 0);
     EXPECT_EQ(Bubble("Tutorial.Mission4.2"), nullptr);
     const engine::Ref<RagePopup> popup(OpenPopup());
 
     // Neither its close nor another spell leaves it.
-    TapOn(popup->closeButton.get());
+    TapButton(popup->closeButton.get());
     Frames(20);
     ASSERT_TRUE(popup) << "the close is refused";
     EXPECT_TRUE(popup->isReady());
     ASSERT_NE(SlotOf("Curse"), nullptr);
     ASSERT_TRUE(SlotOf("Curse")->button->IsEnabled) << "the rage pays for the other spell too";
-    TapOn(SlotOf("Curse")->button.get());
+    TapButton(SlotOf("Curse")->button.get());
     Frames(20);
     ASSERT_TRUE(popup) << "another spell is refused";
     EXPECT_FALSE(popup->selectedSpell);
@@ -177,7 +157,7 @@ TEST_F(Tutorial4MissionTest, TheHeroPlaysFreelyUntilTheRagePaysThenOnlyTheRageBu
 
     // The taught spell closes it and ends the lesson; the spell then wants its target and is cast there.
     const std::int32_t rage = side->rage;
-    TapOn(SlotOf(Taught)->button.get());
+    TapButton(SlotOf(Taught)->button.get());
     ASSERT_GE(FramesUntil([&] { return !popup; }, 60), 0);
     ASSERT_GE(FramesUntil([&] { return Completed(); }, 60), 0);
     EXPECT_EQ(Bubble("Tutorial.Mission4.3"), nullptr);
@@ -192,7 +172,7 @@ TEST_F(Tutorial4MissionTest, TheHeroPlaysFreelyUntilTheRagePaysThenOnlyTheRageBu
 // The rage button cannot open the popup once a spell was cast this round: the lesson then refuses nothing
 // (else the battle could not go on), and takes up its refusals again with the next round.
 TEST_F(Tutorial4MissionTest, WhileTheRageButtonCannotOpenThePopupNoChoiceIsRefused) {
-    Start({Taught});
+    StartKnowing({Taught});
     ASSERT_FALSE(HasFatalFailure());
     const std::int32_t cost = side->availableSpells.front()->GetCost();
     DefendUntilTheRageButtonIsShown(cost);
@@ -203,19 +183,19 @@ TEST_F(Tutorial4MissionTest, WhileTheRageButtonCannotOpenThePopupNoChoiceIsRefus
     side->ConsumeSpell(nullptr);
     ASSERT_FALSE(side->isSpecialButtonAvailable());
     const std::int32_t round = battle->currentRound();
-    EXPECT_TRUE(Taken([&] { TapOn(battle->defenseButton.get()); })) << "the defence is taken while the popup cannot open";
+    EXPECT_TRUE(Taken([&] { TapButton(battle->defenseButton.get()); })) << "the defence is taken while the popup cannot open";
     EXPECT_NE(Bubble("Tutorial.Mission4.2"), nullptr) << "the lesson still waits for the popup";
     for (int i = 0; i < 20 && battle->currentRound() == round; ++i) {
         if (FramesUntil([&] { return HeroChoosing() || battle->currentRound() != round; }, 1200) < 0) break;
         if (battle->currentRound() != round) break;
         Frames(10);
-        EXPECT_TRUE(Taken([&] { TapOn(battle->defenseButton.get()); })) << "every choice of this round is taken";
+        EXPECT_TRUE(Taken([&] { TapButton(battle->defenseButton.get()); })) << "every choice of this round is taken";
     }
     ASSERT_GE(FramesUntil([&] { return HeroChoosing() && battle->currentRound() != round; }, 2400), 0);
     EXPECT_TRUE(side->isSpecialButtonAvailable());
     Frames(20);
-    EXPECT_FALSE(Taken([&] { TapOn(battle->defenseButton.get()); }, 60)) << "in the next round the lesson refuses again";
-    TapOn(battle->rageButton.get());
+    EXPECT_FALSE(Taken([&] { TapButton(battle->defenseButton.get()); }, 60)) << "in the next round the lesson refuses again";
+    TapButton(battle->rageButton.get());
     EXPECT_GE(FramesUntil([&] { return OpenPopup() && OpenPopup()->isReady(); }, 120), 0);
 }
 
@@ -224,13 +204,13 @@ class Tutorial4WithoutTheSpellTest : public Tutorial4MissionTest,
                                      public ::testing::WithParamInterface<std::vector<const char*>> {};
 
 TEST_P(Tutorial4WithoutTheSpellTest, AHeroWhoDoesNotKnowTheSpellGetsNoLessonAndItCountsAsDone) {
-    Start(GetParam());
+    StartKnowing(GetParam());
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GE(FramesUntil([&] { return Completed(); }, 600), 0);
     ASSERT_GE(FramesUntil([&] { return HeroChoosing(); }, 1200), 0);
     Frames(30);
     EXPECT_EQ(eng().FindComponent<Kestrava::BattleTutorialMessage>(), nullptr);
-    EXPECT_TRUE(Taken([&] { TapOn(battle->defenseButton.get()); })) << "the hero plays freely";
+    EXPECT_TRUE(Taken([&] { TapButton(battle->defenseButton.get()); })) << "the hero plays freely";
 }
 
 INSTANTIATE_TEST_SUITE_P(Spells, Tutorial4WithoutTheSpellTest,
