@@ -277,10 +277,17 @@ engine::Routine BattleTutorial4::Logic() {
     const engine::Ref<Spell> held(taught);
     co_yield BattleTutorial::SkipUntil(side->aliveArmy().front(), Phase::SelectStart);
 
+    // The bubbles at the rage button open towards the middle of the screen, so that they stay on it wherever
+    // the layout puts the button: the first stands beside the button on that side, and the arrow is turned
+    // down only at a button in the upper half, to the right only at one in the right half.
     const engine::Vec3 at = button->transform().position();
+    const engine::Camera* ui = battle->uiCamera();
+    const engine::Vec3 middle = ui ? ui->transform().position() : engine::Vec3{};
+    const bool buttonLeft = at.x < middle.x, buttonLow = at.y < middle.y;
+    const engine::Vec3 beside{at.x + (buttonLeft ? -RageBubbleX : RageBubbleX), at.y + (buttonLow ? RageBubbleY : -RageBubbleY),
+                              at.z};
     const engine::Ref<BattleTutorialMessage> first(battle->ShowTutorialMessageLocalized(
-        battle->tutorialMessagePrototype, {at.x + RageBubbleX, at.y + RageBubbleY, at.z}, GetMessage("Tutorial.Mission4.1"),
-        &button->transform(), 0));
+        battle->tutorialMessagePrototype, beside, GetMessage("Tutorial.Mission4.1"), &button->transform(), 0));
     while (first && !first->isVisible()) co_yield nullptr;
     co_yield BattleTutorial::Wait(DefaultWaitTime);
     if (first) first->Close();
@@ -292,8 +299,8 @@ engine::Routine BattleTutorial4::Logic() {
             battle->tutorialMessageArrowPrototype, button->transform().position(), GetMessage("Tutorial.Mission4.2"),
             &button->transform(), 0);
         if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(arrow)) {
-            corner->SetDown(true);
-            corner->SetRight(true);
+            corner->SetDown(!buttonLow);
+            corner->SetRight(!buttonLeft);
         }
         co_yield std::static_pointer_cast<BattleTutorialState>(std::make_shared<WaitForOpenRageState>());
         Close(arrow);
@@ -306,6 +313,8 @@ engine::Routine BattleTutorial4::Logic() {
                                                    GetMessage("Tutorial.Mission4.3"), nullptr,
                                                    popup->transform().position().z - 15)
             : nullptr;
+    // The place's point lies below the spell: the bubble opens downwards from it, leaving the spells free.
+    if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(arrow)) corner->SetDown(true);
     co_yield std::static_pointer_cast<BattleTutorialState>(std::make_shared<WaitForSpellSelectState>(spell));
     Close(arrow);
 }

@@ -74,7 +74,8 @@ public:
 
 class BattleTutorial4 final : public Tome1BattleTutorial {
 public:
-    // Where the first bubble stands beside the rage button.
+    // Where the first bubble stands beside a rage button low in the right half of the screen; mirrored towards
+    // the screen's middle for a button elsewhere.
     static constexpr float RageBubbleX = -143;
     static constexpr float RageBubbleY = 66;
 
