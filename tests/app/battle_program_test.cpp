@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/graphics/image.h"
+#include "tests/app/mission_program.h"
 #include "tests/app/program_runner.h"
 
 namespace {
@@ -75,17 +76,6 @@ protected:
         EXPECT_NE(log.find("ends with status 0"), std::string::npos) << log;
     }
 
-    // The battle log of a run: its "battle log: " lines and the line that ends the battle, without what the
-    // log puts before them.
-    static std::vector<std::string> BattleLogOf(const std::string& log) {
-        std::vector<std::string> lines;
-        std::istringstream in(log);
-        for (std::string line; std::getline(in, line);)
-            for (const char* mark : {"battle log: ", "battle: over in round"})
-                if (const auto at = line.find(mark); at != std::string::npos) lines.push_back(line.substr(at));
-        return lines;
-    }
-
     fs::path scratch_;
 };
 
@@ -129,7 +119,7 @@ TEST_F(BattleProgramTest, TheForestMissionAutoplayedPlaysToItsEndTheSameWayEachT
         const std::string log = result.out + result.err;
         EXPECT_NE(log.find("autoplay: the battle is over; the run ends"), std::string::npos) << "the battle did not end";
         EXPECT_EQ(log.find("fresh decisions in one call"), std::string::npos);
-        logs.push_back(BattleLogOf(log));
+        logs.push_back(apptest::BattleLogOf(log));
     }
     ASSERT_FALSE(logs[0].empty());
     EXPECT_EQ(logs[0], logs[1]) << "the same seed plays the same battle";

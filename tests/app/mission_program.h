@@ -1,5 +1,5 @@
 // What the program tests of battles share: a slot's save made by the program and changed by the test, the
-// lines of a run's log that tell the battle's story, and the story held against a committed one.
+// lines of a run's log that tell the battle's story, the story held against a committed one, and the battle log.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,17 @@ inline std::string BattleStory(const std::string& log) {
             }
     }
     return out;
+}
+
+// The battle log of a run: its "battle log: " lines and the line that ends the battle, without what the log
+// puts before them.
+inline std::vector<std::string> BattleLogOf(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        for (const char* mark : {"battle log: ", "battle: over in round"})
+            if (const auto at = line.find(mark); at != std::string::npos) lines.push_back(line.substr(at));
+    return lines;
 }
 
 // Whether the story equals the committed one of this name in the test content's expected/ folder; on a
