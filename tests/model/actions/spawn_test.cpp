@@ -133,6 +133,29 @@ TEST_F(SpawnTest, HowManyASummonMakes) {
     }
 }
 
+// A summoned kind given by path or in place is the catalogue's kind of that name (its leadership pays for
+// the summon, its speed is what the computer player weighs); a name the catalogue lacks is no kind.
+TEST_F(SpawnTest, TheSummonedKindByPathOrInPlace) {
+    Kestrava::SummonSettings settings;
+    settings.creature.path = summoned;
+    const Kestrava::GameData::CreatureMetadata* kind = settings.SummonedKind();
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->className, "Spirit");
+    EXPECT_EQ(settings.SummonedLeadership(), 4);
+    // In place, by the description's name (a long one, kept in no short-string buffer).
+    const std::string longName = "Spirit" + std::string(40, 'x');
+    Kind(longName, 7);
+    settings.creature = engine::Template{{}, std::make_shared<const json>(json{{"name", longName}}), "in place"};
+    kind = settings.SummonedKind();
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->className, longName);
+    EXPECT_EQ(kind->attributes.speed, 3);
+    EXPECT_EQ(settings.SummonedLeadership(), 7);
+    settings.creature = engine::Template{{}, std::make_shared<const json>(json{{"name", "Nobody"}}), "in place"};
+    EXPECT_EQ(settings.SummonedKind(), nullptr);
+    EXPECT_EQ(settings.SummonedLeadership(), 0);
+}
+
 TEST_F(SpawnTest, ASummonAppearsOnTheTileOrItsFirstFreeNeighbourAndFadesInWithinTheUse) {
     // The summoner stands right of the chosen tile: it turns left to it, and its summon faces the same way.
     CreatureStack* owner = Summoner({7, 2}, 9, 1, Spawn({{"spawnCount", 3}, {"summonAnimation", "knight_attack"}}));
