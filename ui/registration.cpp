@@ -8,8 +8,13 @@
 #include "ui/info_popup.h"
 #include "ui/item_info_popup.h"
 #include "ui/popup.h"
+#include "ui/panel_slider.h"
 #include "ui/prompt_popup.h"
+#include "ui/pulses.h"
 #include "ui/reward_popup.h"
+#include "ui/screen_markers.h"
+#include "ui/spinners.h"
+#include "ui/sprite_bounce.h"
 #include "ui/tooltip.h"
 #include "ui/unit_info_full_popup.h"
 #include "ui/unit_info_popup.h"
@@ -42,6 +47,17 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<OceanRenderer>("OceanRenderer");
     engine::ComponentRegistry::Register<OceanMesh>("OceanMesh");
     engine::ComponentRegistry::Register<WaterMesh>("WaterMesh");
+    engine::ComponentRegistry::Register<PositionPulse>("PositionPulse");
+    engine::ComponentRegistry::Register<RotationPulse>("RotationPulse");
+    engine::ComponentRegistry::Register<ScalePulse>("ScalePulse");
+    engine::ComponentRegistry::Register<OpacityPulse>("OpacityPulse");
+    engine::ComponentRegistry::Register<Rotation>("Rotation");
+    engine::ComponentRegistry::Register<RotationY>("RotationY");
+    engine::ComponentRegistry::Register<ScrollTexture>("ScrollTexture");
+    engine::ComponentRegistry::Register<SpriteBounce>("SpriteBounce");
+    engine::ComponentRegistry::Register<PhoneOffset>("PhoneOffset");
+    engine::ComponentRegistry::Register<OnlyTutorial>("OnlyTutorial");
+    engine::ComponentRegistry::Register<PanelSlider>("PanelSlider");
 }
 
 }  // namespace VoTech

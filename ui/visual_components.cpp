@@ -16,6 +16,7 @@
 #include "render/quads/background_area.h"
 #include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
+#include "ui/pulses.h"
 
 namespace VoTech {
 
@@ -54,22 +55,11 @@ void ColorPulse::Fields(engine::FieldSet& f) {
     f("sprite", sprite)("startValue", startValue)("stopValue", stopValue)("period", period)("easing", easing);
 }
 
-void ColorPulse::Start() {
-    const auto index = static_cast<std::int64_t>(easing);
-    if (index < 0 || index >= static_cast<std::int64_t>(Easings::Count)) {
-        engine::Log::Error("ColorPulse: no easing numbered " + std::to_string(index) + "; the pulse is linear");
-        easing = EasingType::linear;
-    }
-    easing_ = Easings::Get(easing);
-}
+void ColorPulse::Start() { easing_ = PulseEasing(easing, "ColorPulse"); }
 
 engine::Color ColorPulse::ColorAt(float elapsed, float period, EasingFunc easing, engine::Color start, engine::Color stop) {
-    // A pulse without a period would divide 0 by 0; it stands still on its start colour.
-    if (!(period > 0)) return start;
-    const float twice = 2 * period;
-    const float w = std::clamp(elapsed - twice * std::floor(elapsed / twice), 0.0f, twice);
-    const float x = (period - std::fabs(w - period)) / period;
-    const float e = VoMath::Clamp01(easing ? easing(0, 1, x) : x);
+    // A pulse without a period stands still on its start colour.
+    const float e = VoMath::Clamp01(EasePhase(easing, PulsePhase(elapsed, period)));
     return {start.r + (stop.r - start.r) * e, start.g + (stop.g - start.g) * e, start.b + (stop.b - start.b) * e,
             start.a + (stop.a - start.a) * e};
 }

@@ -295,6 +295,10 @@ private:
             if (auto v = JsonFloat<float>(*f.value)) object.transform().SetLocalRotation(*v);
             else Mistyped(f, "rotation", "a number");
         }
+        if (Found f = Find(layers, "rotationY")) {
+            if (auto v = JsonFloat<float>(*f.value)) object.transform().SetLocalRotationY(*v);
+            else Mistyped(f, "rotationY", "a number");
+        }
     }
 
     void AttachComponent(const json& c, const Layer& layer, const std::string& path, Object& object) {
@@ -411,6 +415,7 @@ json DescribeObject(const Object& o, const ReferenceContext& references, int dep
     d["position"] = {p.x, p.y, p.z};
     d["scale"] = {s.x, s.y, s.z};
     d["rotation"] = o.transform().localRotation();
+    if (o.transform().localRotationY() != 0) d["rotationY"] = o.transform().localRotationY();
     json components = json::array();
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         Component* c = o.component(i);

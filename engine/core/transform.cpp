@@ -15,12 +15,18 @@ Vec2 Rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * sn, v.x * sn + v.y * c};
 }
 
+// How much a turn about y leaves of the x axis, as the camera sees it.
+float YTurnWidth(float degrees) {
+    if (degrees == 0) return 1;
+    return std::cos(degrees * std::numbers::pi_v<float> / 180.0f);
+}
+
 }  // namespace
 
 Object* Transform::parent() const { return owner_->parent(); }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec2 scaled{local.x * localScale_.x, local.y * localScale_.y};
+    Vec2 scaled{local.x * YTurnWidth(localRotationY_) * localScale_.x, local.y * localScale_.y};
     Vec2 p = Rotate(scaled, localRotation_) + localPosition_.xy();
     Vec3 out{p.x, p.y, localPosition_.z + local.z * localScale_.z};
     if (Object* up = parent()) return up->transform().TransformPoint(out);
@@ -32,7 +38,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     if (Object* up = parent()) inParent = up->transform().InverseTransformPoint(world);
     Vec2 p = Rotate(inParent.xy() - localPosition_.xy(), -localRotation_);
     auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {divide(p.x, localScale_.x), divide(p.y, localScale_.y), divide(inParent.z - localPosition_.z, localScale_.z)};
+    return {divide(p.x, localScale_.x * YTurnWidth(localRotationY_)), divide(p.y, localScale_.y),
+            divide(inParent.z - localPosition_.z, localScale_.z)};
 }
 
 Vec3 Transform::position() const {

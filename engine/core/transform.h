@@ -6,7 +6,9 @@
 
 namespace engine {
 
-// Position, scale and rotation about z of an object relative to its parent. Smaller z is nearer.
+// Position, scale and rotation about z of an object relative to its parent. Smaller z is nearer. A turn about
+// the local y axis (a coin spinning on its edge) is applied before the scale and the turn about z: seen from
+// the camera it narrows the object along its own x by the cosine of the angle.
 class Transform {
 public:
     Vec3 localPosition() const { return localPosition_; }
@@ -16,6 +18,9 @@ public:
     // Degrees, counter-clockwise.
     float localRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    // Degrees about the local y axis.
+    float localRotationY() const { return localRotationY_; }
+    void SetLocalRotationY(float degrees) { localRotationY_ = degrees; }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -36,6 +41,7 @@ private:
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
+    float localRotationY_ = 0;
 };
 
 }  // namespace engine

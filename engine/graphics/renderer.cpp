@@ -75,6 +75,16 @@ void Renderer::SetSharedMaterial(Material* material) {
     else materials_.front() = material;
 }
 
+Material* Renderer::material() {
+    Material* first = sharedMaterial();
+    if (!first) return nullptr;
+    for (const Ref<Material>& own : owned_)
+        if (own.get() == first) return first;
+    Material* copy = Material::Copy(*first);
+    SetOwnedMaterial(copy);
+    return copy;
+}
+
 void Renderer::SetOwnedMaterial(Material* material) {
     owned_.emplace_back(material);
     SetSharedMaterial(material);

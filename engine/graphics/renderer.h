@@ -40,6 +40,9 @@ public:
     virtual bool meshInWorldSpace() const { return false; }
 
     Material* sharedMaterial() const;
+    // The renderer's own instance of its first material: on first use a copy of the shared one that only this
+    // renderer draws with (and destroys), so changing it changes nothing else; null without a material.
+    Material* material();
     void SetSharedMaterial(Material* material);
     std::vector<Material*> sharedMaterials() const;
     // An empty list draws nothing.
