@@ -13,6 +13,7 @@
 #include "shell/gamepad/gamepad_button_handler.h"
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_markers.h"
+#include "shell/gamepad/gamepad_ui_navigator.h"
 #include "shell/graphics_configuration.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_book_ad.h"
@@ -48,6 +49,9 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<GamepadNodePicker>("GamepadNodePicker");
     engine::ComponentRegistry::Register<GamepadTextMesh>("GamepadTextMesh");
     engine::ComponentRegistry::Register<GamepadTooltip>("GamepadTooltip");
+    engine::ComponentRegistry::Register<GamepadUINavigator>("GamepadUINavigator");
+    engine::ComponentRegistry::Register<GamepadUINavigatorScroll>("GamepadUINavigatorScroll");
+    engine::ComponentRegistry::Register<GamepadUINavigatorTable>("GamepadUINavigatorTable");
     engine::ComponentRegistry::Register<MainMenuSoundScreen>("MainMenuSoundScreen");
     engine::ComponentRegistry::Register<SaveIndicator>("SaveIndicator");
     engine::ComponentRegistry::Register<SettingsPopup>("SettingsPopup");
