@@ -15,6 +15,7 @@
 #include "shell/gamepad/gamepad.h"
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_manager.h"
+#include "ui/pulses.h"
 
 namespace Kestrava {
 
@@ -30,6 +31,7 @@ bool TexturesLoading() {
 float Get(engine::Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void Set(engine::Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 void Add(engine::Vec3& v, int axis, float value) { (axis == 0 ? v.x : v.y) += value; }
+void Negate(engine::Vec3& v, int axis) { (axis == 0 ? v.x : v.y) *= -1; }
 
 }  // namespace
 
@@ -197,7 +199,7 @@ void BattleTutorialMessageCorner::SetRight(bool value) {
 
 void BattleTutorialMessageArrow::Fields(engine::FieldSet& f) {
     BattleTutorialMessageCorner::Fields(f);
-    f("arrow", arrow);
+    f("arrow", arrow)("arrowPulse", arrowPulse);
 }
 
 void BattleTutorialMessageArrow::MirrorArrow(int axis) {
@@ -206,6 +208,14 @@ void BattleTutorialMessageArrow::MirrorArrow(int axis) {
     engine::Vec2 scale = a->scale();
     Set(scale, axis, -Get(scale, axis));
     a->SetScaleOffset(scale, a->offset());
+    // The arrow bobs towards what it points at, so its swing turns with it.
+    if (VoTech::PositionPulse* pulse = arrowPulse.get()) {
+        engine::Vec3 origin = pulse->origin();
+        Negate(origin, axis);
+        pulse->SetOrigin(origin);
+        Negate(pulse->offset, axis);
+        pulse->Refresh();
+    }
 }
 
 void BattleTutorialMessageArrow::SetDown(bool value) {

@@ -11,7 +11,7 @@
 //
 // Scene fields: "opacityController", "textMesh", "fastForward" (the tap hint), "fastForwardGamepad" (the
 // pad's hint); the corner bubble's "sprite" (its picture; the object's own when not given) and "transforms";
-// the arrow bubble's "arrow".
+// the arrow bubble's "arrow" and "arrowPulse" (the PositionPulse that bobs the arrow).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@
 #include "render/layout/resolution_aware_behaviour.h"
 
 namespace VoTech {
+class PositionPulse;
 class VoInputManager;
 class VoOpacityController;
 class VoSprite;
@@ -135,6 +136,7 @@ public:
     void OnResolutionChange(engine::Vec2 previousResolution, engine::Vec2 newResolution) override;
 
     engine::Ref<VoTech::VoSprite> arrow;
+    engine::Ref<VoTech::PositionPulse> arrowPulse;
 
 private:
     void MirrorArrow(int axis);

@@ -57,6 +57,8 @@ public:
     };
 
     void Fields(engine::FieldSet& f) override;
+    // Makes sure the pads are read: a screen reached without the loader scene still hears its pad.
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

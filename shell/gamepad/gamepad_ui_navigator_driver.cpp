@@ -35,6 +35,8 @@ bool GamepadUINavigator::ShouldDrive() const {
     return own && input->CheckAcceptsKeyboardInput(own);
 }
 
+void GamepadUINavigator::Start() { GamepadManager::current(); }
+
 void GamepadUINavigator::Update() {
     if (ShouldDrive()) Drive();
     else if (driving_) StopDriving();

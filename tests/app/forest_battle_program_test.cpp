@@ -76,9 +76,9 @@ TEST_F(ForestBattleProgramTest, ScriptedTapsPlayTheForestBattleToItsEndAndTheSav
     PlayTheForestBattleToItsEnd("forest-battle.txt", "forest_battle.log");
 }
 
-// The same battle played with a game controller alone: the stick walks the cursor over the field to an
-// enemy's stack and Act shoots it (the map screen's button and the end-of-battle window's OK, which take no
-// pad, are tapped).
+// The same battle played with a game controller alone, without a single tap: Act on the map screen's hovered
+// battle button starts it, the stick walks the cursor over the field to an enemy's stack and Act shoots it,
+// and Act on the end-of-battle window's OK takes it back to the map screen.
 TEST_F(ForestBattleProgramTest, AScriptedPadAlonePlaysTheForestBattleToItsEndAndTheSaveKeepsTheVictory) {
     PlayTheForestBattleToItsEnd("forest-battle-pad.txt", "forest_battle_pad.log");
 }

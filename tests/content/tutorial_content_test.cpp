@@ -41,6 +41,7 @@ TEST_F(TutorialContentTest, EveryBubbleTheBattleSceneNamesBuildsWithEveryPart) {
         }
         if (arrow) {
             EXPECT_TRUE(arrow->arrow);
+            EXPECT_TRUE(arrow->arrowPulse) << "the arrow bubble's arrow bobs through its pulse";
         }
         engine::Destroy(made);
     }

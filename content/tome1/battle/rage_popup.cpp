@@ -15,6 +15,7 @@
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
 #include "render/text/text_mesh.h"
+#include "shell/gamepad/gamepad_ui_navigator.h"
 #include "ui/info_popup.h"
 
 namespace Kestrava::Tome1::UI {
@@ -58,6 +59,7 @@ void RagePopup::OnDestroy() {
 
 void RagePopup::OnConfigure() {
     const engine::Ref<RagePopup> self(this);
+    gamepadNavigator = engine::Ref<GamepadUINavigator>(object()->GetComponent<GamepadUINavigator>());
     if (VoTech::VoButtonBase* button = closeButton.get())
         button->TapHandler = [self](VoTech::VoButtonBase* tapped) {
             if (RagePopup* popup = self.get()) popup->OnButtonCloseTap(tapped);
@@ -99,6 +101,11 @@ void RagePopup::OnConfigure() {
             help->TapHandler = [self](VoTech::VoButtonBase* tapped) {
                 if (RagePopup* popup = self.get()) popup->OnSpellHelpTap(tapped);
             };
+        // The spells come before the close button, in their places' order; a spell's help is its card.
+        if (GamepadUINavigator* navigator = gamepadNavigator.get())
+            navigator->AddButton(dynamic_cast<VoTech::VoSpriteButton*>(slot->button.get()),
+                                 dynamic_cast<VoTech::VoSpriteButton*>(slot->helpButton.get()), {},
+                                 static_cast<std::int32_t>(spellSlots_.size()));
         spellSlots_.emplace_back(slot);
     }
     VoTech::VoSprite* locked = spellLockedPrototype.get();
@@ -110,6 +117,11 @@ void RagePopup::OnConfigure() {
         mark->SetActive(true);
         if (auto* picture = mark->GetComponent<VoTech::VoSprite>(); picture && windowOpacity) windowOpacity->Register(picture);
     }
+}
+
+void RagePopup::OnAppear() {
+    Popup::OnAppear();
+    if (GamepadUINavigator* navigator = gamepadNavigator.get()) navigator->RefreshHover(false);
 }
 
 RagePopupSpell* RagePopup::SlotOf(const VoTech::VoButtonBase* button) const {

@@ -3,6 +3,8 @@
 // those beyond are not shown) and a locked mark on every place left, a slot's button taking taps only while
 // the rage pays for its spell. Picking an available spell runs `select`, the close button `close`; the help
 // button of a slot shows the spell's card. A running tutorial hears of the choice first and may refuse it.
+// With a pad the window's navigator (a GamepadUINavigator on the window, when it has one) walks the spells
+// and the close button: Act picks the hovered spell, SpecialUp shows its card, Cancel closes.
 //
 // Scene fields: Popup's, "_spellPrototype" (a RagePopupSpell kept switched off), "_spellLockedPrototype" (a
 // picture kept switched off), "_closeButton", "_spellContainers" (the places), "_rageValue" (a text).
@@ -29,6 +31,7 @@ class VoTextMesh;
 
 namespace Kestrava {
 class BattleScene;
+class GamepadUINavigator;
 class Spell;
 }  // namespace Kestrava
 
@@ -78,6 +81,7 @@ public:
     engine::Ref<VoTech::VoButtonBase> closeButton;
     std::vector<engine::Ref<engine::Object>> spellContainers;
     engine::Ref<VoTech::VoTextMesh> rageValue;
+    engine::Ref<GamepadUINavigator> gamepadNavigator;
 
     const std::vector<engine::Ref<RagePopupSpell>>& spellSlots() const { return spellSlots_; }
     // The window's taps, as its buttons give them.
@@ -87,6 +91,7 @@ public:
 
 protected:
     void OnConfigure() override;
+    void OnAppear() override;
 
 private:
     RagePopupSpell* SlotOf(const VoTech::VoButtonBase* button) const;

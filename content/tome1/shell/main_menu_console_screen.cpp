@@ -17,6 +17,7 @@
 #include "shell/analytics.h"
 #include "shell/display/change_resolution_screen.h"
 #include "shell/gamepad/gamepad_manager.h"
+#include "shell/gamepad/gamepad_ui_navigator.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "shell/main_menu/menu_questions.h"
@@ -101,6 +102,8 @@ void MainMenuConsoleScreen::OpenSlots() {
     if (MainMenuSlots* panel = slots.get()) {
         SetOpacity(panel->opacityController, 1);
         VoTech::Popup::AddFade(panel->object());
+        // With a pad, the hover starts again on the first slot.
+        if (auto* navigator = panel->object()->GetComponent<GamepadUINavigator>()) navigator->RefreshHover(true);
     }
 }
 

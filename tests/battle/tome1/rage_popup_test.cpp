@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/tutorial/battle_tutorial.h"
@@ -12,7 +13,11 @@
 #include "model/creatures/spell.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/sprites/sprite.h"
+#include "render/buttons/vo_sprite_button.h"
 #include "render/text/text_mesh.h"
+#include "framework/input/vo_input_manager.h"
+#include "shell/gamepad/gamepad_manager.h"
+#include "shell/gamepad/gamepad_ui_navigator.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -164,6 +169,94 @@ TEST_F(RagePopupTest, APickTheTutorialRefusesKeepsThePopupOpenForAnother) {
     battle->tutorial = nullptr;
     popup->OnSpellTap(popup->spellSlots().front()->button.get());
     EXPECT_EQ(picked, (std::vector<std::string>{"FireArrow"}));
+}
+
+// A pad whose buttons go down as the test says.
+class PressedPad final : public Kestrava::Gamepad {
+public:
+    bool isConnected() const override { return true; }
+    bool GetButton(Kestrava::GamepadButton b, const VoTech::VoInputLayer*) const override { return b == down; }
+    bool GetButtonDown(Kestrava::GamepadButton b, const VoTech::VoInputLayer*) const override { return b == down; }
+    float GetAxis(Kestrava::GamepadAxis axis, const VoTech::VoInputLayer*) const override {
+        return axis == Kestrava::GamepadAxis::MainX ? x : 0;
+    }
+    bool GetAnyButtonDown(const VoTech::VoInputLayer*) const override { return down != Kestrava::GamepadButton::None; }
+    Kestrava::GamepadButton down = Kestrava::GamepadButton::None;
+    float x = 0;
+};
+
+class RagePopupPadTest : public RagePopupTest {
+protected:
+    void SetUp() override {
+        RagePopupTest::SetUp();
+        std::vector<std::unique_ptr<Kestrava::Gamepad>> pads;
+        auto made = std::make_unique<PressedPad>();
+        pad = made.get();
+        pads.push_back(std::move(made));
+        Kestrava::GamepadManager::current()->SetGamepads(std::move(pads));
+        VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Gamepad);
+    }
+    void TearDown() override {
+        Kestrava::GamepadManager::current()->SetGamepads({});
+        VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Unknown);
+        RagePopupTest::TearDown();
+    }
+    void Press(Kestrava::GamepadButton button) {
+        pad->down = button;
+        Frames(1);
+        pad->down = Kestrava::GamepadButton::None;
+        Frames(1);
+    }
+    static std::string Hovered(const RagePopup& popup) {
+        const Kestrava::GamepadUINavigator* navigator = popup.gamepadNavigator.get();
+        const VoTech::VoSpriteButton* b = navigator ? navigator->currentHoveredItem().button.get() : nullptr;
+        if (!b) return "";
+        for (const auto& slot : popup.spellSlots())
+            if (slot->button.get() == b) return slot->spell->className;
+        return b == popup.closeButton.get() ? "close" : "?";
+    }
+
+    PressedPad* pad = nullptr;
+};
+
+TEST_F(RagePopupPadTest, ThePadWalksTheSpellsBeforeTheCloseButtonAndActPicksTheHoveredOne) {
+    auto spells = Spells({"FireArrow", "Haste"});
+    // The cheaper first: the rage pays for it and not for the other.
+    if (spells[0]->GetCost() > spells[1]->GetCost()) std::swap(spells[0], spells[1]);
+    ASSERT_LT(spells[0]->GetCost(), spells[1]->GetCost());
+    const std::string cheap = spells[0]->className;
+    RagePopup* popup = Open(spells, spells[0]->GetCost());
+    ASSERT_NE(popup, nullptr);
+    Kestrava::GamepadUINavigator* navigator = popup->gamepadNavigator.get();
+    ASSERT_NE(navigator, nullptr);
+    // The spells in their places' order, then the close button.
+    ASSERT_EQ(navigator->items().size(), 3u);
+    EXPECT_EQ(navigator->items()[2].button.get(), popup->closeButton.get());
+    ASSERT_GE(FramesUntil([&] { return navigator->driving(); }, 60), 0);
+    EXPECT_EQ(Hovered(*popup), cheap);
+    // To the right the dear spell is switched off: the close button is next.
+    pad->x = 1;
+    Frames(1);
+    pad->x = 0;
+    Frames(1);
+    EXPECT_EQ(Hovered(*popup), "close");
+    pad->x = -1;
+    Frames(1);
+    pad->x = 0;
+    Frames(1);
+    EXPECT_EQ(Hovered(*popup), cheap);
+    Press(Kestrava::GamepadButton::Act);
+    EXPECT_EQ(picked, (std::vector<std::string>{cheap}));
+}
+
+TEST_F(RagePopupPadTest, CancelClosesThePopup) {
+    RagePopup* popup = Open(Spells({"FireArrow"}), 0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GE(FramesUntil([&] { return popup->gamepadNavigator && popup->gamepadNavigator->driving(); }, 60), 0);
+    // Nothing to pay for: the close button is hovered.
+    EXPECT_EQ(Hovered(*popup), "close");
+    Press(Kestrava::GamepadButton::Cancel);
+    EXPECT_EQ(picked, (std::vector<std::string>{"closed"}));
 }
 
 }  // namespace

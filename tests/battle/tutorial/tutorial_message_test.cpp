@@ -12,6 +12,7 @@
 #include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
 #include "tests/battle/battle_fixture.h"
+#include "ui/pulses.h"
 
 namespace {
 
@@ -158,10 +159,24 @@ TEST_F(TutorialMessageTest, AnArrowBubbleStandsOverItsTileAndTurnsItsArrow) {
     VoTech::VoSprite* arrow = bubble->arrow.get();
     ASSERT_NE(arrow, nullptr);
     const engine::Vec2 scale = arrow->scale();
+    // The arrow bobs towards what it points at; turning the bubble turns the bob.
+    VoTech::PositionPulse* pulse = bubble->arrowPulse.get();
+    ASSERT_NE(pulse, nullptr);
+    Frames(20);
+    const engine::Vec3 offset = pulse->offset;
+    ASSERT_NE(offset.y, 0);
+    pulse->SetOrigin({3, 4, -0.6f});
     bubble->SetRight(true);
     EXPECT_FLOAT_EQ(arrow->scale().x, -scale.x);
+    EXPECT_FLOAT_EQ(pulse->origin().x, -3);
+    EXPECT_FLOAT_EQ(pulse->offset.x, -offset.x);
     bubble->SetDown(true);
     EXPECT_FLOAT_EQ(arrow->scale().y, -scale.y);
+    EXPECT_FLOAT_EQ(pulse->origin().y, -4);
+    EXPECT_FLOAT_EQ(pulse->offset.y, -offset.y);
+    // Refreshed at once: the arrow stands where the turned bob puts it.
+    const float k = VoTech::EasePhase(VoTech::Easings::Get(pulse->easing), VoTech::PulsePhase(pulse->elapsed(), pulse->period));
+    EXPECT_NEAR(arrow->object()->transform().localPosition().y, -4 - offset.y * k, 1e-3f);
     bubble->SetArrowEnabled(false);
     EXPECT_FALSE(bubble->arrowEnabled());
 }
