@@ -19,6 +19,8 @@
 #include "render/buttons/vo_sprite_button.h"
 #include "render/opacity/opacity_controller.h"
 #include "shell/gamepad/gamepad_manager.h"
+#include "shell/gamepad/gamepad_ui_navigator.h"
+#include "framework/input/vo_input_manager.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/shell/comics_fixture.h"
@@ -191,6 +193,37 @@ TEST_F(MainMenuConsoleTest, DeletingASlotAsksFirstAndAYesDeletesIt) {
     Frames(40);
     EXPECT_EQ(Save::PeekSaveAtSlot(0), nullptr);
     EXPECT_EQ(eng().activeScene().name(), "b1_mainmenu_console");
+}
+
+// With a navigator over its slots, the console menu is played with the pad alone: the chord opens the slots
+// with the hover on the first slot, and Act starts a new game there.
+TEST_F(MainMenuConsoleTest, ThePadAloneOpensTheSlotsOnTheFirstSlotAndStartsANewGameThere) {
+    auto loaded = engine::Resources::LoadJson("scenes/b1_mainmenu_console");
+    ASSERT_TRUE(loaded);
+    nlohmann::json scene = *loaded;
+    for (auto& o : scene["objects"])
+        if (o["name"] == "Slots")
+            o["components"].push_back({{"type", "GamepadUINavigator"},
+                                       {"_buttons", {{{"ref", "Slots/Slot0/Button"}}, {{"ref", "Slots/Slot1/Button"}},
+                                                     {{"ref", "Slots/Slot2/Button"}}}}});
+    engine::Resources::Override("scenes/b1_mainmenu_console", scene.dump());
+    VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Gamepad);
+    MainMenuConsoleScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    auto* navigator = screen->slots->object()->GetComponent<Kestrava::GamepadUINavigator>();
+    ASSERT_NE(navigator, nullptr);
+
+    pad_->held.insert(GamepadButton::LShoulder);
+    Press(GamepadButton::RShoulder);
+    pad_->held.clear();
+    ASSERT_TRUE(screen->areSlotsOpen());
+    EXPECT_EQ(navigator->currentHoveredItem().button.get(), SlotAt(*screen, 0).button.get());
+    Press(GamepadButton::Act);
+    EXPECT_TRUE(screen->isLeaving());
+    Frames(2);
+    EXPECT_EQ(SaveManager::current()->currentSlot(), 0);
+    EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_comics_start"; }), 0);
+    VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Unknown);
 }
 
 }  // namespace
