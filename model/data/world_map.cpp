@@ -61,6 +61,33 @@ void WorldMap::SetScriptEnabled(std::string_view node, std::string_view script, 
     });
 }
 
+const Json* WorldMap::FindEvent(std::string_view node, std::string_view nodeEvent) const {
+    const Json* at = &data_;
+    for (std::string_view key : {std::string_view("nodes"), node, std::string_view("events"), nodeEvent}) {
+        if (!at->is_object()) return nullptr;
+        const auto found = at->find(std::string(key));
+        if (found == at->end()) return nullptr;
+        at = &*found;
+    }
+    return at->is_object() ? at : nullptr;
+}
+
+bool WorldMap::IsEventEnabled(std::string_view node, std::string_view nodeEvent) const {
+    const Json* entry = FindEvent(node, nodeEvent);
+    if (!entry) return true;
+    const auto enabled = entry->find("enabled");
+    return enabled == entry->end() || !enabled->is_boolean() || enabled->get<bool>();
+}
+
+void WorldMap::SetEventEnabled(std::string_view node, std::string_view nodeEvent, bool value) {
+    if (node.empty() || nodeEvent.empty()) return;
+    Guarded("enable an event", [&] {
+        Json* nodes = JsonExtensions::EnsureObject(&data(), "nodes");
+        Json* events = JsonExtensions::EnsureObject(JsonExtensions::EnsureObject(nodes, node), "events");
+        (*JsonExtensions::EnsureObject(events, nodeEvent))["enabled"] = value;
+    });
+}
+
 Json WorldMap::VictoryNotification() { return Json{{"win", true}}; }
 
 Json WorldMap::DefeatNotification(std::int32_t compensationGold, std::int32_t round) {

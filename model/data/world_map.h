@@ -4,7 +4,7 @@
 // "worldMap".
 //
 //   {"nodes": {"<node>": {"enabled": true,
-//                         "events": {"<event>": {"notifications": [{"win": true}, ...]}},
+//                         "events": {"<event>": {"enabled": false, "notifications": [{"win": true}, ...]}},
 //                         "scripts": {"<script>": {"enabled": false}}}},
 //    "heroNode": "<node>", "heroNodePrev": "<node>"}
 #pragma once
@@ -30,6 +30,12 @@ public:
     bool NotifyEvent(std::string_view node, std::string_view nodeEvent, const Json& notification);
     void SetEnabled(std::string_view node, bool value);
     void SetScriptEnabled(std::string_view node, std::string_view script, bool value);
+    // A node event's own entry (none when the record holds none or something else than an object there), and
+    // whether the event is enabled (a missing value counts as enabled); an event is switched off once it is
+    // completed.
+    const Json* FindEvent(std::string_view node, std::string_view nodeEvent) const;
+    bool IsEventEnabled(std::string_view node, std::string_view nodeEvent) const;
+    void SetEventEnabled(std::string_view node, std::string_view nodeEvent, bool value);
 
     // The battle results the controller hands over.
     static Json VictoryNotification();

@@ -3,13 +3,10 @@
 // badges shown; headless, the picture is the committed one, and in a window the same armies stand.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,24 +22,8 @@ using apptest::ReadAll;
 using apptest::RunProgram;
 using Json = nlohmann::ordered_json;
 
-class BattleProgramTest : public ::testing::Test {
+class BattleProgramTest : public apptest::ScratchTest {
 protected:
-    // A test named "...InAWindow" runs twice in the suite: as itself, skipped without a display, and under the
-    // virtual display by the window test of its name, perhaps at the same time. It skips before touching its
-    // folder, and in a window it works in a folder of the display's own, so neither run clears the other's.
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string folder = std::string(info->test_suite_name()) + "." + info->name();
-        if (std::string_view(info->name()).ends_with("InAWindow")) {
-            const char* display = std::getenv("DISPLAY");
-            if (!display) GTEST_SKIP() << "no display";
-            folder += ".display";
-            for (const char c : std::string_view(display)) folder += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        scratch_ = fs::path(KESTRAVA_TEST_SCRATCH) / folder;
-        fs::remove_all(scratch_);
-        fs::create_directories(scratch_);
-    }
     // A data folder whose first slot holds a hero with peasants, archers and footmen in army slots 0, 2 and 4,
     // who has met the forest's enemies before.
     std::string HeroWithArmy() {
@@ -75,8 +56,6 @@ protected:
         EXPECT_EQ(log.find("camera is missing"), std::string::npos) << log;
         EXPECT_NE(log.find("ends with status 0"), std::string::npos) << log;
     }
-
-    fs::path scratch_;
 };
 
 TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardHeadless) {

@@ -19,7 +19,8 @@ using Json = nlohmann::ordered_json;
 class ForestBattleProgramTest : public apptest::ScratchTest {
 protected:
     // A data folder whose first slot holds a hero of the top level with four large stacks of archers, who
-    // has met the forest's enemies before; the record as written.
+    // has met the forest's enemies before and has won the lessons, so that the map offers the forest battle
+    // next (and no peasants are left to join); the record as written.
     Json HeroWithArchers(const fs::path& data) {
         return apptest::MakeSave(scratch_, data, [](Json& record) {
             Json army = Json::array();
@@ -29,6 +30,9 @@ protected:
             record["player"]["level"] = 11;
             record["progress"]["difficulty"] = 1;
             record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
+            for (const char* lesson : {"tutorial1", "tutorial2", "tutorial3", "tutorial4"})
+                record["worldMap"]["nodes"][lesson]["events"]["Battle"]["notifications"] = Json::array({{{"win", true}}});
+            record["worldMap"]["nodes"]["1_1"]["events"]["JoinPeasant"]["enabled"] = false;
         });
     }
     // Plays `script` from the map screen with the hero of HeroWithArchers and checks what every way of playing

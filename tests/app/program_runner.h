@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -106,13 +109,22 @@ inline ::testing::AssertionResult SamePictureAsCommitted(const std::filesystem::
     return ::testing::AssertionFailure() << picture << " differs from " << committed;
 }
 
-// A test with an empty scratch folder of its own, named after the test, for the runs it makes.
+// A test with an empty scratch folder of its own, named after the test, for the runs it makes. A test named
+// "...InAWindow" runs twice in the suite: as itself, skipped without a display, and under the virtual display
+// by the window test of its name, perhaps at the same time. It skips before touching its folder, and in a
+// window it works in a folder of the display's own, so neither run clears the other's.
 class ScratchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch_ = std::filesystem::path(KESTRAVA_TEST_SCRATCH) /
-                   (std::string(info->test_suite_name()) + "." + info->name());
+        std::string folder = std::string(info->test_suite_name()) + "." + info->name();
+        if (std::string_view(info->name()).ends_with("InAWindow")) {
+            const char* display = std::getenv("DISPLAY");
+            if (!display) GTEST_SKIP() << "no display";
+            folder += ".display";
+            for (const char c : std::string_view(display)) folder += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        scratch_ = std::filesystem::path(KESTRAVA_TEST_SCRATCH) / folder;
         std::filesystem::remove_all(scratch_);
         std::filesystem::create_directories(scratch_);
     }

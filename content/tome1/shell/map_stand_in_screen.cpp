@@ -1,9 +1,11 @@
 #include "content/tome1/shell/map_stand_in_screen.h"
 
 #include "battle/battle_scene.h"
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
+#include "model/achievements/achievement_manager.h"
 #include "model/books/products_manager.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/saves/save.h"
@@ -17,7 +19,9 @@ namespace Kestrava::Tome1 {
 
 namespace {
 
+using Kestrava::GameData::Json;
 using Kestrava::GameData::ProductsManager;
+using Kestrava::GameData::Save;
 using VoTech::Localization;
 
 bool StillLoading() {
@@ -26,18 +30,24 @@ bool StillLoading() {
 
 }  // namespace
 
+void MapStandInMission::Fields(engine::FieldSet& f) { f("scene", scene)("node", node)("event", event)("title", title); }
+
+void MapStandInJoin::Fields(engine::FieldSet& f) {
+    f("creature", creature)("count", count)("node", node)("event", event)("achievement", achievement);
+}
+
 void MapStandInScreen::Fields(engine::FieldSet& f) {
-    f("heroLabel", heroLabel)("armyLabel", armyLabel)("battleButton", battleButton)("menuButton", menuButton)(
-        "firstMission", firstMission)("firstMissionNode", firstMissionNode)("firstMissionEvent", firstMissionEvent);
+    f("heroLabel", heroLabel)("armyLabel", armyLabel)("missionLabel", missionLabel)("battleButton", battleButton)(
+        "menuButton", menuButton)("missions", missions)("joins", joins);
 }
 
 std::string MapStandInScreen::HeroText() {
-    const auto& hero = Kestrava::GameData::Save::Current()->Player();
+    const auto& hero = Save::Current()->Player();
     return Localization::GetMessageFormat("MapStandIn.Hero", hero.level(), hero.gold(), hero.xp());
 }
 
 std::string MapStandInScreen::ArmyText() {
-    const auto& hero = Kestrava::GameData::Save::Current()->Player();
+    const auto& hero = Save::Current()->Player();
     std::string lines;
     for (std::int32_t slot = 0; slot < hero.SlotCount(); ++slot) {
         const auto army = hero.GetEquippedArmy(slot);
@@ -48,8 +58,46 @@ std::string MapStandInScreen::ArmyText() {
     return lines.empty() ? Localization::GetMessage("MapStandIn.NoArmy") : lines;
 }
 
-bool MapStandInScreen::isBattleAvailable() const {
-    return !firstMission.empty() && engine::Resources::Exists("scenes/" + ProductsManager::ResolveSceneName(firstMission));
+bool MapStandInScreen::IsMissionBuilt(const MapStandInMission& mission) {
+    return !mission.scene.empty() && engine::Resources::Exists("scenes/" + ProductsManager::ResolveSceneName(mission.scene));
+}
+
+bool MapStandInScreen::IsMissionWon(const MapStandInMission& mission) {
+    Save* save = Save::Current();
+    const Json* event = save ? save->WorldMap().FindEvent(mission.node, mission.event) : nullptr;
+    if (!event) return false;
+    const auto notifications = event->find("notifications");
+    if (notifications == event->end() || !notifications->is_array()) return false;
+    for (const Json& notification : *notifications)
+        if (notification.is_object() && notification.value("win", false) == true) return true;
+    return false;
+}
+
+const MapStandInMission* MapStandInScreen::NextMission() const {
+    const MapStandInMission* last = nullptr;
+    for (const MapStandInMission& mission : missions) {
+        if (!IsMissionBuilt(mission)) continue;
+        if (!IsMissionWon(mission)) return &mission;
+        last = &mission;
+    }
+    return last;
+}
+
+void MapStandInScreen::JoinFollowers() const {
+    Save* save = Save::Current();
+    if (!save) return;
+    for (const MapStandInJoin& join : joins) {
+        if (!save->WorldMap().IsEventEnabled(join.node, join.event)) continue;
+        const auto* creature = Kestrava::GameData::CreatureMetadata::Find(join.creature);
+        if (!creature) {
+            engine::Log::Error("map: no creature \"" + join.creature + "\" can join the hero");
+            continue;
+        }
+        if (!join.achievement.empty()) AchievementManager::ReportAchievement(join.achievement);
+        save->Player().AddCreatures(creature, join.count);
+        save->WorldMap().SetEventEnabled(join.node, join.event, false);
+        engine::Log::Info("map: " + std::to_string(join.count) + " " + join.creature + " join the hero");
+    }
 }
 
 void MapStandInScreen::Start() { StartRoutine(Open(), "Open"); }
@@ -63,31 +111,41 @@ void MapStandInScreen::Leave(const std::string& level) {
     if (Loader::LoadLevel(level)) leaving_ = true;
 }
 
-void MapStandInScreen::StartFirstBattle() {
-    if (leaving_) return;
-    BattleScene::missionNode = firstMissionNode;
-    BattleScene::missionEvent = firstMissionEvent;
+void MapStandInScreen::StartNextBattle() {
+    const MapStandInMission* mission = NextMission();
+    if (leaving_ || !mission) return;
+    BattleScene::missionNode = mission->node;
+    BattleScene::missionEvent = mission->event;
     BattleScene::checkpoint.clear();
-    if (BattleScene::StartBattle(firstMission)) leaving_ = true;
+    if (BattleScene::StartBattle(mission->scene)) leaving_ = true;
+}
+
+void MapStandInScreen::ShowNextMission() {
+    const MapStandInMission* mission = NextMission();
+    if (VoTech::VoTextMesh* label = missionLabel.get())
+        label->SetText(mission ? Localization::GetMessageFormat("MapStandIn.Next", Localization::GetMessage(mission->title))
+                               : Localization::GetMessage("MapStandIn.NoBattle"));
+    if (VoTech::VoSpriteButton* button = battleButton.get()) {
+        button->IsEnabled = mission != nullptr;
+        button->ChangeState(mission ? VoTech::VoButtonState::Normal : VoTech::VoButtonState::Disabled);
+    }
 }
 
 engine::Routine MapStandInScreen::Open() {
     engine::Ref<Loader> curtain(Loader::FinishLoading());
     Kestrava::GameData::SaveManager::current()->SetStoreEnabled(true);
+    JoinFollowers();
     // What a battle left in the save (the hero's pay, its result for the map) is kept from here on.
-    if (Kestrava::GameData::Save* save = Kestrava::GameData::Save::Current()) save->Store();
+    if (Save* save = Save::Current()) save->Store();
     VoTech::VoSoundManager::current()->PlayMusic(ProductsManager::CurrentProduct().MusicTheme, true);
     if (VoTech::VoTextMesh* label = heroLabel.get()) label->SetText(HeroText());
     if (VoTech::VoTextMesh* label = armyLabel.get()) label->SetText(ArmyText());
+    ShowNextMission();
     const engine::Ref<MapStandInScreen> self(this);
-    if (VoTech::VoSpriteButton* button = battleButton.get()) {
-        const bool available = isBattleAvailable();
-        button->IsEnabled = available;
-        button->ChangeState(available ? VoTech::VoButtonState::Normal : VoTech::VoButtonState::Disabled);
+    if (VoTech::VoSpriteButton* button = battleButton.get())
         button->TapHandler = [self](VoTech::VoButtonBase*) {
-            if (MapStandInScreen* screen = self.get()) screen->StartFirstBattle();
+            if (MapStandInScreen* screen = self.get()) screen->StartNextBattle();
         };
-    }
     if (VoTech::VoSpriteButton* button = menuButton.get())
         button->TapHandler = [self](VoTech::VoButtonBase*) {
             if (MapStandInScreen* screen = self.get()) screen->Leave("mainmenu");

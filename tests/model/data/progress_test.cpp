@@ -138,6 +138,28 @@ TEST_F(WorldMapTest, BattleResultsQueueUpUnderTheirEventInCallOrder) {
     EXPECT_EQ(map.data()["nodes"].size(), 1u);
 }
 
+TEST_F(WorldMapTest, AnEventIsEnabledUntilItIsSwitchedOff) {
+    WorldMap map;
+    EXPECT_TRUE(map.IsEventEnabled("1_1", "JoinPeasant"));
+    EXPECT_EQ(map.FindEvent("1_1", "JoinPeasant"), nullptr);
+    map.SetEventEnabled("1_1", "JoinPeasant", false);
+    map.SetEventEnabled("", "JoinPeasant", false);  // ignored
+    map.SetEventEnabled("1_1", "", false);          // ignored
+    EXPECT_FALSE(map.IsEventEnabled("1_1", "JoinPeasant"));
+    EXPECT_TRUE(map.IsEventEnabled("1_1", "Battle"));
+    EXPECT_EQ(map.ToElementary().dump(), R"({"nodes":{"1_1":{"events":{"JoinPeasant":{"enabled":false}}}}})");
+    ASSERT_NE(map.FindEvent("1_1", "JoinPeasant"), nullptr);
+    EXPECT_EQ(*map.FindEvent("1_1", "JoinPeasant"), Json::parse(R"({"enabled": false})"));
+    map.SetEventEnabled("1_1", "JoinPeasant", true);
+    EXPECT_TRUE(map.IsEventEnabled("1_1", "JoinPeasant"));
+
+    // A record of another shape reads as holding no such event.
+    map.FromElementary(Json::parse(R"({"nodes": {"village": {"events": {"fight": "broken"}}, "town": []}})"));
+    EXPECT_EQ(map.FindEvent("village", "fight"), nullptr);
+    EXPECT_EQ(map.FindEvent("town", "fight"), nullptr);
+    EXPECT_TRUE(map.IsEventEnabled("village", "fight"));
+}
+
 TEST_F(WorldMapTest, EmptyNamesAreLoggedAndNothingIsStoredUnderThem) {
     WorldMap map;
     EXPECT_FALSE(map.NotifyEvent("", "", WorldMap::VictoryNotification()));
