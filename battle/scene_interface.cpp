@@ -187,6 +187,7 @@ BattleTutorialMessage* BattleScene::ShowTutorialMessageLocalized(const engine::T
         return nullptr;
     }
     bubble->SetLocalizedText(data);
+    engine::Log::Info("battle: tutorial bubble " + data.baseId);
     copy->SetActive(true);
     if (follow) copy->SetParent(follow->object());
     return bubble;
