@@ -33,10 +33,9 @@ inline bool Has(const Kestrava::CreatureStack* stack, const std::string& id) {
     return false;
 }
 
-// An animation that lasts `length` frames after it plays and raises `event` on the frames listed (counted
-// from 1, the first frame after Play; 0 is the frame of Play itself). A twin plays and joins the same
-// sequence with it.
-class ScriptedAnimation final : public Kestrava::AnimationBase {
+// The frame clock of the test animations: once played it lasts `length` frames and raises `event` on the
+// frames listed (counted from 1, the first frame after Play; 0 is the frame of Play itself).
+class FramedTestAnimation : public Kestrava::AnimationBase {
 public:
     void Update() override {
         if (playing_) ++frame_;
@@ -48,64 +47,55 @@ public:
             if (f == frame_) return &event;
         return nullptr;
     }
-    void SetAnimationSequence(Kestrava::AnimationSequence* sequence) override { sequence_ = sequence; }
     void Play() override {
         playing_ = true;
         frame_ = 0;
+    }
+    void Stop() override { playing_ = false; }
+
+    int length = 3;
+    std::vector<int> eventFrames;
+    std::string event = "apply";
+
+private:
+    bool playing_ = false;
+    int frame_ = 0;
+};
+
+// An animation a test sets up in code. A twin plays and joins the same sequence with it.
+class ScriptedAnimation final : public FramedTestAnimation {
+public:
+    void SetAnimationSequence(Kestrava::AnimationSequence* sequence) override { sequence_ = sequence; }
+    void Play() override {
+        FramedTestAnimation::Play();
         ++plays;
         if (twin && sequence_) {
             twin->Play();
             sequence_->Monitor(twin);
         }
     }
-    void Stop() override { playing_ = false; }
 
-    int length = 3;
-    std::vector<int> eventFrames;
-    std::string event = "apply";
     ScriptedAnimation* twin = nullptr;
     int plays = 0;
 
 private:
-    bool playing_ = false;
-    int frame_ = 0;
     Kestrava::AnimationSequence* sequence_ = nullptr;
 };
 
 // A test animation that a template can carry: its length and event frames are fields, so a copy of a stored
 // template plays like the original. Every play is noted with the object it played on.
-class TemplateAnimation final : public Kestrava::AnimationBase {
+class TemplateAnimation final : public FramedTestAnimation {
 public:
     void Fields(engine::FieldSet& f) override { f("length", length)("eventFrames", eventFrames)("event", event); }
-    void Update() override {
-        if (playing_) ++frame_;
-    }
-    bool isFinished() override { return !playing_ || frame_ >= length; }
-    const std::string* currentEvent() override {
-        if (!playing_) return nullptr;
-        for (int f : eventFrames)
-            if (f == frame_) return &event;
-        return nullptr;
-    }
     void SetAnimationSequence(Kestrava::AnimationSequence*) override {}
     void Play() override {
-        playing_ = true;
-        frame_ = 0;
+        FramedTestAnimation::Play();
         played().push_back(object());
     }
-    void Stop() override { playing_ = false; }
     static std::vector<const engine::Object*>& played() {
         static std::vector<const engine::Object*> objects;
         return objects;
     }
-
-    int length = 3;
-    std::vector<int> eventFrames;
-    std::string event = "apply";
-
-private:
-    bool playing_ = false;
-    int frame_ = 0;
 };
 
 // A creature action that counts its applications and the frame each came in.
