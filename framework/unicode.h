@@ -1,6 +1,6 @@
-// Unicode helpers on UTF-8 text: decoding code points, classifying white space the way the original
-// platform's char.IsWhiteSpace does, and counting the way the original platform counted: in UTF-16 code
-// units. Every rule that measures text (wrap widths, positions, lengths, substrings, alignment) uses these.
+// Unicode helpers on UTF-8 text: decoding code points, classifying white space (the Unicode space
+// separators, the line and paragraph separators, and the controls U+0009 to U+000D, U+0085), and counting in
+// UTF-16 code units, so that a code point beyond U+FFFF counts two. Every rule that measures text (wrap widths, positions, lengths, substrings, alignment) uses these.
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 namespace VoTech {
 namespace {
 
-constexpr int kLimit = 1000000;  // the largest index or width the parser reads, as the platform's did
+constexpr int kLimit = 1000000;  // the largest index or width the parser reads
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

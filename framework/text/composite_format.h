@@ -1,4 +1,4 @@
-// Composite formatting the way the original platform did it: "{0}", "{1:0.0}", "{0,5}", "{0,-8:F2}", with
+// Composite formatting: "{0}", "{1:0.0}", "{0,5}", "{0,-8:F2}", with
 // "{{" and "}}" for literal braces. Numbers use NumberFormat (invariant culture); "{0}" of a float or double is
 // FloatText / DoubleText; text ignores its format; alignment pads with blanks counted in UTF-16 code units.
 //

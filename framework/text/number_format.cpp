@@ -1,4 +1,5 @@
-// Standard and custom numeric format strings over a decimal digit buffer, rounded the platform's way.
+// Standard and custom numeric format strings over a decimal digit buffer, rounded half away from zero
+// on their decimal form.
 #include "framework/text/number_format.h"
 
 #include <charconv>
@@ -215,41 +216,41 @@ std::string Hex(const Number& n, int precision, bool upper) {
     return digits;
 }
 
-std::optional<std::string> FormatStandard(Number n, Standard spec, int generalDigits) {
+std::optional<std::string> FormatStandard(Number n, Standard format, int generalDigits) {
     std::string out;
-    const char upper = static_cast<char>(spec.letter & ~0x20);
-    const bool lowerCase = spec.letter != upper;
+    const char upper = static_cast<char>(format.letter & ~0x20);
+    const bool lowerCase = format.letter != upper;
     switch (upper) {
         case 'D': {
             if (!n.integer) return std::nullopt;
             if (n.negative) out.push_back('-');
             std::string digits = n.digits.empty() ? "0" : n.digits;
             digits.resize(static_cast<std::size_t>(std::max(n.scale, 1)), '0');
-            if (spec.precision > static_cast<int>(digits.size()))
-                out.append(static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+            if (format.precision > static_cast<int>(digits.size()))
+                out.append(static_cast<std::size_t>(format.precision) - digits.size(), '0');
             out += digits;
             return out;
         }
         case 'X':
             if (!n.integer) return std::nullopt;
-            return Hex(n, spec.precision, !lowerCase);
+            return Hex(n, format.precision, !lowerCase);
         case 'F':
         case 'N': {
-            const int precision = spec.precision < 0 ? 2 : spec.precision;
+            const int precision = format.precision < 0 ? 2 : format.precision;
             RoundNumber(n, n.scale + precision);
             if (n.negative) out.push_back('-');
             AppendFixed(out, n, precision, upper == 'N');
             return out;
         }
         case 'E': {
-            const int precision = spec.precision < 0 ? 6 : spec.precision;
+            const int precision = format.precision < 0 ? 6 : format.precision;
             RoundNumber(n, precision + 1);
             if (n.negative) out.push_back('-');
             AppendScientific(out, n, precision, lowerCase ? 'e' : 'E');
             return out;
         }
         case 'P': {
-            const int precision = spec.precision < 0 ? 2 : spec.precision;
+            const int precision = format.precision < 0 ? 2 : format.precision;
             if (!n.digits.empty()) n.scale += 2;
             RoundNumber(n, n.scale + precision);
             if (n.negative) out.push_back('-');
@@ -258,7 +259,7 @@ std::optional<std::string> FormatStandard(Number n, Standard spec, int generalDi
             return out;
         }
         case 'C': {
-            const int precision = spec.precision < 0 ? 2 : spec.precision;
+            const int precision = format.precision < 0 ? 2 : format.precision;
             RoundNumber(n, n.scale + precision);
             if (n.negative) out.push_back('(');
             out += kCurrency;
@@ -268,8 +269,8 @@ std::optional<std::string> FormatStandard(Number n, Standard spec, int generalDi
         }
         case 'G':
         case 'R': {
-            int maxDigits = spec.precision > 0 && upper == 'G' ? spec.precision : generalDigits;
-            if (spec.precision > 0 && upper == 'G') RoundNumber(n, maxDigits);
+            int maxDigits = format.precision > 0 && upper == 'G' ? format.precision : generalDigits;
+            if (format.precision > 0 && upper == 'G') RoundNumber(n, maxDigits);
             else if (n.integer) maxDigits = std::max(maxDigits, static_cast<int>(n.digits.size()));
             if (n.negative) out.push_back('-');
             AppendGeneral(out, n, std::max(maxDigits, 1), lowerCase ? 'e' : 'E');
@@ -497,7 +498,7 @@ std::optional<std::string> NonFinite(double value) {
 }
 
 // How many significant digits a fractional number keeps for this format: its type's own count, more for
-// the standard forms that ask for more (as the platform did), the shortest exact form for R.
+// the standard forms that ask for more, the shortest exact form for R.
 template <class F>
 std::optional<std::string> FormatFloating(F value, std::string_view format, int digits, int extendedDigits) {
     if (auto special = NonFinite(static_cast<double>(value))) return special;

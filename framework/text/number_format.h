@@ -1,8 +1,8 @@
-// Numbers as text by the original platform's numeric format strings, in the invariant culture ("." before
+// Numbers as text by numeric format strings, in the invariant culture ("." before
 // the fraction, "," between thousands): the standard ones (C, D, E, F, G, N, P, R, X with an optional
 // precision) and the custom ones ("0.0", "#,##0", "0.##%", "0.0;(0.0);zero", "0.00E+00", quoted literals).
 //
-// A double keeps 15 significant digits and a float 7, as the platform kept them; the digits beyond are
+// A double keeps 15 significant digits and a float 7; the digits beyond are
 // rounded half away from zero on that decimal form, so 2.5 with "0" gives "3" and 0.125 with "F2" "0.13".
 #pragma once
 

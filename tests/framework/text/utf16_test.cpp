@@ -1,5 +1,5 @@
-// UTF-16 code-unit counting over UTF-8 text: lengths, positions and substrings as the original platform
-// measured them.
+// UTF-16 code-unit counting over UTF-8 text: lengths, positions and substrings measured in UTF-16 code
+// units, a code point beyond U+FFFF counting two.
 #include <gtest/gtest.h>
 
 #include <string>
