@@ -38,7 +38,7 @@ const DifficultyInfo& CurrentDifficulty() {
     return table[row];
 }
 
-std::span<CreatureStack* const> ArmyOf(const BattlePlayer* player) {
+std::vector<CreatureStack*> ArmyOf(const BattlePlayer* player) {
     if (!player) return {};
     return player->totalArmy();
 }
@@ -64,7 +64,7 @@ BattlePlayer* BattleScene::CheckWinConditions() const {
     const IBattlePlayer* hero = userPlayer();
     const IBattlePlayer* enemy = cpuPlayer();
     bool heroAlive = false, enemyAlive = false;
-    for (const CreatureStack* stack : totalCreatures_) {
+    for (const CreatureStack* stack : totalCreatures_.stacks()) {
         if (!stack || stack->isDead) continue;
         if (hero && stack->startPlayer() == hero) heroAlive = true;
         if (enemy && stack->startPlayer() == enemy) enemyAlive = true;
@@ -88,7 +88,9 @@ std::int32_t BattleScene::CalculateKillCost(const BattlePlayer* player, float fa
 std::int32_t BattleScene::GetRewardGold() const { return BattleRewards::GetRewardGold(rewards_); }
 
 void BattleScene::ConfigureBattleResultDefault() {
-    const BattleRewards::Armies armies{ArmyOf(userPlayer()), ArmyOf(cpuPlayer()), rewards_};
+    const std::vector<CreatureStack*> hero = ArmyOf(userPlayer());
+    const std::vector<CreatureStack*> enemy = ArmyOf(cpuPlayer());
+    const BattleRewards::Armies armies{hero, enemy, rewards_};
     const bool flawless = BattleRewards::ConfigureDefault(BattleResult::current(), armies, CurrentDifficulty());
     if (flawless && Game::IsStoryMode()) AchievementManager::ReportAchievement(BattleResult::FlawlessAchievement);
 }
@@ -150,7 +152,7 @@ void BattleScene::ShowWinPopup() {
     }
     popup->object()->transform().SetPosition({0, 0, PopupZ});
     popup->noHealing = hideHealing;
-    popup->SetBattle(totalCreatures_, userPlayer(), cpuPlayer());
+    popup->SetBattle(totalCreatures_.stacks(), userPlayer(), cpuPlayer());
     popup->OK = [self = engine::Ref<BattleScene>(this)] {
         if (BattleScene* battle = self.get())
             battle->StartRoutine(battle->WaitAndExit(ReturnHooks()), "WaitAndExit");

@@ -37,13 +37,6 @@ std::string NameOf(const CreatureStack* stack) {
     return stack->object() ? stack->object()->name() : std::string("a stack");
 }
 
-bool Erase(std::vector<CreatureStack*>& list, CreatureStack* stack) {
-    auto it = std::find(list.begin(), list.end(), stack);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
 // The boss step: bosses take their share of the change as hit points, the last boss of the army first.
 // Returns what they did not use.
 std::int32_t ScaleBosses(const std::vector<CreatureStack*>& army, float factor, std::int64_t bossPower,
@@ -141,20 +134,16 @@ std::int32_t AdjustArmyForDifficulty(const std::vector<CreatureStack*>& army, co
 
 void BattlePlayer::Fields(engine::FieldSet& f) { f("side", side_)("onRightSide", onRightSide_); }
 
-void BattlePlayer::AddToArmy(CreatureStack* stack) {
-    if (stack && std::find(totalArmy_.begin(), totalArmy_.end(), stack) == totalArmy_.end()) totalArmy_.push_back(stack);
-}
+void BattlePlayer::AddToArmy(CreatureStack* stack) { totalArmy_.Add(stack); }
 
-bool BattlePlayer::RemoveFromArmy(CreatureStack* stack) { return Erase(totalArmy_, stack); }
+bool BattlePlayer::RemoveFromArmy(CreatureStack* stack) { return totalArmy_.Remove(stack); }
 
-void BattlePlayer::AddToAliveArmy(CreatureStack* stack) {
-    if (stack && std::find(aliveArmy_.begin(), aliveArmy_.end(), stack) == aliveArmy_.end()) aliveArmy_.push_back(stack);
-}
+void BattlePlayer::AddToAliveArmy(CreatureStack* stack) { aliveArmy_.Add(stack); }
 
-bool BattlePlayer::RemoveFromAliveArmy(CreatureStack* stack) { return Erase(aliveArmy_, stack); }
+bool BattlePlayer::RemoveFromAliveArmy(CreatureStack* stack) { return aliveArmy_.Remove(stack); }
 
 void BattlePlayer::LoadArmy() {
-    totalArmy_.clear();
+    totalArmy_.Clear();
     for (CreatureStackBuilderBase* builder : object()->GetComponentsInChildren<CreatureStackBuilderBase>()) {
         if (!builder->enabled() || !builder->object()->activeInHierarchy() || builder->destroying()) continue;
         if (!builder->Configure()) continue;
@@ -172,11 +161,11 @@ void BattlePlayer::LoadArmy() {
         stackObject->SetName(kind ? kind->className : creature->object()->name());
         creature->object()->SetParent(stackObject);
         creature->transform().SetPosition(at);
-        totalArmy_.push_back(stack);
+        totalArmy_.Add(stack);
     }
     if (adjustArmyToDifficulty()) AdjustArmyForDifficulty();
     aliveArmy_ = totalArmy_;
-    for (CreatureStack* stack : totalArmy_) {
+    for (CreatureStack* stack : totalArmy_.stacks()) {
         stack->Initialize(this);
         stack->randomSort = engine::Random::Value();
     }
@@ -196,7 +185,7 @@ void BattlePlayer::AdjustArmyForDifficulty() {
         return;
     }
     const std::int32_t leadership = save->Player().GetAttributeValue(GameData::PlayerAttribute::Leadership);
-    Kestrava::AdjustArmyForDifficulty(totalArmy_, table[static_cast<std::size_t>(difficulty)], leadership);
+    Kestrava::AdjustArmyForDifficulty(totalArmy_.stacks(), table[static_cast<std::size_t>(difficulty)], leadership);
 }
 
 void BattlePlayer::AddCreature(CreatureStack* stack) {

@@ -15,6 +15,7 @@
 #include "engine/core/routine.h"
 #include "model/board/battle_seam.h"
 #include "model/board/player_side.h"
+#include "battle/stack_roster.h"
 #include "model/data/tables.h"
 
 namespace Kestrava {
@@ -66,16 +67,22 @@ public:
     // initialized for it.
     void AddCreature(CreatureStack* stack);
 
-    const std::vector<CreatureStack*>& totalArmy() const { return totalArmy_; }
-    const std::vector<CreatureStack*>& aliveArmy() const { return aliveArmy_; }
+    // Snapshots of the armies: a destroyed stack is in neither.
+    std::vector<CreatureStack*> totalArmy() const { return totalArmy_.stacks(); }
+    std::vector<CreatureStack*> aliveArmy() const { return aliveArmy_.stacks(); }
+    // Forgets the stacks that were destroyed.
+    void PruneArmies() {
+        totalArmy_.Prune();
+        aliveArmy_.Prune();
+    }
 
 private:
     void AdjustArmyForDifficulty();
 
     PlayerSide side_ = PlayerSide::Player;
     bool onRightSide_ = false;
-    std::vector<CreatureStack*> totalArmy_;
-    std::vector<CreatureStack*> aliveArmy_;
+    StackRoster totalArmy_;
+    StackRoster aliveArmy_;
 };
 
 // The difficulty scaling of an army, apart from any scene: `heroLeadership` is the hero's current

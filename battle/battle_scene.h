@@ -45,6 +45,7 @@
 #include "battle/rules/distances.h"
 #include "battle/rules/initiative_line.h"
 #include "battle/scene_scripts.h"
+#include "battle/stack_roster.h"
 #include "battle/tutorial/battle_tutorial_message_data.h"
 #include "engine/core/connection.h"
 #include "engine/core/field_set.h"
@@ -304,9 +305,9 @@ public:
     BattleStartUpPhase startUpPhase() const { return phase_; }
     // Every stack of the battle (the players' armies in player order, then those made during it) and the
     // living ones.
-    const std::vector<CreatureStack*>& totalCreatures() const { return totalCreatures_; }
-    const std::vector<CreatureStack*>& aliveCreatures() const { return aliveCreatures_; }
-    std::vector<CreatureStack*> AliveStacks() const override { return aliveCreatures_; }
+    std::vector<CreatureStack*> totalCreatures() const { return totalCreatures_.stacks(); }
+    std::vector<CreatureStack*> aliveCreatures() const { return aliveCreatures_.stacks(); }
+    std::vector<CreatureStack*> AliveStacks() const override { return aliveCreatures_.stacks(); }
     InitiativeLine& initiativeLine() { return initiativeLine_; }
     // Whether the start has put the armies on the board.
     bool armiesPlaced() const { return armiesPlaced_; }
@@ -567,8 +568,8 @@ private:
     engine::Ref<BattlePlayer> userPlayer_;
     engine::Ref<BattlePlayer> cpuPlayer_;
     engine::Ref<BattlePlayer> currentPlayer_;
-    std::vector<CreatureStack*> totalCreatures_;
-    std::vector<CreatureStack*> aliveCreatures_;
+    StackRoster totalCreatures_;
+    StackRoster aliveCreatures_;
     InitiativeLine initiativeLine_;
     std::int32_t currentRound_ = 0;
     std::int32_t actionNumber_ = 0;

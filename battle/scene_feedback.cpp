@@ -160,27 +160,27 @@ void BattleScene::ShowEvasion(CreatureStack* stack, AnimationSequence* /*sequenc
 
 void BattleScene::ShowIndication() {
     indicationVisible_ = true;
-    for (CreatureStack* stack : totalCreatures_) stack->ShowIndication();
+    for (CreatureStack* stack : totalCreatures_.stacks()) stack->ShowIndication();
 }
 
 void BattleScene::HideIndication() {
     indicationVisible_ = false;
-    for (CreatureStack* stack : totalCreatures_) stack->HideIndication();
+    for (CreatureStack* stack : totalCreatures_.stacks()) stack->HideIndication();
 }
 
 void BattleScene::ShowBars() {
     if (!indicationVisible_) return;
     SetOrderIndication();
-    for (CreatureStack* stack : totalCreatures_) stack->ShowBar();
+    for (CreatureStack* stack : totalCreatures_.stacks()) stack->ShowBar();
 }
 
 void BattleScene::HideBars() {
-    for (CreatureStack* stack : totalCreatures_) stack->HideBar();
+    for (CreatureStack* stack : totalCreatures_.stacks()) stack->HideBar();
 }
 
 void BattleScene::SetOrderIndication() {
     const std::vector<IBattleSceneActor*> line = initiativeLine_.actors();
-    for (CreatureStack* stack : totalCreatures_) {
+    for (CreatureStack* stack : totalCreatures_.stacks()) {
         if (stack->isDead) continue;
         const auto at = std::find(line.begin(), line.end(), static_cast<IBattleSceneActor*>(stack));
         stack->SetOrder(at == line.end() ? std::string("-") : std::to_string(at - line.begin() + 1));
@@ -188,7 +188,7 @@ void BattleScene::SetOrderIndication() {
 }
 
 void BattleScene::ClearDamageBars() {
-    for (CreatureStack* stack : totalCreatures_) {
+    for (CreatureStack* stack : totalCreatures_.stacks()) {
         stack->SetDamageIndicator(nullptr);
         if (CreatureStackIndication* badge = stack->indication.get())
             if (CreatureDamageIndicator* hint = badge->damageIndicator.get()) hint->Clear();
@@ -260,7 +260,7 @@ void BattleScene::InitializeCreature(CreatureStack* stack) {
 
 void BattleScene::SetCreatureDead(CreatureStack* stack) {
     if (!stack) return;
-    aliveCreatures_.erase(std::remove(aliveCreatures_.begin(), aliveCreatures_.end(), stack), aliveCreatures_.end());
+    aliveCreatures_.Remove(stack);
     const std::vector<std::shared_ptr<CreatureStackEffect>> effects = stack->effects;
     for (const auto& effect : effects) effect->Clean();
     stack->effects.clear();
@@ -271,8 +271,7 @@ void BattleScene::SetCreatureDead(CreatureStack* stack) {
 void BattleScene::SetCreatureAlive(CreatureStack* stack) {
     if (!stack) return;
     InitializeCreature(stack);
-    if (std::find(aliveCreatures_.begin(), aliveCreatures_.end(), stack) == aliveCreatures_.end())
-        aliveCreatures_.push_back(stack);
+    aliveCreatures_.Add(stack);
     PlaceInLine(stack);
 }
 
@@ -308,8 +307,8 @@ CreatureStack* BattleScene::InstantiateCreature(const engine::Template& creature
     copy->SetParent(stackObject);
     stack->count = std::max(1, count);
     player->AddCreature(stack);
-    totalCreatures_.push_back(stack);
-    aliveCreatures_.push_back(stack);
+    totalCreatures_.Add(stack);
+    aliveCreatures_.Add(stack);
     board->AssignStackToTile(stack, tile);
     InitializeCreature(stack);
     PlaceInLine(stack);

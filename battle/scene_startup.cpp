@@ -102,7 +102,7 @@ void BattleScene::LoadArmies() {
         return;
     }
     if (engine::Object* objects = placeables_.get()) board->AssignPlaceables(objects);
-    totalCreatures_.clear();
+    totalCreatures_.Clear();
     for (const auto& player : players_) {
         BattlePlayer* side = player.get();
         if (!side) continue;
@@ -110,12 +110,17 @@ void BattleScene::LoadArmies() {
         else if (side->playerSide() == PlayerSide::Enemy) cpuPlayer_ = side;
         side->Initialize(rageButton.get());
         side->LoadArmy();
-        totalCreatures_.insert(totalCreatures_.end(), side->totalArmy().begin(), side->totalArmy().end());
+        for (CreatureStack* stack : side->totalArmy()) totalCreatures_.Add(stack);
     }
     aliveCreatures_ = totalCreatures_;
     if (ActionButton* special = specialButton.get()) special->SetUser(userPlayer_.get(), twoPlayer);
+    // The board removes a stack that stands off it or has no place: it leaves every list here.
     board->AssignStacks();
-    for (CreatureStack* stack : totalCreatures_) InitializeCreature(stack);
+    totalCreatures_.Prune();
+    aliveCreatures_.Prune();
+    for (const auto& player : players_)
+        if (BattlePlayer* side = player.get()) side->PruneArmies();
+    for (CreatureStack* stack : totalCreatures_.stacks()) InitializeCreature(stack);
     initiativeLine_.Clear();
     armiesPlaced_ = true;
     std::string sides;
@@ -130,7 +135,8 @@ engine::Routine BattleScene::ShowFirstSightCards() {
     if (!enemy) co_return;
     GameData::Save* save = GameData::Save::Current();
     // Checked handles: the cards take frames.
-    const std::vector<engine::Ref<CreatureStack>> army(enemy->totalArmy().begin(), enemy->totalArmy().end());
+    const std::vector<CreatureStack*> stacks = enemy->totalArmy();
+    const std::vector<engine::Ref<CreatureStack>> army(stacks.begin(), stacks.end());
     for (const engine::Ref<CreatureStack>& stack : army) {
         const Creature* creature = stack ? stack->creature() : nullptr;
         const GameData::CreatureMetadata* kind = creature ? creature->metadata() : nullptr;

@@ -43,9 +43,11 @@ std::int32_t BattleScene::CompareCreatureInitiative(IBattleSceneActor& a, IBattl
 }
 
 void BattleScene::MakeInitiativeLine() {
-    std::vector<const std::vector<CreatureStack*>*> armies;
+    std::vector<std::vector<CreatureStack*>> stacks;
     for (const auto& player : players_)
-        if (BattlePlayer* p = player.get()) armies.push_back(&p->totalArmy());
+        if (BattlePlayer* p = player.get()) stacks.push_back(p->totalArmy());
+    std::vector<const std::vector<CreatureStack*>*> armies;
+    for (const auto& army : stacks) armies.push_back(&army);
     initiativeLine_.Make(armies);
 }
 
@@ -70,7 +72,7 @@ std::vector<CreatureStack*> BattleScene::LivingStacks() const {
     for (const auto& player : players_)
         if (const BattlePlayer* p = player.get())
             for (CreatureStack* stack : p->aliveArmy())
-                if (engine::Ref<CreatureStack>(stack) && !stack->isDead) out.push_back(stack);
+                if (!stack->isDead) out.push_back(stack);
     return out;
 }
 

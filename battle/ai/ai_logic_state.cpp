@@ -283,11 +283,11 @@ void AILogicState::PrepareFor(CreatureStack* stack) {
     defaultAction_ = creature ? static_cast<ActionBase*>(creature->GetDefaultAction()) : nullptr;
     moverAttributes_ = stack ? stack->GetEffectiveAttributes() : GameData::CreatureAttributes{};
     moverActionPoints_ = stack ? stack->GetActionPoints() : 0;
-    enemies_.clear();
+    enemies_.Clear();
     for (const auto& player : scene->players()) {
         BattlePlayer* p = player.get();
         if (!p || !IsPlayerEnemy(p)) continue;
-        for (CreatureStack* s : p->aliveArmy()) enemies_.push_back(s);
+        for (CreatureStack* s : p->aliveArmy()) enemies_.Add(s);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "battle/stack_roster.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "framework/int_vector2.h"
@@ -145,7 +146,8 @@ public:
     bool decideEscape() const { return decideEscape_; }
     const std::vector<PossibleAction>& possibleActions() const { return possibleActions_; }
     const std::vector<PossibleTarget>& possibleTargets() const { return possibleTargets_; }
-    const std::vector<CreatureStack*>& enemies() const { return enemies_; }
+    // The living stacks of the mover's enemies (a snapshot).
+    std::vector<CreatureStack*> enemies() const { return enemies_.stacks(); }
     // Sets up the mover's numbers as Decide does, without deciding (tests of single operations).
     void PrepareFor(CreatureStack* mover);
     void ClearCandidates();
@@ -195,7 +197,7 @@ private:
     engine::Ref<CreatureStack> mover_;
     std::int32_t moverActionPoints_ = 0;
     GameData::CreatureAttributes moverAttributes_;
-    std::vector<CreatureStack*> enemies_;
+    StackRoster enemies_;
     engine::Ref<ActionBase> defaultAction_;
     bool wait_ = false;
     std::vector<PossibleTarget> possibleTargets_;

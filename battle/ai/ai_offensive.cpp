@@ -124,7 +124,7 @@ FieldTile* AILogicState::FlankingTile(FieldTile* mainTarget) {
     FieldTile* own = moverTile();
     CreatureStack* nearest = nullptr;
     std::int32_t best = std::numeric_limits<std::int32_t>::max();
-    for (CreatureStack* enemy : enemies_) {
+    for (CreatureStack* enemy : enemies()) {
         FieldTile* tile = enemy->tile();
         if (!tile || tile == mainTarget) continue;
         CreatureAction* action = DefaultActionOf(enemy);
@@ -208,7 +208,7 @@ FieldTile* AILogicState::DecideOffensive() {
         CreatureStack* fallback = nullptr;
         float best = 1.0f;
         FieldTile* own = moverTile();
-        for (CreatureStack* enemy : enemies_) {
+        for (CreatureStack* enemy : enemies()) {
             FieldTile* tile = enemy->tile();
             if (!tile) continue;
             const float v = CalculateTargetPriority(action, enemy, &cache).value;

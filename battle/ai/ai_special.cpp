@@ -102,7 +102,7 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
         DecideWave(special, mainTarget, use);
     } else if (name == "ThiefKingControl" || name == "PossessedControl") {
         std::vector<CreatureStack*> candidates;
-        for (CreatureStack* enemy : enemies_)
+        for (CreatureStack* enemy : enemies())
             if (enemy->tile() && special->CanTarget(enemy->tile())) candidates.push_back(enemy);
         if (!candidates.empty()) {
             use.target = candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))]->tile();
@@ -115,7 +115,7 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
     } else if (name == "SeaDevilSilence") {
         DecideSilence(special, use);
     } else if (name == "SeaDevilBossSilence") {
-        for (CreatureStack* enemy : enemies_)
+        for (CreatureStack* enemy : enemies())
             if (EnemyHasComingSpecial(enemy)) {
                 use.target = moverTile();
                 use.priority = 500;
@@ -164,7 +164,7 @@ void AILogicState::BestScoreTarget(ActionBase* special, bool skipWalkingForShoot
 void AILogicState::DecideChargeShot(SpecialUse& use) {
     auto* charged = dynamic_cast<ActionRangedCharged*>(defaultAction_.get());
     if (!charged) return;
-    for (CreatureStack* enemy : enemies_) {
+    for (CreatureStack* enemy : enemies()) {
         if (enemy->isDead) continue;
         const DamageData data = CreatureStack::CalculateDamageData(enemy, mover_.get(), charged, charged->chargedDamage, 1);
         if (static_cast<float>(enemy->totalHitPoints()) >= 6 * std::floor(data.average())) {
@@ -344,7 +344,7 @@ void AILogicState::DecideSummon(ActionBase* special, SpecialUse& use) {
     for (FieldTile* point : points->currentTargets()) {
         if (!point) continue;
         std::int64_t sum = 0;
-        for (CreatureStack* enemy : enemies_) {
+        for (CreatureStack* enemy : enemies()) {
             const FieldTile* at = enemy->tile();
             if (!at) continue;
             const std::int64_t d = scene->GetDistance(point->index(), at->index(), false);

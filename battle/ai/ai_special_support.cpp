@@ -124,7 +124,7 @@ void AILogicState::DecideHeal(ActionHeal* heal, SpecialUse& use) {
 
 void AILogicState::UseWhenEnemyInReach(std::int64_t reach, bool shooterAtReach, SpecialUse& use) {
     if (!defaultAction_) return;
-    for (CreatureStack* enemy : enemies_) {
+    for (CreatureStack* enemy : enemies()) {
         FieldTile* tile = enemy->tile();
         if (!tile) continue;
         FieldTile* from = nullptr;

@@ -179,7 +179,7 @@ const GameData::CreatureMetadata* WaitingForPlayerActionState::ProcessUnitInfoTo
     VoTech::VoTouchInfo* followed = touch_.get();
     if (!followed || touchFrame_ != FrameNow()) return nullptr;
     const engine::Vec2 p = followed->Position();
-    const std::vector<CreatureStack*>& alive = battle.aliveCreatures();
+    const std::vector<CreatureStack*> alive = battle.aliveCreatures();
     CreatureStack* pressed = nullptr;
     for (std::size_t i = alive.size(); i-- > 0;)
         if (OnHelpButton(alive[i], p)) {

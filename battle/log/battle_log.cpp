@@ -54,7 +54,7 @@ bool BattleLog::IsLogged(BattleScenePlayerAction decision) {
 
 std::string BattleLog::NameOf(BattleScene& scene, const CreatureStack* stack) {
     if (!stack) return "nobody";
-    const std::vector<CreatureStack*>& all = scene.totalCreatures();
+    const std::vector<CreatureStack*> all = scene.totalCreatures();
     const auto at = std::find(all.begin(), all.end(), stack);
     const Creature* c = stack->creature();
     const GameData::CreatureMetadata* kind = c ? c->metadata() : nullptr;
@@ -99,7 +99,7 @@ std::string BattleLog::Line(BattleScene& scene, const Before& before) {
     if (!before.target.empty()) line += (before.decision == BattleScenePlayerAction::Move ? " to " : " at ") + before.target;
     std::int64_t damage = 0, deaths = 0;
     std::string losses;
-    const std::vector<CreatureStack*>& all = scene.totalCreatures();
+    const std::vector<CreatureStack*> all = scene.totalCreatures();
     for (std::size_t i = 0; i < all.size() && i < before.hitPoints.size(); ++i) {
         CreatureStack* s = all[i];
         const bool alive = engine::Ref<CreatureStack>(s) && !s->isDead;

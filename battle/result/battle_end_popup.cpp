@@ -73,8 +73,8 @@ void BattleEndPopup::Fields(engine::FieldSet& f) {
         "rewardOpacity", rewardOpacity)("victorySound", victorySound)("healParticleReference", healParticleReference);
 }
 
-void BattleEndPopup::SetBattle(std::vector<CreatureStack*> stacks, const IBattlePlayer* hero, const IBattlePlayer* enemy) {
-    stacks_ = std::move(stacks);
+void BattleEndPopup::SetBattle(const std::vector<CreatureStack*>& stacks, const IBattlePlayer* hero, const IBattlePlayer* enemy) {
+    stacks_.Assign(stacks);
     hero_ = hero;
     enemy_ = enemy;
 }
@@ -83,7 +83,7 @@ std::vector<engine::Ref<BattleEndPopupSlot>> BattleEndPopup::ConfigureSlots(cons
                                                                             const engine::Template& particle) {
     std::vector<engine::Ref<BattleEndPopupSlot>> slots;
     if (slotPrototype.empty()) return slots;
-    for (const BattleLoss& loss : CollectLosses(stacks_, side)) {
+    for (const BattleLoss& loss : CollectLosses(stacks_.stacks(), side)) {
         engine::Object* made = engine::Engine::current().Instantiate(slotPrototype, engine::Vec3{0, 0, 0}, object());
         BattleEndPopupSlot* slot = made ? made->GetComponent<BattleEndPopupSlot>() : nullptr;
         if (!slot) {
@@ -135,15 +135,16 @@ void BattleEndPopup::UseLargeBundle() {
 }
 
 void BattleEndPopup::OnPreConfigure() {
-    std::vector<engine::Ref<BattleEndPopupSlot>> heroSlots = ConfigureSlots(hero_, healParticleReference);
-    std::vector<engine::Ref<BattleEndPopupSlot>> enemySlots = ConfigureSlots(enemy_, {});
+    std::vector<engine::Ref<BattleEndPopupSlot>> heroSlots = ConfigureSlots(hero_.get(), healParticleReference);
+    std::vector<engine::Ref<BattleEndPopupSlot>> enemySlots = ConfigureSlots(enemy_.get(), {});
     largeLayout_ = heroSlots.size() > SmallLayoutSlots || enemySlots.size() > SmallLayoutSlots;
     placedHeroSlots_ = PlaceSlots(std::move(heroSlots), largeLayout_ ? leftSlots7 : leftSlots5);
     placedEnemySlots_ = PlaceSlots(std::move(enemySlots), largeLayout_ ? rightSlots7 : rightSlots5);
     userSlots_ = placedHeroSlots_;
     // The battle's stacks and sides are read here only.
-    stacks_.clear();
-    hero_ = enemy_ = nullptr;
+    stacks_.Clear();
+    hero_.reset();
+    enemy_.reset();
     if (largeLayout_) UseLargeBundle();
     ReleaseSound();
     if (!victorySound.empty()) victorySound_ = VoTech::VoSoundManager::current()->RequestSound(victorySound);

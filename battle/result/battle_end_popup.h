@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "battle/result/end_popup_maths.h"
+#include "battle/stack_roster.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
@@ -99,7 +100,7 @@ public:
     void OnDestroy() override;
 
     // What the window shows the losses of: every stack of the battle and the two sides.
-    void SetBattle(std::vector<CreatureStack*> stacks, const IBattlePlayer* hero, const IBattlePlayer* enemy);
+    void SetBattle(const std::vector<CreatureStack*>& stacks, const IBattlePlayer* hero, const IBattlePlayer* enemy);
     // Runs OK, then closes.
     void OnButtonOKTap(VoTech::VoButtonBase* button);
 
@@ -157,9 +158,10 @@ private:
     engine::Routine LevelUp();
     void SetGold(std::int32_t value);
 
-    std::vector<CreatureStack*> stacks_;
-    const IBattlePlayer* hero_ = nullptr;
-    const IBattlePlayer* enemy_ = nullptr;
+    // Checked handles: the window opens frames after the battle handed them over.
+    StackRoster stacks_;
+    engine::Ref<const IBattlePlayer> hero_;
+    engine::Ref<const IBattlePlayer> enemy_;
     std::shared_ptr<VoTech::VoSound> victorySound_;
     std::vector<engine::Ref<BattleEndPopupSlot>> userSlots_;
     std::vector<engine::Ref<BattleEndPopupSlot>> placedHeroSlots_;
