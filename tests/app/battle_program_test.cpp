@@ -83,7 +83,7 @@ TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardInAWindow) {
 
 // The computer player plays both sides of the forest mission, headless, to the end-of-battle window, and the
 // run ends by itself; a second run with the same seed plays the same battle, decision for decision, and its
-// battle log is the committed one (on a mismatch the actual log is written beside it).
+// battle log is the committed one (on a mismatch this run's log is written into the test's scratch folder).
 TEST_F(BattleProgramTest, TheForestMissionAutoplayedPlaysToItsEndTheSameWayEachTime) {
     const std::string data = HeroWithArmy();
     std::vector<std::vector<std::string>> logs;
@@ -102,16 +102,9 @@ TEST_F(BattleProgramTest, TheForestMissionAutoplayedPlaysToItsEndTheSameWayEachT
     }
     ASSERT_FALSE(logs[0].empty());
     EXPECT_EQ(logs[0], logs[1]) << "the same seed plays the same battle";
-    const fs::path expected = fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "forest_autoplay_seed7.log";
-    std::vector<std::string> wanted;
-    std::istringstream in(ReadAll(expected));
-    for (std::string line; std::getline(in, line);) wanted.push_back(line);
-    if (logs[0] != wanted) {
-        const fs::path actual = fs::path(expected).replace_extension(".actual.log");
-        std::ofstream out(actual);
-        for (const std::string& line : logs[0]) out << line << "\n";
-        ADD_FAILURE() << "the battle log differs from " << expected << "; the actual one is in " << actual;
-    }
+    std::string log;
+    for (const std::string& line : logs[0]) log += line + "\n";
+    EXPECT_TRUE(apptest::SameStoryAsCommitted(log, "forest_autoplay_seed7.log", scratch_));
 }
 
 // The mouse plays the mission: it rests over the orcs and clicks on them, and the hero's archers shoot them
