@@ -41,6 +41,7 @@ public:
 
     engine::Engine& engine() { return engine_; }
     const engine::RenderOutput& output() const { return *renderer_; }
+    engine::RenderOutput& output() { return *renderer_; }
 
     // The player preferences that keep the display mode from one run to the next.
     static constexpr std::string_view kDisplayWidthKey = "Display.Width";

@@ -101,6 +101,7 @@ void BM_SdlFrame(benchmark::State& state) {
     }
     Report(state, begin);
 }
-BENCHMARK(BM_SdlFrame)->Unit(benchmark::kMillisecond);
+// Its CPU time is the whole process's: a window renderer may draw on threads of its own.
+BENCHMARK(BM_SdlFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The software renderer: draws a frame's batches into an RGBA image, as the SDL renderer would draw them on
 // screen (pixel centres, top-left fill rule, alpha or additive blending, bilinear taps clamped at texture
-// edges). It is the one drawing path: headless screenshots come from it and the SDL window shows its picture.
+// edges). Headless runs and screenshots draw with it, and it is the reference picture the SDL window's
+// drawing is held to.
 #pragma once
 
 #include "engine/graphics/image.h"

@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
-SdlBackend::SdlBackend(const std::string& title, ScreenSize size) {
+SdlBackend::SdlBackend(const std::string& title, ScreenSize size, SdlRendering rendering) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error_ = SDL_GetError();
         return;
@@ -20,14 +23,33 @@ SdlBackend::SdlBackend(const std::string& title, ScreenSize size) {
         error_ = SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!OpenRenderer(rendering)) return;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0 && mode.refresh_rate > 0)
+        refreshRate_ = mode.refresh_rate;
+    start_ = last_ = frameDue_ = SDL_GetPerformanceCounter();
+    display_ = Screen::InstallDisplay(this);
+}
+
+bool SdlBackend::OpenRenderer(SdlRendering rendering) {
+    if (rendering == SdlRendering::Accelerated) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) Log::Warning(std::string("window: no accelerated renderer (") + SDL_GetError() + "); drawing with SDL's software renderer");
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = SDL_GetError();
-        return;
+        return false;
     }
-    start_ = last_ = SDL_GetPerformanceCounter();
-    display_ = Screen::InstallDisplay(this);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    rendererName_ = info.name ? info.name : "unknown";
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Log::Info("window: renderer " + rendererName_ + (software_ ? " (software)" : " (accelerated)") + ", vertical sync " +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? "on" : "off") + ", textures up to " +
+              std::to_string(info.max_texture_width) + "x" + std::to_string(info.max_texture_height));
+    return true;
 }
 
 SdlBackend::~SdlBackend() {
@@ -51,6 +73,29 @@ void SdlBackend::Present() {
     if (!renderer_) return;
     presentHandlers_.Raise(renderer_);
     SDL_RenderPresent(renderer_);
+    if (pacing_) Pace();
+}
+
+double SdlBackend::FrameSeconds() const {
+    if (vSyncCount_ > 0) return static_cast<double>(std::min(vSyncCount_, 4)) / refreshRate_;
+    const Engine* engine = Engine::instance();
+    const float rate = engine ? engine->time().targetFrameRate : 60.0f;
+    return 1.0 / std::clamp(static_cast<double>(rate), 1.0, 1000.0);
+}
+
+// Sleeps until the frame's time is up. A frame that ran late starts the next one's time afresh, so a slow
+// frame is not followed by a burst of quick ones.
+void SdlBackend::Pace() {
+    const unsigned long long frequency = SDL_GetPerformanceFrequency();
+    const auto period = static_cast<unsigned long long>(FrameSeconds() * static_cast<double>(frequency));
+    frameDue_ += period;
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    if (now >= frameDue_) {
+        frameDue_ = now;
+        return;
+    }
+    const double wait = static_cast<double>(frameDue_ - now) / static_cast<double>(frequency);
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 ScreenSize SdlBackend::screenSize() const {
@@ -61,6 +106,10 @@ ScreenSize SdlBackend::screenSize() const {
 
 float SdlBackend::NextFrameTime() {
     unsigned long long now = SDL_GetPerformanceCounter();
+    if (fixedFrameTime_ > 0) {
+        last_ = now;
+        return fixedFrameTime_;
+    }
     double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
     return static_cast<float>(std::clamp(dt, 0.0, 0.25));
@@ -113,7 +162,8 @@ void SdlBackend::SetResolution(int width, int height, bool fullScreen, int refre
 }
 
 void SdlBackend::SetVSyncCount(int count) {
-    if (renderer_ && SDL_RenderSetVSync(renderer_, count > 0 ? 1 : 0) != 0)
+    vSyncCount_ = std::max(count, 0);
+    if (renderer_ && SDL_RenderSetVSync(renderer_, vSyncCount_ > 0 ? 1 : 0) != 0)
         Log::Warning(std::string("display: vertical sync not changed (") + SDL_GetError() + ")");
 }
 

@@ -1,16 +1,17 @@
-// Shows each frame in the SDL window: the software renderer draws the frame's camera lists into a picture and
-// the window shows that picture pixel for pixel, so the window and a headless screenshot of the same frame
-// are the same pixels, drawn by one path.
+// Draws each frame's draw lists in the SDL window through SDL's renderer: one geometry call per batch (a run
+// of draws that share a texture and a blend mode), the textures held in the renderer (SdlTextureCache). The
+// software renderer draws the same lists for headless runs and screenshots; it is the reference picture, and
+// the window tests hold the window's pixels to it within a small tolerance.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_texture_cache.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/render_frame.h"
 #include "engine/graphics/render_system.h"
-
-struct SDL_Texture;
 
 namespace engine {
 
@@ -25,6 +26,7 @@ public:
     RenderSystem& system() { return system_; }
     const RenderFrame& lastFrame() const { return system_.lastFrame(); }
     const RenderSystem& renderSystem() const override { return system_; }
+    const SdlTextureCache& textures() const { return textures_; }
 
     // Keeps a copy of what the window shows at the next present, read back from the window (window tests
     // compare it with the headless picture).
@@ -33,12 +35,15 @@ public:
 
 private:
     void Draw(SDL_Renderer* renderer);
+    void DrawBatch(SDL_Renderer* renderer, const engine::DrawBatch& batch);
+    void Capture(SDL_Renderer* renderer);
 
     RenderSystem system_;
+    SdlTextureCache textures_;
     Connection presentHandler_;
-    Image picture_;                       // the last frame's pixels, reused from frame to frame
-    SDL_Texture* texture_ = nullptr;      // the picture in the window's renderer
-    int textureWidth_ = 0, textureHeight_ = 0;
+    std::vector<ScreenVertex> cutVertices_;  // a batch cut at its texture's edges, reused from batch to batch
+    std::vector<int> cutIndices_;
+    bool drawFailed_ = false;  // a refused geometry call is logged once
     bool captureRequested_ = false;
     std::optional<Image> captured_;
 };

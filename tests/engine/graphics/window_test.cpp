@@ -1,9 +1,12 @@
-// The SDL window shows what a headless run draws: one small scene through both, compared per pixel.
+// The SDL window shows what a headless run draws: scenes of every kind of draw the software renderer knows,
+// through the window's renderer and through the software renderer, held to the pictures' tolerance.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -13,12 +16,15 @@
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/screen.h"
 #include "engine/graphics/software_rasterizer.h"
 #include "engine/graphics/texture.h"
+#include "tests/engine/graphics/picture_difference.h"
 
 namespace {
 
-engine::Object* Quad(const char* name, engine::Vec3 at, float side, engine::Color32 color, engine::Texture* texture = nullptr) {
+engine::Object* Quad(const char* name, engine::Vec3 at, float side, engine::Color32 color, engine::Texture* texture = nullptr,
+                     const char* shader = "VoTech/Sprite") {
     engine::Object* o = engine::Object::Create(name);
     o->transform().SetLocalPosition(at);
     engine::Mesh* mesh = engine::Mesh::Create(name);
@@ -28,60 +34,119 @@ engine::Object* Quad(const char* name, engine::Vec3 at, float side, engine::Colo
     mesh->SetColors({color, color, color, color});
     mesh->SetTriangles({0, 1, 2, 0, 2, 3});
     o->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
-    engine::Material* m = engine::Material::Create("VoTech/Sprite");
+    engine::Material* m = engine::Material::Create(shader);
     m->SetMainTexture(texture);
     o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
     return o;
 }
 
-// The scene of both runs: a background, a translucent quad over an opaque one, a point-filtered checker
-// and a bilinear gradient stretched over a turned quad.
-void BuildScene() {
+engine::Material* MaterialOf(engine::Object* o) { return o->GetComponent<engine::MeshRenderer>()->sharedMaterials().at(0); }
+
+void Camera(engine::Color background) {
     engine::Object* camera = engine::Object::Create("Camera");
     camera->transform().SetLocalPosition({0, 0, -10});
     auto* c = camera->AddComponent<engine::Camera>();
     c->SetOrthographicSize(32);
-    c->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
-
-    engine::Texture* checker = engine::Texture::Create(4, 4, "checker");
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            checker->SetPixel(x, y, (x + y) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{0, 0, 0, 255});
-    checker->SetFilterMode(engine::FilterMode::Point);
-    checker->Apply();
-    engine::Texture* gradient = engine::Texture::Create(3, 2, "gradient");
-    for (int x = 0; x < 3; ++x) {
-        gradient->SetPixel(x, 0, {static_cast<std::uint8_t>(80 * x), 200, 40, 255});
-        gradient->SetPixel(x, 1, {250, static_cast<std::uint8_t>(60 * x), 200, 180});
-    }
-    gradient->Apply();
-    Quad("far", {-12, 4, 5}, 30, {230, 60, 60, 255});
-    Quad("near", {6, -4, 1}, 30, {60, 90, 230, 140});
-    Quad("checker", {30, 16, 0}, 24, {255, 255, 255, 255}, checker);
-    engine::Object* turned = Quad("gradient", {-30, -18, 0}, 26, {255, 255, 255, 255}, gradient);
-    turned->transform().SetLocalRotation(20);
+    c->SetBackgroundColor(background);
 }
 
-TEST(WindowTest, TheWindowShowsTheHeadlessPictureOfTheSameFrame) {
-    engine::Log::SetConsole(false);
-    constexpr engine::ScreenSize kSize{96, 64};
-    engine::Image headless;
-    {
+// A checker of side × side texels in squares of `square` texels.
+engine::Texture* Checker(int side, engine::FilterMode filter, int square = 1) {
+    engine::Texture* t = engine::Texture::Create(side, side, "checker");
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            t->SetPixel(x, y, (x / square + y / square) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{0, 0, 0, 255});
+    t->SetFilterMode(filter);
+    t->Apply();
+    return t;
+}
+
+engine::Texture* Gradient() {
+    engine::Texture* t = engine::Texture::Create(3, 2, "gradient");
+    for (int x = 0; x < 3; ++x) {
+        t->SetPixel(x, 0, {static_cast<std::uint8_t>(80 * x), 200, 40, 255});
+        t->SetPixel(x, 1, {250, static_cast<std::uint8_t>(60 * x), 200, 180});
+    }
+    t->Apply();
+    return t;
+}
+
+// A background, a translucent quad over an opaque one, a point-filtered checker and a bilinear gradient
+// stretched over a turned quad. Gives the checker.
+engine::Texture* PlainScene() {
+    Camera({0.1f, 0.2f, 0.3f, 1});
+    Quad("far", {-12, 4, 5}, 30, {230, 60, 60, 255});
+    Quad("near", {6, -4, 1}, 30, {60, 90, 230, 140});
+    engine::Texture* checker = Checker(4, engine::FilterMode::Point);
+    Quad("checker", {30, 16, 0}, 24, {255, 255, 255, 255}, checker);
+    engine::Object* turned = Quad("gradient", {-30, -18, 0}, 26, {255, 255, 255, 255}, Gradient());
+    turned->transform().SetLocalRotation(20);
+    return checker;
+}
+
+// What a material can ask beyond a plain sprite: a repeating texture tiled three times and scrolled by its
+// shift, a clamped one stretched past its edges, a tint, additive glow, and colour and alpha from two pictures.
+void MaterialScene() {
+    Camera({0.05f, 0.05f, 0.1f, 1});
+    engine::Object* tiled = Quad("tiled", {-24, 12, 4}, 28, {255, 255, 255, 255}, Checker(8, engine::FilterMode::Bilinear));
+    MaterialOf(tiled)->SetTextureScale(engine::kMainTex, {3, 2});
+    MaterialOf(tiled)->SetFloat("Shift", 0.37f);
+    engine::Texture* clamped = Gradient();
+    clamped->SetWrapMode(engine::WrapMode::Clamp);
+    engine::Object* stretched = Quad("clamped", {20, 14, 3}, 26, {255, 255, 255, 255}, clamped);
+    MaterialOf(stretched)->SetTextureScale(engine::kMainTex, {2, 2});
+    MaterialOf(stretched)->SetTextureOffset(engine::kMainTex, {-0.5f, -0.5f});
+    engine::Object* tinted = Quad("tinted", {-22, -16, 2}, 22, {255, 255, 255, 255}, Gradient());
+    MaterialOf(tinted)->SetColorTint({0.5f, 1.0f, 0.8f, 0.7f});
+    Quad("glow", {0, 0, 1}, 30, {200, 120, 60, 160}, Checker(2, engine::FilterMode::Bilinear), "VoTech/Particles Additive");
+    engine::Texture* alpha = engine::Texture::Create(2, 2, "alpha");
+    alpha->SetPixel(0, 0, {255, 0, 0, 255});
+    alpha->SetPixel(1, 0, {40, 0, 0, 255});
+    alpha->SetPixel(0, 1, {120, 0, 0, 255});
+    alpha->SetPixel(1, 1, {0, 0, 0, 255});
+    alpha->Apply();
+    engine::Object* split = Quad("split", {22, -14, 0}, 24, {255, 255, 255, 255}, Gradient(), "VoTech/Sprite Alpha R");
+    MaterialOf(split)->SetTexture(engine::kAlphaTex, alpha);
+}
+
+// What SDL's software renderer can draw as the software renderer does: its geometry samples the nearest texel
+// (no bilinear filtering), reads textures of a few texels coarsely and may take a texel's edge half a pixel
+// away, so this scene keeps to point-filtered textures of 16 texels and more, in squares of 4 texels: solid
+// and translucent quads, an upright and a turned checker, a tiled one and additive glow.
+void PointScene() {
+    Camera({0.1f, 0.2f, 0.3f, 1});
+    Quad("far", {-12, 4, 5}, 30, {230, 60, 60, 255});
+    Quad("near", {6, -4, 1}, 30, {60, 90, 230, 140});
+    Quad("checker", {30, 16, 0}, 24, {255, 255, 255, 255}, Checker(16, engine::FilterMode::Point, 4));
+    engine::Object* turned = Quad("turned", {-30, -18, 0}, 26, {255, 255, 255, 255}, Checker(16, engine::FilterMode::Point, 4));
+    turned->transform().SetLocalRotation(20);
+    engine::Object* tiled = Quad("tiled", {28, -18, 0}, 24, {255, 255, 255, 255}, Checker(16, engine::FilterMode::Point, 4));
+    MaterialOf(tiled)->SetTextureScale(engine::kMainTex, {2, 1});
+    Quad("glow", {-30, 18, 0}, 20, {200, 120, 60, 160}, Checker(16, engine::FilterMode::Point, 4), "VoTech/Particles Additive");
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::SetConsole(false); }
+    void TearDown() override { engine::Log::SetConsole(true); }
+
+    static engine::Image Headless(engine::ScreenSize size, const std::function<void()>& scene) {
         engine::Engine e;
-        engine::HeadlessRenderer renderer(kSize);
-        BuildScene();
+        engine::HeadlessRenderer renderer(size);
+        scene();
         for (int i = 0; i < 3; ++i) e.Step(1.0f / 60.0f);
-        headless = renderer.Screenshot();
+        return renderer.Screenshot();
     }
-    engine::SdlBackend backend("Kestrava window test", kSize);
-    if (!backend.ok()) {
-        engine::Log::SetConsole(true);
-        GTEST_SKIP() << "no display: " << backend.error();
-    }
-    {
+
+    // The scene's third frame in a window of the given renderer, and the software renderer's picture of that
+    // frame, held to the tolerance.
+    static void ExpectWindowMatches(engine::SdlRendering rendering, engine::ScreenSize size, const std::function<void()>& scene,
+                                    const std::string& name) {
+        engine::SdlBackend backend("Kestrava window test", size, rendering);
+        if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
         engine::Engine e;
         engine::SdlRenderer renderer(backend);
-        BuildScene();
+        scene();
         for (int i = 0; i < 3; ++i) {
             backend.PollEvents();
             e.Step(1.0f / 60.0f);
@@ -89,64 +154,133 @@ TEST(WindowTest, TheWindowShowsTheHeadlessPictureOfTheSameFrame) {
             backend.Present();
         }
         ASSERT_TRUE(renderer.captured().has_value());
-        const engine::Image& window = *renderer.captured();
-        ASSERT_EQ(window.width, headless.width);
-        ASSERT_EQ(window.height, headless.height);
-        int off = 0;
-        for (int y = 0; y < headless.height; ++y)
-            for (int x = 0; x < headless.width; ++x) {
-                engine::Color32 a = window.At(x, y), b = headless.At(x, y);
-                off += a.r != b.r || a.g != b.g || a.b != b.b;
-            }
-        EXPECT_EQ(off, 0) << off << " of " << headless.width * headless.height << " pixels differ";
-        // Something of each quad is there: the far red, and the checker's black and white.
-        engine::Color32 red = window.At(30, 20);
-        EXPECT_GT(red.r, 180);
-        EXPECT_LT(red.b, 100);
-        EXPECT_EQ(window.At(80, 6).r == 0 || window.At(80, 6).r == 255, true);
+        const engine::Image reference = engine::RasterizeFrame(renderer.lastFrame());
+        if (rendering == engine::SdlRendering::Software)
+            graphicstest::ExpectSamePictureWithinAPixel(*renderer.captured(), reference, KESTRAVA_PICTURE_FOLDER, name);
+        else
+            graphicstest::ExpectSamePicture(*renderer.captured(), reference, KESTRAVA_PICTURE_FOLDER, name);
     }
-    engine::Log::SetConsole(true);
+};
+
+TEST_F(WindowTest, TheWindowShowsTheHeadlessPictureOfTheSameFrame) {
+    constexpr engine::ScreenSize kSize{96, 64};
+    const engine::Image headless = Headless(kSize, [] { PlainScene(); });
+    engine::SdlBackend backend("Kestrava window test", kSize);
+    if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
+    engine::Engine e;
+    engine::SdlRenderer renderer(backend);
+    PlainScene();
+    for (int i = 0; i < 3; ++i) {
+        backend.PollEvents();
+        e.Step(1.0f / 60.0f);
+        if (i == 2) renderer.CaptureNextPresent();
+        backend.Present();
+    }
+    ASSERT_TRUE(renderer.captured().has_value());
+    const engine::Image& window = *renderer.captured();
+    graphicstest::ExpectSamePicture(window, headless, KESTRAVA_PICTURE_FOLDER, "plain");
+    // Something of each quad is there: the far red, and the checker's black and white.
+    engine::Color32 red = window.At(30, 20);
+    EXPECT_GT(red.r, 180);
+    EXPECT_LT(red.b, 100);
+    EXPECT_TRUE(window.At(80, 6).r < 8 || window.At(80, 6).r > 247);
+}
+
+// Tiles, scrolls, clamped edges, tints, additive glow and split alpha look the same in the window.
+TEST_F(WindowTest, EveryMaterialFeatureLooksTheSameInTheWindow) {
+    ExpectWindowMatches(engine::SdlRendering::Accelerated, {160, 120}, MaterialScene, "materials");
+}
+
+// Without an accelerated renderer the window draws the same lists through SDL's software renderer, which says
+// so in the log.
+TEST_F(WindowTest, TheSoftwareRendererOfSdlDrawsTheSamePicture) {
+    ExpectWindowMatches(engine::SdlRendering::Software, {160, 120}, PointScene, "software");
+    engine::SdlBackend backend("Kestrava window test", {96, 64}, engine::SdlRendering::Software);
+    if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
+    EXPECT_TRUE(backend.softwareRenderer());
+    EXPECT_EQ(backend.rendererName(), "software");
+}
+
+// A texture goes to the renderer once; it is sent again only when its pixels change, and its copy goes with it.
+TEST_F(WindowTest, ATextureIsUploadedOnceAndAgainOnlyWhenItChanges) {
+    engine::SdlBackend backend("Kestrava window test", {96, 64});
+    if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
+    engine::Engine e;
+    engine::SdlRenderer renderer(backend);
+    engine::Texture* checker = PlainScene();
+    auto frame = [&] {
+        backend.PollEvents();
+        e.Step(1.0f / 60.0f);
+        backend.Present();
+    };
+    frame();
+    const auto first = renderer.textures().uploads();
+    EXPECT_EQ(first, 2u);  // the checker and the gradient; plain colours need none
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(renderer.textures().uploads(), first);
+
+    checker->SetPixel(0, 0, {255, 0, 0, 255});
+    checker->Apply();
+    renderer.CaptureNextPresent();
+    frame();
+    EXPECT_EQ(renderer.textures().uploads(), first + 1);
+    ASSERT_TRUE(renderer.captured().has_value());
+    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()), KESTRAVA_PICTURE_FOLDER,
+                                    "changed-texture");
+
+    engine::DestroyAsset(checker);
+    frame();
+    EXPECT_EQ(renderer.textures().size(), 1u);
 }
 
 // A resized window: the next frame is drawn at the new size, the cameras take its shape, and the window
 // shows that frame's picture.
-TEST(WindowTest, AResizedWindowDrawsAtItsNewSize) {
-    engine::Log::SetConsole(false);
+TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
     engine::SdlBackend backend("Kestrava window test", {96, 64});
-    if (!backend.ok()) {
-        engine::Log::SetConsole(true);
-        GTEST_SKIP() << "no display: " << backend.error();
-    }
-    {
-        engine::Engine e;
-        engine::SdlRenderer renderer(backend);
-        BuildScene();
-        auto frame = [&](bool capture) {
-            backend.PollEvents();
-            e.Step(1.0f / 60.0f);
-            if (capture) renderer.CaptureNextPresent();
-            backend.Present();
-        };
+    if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
+    engine::Engine e;
+    engine::SdlRenderer renderer(backend);
+    PlainScene();
+    auto frame = [&](bool capture) {
+        backend.PollEvents();
+        e.Step(1.0f / 60.0f);
+        if (capture) renderer.CaptureNextPresent();
+        backend.Present();
+    };
+    frame(false);
+    SDL_SetWindowSize(backend.window(), 160, 80);
+    // The window manager of the virtual display may take a moment to apply the new size.
+    for (int i = 0; i < 50 && backend.screenSize() != engine::ScreenSize{160, 80}; ++i) {
+        SDL_Delay(10);
         frame(false);
-        SDL_SetWindowSize(backend.window(), 160, 80);
-        // The window manager of the virtual display may take a moment to apply the new size.
-        for (int i = 0; i < 50 && backend.screenSize() != engine::ScreenSize{160, 80}; ++i) {
-            SDL_Delay(10);
-            frame(false);
-        }
-        if (backend.screenSize() != engine::ScreenSize{160, 80}) {
-            engine::Log::SetConsole(true);
-            GTEST_SKIP() << "this display does not resize windows";
-        }
-        frame(true);
-        EXPECT_EQ(renderer.lastFrame().screen, (engine::ScreenSize{160, 80}));
-        ASSERT_TRUE(renderer.captured().has_value());
-        EXPECT_EQ(renderer.captured()->width, 160);
-        EXPECT_EQ(renderer.captured()->height, 80);
-        EXPECT_FLOAT_EQ(engine::Camera::allCameras().at(0)->aspect(), 2.0f);
-        EXPECT_TRUE(renderer.captured()->rgba == engine::RasterizeFrame(renderer.lastFrame()).rgba);
     }
-    engine::Log::SetConsole(true);
+    if (backend.screenSize() != engine::ScreenSize{160, 80}) GTEST_SKIP() << "this display does not resize windows";
+    frame(true);
+    EXPECT_EQ(renderer.lastFrame().screen, (engine::ScreenSize{160, 80}));
+    ASSERT_TRUE(renderer.captured().has_value());
+    EXPECT_EQ(renderer.captured()->width, 160);
+    EXPECT_EQ(renderer.captured()->height, 80);
+    EXPECT_FLOAT_EQ(engine::Camera::allCameras().at(0)->aspect(), 2.0f);
+    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()), KESTRAVA_PICTURE_FOLDER,
+                                    "resized");
+}
+
+// A frame done early sleeps out its time: ten frames of an empty scene take at least ten frames' time.
+TEST_F(WindowTest, AFrameDoneEarlySleepsOutItsTime) {
+    engine::SdlBackend backend("Kestrava window test", {96, 64});
+    if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
+    engine::Engine e;
+    engine::SdlRenderer renderer(backend);
+    engine::Screen::SetVSyncCount(0);
+    e.time().targetFrameRate = 50;
+    backend.Present();
+    const double begin = backend.Now();
+    for (int i = 0; i < 10; ++i) {
+        backend.PollEvents();
+        e.Step(1.0f / 50.0f);
+        backend.Present();
+    }
+    EXPECT_GE(backend.Now() - begin, 10 * 0.02 - 0.005);
 }
 
 }  // namespace
