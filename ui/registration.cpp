@@ -18,6 +18,7 @@
 #include "ui/tooltip.h"
 #include "ui/unit_info_full_popup.h"
 #include "ui/unit_info_popup.h"
+#include "ui/movers.h"
 #include "ui/ui.h"
 #include "ui/visual_components.h"
 #include "ui/water_meshes.h"
@@ -44,6 +45,13 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<ColorPulse>("ColorPulse");
     engine::ComponentRegistry::Register<DestroyParticles>("DestroyParticles");
     engine::ComponentRegistry::Register<Disabler>("Disabler");
+    engine::ComponentRegistry::Register<MoveForward>("MoveForward");
+    engine::ComponentRegistry::Register<MoveBounce>("MoveBounce");
+    engine::ComponentRegistry::Register<MoveGravity>("MoveGravity");
+    engine::ComponentRegistry::Register<MoveElliptic>("MoveElliptic");
+    engine::ComponentRegistry::Register<MoveSpiral>("MoveSpiral");
+    engine::ComponentRegistry::Register<MoveWave>("MoveWave");
+    engine::ComponentRegistry::Register<MoveHypotrochoid>("MoveHypotrochoid");
     engine::ComponentRegistry::Register<OceanRenderer>("OceanRenderer");
     engine::ComponentRegistry::Register<OceanMesh>("OceanMesh");
     engine::ComponentRegistry::Register<WaterMesh>("WaterMesh");
