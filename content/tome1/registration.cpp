@@ -1,5 +1,6 @@
 // The names scene and template files use for the first campaign's components.
 #include "battle/battle.h"
+#include "campaign/campaign.h"
 #include "battle/battle_scene_builder.h"
 #include "content/tome1/battle/battle_player.h"
 #include "content/tome1/battle/battle_tutorials.h"
@@ -23,7 +24,7 @@ namespace Kestrava::Tome1 {
 
 void RegisterTome1Components() {
     RegisterShellComponents();
-    RegisterBattleComponents();
+    RegisterCampaignComponents();
     RegisterItemEffectComponents();
     engine::ComponentRegistry::Register<BattlePlayer>("Kestrava.Tome1.BattlePlayer");
     engine::ComponentRegistry::Register<RageCounterAnimation>("Kestrava.Tome1.RageCounterAnimation");

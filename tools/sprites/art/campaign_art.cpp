@@ -45,6 +45,8 @@ Look LookOf(const std::string& kind) {
     if (kind == "wulf_leader") return {true, 118, Rgb(0x4a4a52), Rgb(0x9a9aa2), Rgb(0xc0392b), Hat::None, Weapon::Club};
     if (kind == "bandit") return {false, 98, Rgb(0x6e2c00), Rgb(0xe0b890), Rgb(0x1b1b1b), Hat::Bandana, Weapon::Club};
     if (kind == "archer_bandit") return {false, 96, Rgb(0x784212), Rgb(0xe0b890), Rgb(0x1b1b1b), Hat::Cap, Weapon::Bow};
+    // The campaign's hero as the world map shows her: a knight in a red cloak.
+    if (kind == "hero") return {false, 104, Rgb(0x8e1b1b), Rgb(0xf0c8a0), Rgb(0xd4a017), Hat::Helmet, Weapon::Sword};
     // The arena's extra hero, presented in the main menu; not one of the kinds of the creature sheet.
     if (kind == "elementalist") return {false, 104, Rgb(0x2b3a8c), Rgb(0xf0c8a0), Rgb(0xe67e22), Hat::Hood, Weapon::Staff};
     if (kind == "peon") return {false, 90, Rgb(0x7d6608), Rgb(0x9fc46a), Rgb(0x4d3b04), Hat::None, Weapon::Club};

@@ -1,7 +1,7 @@
 // The generator: every sheet of placeholder art (demo creatures and interface, battle board and effects,
 // windows, the end-of-battle window, the settings and credits windows, the battle screen, the abilities' and
-// spells' pictures, the first campaign's creatures and items, the loading curtain's figures), packed and
-// written with their bundles.
+// spells' pictures, the first campaign's creatures, items and world map, the loading curtain's figures),
+// packed and written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "tools/sprites/art/effects_art.h"
 #include "tools/sprites/art/hud_art.h"
 #include "tools/sprites/art/interface_art.h"
+#include "tools/sprites/art/world_map_art.h"
 #include "tools/sprites/atlas/atlas_packer.h"
 
 namespace kestrava::tools {
@@ -142,6 +143,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
         }
     }
     if (!AddAtlas(loader, files, error)) return false;
+
+    Sheet worldMap;
+    worldMap.name = "Tome1WorldMap";
+    worldMap.source = "placeholder art: the first campaign's world map";
+    worldMap.animations = WorldMapAnimations();
+    if (!AddAtlas(worldMap, files, error)) return false;
 
     // The arena's extra hero, as the main menu presents it: a robed caster of fire and frost, idling.
     Sheet arena;

@@ -1,0 +1,39 @@
+// The names scene and template files use for the campaign's components.
+#include "battle/battle.h"
+#include "campaign/campaign.h"
+#include "campaign/map/map_bars.h"
+#include "campaign/map/map_walk_driver.h"
+#include "campaign/map/node.h"
+#include "campaign/map/node_event.h"
+#include "campaign/map/node_scripts.h"
+#include "campaign/map/road.h"
+#include "campaign/map/world_map_hero.h"
+#include "campaign/map/world_map_opacity_controller.h"
+#include "campaign/map/world_map_unit_rare.h"
+#include "campaign/map/world_map_view.h"
+#include "engine/core/component_registry.h"
+
+namespace Kestrava {
+
+void RegisterCampaignComponents() {
+    RegisterBattleComponents();
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<Node>("Node");
+    ComponentRegistry::Register<NodeEvent>("NodeEvent");
+    ComponentRegistry::Register<VisualScript>("VisualScript");
+    ComponentRegistry::Register<FlagVisualScript>("FlagVisualScript");
+    ComponentRegistry::Register<ParticleScript>("ParticleScript");
+    ComponentRegistry::Register<TutorialVisualScript>("TutorialVisualScript");
+    ComponentRegistry::Register<Road>("Road");
+    ComponentRegistry::Register<WorldMapOpacityController>("WorldMapOpacityController");
+    ComponentRegistry::Register<WorldMapHero>("WorldMapHero");
+    ComponentRegistry::Register<WorldMapView>("WorldMapView");
+    ComponentRegistry::Register<WorldMapCameraConfiguration>("WorldMapCameraConfiguration");
+    ComponentRegistry::Register<WorldMapGoldBar>("WorldMapGoldBar");
+    ComponentRegistry::Register<WorldMapXPBar>("WorldMapXPBar");
+    ComponentRegistry::Register<WorldMapUnitRare>("WorldMapUnitRare");
+    ComponentRegistry::Register<WorldMapOverlay>("WorldMapOverlay");
+    ComponentRegistry::Register<MapWalkDriver>("MapWalkDriver");
+}
+
+}  // namespace Kestrava
