@@ -12,8 +12,11 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "docs" / "screenshots"
 NEW_GAME = ROOT / "tests" / "input" / "new-game.txt"
+MAP_WALK = ROOT / "tests" / "input" / "world-map-walk.txt"
+MAP_WALK_SMALL = ROOT / "tests" / "input" / "world-map-walk-small.txt"
 
-# name, what the run starts at and plays, frames, what the picture shows.
+# name, what the run starts at and plays, frames, what the picture shows (at 1366 x 768 unless the arguments
+# give a size).
 SHOTS = [
     ("splash", [], 100, "the studio's splash picture"),
     ("autosave", [], 420, "the autosave notice"),
@@ -22,6 +25,10 @@ SHOTS = [
     ("comics-start", ["--input", str(NEW_GAME)], 780, "the opening comics"),
     ("world-map-stand-in", ["--input", str(NEW_GAME)], 1960, "the world map's stand-in"),
     ("comics-end", ["--scene", "b1_comics_end"], 240, "the closing comics"),
+    ("world-map", ["--scene", "b1_worldmap_walk", "--input", str(MAP_WALK)], 120,
+     "the first campaign's map, the hero walking to the lessons' third camp"),
+    ("world-map-683x384", ["--scene", "b1_worldmap_walk", "--size", "683x384", "--input", str(MAP_WALK_SMALL)], 120,
+     "the same at 683 x 384"),
 ]
 
 
@@ -32,7 +39,8 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for name, args, frames, what in SHOTS:
         with tempfile.TemporaryDirectory() as data:
-            command = [str(program), "--headless", "--seed", "1", "--size", "1366x768", "--data-dir", data,
+            size = [] if "--size" in args else ["--size", "1366x768"]
+            command = [str(program), "--headless", "--seed", "1"] + size + ["--data-dir", data,
                        "--assets", str(ROOT / "assets"), "--frames", str(frames),
                        "--screenshot", str(OUT / f"{name}.png")] + args
             run = subprocess.run(command, capture_output=True, text=True)
