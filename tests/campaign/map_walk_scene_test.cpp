@@ -178,5 +178,33 @@ TEST_F(MapWalkSceneTest, ADragMovesTheCameraOnWholeUnitsAndFrom32PixelsOnIsNoTap
     EXPECT_LE(after.x, l.max.x);
 }
 
+TEST_F(MapWalkSceneTest, AGlideGivesWayToAFingerUnlessForcedAndAShakeEndsWhereItBegan) {
+    const engine::Vec2 start = view->cameraPosition();
+    const engine::Vec2 far{2000, -700};
+    input->PointerDown(1, {683, 300});
+    Frames(1);
+    EXPECT_TRUE(view->dragging());
+    view->MoveTo(far, false, true);
+    EXPECT_FALSE(view->gliding()) << "dropped while the finger holds the map";
+    view->MoveTo(far, true, false);
+    EXPECT_TRUE(view->gliding());
+    EXPECT_FALSE(view->dragging()) << "a forced glide lets the finger go";
+    input->PointerUp(1, {683, 300});
+    Frames(60);  // a second at 120 units a second, linear
+    const engine::Vec2 moved = view->cameraPosition();
+    EXPECT_NEAR((moved - start).Length(), 120, 2.5f);
+    EXPECT_EQ(moved.x, std::nearbyint(moved.x));
+    view->Focus(N("forest")->position());
+    EXPECT_FALSE(view->gliding());
+    const engine::Vec2 focused = view->cameraPosition();
+    EXPECT_EQ(focused, view->limits().Apply(N("forest")->position()));
+    view->Shake(20, 40);
+    Frames(10);
+    EXPECT_NE(view->cameraPosition().x, focused.x);
+    EXPECT_EQ(view->cameraPosition().y, focused.y) << "a shake swings sideways only";
+    Frames(40);
+    EXPECT_EQ(view->cameraPosition(), focused);
+}
+
 }  // namespace
 }  // namespace campaigntest

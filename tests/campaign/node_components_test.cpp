@@ -12,6 +12,7 @@
 #include "campaign/map/node_scripts.h"
 #include "campaign/map/road.h"
 #include "campaign/map/world_map_opacity_controller.h"
+#include "campaign/map/world_map_unit_rare.h"
 #include "engine/core/object.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
@@ -163,6 +164,36 @@ TEST_F(NodeComponentsTest, TheMapsOpacityChangesAtOnceWhileLoadingAndFadesAfter)
     Frames(40);
     EXPECT_FLOAT_EQ(oc->effectiveOpacity(), 1);
     EXPECT_FALSE(oc->animating());
+}
+
+TEST_F(NodeComponentsTest, AFigurePlaysItsRareAnimationOnlyWhileShownAndOnlyWhenItHasOne) {
+    Kestrava::RareTiming::current() = {0.5f, 0.5f, 1};
+    Load(R"({"name": "Wolf", "components": [{"type": "WorldMapOpacityController"},
+          {"type": "VoSprite", "spriteBundle": "SpriteBundles/Tome1WorldMap", "startSprite": "figure_wolf", "opacityController": {"ref": "Wolf"}},
+          {"type": "WorldMapUnitRare"}]},
+        {"name": "Bird", "components": [{"type": "WorldMapOpacityController"},
+          {"type": "VoSprite", "spriteBundle": "SpriteBundles/Tome1WorldMap", "startSprite": "bird", "opacityController": {"ref": "Bird"}},
+          {"type": "WorldMapUnitRare"}]})");
+    auto* wolf = eng().FindObject("Wolf")->GetComponent<Kestrava::WorldMapUnitRare>();
+    auto* bird = eng().FindObject("Bird")->GetComponent<Kestrava::WorldMapUnitRare>();
+    ASSERT_TRUE(wolf && bird);
+    EXPECT_EQ(wolf->rareAnimation(), "figure_wolf_rare");
+    EXPECT_TRUE(bird->refused());
+    EXPECT_FALSE(bird->enabled());
+    eng().FindObject("Bird")->GetComponent<WorldMapOpacityController>()->SetOpacity(1);
+    EXPECT_FALSE(bird->enabled()) << "no rare animation: off for good";
+    // Hidden, the wolf does not count down.
+    WorldMapOpacityController::SetAnimateOpacity(false);
+    auto* shown = eng().FindObject("Wolf")->GetComponent<WorldMapOpacityController>();
+    shown->SetOpacity(0);
+    EXPECT_FALSE(wolf->enabled());
+    Frames(60);
+    EXPECT_FALSE(wolf->playing());
+    shown->SetOpacity(1);
+    EXPECT_TRUE(wolf->enabled());
+    EXPECT_GE(FramesUntil([&] { return wolf->playing(); }, 60), 0);
+    EXPECT_GE(FramesUntil([&] { return !wolf->playing(); }, 120), 0) << "back to its start animation";
+    EXPECT_FLOAT_EQ(wolf->waitTime(), 0.5f);
 }
 
 }  // namespace
