@@ -94,7 +94,10 @@ void BM_SdlFrame(benchmark::State& state) {
     e.Step(1.0f / 60.0f);
     backend.Present();
     auto begin = std::chrono::steady_clock::now();
+    // One quad moves every frame, so every frame is drawn (the window does not draw a frame that did not change).
+    engine::Object* moving = engine::Renderer::allRenderers().back()->object();
     for (auto _ : state) {
+        moving->transform().SetLocalPosition(moving->transform().localPosition() + engine::Vec3{0.25f, 0, 0});
         backend.PollEvents();
         e.Step(1.0f / 60.0f);
         backend.Present();

@@ -5,7 +5,9 @@
 // drawing is counted too. Frames are of a fixed length and not paced: only CPU time is compared.
 //
 // Counters: cpu_ms (process CPU per frame), x_empty (that over the empty loop's), rss_mb (resident memory now)
-// and rss_above_empty_mb (over the empty window's after its frames).
+// and rss_above_empty_mb (over the empty window's after its frames); for a scene also the textures uploaded
+// and the frames drawn while it was measured (a frame that changed nothing is not drawn again), and its last
+// frame's batches and triangles.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -21,6 +23,7 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -92,8 +95,9 @@ void BM_WindowEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowEmptyFrame)->MeasureProcessCPUTime()->Iterations(kEmptyFrames)->Unit(benchmark::kMillisecond);
 
-// A scene of the build list in the window, its frames measured after the warm-up.
-void SceneFrames(benchmark::State& state, const char* scene) {
+// A scene of the build list in the window, its frames measured after the warm-up; with `redraw` every frame
+// is drawn, changed or not.
+void SceneFrames(benchmark::State& state, const char* scene, bool redraw) {
     Window& w = TheWindow();
     if (!w.backend || !w.backend->ok()) {
         state.SkipWithError("no display for the SDL window");
@@ -117,9 +121,22 @@ void SceneFrames(benchmark::State& state, const char* scene) {
             return;
         }
         for (int i = 0; i < kWarmUp; ++i) session.Frame();
+        auto* window = dynamic_cast<engine::SdlRenderer*>(&session.output());
+        const auto uploads = window ? window->textures().uploads() : 0;
+        const auto drawn = window ? window->framesDrawn() : 0;
         const double begin = ProcessCpuSeconds();
-        for (auto _ : state) session.Frame();
+        for (auto _ : state) {
+            if (redraw && window) window->RedrawNextFrame();
+            session.Frame();
+        }
         const double cpuMs = (ProcessCpuSeconds() - begin) * 1000.0 / static_cast<double>(state.iterations());
+        if (window) {
+            state.counters["uploads"] = static_cast<double>(window->textures().uploads() - uploads);
+            state.counters["drawn"] = static_cast<double>(window->framesDrawn() - drawn);
+            state.counters["batches"] = 0;
+            for (const auto& pass : window->lastFrame().passes) state.counters["batches"] += static_cast<double>(pass.batches.size());
+            state.counters["triangles"] = static_cast<double>(window->lastFrame().triangleCount());
+        }
         state.counters["cpu_ms"] = cpuMs;
         state.counters["x_empty"] = cpuMs / w.emptyCpuMs;
         state.counters["rss_mb"] = ResidentMegabytes();
@@ -129,11 +146,18 @@ void SceneFrames(benchmark::State& state, const char* scene) {
     engine::Log::SetConsole(true);
 }
 
-void BM_WindowMenuFrame(benchmark::State& state) { SceneFrames(state, "b1_mainmenu"); }
+void BM_WindowMenuFrame(benchmark::State& state) { SceneFrames(state, "b1_mainmenu", false); }
 BENCHMARK(BM_WindowMenuFrame)->MeasureProcessCPUTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
-void BM_WindowBattleFrame(benchmark::State& state) { SceneFrames(state, "b1_mission_proving"); }
+void BM_WindowBattleFrame(benchmark::State& state) { SceneFrames(state, "b1_mission_proving", false); }
 BENCHMARK(BM_WindowBattleFrame)->MeasureProcessCPUTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// The same with every frame drawn: the cost of a frame that changes.
+void BM_WindowMenuFrameRedrawn(benchmark::State& state) { SceneFrames(state, "b1_mainmenu", true); }
+BENCHMARK(BM_WindowMenuFrameRedrawn)->MeasureProcessCPUTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_WindowBattleFrameRedrawn(benchmark::State& state) { SceneFrames(state, "b1_mission_proving", true); }
+BENCHMARK(BM_WindowBattleFrameRedrawn)->MeasureProcessCPUTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 // From the first start-up screen to the main menu's first frame in a window of its own (its opening counted).
 // The screens' authored waits are not: every frame lasts ten seconds of game time, so each wait passes in the

@@ -72,7 +72,8 @@ bool SdlBackend::PollEvents() {
 void SdlBackend::Present() {
     if (!renderer_) return;
     presentHandlers_.Raise(renderer_);
-    SDL_RenderPresent(renderer_);
+    if (!keepLastFrame_) SDL_RenderPresent(renderer_);
+    keepLastFrame_ = false;
     if (pacing_) Pace();
 }
 

@@ -68,6 +68,9 @@ public:
     void SetFixedFrameTime(float seconds) { fixedFrameTime_ = seconds; }
     // Whether a frame done early sleeps out its time (on by default; benchmarks measure without).
     void SetFramePacing(bool on) { pacing_ = on; }
+    // Called by a present handler that drew nothing new: the window keeps showing the last frame, and this
+    // frame is not presented.
+    void KeepLastFrame() { keepLastFrame_ = true; }
 
 private:
     bool OpenRenderer(SdlRendering rendering);
@@ -83,6 +86,7 @@ private:
     int refreshRate_ = 60;
     float fixedFrameTime_ = 0;
     bool pacing_ = true;
+    bool keepLastFrame_ = false;
     unsigned long long frameDue_ = 0;  // the performance counter at which the next frame may start
     unsigned long long start_ = 0;
     unsigned long long last_ = 0;

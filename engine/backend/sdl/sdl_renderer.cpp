@@ -21,19 +21,85 @@ static_assert(sizeof(Color32) == sizeof(SDL_Color) && offsetof(Color32, r) == of
 static_assert(offsetof(ScreenVertex, y) == offsetof(ScreenVertex, x) + sizeof(float) &&
               offsetof(ScreenVertex, v) == offsetof(ScreenVertex, u) + sizeof(float));
 
+static_assert(sizeof(ScreenVertex) == 4 * sizeof(float) + sizeof(Color32), "a vertex has no padding bytes to compare");
+
 std::uint8_t Channel(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+
+template <class T>
+void Append(std::vector<std::uint8_t>& key, const T& value) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    key.insert(key.end(), bytes, bytes + sizeof(T));
+}
+
+template <class T>
+void AppendAll(std::vector<std::uint8_t>& key, const std::vector<T>& values) {
+    Append(key, values.size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+    key.insert(key.end(), bytes, bytes + values.size() * sizeof(T));
+}
+
+// The window events after which the window's picture may be gone or the wrong size.
+bool SpoilsThePicture(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlBackend& backend)
-    : system_([&backend] { return backend.screenSize(); }), textures_(backend.renderer()) {
+    : backend_(backend), system_([&backend] { return backend.screenSize(); }), textures_(backend.renderer()) {
     Screen::SetDeviceVersion("SDL " + backend.rendererName() + " renderer");
     presentHandler_ = backend.AddPresentHandler([this](SDL_Renderer* r) { Draw(r); });
+    eventHandler_ = backend.AddEventHandler([this](const SDL_Event& event) {
+        if (!SpoilsThePicture(event)) return;
+        redraw_ = true;
+        // A device reset loses the renderer's textures.
+        if (event.type == SDL_RENDER_DEVICE_RESET) textures_.Clear();
+    });
 }
 
 SdlRenderer::~SdlRenderer() = default;
 
+bool SdlRenderer::Changed(const RenderFrame& frame) {
+    key_.clear();
+    Append(key_, frame.screen);
+    for (const CameraPass& pass : frame.passes) {
+        Append(key_, pass.clearFlags);
+        Append(key_, pass.background);
+        for (const engine::DrawBatch& batch : pass.batches) {
+            const Texture* texture = batch.texture.get();
+            Append(key_, texture ? texture->instanceId() : std::int64_t{0});
+            Append(key_, texture ? texture->version() : std::uint64_t{0});
+            Append(key_, batch.blend);
+            AppendAll(key_, batch.vertices);
+            AppendAll(key_, batch.indices);
+        }
+    }
+    const bool changed = key_ != lastKey_;
+    std::swap(key_, lastKey_);
+    return changed;
+}
+
 void SdlRenderer::Draw(SDL_Renderer* renderer) {
+    const bool changed = Changed(system_.lastFrame());
+    if (!changed && !redraw_ && !captureRequested_) {
+        ++framesKept_;
+        backend_.KeepLastFrame();
+        return;
+    }
+    redraw_ = false;
+    ++framesDrawn_;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     for (const CameraPass& pass : system_.lastFrame().passes) {

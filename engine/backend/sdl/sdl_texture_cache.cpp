@@ -8,9 +8,12 @@
 
 namespace engine {
 
-SdlTextureCache::~SdlTextureCache() {
+SdlTextureCache::~SdlTextureCache() { Clear(); }
+
+void SdlTextureCache::Clear() {
     for (auto& [id, entry] : entries_)
         if (entry.copy) SDL_DestroyTexture(entry.copy);
+    entries_.clear();
 }
 
 SDL_Texture* SdlTextureCache::Get(const Texture& texture) {

@@ -26,6 +26,8 @@ public:
     SDL_Texture* Get(const Texture& texture);
     // Drops the copies of textures that no longer exist.
     void Sweep();
+    // Drops every copy (the renderer lost its textures); each is uploaded again when next drawn.
+    void Clear();
 
     std::size_t size() const { return entries_.size(); }
     // Uploads so far (tests check that an unchanged texture is not sent again).

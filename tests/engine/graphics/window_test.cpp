@@ -233,6 +233,52 @@ TEST_F(WindowTest, ATextureIsUploadedOnceAndAgainOnlyWhenItChanges) {
     EXPECT_EQ(renderer.textures().size(), 1u);
 }
 
+// A frame that draws what the last one drew is not drawn again; a change, a capture or a window event that may
+// have spoilt the picture draws anew.
+TEST_F(WindowTest, AnUnchangedFrameKeepsTheLastPicture) {
+    engine::SdlBackend backend("Kestrava window test", {96, 64});
+    if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
+    engine::Engine e;
+    engine::SdlRenderer renderer(backend);
+    engine::Texture* checker = PlainScene();
+    auto frame = [&] {
+        backend.PollEvents();
+        e.Step(1.0f / 60.0f);
+        backend.Present();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    const auto drawn = renderer.framesDrawn();
+    EXPECT_GE(drawn, 1u);
+    EXPECT_LE(drawn, 3u);  // the first, and any the window's first events asked for
+    EXPECT_EQ(renderer.framesDrawn() + renderer.framesKept(), 5u);
+
+    checker->SetPixel(1, 1, {0, 255, 0, 255});
+    checker->Apply();
+    frame();
+    EXPECT_EQ(renderer.framesDrawn(), drawn + 1) << "a texture's new pixels are a change";
+    frame();
+    EXPECT_EQ(renderer.framesDrawn(), drawn + 1);
+
+    engine::Renderer::allRenderers().front()->object()->transform().SetLocalPosition({1, 2, 5});
+    frame();
+    EXPECT_EQ(renderer.framesDrawn(), drawn + 2) << "a quad that moved is a change";
+
+    renderer.CaptureNextPresent();
+    frame();
+    EXPECT_EQ(renderer.framesDrawn(), drawn + 3) << "a capture draws";
+    ASSERT_TRUE(renderer.captured().has_value());
+    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()), KESTRAVA_PICTURE_FOLDER,
+                                    "kept");
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(backend.window());
+    SDL_PushEvent(&exposed);
+    frame();
+    EXPECT_EQ(renderer.framesDrawn(), drawn + 4) << "an exposed window draws";
+}
+
 // A resized window: the next frame is drawn at the new size, the cameras take its shape, and the window
 // shows that frame's picture.
 TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
