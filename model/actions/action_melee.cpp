@@ -8,12 +8,13 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/action_effects.h"
 #include "model/creatures/creature.h"
+#include "model/rules/stack_rules.h"
 
 namespace Kestrava {
 
 float AverageAttackDamage(ActionBase* action, CreatureStack* enemy, const ActionDamage& damage, std::int32_t criticalPercent) {
     const DamageData data = CreatureStack::CalculateDamageData(enemy, action ? action->owner() : nullptr, action, damage, 1);
-    return (data.minValue + data.maxValue) / 2 * (1 + static_cast<float>(criticalPercent) * 0.01f * 0.5f);
+    return StackRules::AverageDamage(data, criticalPercent);
 }
 
 std::int32_t CreatureLevel(const CreatureStack* stack) {

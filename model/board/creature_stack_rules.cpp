@@ -1,13 +1,14 @@
-// The rules of every exchange: how large a hit is, how the effects of both sides bend it, how it removes
-// creatures, death, healing and retaliation. Hit-point arithmetic is done in 64 bits and stored back within
-// the 32-bit range; the damage range is computed in 32-bit floats in the order written.
+// A stack's part in every exchange: the effects of both sides bend a hit, the stack rules (stack_rules.h) say
+// how large it is and what it leaves, and the stack then runs its creature's scripts, shows the numbers and
+// plays the hurt or the death; the same for healing, and the checks of a retaliation and a threat.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "model/animation/animation_sequence.h"
+#include "model/board/creature_stack_rules.h"
+
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/board/creature_stack_indication.h"
@@ -21,19 +22,17 @@ namespace {
 
 using Attributes = GameData::CreatureAttributes;
 
-std::int32_t Clamp32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // The effects of a stack, copied so that hooks may change the list.
 std::vector<std::shared_ptr<CreatureStackEffect>> EffectsOf(const CreatureStack* stack) {
     return stack ? stack->effects : std::vector<std::shared_ptr<CreatureStackEffect>>{};
 }
 
-// The maximum hit points as the hit-point arithmetic uses them: at least 1, so that no division is by zero
-// and a stack's total never shrinks below its top creature.
-std::int64_t DivisorHitPoints(CreatureStack& stack) { return std::max(1, stack.GetEffectiveAttributes().maxHitPoints); }
+// Whether two tiles stand next to each other (false when either is missing).
+bool Adjacent(const FieldTile* a, const FieldTile* b) {
+    if (!a || !b) return false;
+    const IntVector2 offset = a->index() - b->index();
+    return std::find(Hex::Directions.begin(), Hex::Directions.end(), offset) != Hex::Directions.end();
+}
 
 const char* SideColour(const CreatureStack* stack) {
     const IBattlePlayer* side = stack ? stack->player() : nullptr;
@@ -83,34 +82,12 @@ DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureS
 
 DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, std::int32_t attackerCount,
                                               ActionBase* /*action*/, const DamageInput& input, std::ostringstream* log) {
-    float attack = 1;
-    std::int32_t count = attackerCount;
-    if (attacker && input.type != ActionDamageType::Raw) {
-        count = attacker->count;
-        attack = attacker->GetEffectiveAttributes().damageFactor;
-    }
-    std::int32_t defense = 0;
-    float defenseFactor = 1;
-    if (defender && input.type != ActionDamageType::Raw) {
-        const Attributes& d = defender->GetEffectiveAttributes();
-        if (input.type == ActionDamageType::Magical) defense = std::max(0, d.magicalDefense);
-        if (input.type == ActionDamageType::Physical) defense = std::max(0, d.physicalDefense);
-        defenseFactor = std::max(0.25f, 1.0f - d.defenseFactor * static_cast<float>(defense) / 100.0f);
-    }
-    // The integer product wraps as the 32-bit rules do; the float factors follow in this order.
-    const auto product = [count](std::int32_t value) {
-        return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * static_cast<std::uint32_t>(count)));
-    };
-    DamageData data;
-    data.minValue = product(input.minValue) * defenseFactor * attack * input.damageFactor;
-    data.maxValue = product(input.maxValue) * defenseFactor * attack * input.damageFactor;
-    data.criticalPercent = input.criticalAllowed ? input.criticalPercent : 0;
-    data.hasDamage = true;
-    if (log) {
-        *log << "\nAttack: " << attack << " vs Defense: " << 1 / defenseFactor << " (" << defense << ")";
-        *log << "\nIntermediate: " << data.minValue << "-" << data.maxValue << ", Critical: " << data.criticalPercent << "%";
-    }
-    return data;
+    // A raw hit reads neither side's attributes.
+    const bool raw = input.type == ActionDamageType::Raw;
+    StackRules::Striker striker;
+    if (attacker && !raw) striker = {attacker->count, attacker->GetEffectiveAttributes().damageFactor};
+    const Attributes* defences = defender && !raw ? &defender->GetEffectiveAttributes() : nullptr;
+    return StackRules::DamageRange(input, attacker && !raw ? &striker : nullptr, attackerCount, defences, log);
 }
 
 DamageData CreatureStack::CalculateDamageDataWithEffects(CreatureStack* defender, CreatureStack* attacker,
@@ -130,21 +107,9 @@ DamageData CreatureStack::CalculateDamageDataWithEffects(CreatureStack* defender
 std::int32_t CreatureStack::CalculateDamageValueWithEffects(CreatureStack* attacker, std::int32_t attackerCount,
                                                             ActionBase* action, const DamageInput& input,
                                                             std::ostringstream* log, bool& critical) {
-    const DamageData data = CalculateDamageDataWithEffects(this, attacker, attackerCount, action, input, log);
-    critical = false;
-    if (!data.hasDamage) return 0;
-    if (data.criticalPercent >= 100) {
-        critical = true;
-    } else if (data.criticalPercent >= 1) {
-        critical = engine::Random::Value() * 100 < static_cast<float>(data.criticalPercent);
-    }
-    const float multiplier = critical ? 1.5f : 1.0f;
-    const float t = engine::Random::ValueInclusive();
-    const float rolled = std::floor(multiplier * (data.minValue + (data.maxValue - data.minValue) * t));
-    const std::int32_t value =
-        rolled >= 2147483520.0f ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(std::max(rolled, 0.0f));
-    if (log) *log << "\nValue: " << value << (critical ? ", <color=red>Critical</color>" : "");
-    return std::max(1, value);
+    const StackRules::Roll roll = StackRules::RollDamage(CalculateDamageDataWithEffects(this, attacker, attackerCount, action, input, log), log);
+    critical = roll.critical;
+    return roll.value;
 }
 
 std::int32_t CreatureStack::ProcessDamageValueEffects(std::int32_t value, CreatureStack* defender, CreatureStack* attacker,
@@ -171,7 +136,6 @@ std::int32_t CreatureStack::TakeActionDamage(CreatureStack* attacker, std::int32
                                              const ActionDamage& damage, float factor, AnimationSequence* sequence) {
     if (isDead) return 0;
     const DamageInput input = damage.CreateDamageInput(factor);
-    const std::int64_t maximum = DivisorHitPoints(*this);
     const std::int32_t oldHitPoints = hitPoints;
     const std::int32_t oldCount = count;
     std::ostringstream log;
@@ -186,15 +150,15 @@ std::int32_t CreatureStack::TakeActionDamage(CreatureStack* attacker, std::int32
         engine::Log::Info(object()->name() + ": " + log.str());
     }
     if (value <= 0) return 0;
-    const std::int32_t total = Clamp32(oldHitPoints + maximum * (oldCount - 1));
-    std::int32_t dealt = std::min(value, total);
+    const StackRules::Hit hit = StackRules::TakeHit(NumbersOf(*this), value);
+    std::int32_t dealt = hit.dealt;
     CountConsecutiveDamage(attacker);
     bool isAlive = true;
     if (Creature* c = creature())
         c->RunTakeDamageScripts(sequence, attacker, action, action ? action->player() : nullptr, dealt, isAlive);
     IBattleScene* battle = BattleSeam::current();
     if (battle) battle->ShowDamageNumber(this, dealt, critical, nullptr, sequence);
-    ShowOutcome(oldHitPoints, oldCount, total, dealt, isAlive, critical, true, attacker, action, sequence);
+    ShowOutcome(oldHitPoints, oldCount, hit.total, dealt, isAlive, critical, true, attacker, action, sequence);
     if (battle) battle->OnCreatureDamage(this, action, attacker, critical, sequence);
     for (const auto& effect : EffectsOf(attacker)) effect->OnDamageDealt(action, this, dealt, critical, sequence);
     for (const auto& effect : EffectsOf(this)) effect->OnDamageTaken(attacker, action, dealt, critical, sequence);
@@ -204,23 +168,24 @@ std::int32_t CreatureStack::TakeActionDamage(CreatureStack* attacker, std::int32
 void CreatureStack::ShowOutcome(std::int32_t oldHitPoints, std::int32_t oldCount, std::int32_t total, std::int32_t damage,
                                 bool isAlive, bool critical, bool animateCreature, CreatureStack* attacker,
                                 ActionBase* action, AnimationSequence* sequence) {
-    const std::int64_t remaining = static_cast<std::int64_t>(total) - damage;
-    if (remaining <= 0 || !isAlive) {
+    // The count and top from before the hit, the maximum as it stands once the scripts ran.
+    StackRules::StackNumbers before = NumbersOf(*this);
+    before.count = oldCount;
+    before.hitPoints = oldHitPoints;
+    const StackRules::AfterHit after = StackRules::StackAfterHit(before, total, damage, isAlive);
+    if (after.dies) {
         Die(sequence, attacker, action ? action->player() : nullptr);
         return;
     }
-    const std::int64_t maximum = DivisorHitPoints(*this);
-    const std::int32_t newCount = Clamp32(std::min<std::int64_t>(oldCount, (remaining - 1) / maximum + 1));
-    const std::int32_t top = Clamp32(remaining - maximum * (newCount - 1));
     if (IBattleScene* battle = BattleSeam::current()) {
-        if (newCount < oldCount) {
-            battle->ShowDamageAndDead(this, oldHitPoints, top, oldCount, newCount, critical, sequence);
+        if (after.lostCreatures) {
+            battle->ShowDamageAndDead(this, oldHitPoints, after.hitPoints, oldCount, after.count, critical, sequence);
         } else {
-            battle->ShowDamage(this, oldHitPoints, top, critical, sequence);
+            battle->ShowDamage(this, oldHitPoints, after.hitPoints, critical, sequence);
         }
     }
-    count = newCount;
-    hitPoints = top;
+    count = after.count;
+    hitPoints = after.hitPoints;
     UpdateIndication();
     if (!animateCreature) return;
     if (Creature* c = creature()) {
@@ -232,11 +197,10 @@ void CreatureStack::ShowOutcome(std::int32_t oldHitPoints, std::int32_t oldCount
 void CreatureStack::TakeRawDamage(CreatureStack* attacker, ActionBase* action, std::int32_t value, bool runScripts,
                                   bool animateCreature, AnimationSequence* sequence, engine::Object* customIndicator) {
     if (value <= 0 || isDead) return;
-    const std::int64_t maximum = DivisorHitPoints(*this);
     const std::int32_t oldHitPoints = hitPoints;
     const std::int32_t oldCount = count;
-    const std::int32_t total = Clamp32(oldHitPoints + maximum * (oldCount - 1));
-    std::int32_t dealt = std::min(value, total);
+    const StackRules::Hit hit = StackRules::TakeHit(NumbersOf(*this), value);
+    std::int32_t dealt = hit.dealt;
     if (debugDamage) {
         std::ostringstream log;
         LogHeader(log, this, attacker, action);
@@ -249,7 +213,7 @@ void CreatureStack::TakeRawDamage(CreatureStack* attacker, ActionBase* action, s
         c->RunTakeDamageScripts(sequence, attacker, action, action ? action->player() : nullptr, dealt, isAlive);
     IBattleScene* battle = BattleSeam::current();
     if (battle) battle->ShowDamageNumber(this, dealt, customIndicator == nullptr, customIndicator, sequence);
-    ShowOutcome(oldHitPoints, oldCount, total, dealt, isAlive, true, animateCreature, attacker, action, sequence);
+    ShowOutcome(oldHitPoints, oldCount, hit.total, dealt, isAlive, true, animateCreature, attacker, action, sequence);
     if (battle) battle->OnCreatureDamage(this, action, attacker, false, sequence);
 }
 
@@ -297,47 +261,57 @@ void CreatureStack::TakeHealing(CreatureStack* healer, ActionBase* /*action*/, s
     if (isDead) return;
     std::int64_t amount = value;
     if (healer) amount *= healer->count;
-    const std::int64_t maximum = DivisorHitPoints(*this);
-    const std::int64_t excess = std::max<std::int64_t>(0, hitPoints - maximum);
-    const std::int64_t total = hitPoints - excess + std::max(0, count - 1) * maximum;
-    std::int64_t newTotal = total + amount;
-    if (mode == CreatureStackHealing::HitPointsOnly) newTotal = std::min(newTotal, maximum * count);
-    if (mode == CreatureStackHealing::Resurrect) newTotal = std::min(newTotal, maximum * startCount);
-    const std::int64_t healed = newTotal - total;
-    if (healed < 0 || newTotal < 1) return;
+    const StackRules::Healing healing =
+        StackRules::Heal(NumbersOf(*this), amount, mode);
+    if (!healing.applies) return;
     const std::int32_t oldHitPoints = hitPoints;
     const std::int32_t oldCount = count;
-    const std::int64_t q = (newTotal - 1) / maximum;
-    count = Clamp32(q + 1);
-    hitPoints = Clamp32(newTotal + excess - maximum * q);
+    count = healing.count;
+    hitPoints = healing.hitPoints;
     UpdateIndication();
     IBattleScene* battle = BattleSeam::current();
     if (!battle) return;
     if (count == oldCount) {
-        battle->ShowHealing(this, oldHitPoints, Clamp32(healed), sequence);
+        battle->ShowHealing(this, oldHitPoints, healing.healed, sequence);
     } else {
-        battle->ShowHealingStack(this, oldCount, count, Clamp32(healed), sequence);
+        battle->ShowHealingStack(this, oldCount, count, healing.healed, sequence);
     }
 }
 
+StackRules::StackNumbers NumbersOf(CreatureStack& stack) {
+    return {stack.count, stack.hitPoints, stack.GetEffectiveAttributes().maxHitPoints, stack.startCount};
+}
+
+StackRules::RetaliationCheck RetaliationCheckFor(CreatureStack& stack, CreatureStack& target, bool checkProximity) {
+    StackRules::RetaliationCheck check;
+    check.sameSide = target.player() == stack.player();
+    check.retaliatorDead = stack.isDead;
+    check.strikerDead = target.isDead;
+    if (check.sameSide || stack.isDead || target.isDead) return check;
+    const Attributes& own = stack.GetEffectiveAttributes();
+    check.retaliated = stack.retaliated();
+    check.alwaysRetaliates = own.IsSet(Attributes::AlwaysRetaliate);
+    check.skipsTurn = own.IsSet(Attributes::SkipTurn);
+    check.toldNotTo = stack.perActionData().count(CreatureStack::DontRetaliateKey) > 0;
+    check.adjacencyRequired = checkProximity;
+    check.adjacent = checkProximity && Adjacent(stack.tile(), target.tile());
+    return check;
+}
+
 CreatureAction* CreatureStack::CheckRetaliate(CreatureStack* target, bool checkProximity) {
-    if (!target || target->player() == player() || isDead || target->isDead) return nullptr;
-    const Attributes& own = GetEffectiveAttributes();
-    if (retaliated_ > 0 && !own.IsSet(Attributes::AlwaysRetaliate)) return nullptr;
-    if (own.IsSet(Attributes::SkipTurn)) return nullptr;
-    if (perActionData().count(DontRetaliateKey)) return nullptr;
-    if (checkProximity) {
-        const FieldTile* mine = tile();
-        const FieldTile* theirs = target->tile();
-        if (!mine || !theirs) return nullptr;
-        const IntVector2 offset = mine->index() - theirs->index();
-        if (std::find(Hex::Directions.begin(), Hex::Directions.end(), offset) == Hex::Directions.end()) return nullptr;
-    }
+    if (!target || !StackRules::MayRetaliate(RetaliationCheckFor(*this, *target, checkProximity))) return nullptr;
     Creature* c = creature();
     CreatureAction* action = c ? c->GetDefaultAction() : nullptr;
     if (!action) return nullptr;
     action->UpdateState();
     return action->CanRetaliate() ? action : nullptr;
+}
+
+bool WouldRetaliate(CreatureStack& stack, CreatureStack* target) {
+    if (!target || !StackRules::MayRetaliate(RetaliationCheckFor(stack, *target, false))) return false;
+    Creature* c = stack.creature();
+    CreatureAction* action = c ? c->GetDefaultAction() : nullptr;
+    return action && action->CanRetaliate();
 }
 
 CreatureAction* CreatureStack::Retaliate(CreatureStack* target) {
