@@ -1,32 +1,36 @@
-// The computer player's decision for one stack on the forest mission's board with fourteen stacks on it
-// (the five a new hero leads and nine of the enemy), as the battle asks for it at the start of a turn: the candidates
-// with their scores, the abilities and the retreat, and the draw. The battle runs headless to its first
-// decision and is held there; each iteration decides afresh for the stack whose turn it is.
+// The computer player's decision for one stack on a board made in code with fourteen stacks on it (five of
+// the hero's and nine of the enemy's), as the battle asks for it at the start of a turn: the candidates with
+// their scores, the abilities and the retreat, and the draw. The battle is built in a bare engine, without
+// the program or a shipped mission, runs to its first decision and is held there; each iteration decides
+// afresh for the stack whose turn it is.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "app/options.h"
-#include "app/session.h"
-#include "app/startup.h"
 #include "battle/ai/ai_logic_state.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_state.h"
-#include "engine/backend/headless/headless_backend.h"
+#include "content/tome1/tome1.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/silent_audio_device.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/graphics/screen.h"
+#include "engine/input/input.h"
+#include "framework/storage/default_storage.h"
 #include "model/board/creature_stack.h"
-#include "model/creatures/creature.h"
+#include "model/books/products_manager.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/creatures/creature.h"
 #include "model/saves/save.h"
+#include "model/saves/save_manager.h"
+#include "tests/battle/made_battle.h"
 
 namespace {
 
@@ -40,61 +44,39 @@ public:
     int asks = 0;
 };
 
-// The forest mission with more enemy stacks, each one or two tiles left of a stack the mission authors.
-std::string MissionWithMoreEnemies(int extraStacks) {
-    std::ifstream in(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_mission_forest.json");
-    nlohmann::json mission = nlohmann::json::parse(in);
-    for (auto& root : mission["objects"]) {
-        if (root["name"] != "Mission") continue;
-        for (auto& side : root["children"]) {
-            if (side["name"] != "Enemy") continue;
-            const nlohmann::json authored = side["children"];
-            for (int extra = 0; extra < extraStacks; ++extra) {
-                const std::size_t i = static_cast<std::size_t>(extra) % authored.size();
-                const int columns = 1 + extra / static_cast<int>(authored.size());
-                nlohmann::json more = authored[i];
-                more["name"] = more["name"].get<std::string>() + " " + std::to_string(columns + 1);
-                more["position"][0] = more["position"][0].get<float>() - 100.0f * static_cast<float>(columns);
-                side["children"].push_back(more);
-            }
-        }
-    }
-    return mission.dump();
+// The hero's five stacks on the left, the enemy's four kinds in two columns and one more on the right.
+nlohmann::json FourteenStacks() {
+    using madebattle::Stack;
+    return madebattle::Mission(
+        {{"Peasant", 20, {2, 3}}, {"Archer", 8, {2, 4}}, {"Footman", 6, {1, 2}}, {"Knight", 2, {3, 5}}, {"Healer", 4, {1, 1}}},
+        {{"Orc", 6, {10, 3}}, {"Wolf", 4, {11, 4}}, {"Bandit", 5, {10, 2}}, {"ArcherBandit", 3, {11, 5}},
+         {"Orc", 6, {9, 3}}, {"Wolf", 4, {10, 4}}, {"Bandit", 5, {9, 2}}, {"ArcherBandit", 3, {10, 5}}, {"Orc", 6, {8, 3}}});
 }
 
 void BM_AiDecision(benchmark::State& state) {
     engine::Log::SetConsole(false);
-    kestrava::Options options;
-    options.headless = true;
-    options.scene = "b1_mission_forest";
-    options.dataDir = (std::filesystem::temp_directory_path() / "kestrava-ai-decision-bench").string();
-    std::filesystem::remove_all(options.dataDir);
-    kestrava::Startup startup;
-    if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
-        state.SkipWithError(error->c_str());
-        return;
-    }
-    startup.seed = 7;
-    engine::HeadlessBackend backend(options.size);
-    kestrava::Session session(backend, options, startup);
-    engine::Resources::Override("scenes/b1_mission_forest", MissionWithMoreEnemies(5));
-    Kestrava::GameData::Save* save = Kestrava::GameData::Save::Current();
-    // A new hero's five army slots.
-    const std::vector<std::pair<const char*, int>> army = {{"Peasant", 20}, {"Archer", 8}, {"Footman", 6}, {"Knight", 2}, {"Healer", 4}};
-    for (std::size_t slot = 0; slot < army.size(); ++slot)
-        save->Player().SetEquippedArmy(static_cast<std::int32_t>(slot),
-                                       std::make_shared<Kestrava::GameData::PlayerArmy>(Kestrava::GameData::PlayerArmy{
-                                           Kestrava::GameData::CreatureMetadata::Find(army[slot].first), army[slot].second}));
+    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "kestrava-ai-decision-bench";
+    std::filesystem::remove_all(saves);
+    engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
+    engine::Random::Seed(7);
+    auto eng = std::make_unique<engine::Engine>();
+    Kestrava::Tome1::RegisterTome1Components();
+    engine::Screen::SetSize({1366, 768});
+    Kestrava::GameData::ProductsManager::SetCurrentProductId(Kestrava::GameData::ProductsManager::Tome1);
+    engine::Input input(*eng, engine::ScreenSize{1366, 768});
+    engine::Audio audio(*eng, std::make_unique<engine::SilentAudioDevice>());
+    Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(saves.string()));
+    Kestrava::GameData::Save::Reload();
+    for (const char* kind : {"Orc", "Wolf", "Bandit", "ArcherBandit"})
+        Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
+
     Kestrava::BattleScene::autoplay = true;
     Hold hold;
-    if (!session.Start()) {
-        state.SkipWithError("the mission did not start");
-        return;
-    }
+    eng->LoadSceneNow("made_battle", FourteenStacks());
     Kestrava::BattleScene* battle = nullptr;
     for (int frame = 0; frame < 600 && hold.asks == 0; ++frame) {
-        session.Frame();
-        if (!battle && (battle = Kestrava::BattleScene::current())) {
+        eng->Step(1.0f / 60.0f);
+        if (!battle && (battle = eng->FindComponent<Kestrava::BattleScene>())) {
             battle->computerState = &hold;
             battle->humanState = &hold;
         }
@@ -120,9 +102,12 @@ void BM_AiDecision(benchmark::State& state) {
     state.counters["candidates"] = static_cast<double>(ai.possibleActions().size());
     const Kestrava::CreatureStack* acting = battle->currentStack.get();
     const auto* kind = acting && acting->creature() ? acting->creature()->metadata() : nullptr;
-    state.SetLabel(std::string("b1_mission_forest, acting: ") + (kind ? kind->className : "?"));
+    state.SetLabel(std::string("made board, acting: ") + (kind ? kind->className : "?"));
     ai.NewCreature();
     ai.scene = nullptr;
+    eng.reset();
+    engine::Resources::ClearOverrides();
+    std::filesystem::remove_all(saves);
     engine::Log::SetConsole(true);
 }
 BENCHMARK(BM_AiDecision)->Unit(benchmark::kMicrosecond);

@@ -66,20 +66,6 @@ std::string PossibleAction::ToString() const {
     return "nothing";
 }
 
-std::int32_t SaturatedWeight(float weight, bool roundToNearest) {
-    if (std::isnan(weight) || weight <= 0) return 0;
-    const float rounded = roundToNearest ? std::nearbyint(weight) : std::floor(weight);
-    if (rounded >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(rounded);
-}
-
-std::int32_t TargetPriority(float value) {
-    if (std::isnan(value) || value <= 0) return 0;
-    const float scaled = std::ceil(10 * value);
-    if (scaled >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(scaled);
-}
-
 AILogicState& AILogicState::instance() {
     static AILogicState state;
     return state;
@@ -289,6 +275,11 @@ void AILogicState::PrepareFor(CreatureStack* stack) {
         if (!p || !IsPlayerEnemy(p)) continue;
         for (CreatureStack* s : p->aliveArmy()) enemies_.Add(s);
     }
+    // Nothing moves while a decision is made, so the actions' states (a shooter's closeness to an enemy, a
+    // targeting's candidates) are brought up to date once here and only read after.
+    for (CreatureStack* s : scene->aliveCreatures())
+        if (Creature* c = s->creature())
+            if (CreatureAction* action = c->GetDefaultAction()) action->UpdateState();
 }
 
 PossibleAction AILogicState::Decide() {

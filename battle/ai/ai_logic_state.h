@@ -10,6 +10,7 @@
 //   ai_offensive.cpp     the target score, the offensive choice with its approach and flanking, and the
 //                        retreat search of ranged stacks
 //   ai_special.cpp       the stacks' special abilities, known by their class names
+//   ai_scoring.h         the scores and weights over plain numbers, which the operations above gather
 //
 // Every draw from the random source is made in a fixed order, so a seed replays a battle decision for
 // decision. Tests and benchmarks drive the operations directly on a battle whose stacks stand on the board.
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/ai/ai_scoring.h"
 #include "battle/battle_state.h"
 #include "battle/stack_roster.h"
 #include "engine/core/instance.h"
@@ -66,22 +68,8 @@ struct PossibleTarget {
     std::int32_t priority = 0;
 };
 
-// How attractive attacking a stack is (0 and up), and the share of the attack's damage it can absorb,
-// squared (1 when it has at least as many hit points as the attack's average damage).
-struct PriorityPair {
-    float value = 0;
-    float k = 0;
-};
-
 // The scores of one decision by tile index, so that each stack is scored once per decision.
 using PriorityCache = std::unordered_map<VoTech::IntVector2, PriorityPair>;
-
-// The weight of a target in the draw: ceil(10 × value), within 0 and the largest 32-bit integer (+infinity
-// is the highest weight, not the lowest).
-std::int32_t TargetPriority(float value);
-// A weight computed in floating point, rounded down (or to nearest, halves to even) and kept within 0 and the
-// largest 32-bit integer.
-std::int32_t SaturatedWeight(float weight, bool roundToNearest = false);
 
 class AILogicState final : public BattleStateBase {
 public:
@@ -122,6 +110,10 @@ public:
     PossibleAction GetRandomAction();
 
     // ---- Targets, approach and retreat (ai_offensive.cpp). ----
+    // What the target score reads of a target for this action, and the score (ScoreTarget) from the cache
+    // or afresh. Neither changes any action's state: the decision brings every living stack's default action
+    // up to date once, when it starts (PrepareFor).
+    TargetNumbers TargetNumbersFor(ActionBase* action, CreatureStack* target);
     PriorityPair CalculateTargetPriority(ActionBase* action, CreatureStack* target, PriorityCache* cache);
     // Adds the offensive candidates; the main target's tile, or none.
     FieldTile* DecideOffensive();
@@ -148,7 +140,8 @@ public:
     const std::vector<PossibleTarget>& possibleTargets() const { return possibleTargets_; }
     // The living stacks of the mover's enemies (a snapshot).
     std::vector<CreatureStack*> enemies() const { return enemies_.stacks(); }
-    // Sets up the mover's numbers as Decide does, without deciding (tests of single operations).
+    // Sets up the mover's numbers as Decide does, without deciding (tests of single operations), and brings
+    // the default action of every living stack up to date.
     void PrepareFor(CreatureStack* mover);
     void ClearCandidates();
 
@@ -162,7 +155,8 @@ private:
     void LogDecision(const PossibleAction& chosen) const;
 
     // Target scoring helpers (ai_offensive.cpp).
-    float ThreatSum(CreatureStack* target, ActionBase* targetAction);
+    // The turns the target's action needs to act on each living stack of the mover's side it can target.
+    std::vector<std::int32_t> TurnsToActOnAllies(CreatureStack* target, ActionBase* targetAction);
     FieldTile* FlankingTile(FieldTile* mainTarget);
     void AddFiller(FieldTile* mainTarget);
     bool ShooterShouldWait(FieldTile* mainTarget);

@@ -13,6 +13,7 @@
 #include "battle/rules/distances.h"
 #include "model/actions/action_ranged.h"
 #include "model/board/creature_stack.h"
+#include "model/board/creature_stack_rules.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/player_side.h"
@@ -25,6 +26,7 @@ namespace {
 
 using GameData::CreatureAttributes;
 constexpr std::int32_t Unreachable = BoardDistances::Unreachable;
+static_assert(Unreachable == TargetNumbers::Unreachable);
 
 bool IsShooter(const CreatureStack* stack) {
     const Creature* c = stack ? stack->creature() : nullptr;
@@ -49,28 +51,43 @@ FieldTile* MemorizedTarget(CreatureStack* mover) {
 
 }  // namespace
 
-float AILogicState::ThreatSum(CreatureStack* target, ActionBase* targetAction) {
+std::vector<std::int32_t> AILogicState::TurnsToActOnAllies(CreatureStack* target, ActionBase* targetAction) {
+    std::vector<std::int32_t> turns;
     BattlePlayer* side = moverPlayer();
-    if (!side) return 0;
+    if (!side) return turns;
     const std::int32_t points = target->GetActionPoints();
     const std::int32_t speed = target->GetEffectiveAttributes().speed;
-    std::vector<std::int32_t> turns;
     // A copy: the army may change while actions are asked.
     const std::vector<CreatureStack*> allies = side->aliveArmy();
     for (CreatureStack* s : allies) {
         FieldTile* tile = s->tile();
         if (!tile || !targetAction->CanTarget(tile)) continue;
         FieldTile* from = nullptr;
-        const std::int32_t r = targetAction->GetDistanceToAct(tile, from);
-        if (r < 0 || speed < 1) continue;
-        const bool thisTurn = static_cast<std::int64_t>(r) + 1 <= points;
-        turns.push_back(thisTurn ? 0 : (r - points) / speed + 1);
+        if (const auto n = TurnsToAct(targetAction->GetDistanceToAct(tile, from), points, speed)) turns.push_back(*n);
     }
-    std::sort(turns.begin(), turns.end());
-    float sum = 0;
-    for (std::size_t i = 0; i < turns.size(); ++i)
-        sum += (1.0f / static_cast<float>(turns[i] + 1) + 1.0f) / static_cast<float>(i + 1);
-    return sum;
+    return turns;
+}
+
+TargetNumbers AILogicState::TargetNumbersFor(ActionBase* action, CreatureStack* target) {
+    TargetNumbers numbers;
+    FieldTile* targetTile = target ? target->tile() : nullptr;
+    if (!action || !targetTile) return numbers;
+    numbers.averageDamage = action->GetAverageDamage(target);
+    numbers.totalHitPoints = target->totalHitPoints();
+    FieldTile* own = moverTile();
+    numbers.distance = own ? scene->GetDistance(own->index(), targetTile->index(), false) : Unreachable;
+    numbers.shooter = IsShooter(target);
+    numbers.inInitiativeLine = scene->initiativeLine().Contains(target);
+    numbers.retaliates = WouldRetaliate(*target, mover_.get());
+    if (CreatureAction* targetAction = DefaultActionOf(target))
+        numbers.threat = moverPlayer() ? ThreatOf(TurnsToActOnAllies(target, targetAction)) : 0.0f;
+    const CreatureAttributes& attributes = target->GetEffectiveAttributes();
+    numbers.effectiveSpeed = attributes.effectiveSpeed();
+    numbers.skipsTurn = attributes.IsSet(CreatureAttributes::SkipTurn);
+    const IBattlePlayer* theirs = target->player();
+    const IBattlePlayer* ours = mover_ ? mover_->player() : nullptr;
+    numbers.neutral = theirs && ours && theirs->side() != ours->side() && theirs->side() == static_cast<int>(PlayerSide::Neutral);
+    return numbers;
 }
 
 PriorityPair AILogicState::CalculateTargetPriority(ActionBase* action, CreatureStack* target, PriorityCache* cache) {
@@ -78,31 +95,7 @@ PriorityPair AILogicState::CalculateTargetPriority(ActionBase* action, CreatureS
     if (!action || !targetTile) return {};
     if (cache)
         if (auto it = cache->find(targetTile->index()); it != cache->end()) return it->second;
-    const float dmg = action->GetAverageDamage(target);
-    const std::int32_t hp = target->totalHitPoints();
-    FieldTile* own = moverTile();
-    const std::int32_t dist = own ? scene->GetDistance(own->index(), targetTile->index(), false) : Unreachable;
-    CreatureAction* targetAction = DefaultActionOf(target);
-    if (targetAction) targetAction->UpdateState();
-
-    float value = std::min(dmg, static_cast<float>(hp)) / (dist == Unreachable ? 4.0f : 1.0f + 0.3f * static_cast<float>(dist));
-    if (IsShooter(target)) value *= 2;
-    if (scene->initiativeLine().Contains(target)) value *= 1.5f;
-    if (!target->CheckRetaliate(mover_.get(), false)) value *= 2;
-    if (targetAction) value *= ThreatSum(target, targetAction);
-    const CreatureAttributes& attributes = target->GetEffectiveAttributes();
-    if (!IsShooter(target) && attributes.effectiveSpeed() == 0) value *= 0.3f;
-    if (attributes.IsSet(CreatureAttributes::SkipTurn)) value *= 0.1f;
-    const IBattlePlayer* theirs = target->player();
-    const IBattlePlayer* ours = mover_ ? mover_->player() : nullptr;
-    if (theirs && ours && theirs->side() != ours->side() && theirs->side() == static_cast<int>(PlayerSide::Neutral))
-        value *= 0.5f;
-    float k = 1;
-    if (dmg > 0) {
-        const float share = std::min(static_cast<float>(hp) / dmg, 1.0f);
-        k = share * share;
-    }
-    const PriorityPair pair{value, k};
+    const PriorityPair pair = ScoreTarget(TargetNumbersFor(action, target));
     if (cache) (*cache)[targetTile->index()] = pair;
     return pair;
 }

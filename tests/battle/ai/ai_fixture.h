@@ -1,9 +1,11 @@
-// The computer player on the forest mission: the battle runs to its first decision and is held there by a
-// state that decides nothing, so a test can put stacks where it wants, make one of them the acting stack and
-// ask the computer player's operations about it.
+// The computer player on a board made in code (tests/battle/made_battle.h) with the forest's enemies where
+// the forest mission stands them: the battle runs to its first decision and is held there by a state that
+// decides nothing, so a test can put stacks where it wants, make one of them the acting stack and ask the
+// computer player's operations about it.
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +20,9 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
+#include "engine/core/resources.h"
 #include "tests/battle/battle_fixture.h"
+#include "tests/battle/made_battle.h"
 #include "tests/battle/scripted_battle.h"
 
 namespace aitest {
@@ -46,11 +50,16 @@ public:
 
 class AiTest : public battletest::BattleTest {
 protected:
-    // The hero leads these stacks (kind and count, army slots 0, 1, ...); the battle waits in its first
-    // decision.
+    // The hero leads these stacks (kind and count), standing where a mission's army slots 0, 1, ... stand,
+    // against the forest's orcs, wolves, bandits and bandits' archers; the battle waits in its first decision.
     void Begin(const std::vector<std::pair<std::string, int>>& army) {
-        for (std::size_t i = 0; i < army.size(); ++i) Equip(static_cast<std::int32_t>(i), army[i].first, army[i].second);
-        battle = LoadMission();
+        static const IntVector2 slots[] = {{2, 3}, {2, 4}, {1, 2}, {3, 5}, {1, 1}, {3, 6}, {0, 0}};
+        std::vector<madebattle::Stack> hero;
+        for (std::size_t i = 0; i < army.size() && i < std::size(slots); ++i) hero.push_back({army[i].first, army[i].second, slots[i]});
+        const std::vector<madebattle::Stack> enemy = {
+            {"Orc", 6, {10, 3}}, {"Wolf", 4, {11, 4}}, {"Bandit", 5, {10, 2}}, {"ArcherBandit", 3, {11, 5}}};
+        engine::Resources::Override("scenes/ai_board", madebattle::Mission(hero, enemy).dump());
+        battle = LoadMission("ai_board");
         ASSERT_NE(battle, nullptr);
         battle->humanState = &hold;
         battle->computerState = &hold;

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/ai/weighted_pick.h"
+#include "model/actions/action_ranged.h"
 #include "model/board/hex.h"
 #include "engine/core/random.h"
 #include "tests/battle/ai/ai_fixture.h"
@@ -78,6 +80,66 @@ TEST(WeightedPick, ATotalBeyondThirtyTwoBitsStillPicksByWeight) {
     EXPECT_EQ(Kestrava::WeightedPick(std::vector<std::int32_t>{big, big}, [](std::int32_t w) { return w; }), 1);
 }
 
+// The score over plain numbers, without a board: 12 of 30 hit points' worth at 2 steps (÷ 1.6), and each
+// factor alone.
+TEST(ScoreTarget, DividesTheDamageItCanTakeByTheDistanceAndMultipliesItsFactors) {
+    using Kestrava::TargetNumbers;
+    TargetNumbers plain;
+    plain.averageDamage = 12;
+    plain.totalHitPoints = 30;
+    plain.distance = 2;
+    plain.retaliates = true;
+    plain.effectiveSpeed = 4;
+    const float base = 12 / 1.6f;
+    struct Case {
+        const char* name;
+        void (*change)(TargetNumbers&);
+        float value;
+    };
+    const Case cases[] = {
+        {"plain", [](TargetNumbers&) {}, base},
+        {"the damage beyond its hit points does not count", [](TargetNumbers& t) { t.totalHitPoints = 6; }, 6 / 1.6f},
+        {"out of reach: a quarter", [](TargetNumbers& t) { t.distance = TargetNumbers::Unreachable; }, 12 / 4.0f},
+        {"a shooter", [](TargetNumbers& t) { t.shooter = true; }, base * 2},
+        {"yet to act", [](TargetNumbers& t) { t.inInitiativeLine = true; }, base * 1.5f},
+        {"will not strike back", [](TargetNumbers& t) { t.retaliates = false; }, base * 2},
+        {"its threat", [](TargetNumbers& t) { t.threat = 2.5f; }, base * 2.5f},
+        {"no threat at all", [](TargetNumbers& t) { t.threat = 0.0f; }, 0},
+        {"cannot move", [](TargetNumbers& t) { t.effectiveSpeed = 0; }, base * 0.3f},
+        {"a shooter that cannot move", [](TargetNumbers& t) { t.effectiveSpeed = 0; t.shooter = true; }, base * 2},
+        {"skips its turn", [](TargetNumbers& t) { t.skipsTurn = true; }, base * 0.1f},
+        {"neutral", [](TargetNumbers& t) { t.neutral = true; }, base * 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TargetNumbers t = plain;
+        c.change(t);
+        EXPECT_FLOAT_EQ(Kestrava::ScoreTarget(t).value, c.value);
+    }
+    // k: the squared share of the damage it absorbs, 1 once it absorbs all of it or when nothing is dealt.
+    EXPECT_FLOAT_EQ(Kestrava::ScoreTarget(plain).k, 1);
+    TargetNumbers weak = plain;
+    weak.totalHitPoints = 6;
+    EXPECT_FLOAT_EQ(Kestrava::ScoreTarget(weak).k, 0.25f);
+    weak.averageDamage = 0;
+    EXPECT_FLOAT_EQ(Kestrava::ScoreTarget(weak).k, 1);
+}
+
+TEST(ThreatOf, AddsTheNearestFirstEachByItsPlace) {
+    EXPECT_FLOAT_EQ(Kestrava::ThreatOf({}), 0);
+    // Now (0 turns): 2; next turn: 1.5; in three: 1.25; sorted 0, 1, 3.
+    EXPECT_FLOAT_EQ(Kestrava::ThreatOf({3, 0, 1}), 2 + 1.5f / 2 + 1.25f / 3);
+    const struct {
+        std::int32_t distance, points, speed;
+        std::optional<std::int32_t> turns;
+    } cases[] = {
+        {0, 1, 3, 0}, {4, 5, 3, 0}, {5, 5, 3, 1}, {8, 5, 3, 2}, {3, 0, 3, 2}, {-1, 5, 3, std::nullopt}, {2, 5, 0, std::nullopt},
+        {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(), 1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Kestrava::TurnsToAct(c.distance, c.points, c.speed), c.turns) << c.distance << " " << c.points << " " << c.speed;
+}
+
 class TargetScoreTest : public AiTest {};
 
 // The footmen strike at the orcs next to them: min(damage, hit points) ÷ (1 + 0.3 × 1), times the factors.
@@ -132,6 +194,28 @@ TEST_F(TargetScoreTest, TheScoreMultipliesItsFactors) {
         if (!battle->initiativeLine().Contains(orcs)) battle->initiativeLine().Append(orcs);
         EXPECT_EQ(orcs->count, count);
     }
+}
+
+// The score reads the actions as the decision found them when it started: scoring the bandits' archers after
+// the hero's archers stepped next to them leaves their bow as it was, not in the archers' proximity.
+TEST_F(TargetScoreTest, ScoringChangesNoActionsState) {
+    Begin({{"Footman", 3}, {"Archer", 4}});
+    CreatureStack* footmen = Stack("Footman");
+    CreatureStack* archers = Stack("Archer");
+    CreatureStack* shooters = Stack("ArcherBandit");
+    ASSERT_TRUE(footmen && archers && shooters);
+    OnlyThese({footmen, archers, shooters});
+    Place({{footmen, {3, 3}}, {archers, {1, 1}}, {shooters, {9, 3}}});
+    Acting(footmen);
+    auto* bow = dynamic_cast<Kestrava::ActionRanged*>(shooters->creature()->GetDefaultAction());
+    ASSERT_NE(bow, nullptr);
+    ASSERT_FALSE(bow->inProximity());
+    Place({{footmen, {3, 3}}, {archers, {8, 3}}, {shooters, {9, 3}}});
+    const PriorityPair score = ai.CalculateTargetPriority(footmen->creature()->GetDefaultAction(), shooters, nullptr);
+    EXPECT_GT(score.value, 0);
+    EXPECT_FALSE(bow->inProximity()) << "scoring brought the bow up to date";
+    bow->UpdateState();
+    EXPECT_TRUE(bow->inProximity()) << "the archers do stand next to the bandits' archers";
 }
 
 TEST_F(TargetScoreTest, KIsTheSquaredShareOfTheDamageTheTargetCanAbsorbAndTheCacheScoresOnce) {
