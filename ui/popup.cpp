@@ -84,6 +84,9 @@ engine::Routine Popup::SetUp() {
     while (CheckLoading()) co_yield engine::NextFrame{};
     // Closed meanwhile (from a hook, before this routine's handle existed to be stopped): it never appears.
     if (isDone_) co_return;
+    // Whoever opened the window has placed it by now (a card over the window it was opened from stands nearer
+    // the camera): its input layer moves to where it stands, so it is above what it is drawn above.
+    if (TouchLayerArea* area = touchLayerArea_.get()) area->RefreshLayer();
     isReady_ = true;
     appear_ = StartRoutine(Appear(), "Appear");
 }

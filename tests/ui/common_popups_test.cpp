@@ -216,6 +216,30 @@ TEST_F(InfoPopupTest, ACardShowsItsContentAndClosesOnceWithItsOwnHandlerKept) {
     EXPECT_EQ(closed, 1);
 }
 
+// A card opened from inside another window, made at the window's depth and then moved nearer the camera as
+// the battle's windows place theirs, takes the taps while it is open and gives them back when it closes.
+TEST_F(InfoPopupTest, ACardOpenedFromAWindowTakesItsTapsAndGivesThemBackWhenClosed) {
+    AlertPopup* alert = AlertPopup::Create(20, "Under the card");
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(Shown(alert));
+    InfoPopup* card = MakeCard();
+    ASSERT_NE(card, nullptr);
+    card->title = "Fire arrow";
+    card->description = "Burns one stack.";
+    card->transform().SetPosition({0, 0, 20 - 13});
+    ASSERT_TRUE(Shown(card));
+    engine::Ref<InfoPopup> shownCard(card);
+    engine::Ref<AlertPopup> window(alert);
+
+    TapAt({0, -165});
+    ASSERT_GE(RunUntil([&] { return !shownCard; }), 0);
+    EXPECT_TRUE(window);
+    EXPECT_FALSE(alert->isFinished());
+    TapAt(kOk);
+    EXPECT_GE(RunUntil([&] { return !window; }), 0);
+    EXPECT_EQ(Popup::popupsCount(), 0);
+}
+
 TEST_F(InfoPopupTest, ACardWithoutACommentLeavesTheCommentLabelAsAuthored) {
     InfoPopup* card = MakeCard();
     ASSERT_NE(card, nullptr);
