@@ -32,10 +32,12 @@ void ChatMessageBase::OnDestroy() { modeListener_ = {}; }
 
 bool ChatMessageBase::Tapped(VoTech::VoInputLayer* layer) {
     if (!layer) return false;
+    // The back key moves the story on as a tap does.
+    if (layer->Canceled()) return true;
     for (VoTech::VoTouchInfo* touch : layer->Touches())
         if (touch && touch->State() == VoTech::VoTouchState::Began) return true;
     const Gamepad* pad = GamepadManager::current()->currentGamepad();
-    return pad && pad->GetButtonDown(GamepadButton::Act, layer);
+    return pad && (pad->GetButtonDown(GamepadButton::Act, layer) || pad->GetButtonDown(GamepadButton::Cancel, layer));
 }
 
 void ChatMessageBase::WriteLabel(const std::string& value) { VoTech::SetLabelText(text.get(), value); }

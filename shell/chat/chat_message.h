@@ -49,7 +49,8 @@ public:
     void ShowFastForward();
     void OnInputModeChanged(VoTech::VoInputManager* manager, VoTech::VoInputMode from, VoTech::VoInputMode to);
 
-    // A touch on the layer that began this frame, or the current pad's Act button going down for it.
+    // A touch on the layer that began this frame, the back key cancelling it, or the current pad's Act or Cancel
+    // button going down for it.
     static bool Tapped(VoTech::VoInputLayer* layer);
 
     engine::Ref<engine::TextMesh> text;
