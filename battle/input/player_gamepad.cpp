@@ -75,7 +75,8 @@ void WaitingForPlayerActionState::ProcessGamepadCursor() {
         return;
     }
     ClampGamepadDirection(stick);
-    const float move = cursor->moveSpeed() * engine::Engine::current().time().deltaTime;
+    // The cursor keeps its pace whatever the battle's speed: it moves on real time.
+    const float move = cursor->moveSpeed() * engine::Engine::current().time().unscaledDeltaTime;
     const engine::Vec2 next = VoTech::Extensions::Clamp(gamepadBorder_, {at.x + stick.x * move, at.y + stick.y * move});
     FieldTile* tile = TileAt(*battle, next);
     cursor->SetPosition(next, tile, BattleGamepadCursor::Action::Move);

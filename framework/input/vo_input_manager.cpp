@@ -131,6 +131,7 @@ void VoInputManager::ReleaseLayer(VoInputLayer* layer) {
     if (!manager->IsListed(layer)) return;
     std::erase(manager->layers_, layer);
     if (layer == manager->groundLayer_) manager->groundLayer_ = nullptr;
+    if (layer == manager->pointerLayer_) manager->pointerLayer_ = nullptr;
     GiveLayer(layer);
     manager->layersChanged.Fire(manager);
 }
@@ -169,6 +170,7 @@ void VoInputManager::Sync() {
     RemoveQueuedTouches();
     SyncTouches();
     SyncCancels();
+    SyncPointer();
     std::erase_if(*plugins_, [](const Plugin& p) { return p.Dead(); });
     const auto plugins = *plugins_;  // a plug-in may register or unregister another
     auto listed = [this](const IVoInputPlugin* plugin) {
@@ -267,6 +269,31 @@ void VoInputManager::SyncCancels() {
             layer->canceled_ = false;
         }
     }
+}
+
+void VoInputManager::SyncPointer() {
+    pointerLayer_ = nullptr;
+    engine::Input* input = engine::Input::instance();
+    // The pointer hovers while the mouse is what the player uses: not once a finger or the pad took over.
+    if (!input || !input->mousePresent() || mode_ == VoInputMode::Gamepad || input->mode() != engine::InputMode::MouseAndKeyboard)
+        return;
+    pointerLayer_ = FindLayer(input->mousePosition(), &pointerWorld_);
+}
+
+std::optional<engine::Vec2> VoInputManager::PointerOver(const VoInputLayer* layer) const {
+    if (!layer || layer != pointerLayer_) return std::nullopt;
+    return pointerWorld_.xy();
+}
+
+bool VoInputManager::CancelTopWindow() {
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+        VoInputLayer* layer = *it;
+        if (!layer->isEnabled_ || !layer->ReceiveCancel) continue;
+        if (layer == groundLayer_) return false;
+        layer->canceled_ = true;
+        return true;
+    }
+    return false;
 }
 
 VoInputLayer* VoInputManager::FindLayer(engine::Vec2 screen, engine::Vec3* world) {

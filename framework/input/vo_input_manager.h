@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/connection.h"
@@ -53,6 +54,16 @@ public:
 
     VoInputMode mode() const { return mode_; }
     // Reported at the next synchronisation.
+    // Where the mouse pointer was at the last synchronisation, in the world of the layer it was over, when that
+    // is `layer`: the topmost enabled layer whose area takes the pointer's screen point, as a touch there would
+    // go. None for every other layer, before the mouse reported a position, and while the pad or a finger is
+    // the input. Asking does not synchronise.
+    std::optional<engine::Vec2> PointerOver(const VoInputLayer* layer) const;
+    // A back press from outside the keyboard (a pad's Cancel), during a synchronisation: cancels for this frame
+    // the topmost enabled layer that receives cancels, as the back key does, unless that layer is the ground
+    // layer, whose readers (the battle's input, a screen's navigator) take such a press themselves. True when
+    // a layer was cancelled.
+    bool CancelTopWindow();
     void SetMode(VoInputMode mode) { mode_ = mode; }
     // Whether the mouse cursor may be shown; it is visible only in MouseAndKeyboard mode.
     bool showCursor() const { return showCursor_; }
@@ -116,6 +127,7 @@ private:
     void Sync();
     void RemoveQueuedTouches();
     void SyncTouches();
+    void SyncPointer();
     void SyncCancels();
     // Hands a new base handle to the topmost layer that accepts its screen point; false when none does.
     bool Dispatch(VoTouchInfo* touch, engine::Vec2 screen);
@@ -144,6 +156,9 @@ private:
     std::shared_ptr<std::vector<SyncHandler>> syncDelegates_ = std::make_shared<std::vector<SyncHandler>>();
     VoInputMode oldMode_ = VoInputMode::Unknown;
     VoInputMode mode_ = VoInputMode::Unknown;
+    // The layer the mouse pointer was over at the last synchronisation, and the point under it there.
+    const VoInputLayer* pointerLayer_ = nullptr;
+    engine::Vec3 pointerWorld_{};
     VoHardwareGuid oldHardwareGuid_;
     VoHardwareGuid hardwareGuid_;
     bool showCursor_ = true;

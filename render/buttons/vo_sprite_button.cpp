@@ -1,6 +1,8 @@
 // VoSpriteButton: the sprite-state button's per-frame touch handling, its states and their animations.
 #include "render/buttons/vo_sprite_button.h"
 
+#include "framework/input/vo_input_manager.h"
+
 #include "engine/core/object.h"
 
 namespace VoTech {
@@ -54,35 +56,39 @@ void VoSpriteButton::Update() {
     const bool interactable = isInteractable();
     if (!interactable) ReleaseTouch(currentTouch_);
 
-    std::optional<VoButtonState> next;
-    if (IsEnabled == isEnabled_) {
-        if (!IsEnabled) return;
-    } else {
-        isEnabled_ = IsEnabled;
-        if (!IsEnabled) {
-            isHover_ = 0;
-            ChangeState(VoButtonState::Disabled);
-            return;
+    // The touches first; the pointer's hover on the state they leave.
+    [&] {
+        std::optional<VoButtonState> next;
+        if (IsEnabled == isEnabled_) {
+            if (!IsEnabled) return;
+        } else {
+            isEnabled_ = IsEnabled;
+            if (!IsEnabled) {
+                isHover_ = 0;
+                ChangeState(VoButtonState::Disabled);
+                return;
+            }
+            next = VoButtonState::Normal;
         }
-        next = VoButtonState::Normal;
-    }
 
-    VoInputLayer* layer = TouchLayer();
-    bool trigger = interactable && TriggerOnCancel && layer && layer->Canceled();
+        VoInputLayer* layer = TouchLayer();
+        bool trigger = interactable && TriggerOnCancel && layer && layer->Canceled();
 
-    const HeldTouchStep step = FollowHeldTouch(currentTouch_, true);
-    trigger = trigger || step.endedInside;
-    if (step.state) next = step.state;
-    if (interactable && !currentTouch_ && PickUpTouch(currentTouch_)) next = VoButtonState::Pressed;
-    if (trigger) {
-        Tap();
-        if (!IsEnabled) {
-            isEnabled_ = false;
-            next = VoButtonState::Disabled;
+        const HeldTouchStep step = FollowHeldTouch(currentTouch_, true);
+        trigger = trigger || step.endedInside;
+        if (step.state) next = step.state;
+        if (interactable && !currentTouch_ && PickUpTouch(currentTouch_)) next = VoButtonState::Pressed;
+        if (trigger) {
+            Tap();
+            if (!IsEnabled) {
+                isEnabled_ = false;
+                next = VoButtonState::Disabled;
+            }
         }
-    }
-    if (!next) return;
-    ChangeState(ApplyKeepPressed(*next, keepPressed_));
+        if (!next) return;
+        ChangeState(ApplyKeepPressed(*next, keepPressed_));
+    }();
+    FollowPointer(interactable && IsEnabled && isEnabled_);
 }
 
 void VoSpriteButton::Tap() {
@@ -99,6 +105,29 @@ void VoSpriteButton::Cancel() {
     DoCancel();
 }
 
+void VoSpriteButton::FollowPointer(bool interactable) {
+    bool over = false;
+    if (interactable)
+        if (VoInputManager* manager = VoInputManager::current())
+            if (VoInputLayer* layer = TouchLayer())
+                if (const std::optional<engine::Vec2> point = manager->PointerOver(layer)) over = CheckPosition(*point);
+    if (over == pointerHover_) return;
+    pointerHover_ = over;
+    SetHover(over);
+}
+
+void VoSpriteButton::ShowHoverLook(bool hovered) {
+    VoSprite* sprite = visual_.get();
+    if (!sprite || hovered == hoverGrown_) return;
+    hoverGrown_ = hovered;
+    if (hovered) {
+        hoverBaseScale_ = sprite->scale();
+        sprite->SetScale({hoverBaseScale_.x * HoverGrowth, hoverBaseScale_.y * HoverGrowth});
+    } else {
+        sprite->SetScale(hoverBaseScale_);
+    }
+}
+
 void VoSpriteButton::TryPlay(const std::string& name) {
     if (VoSprite* sprite = visual_.get()) sprite->TryPlay(name);
 }
@@ -107,6 +136,7 @@ void VoSpriteButton::ChangeState(VoButtonState state) {
     if (state == state_) return;
     const VoButtonState old = state_;
     state_ = state;
+    ShowHoverLook(state == VoButtonState::Hover);
     switch (state) {
         case VoButtonState::Normal: TryPlay(NormalState); break;
         case VoButtonState::Pressed: TryPlay(PressedState); break;

@@ -1,5 +1,7 @@
 // VoSpriteButton: a tap button that shows its state with an animation of the sprite on its own object —
-// "<name>" for Normal, "<name>_tap" for Pressed, "<name>_disabled" for Disabled (Hover shows the normal one).
+// "<name>" for Normal, "<name>_tap" for Pressed, "<name>_disabled" for Disabled (Hover shows the normal one,
+// its sprite grown by HoverGrowth). The mouse pointer hovers the button while it is over the button's touch
+// area and the button's layer is the one the pointer would touch (no hover through a window above).
 // It presses while a touch that began inside is inside, taps when that touch ends inside (and uses the touch
 // up, so an overlapping button below gets no tap), and fires at most once a frame.
 //
@@ -24,6 +26,9 @@ namespace VoTech {
 
 class VoSpriteButton : public VoButtonBase, public IVoOpacityControllable {
 public:
+    // How much the sprite grows while the button is hovered.
+    static constexpr float HoverGrowth = 1.06f;
+
     void Fields(engine::FieldSet& f) override;
     void Awake() override;
     void Start() override;
@@ -63,6 +68,11 @@ private:
     void Begin();
     // Plays when the sprite has the animation.
     void TryPlay(const std::string& name);
+    // Hover from the mouse pointer: set while the pointer is over the button on its own layer, and taken back
+    // (only the hover the pointer gave) when it leaves or the pad or a finger becomes the input.
+    void FollowPointer(bool interactable);
+    // The Hover look on the sprite: grown while hovered, back to its scale otherwise.
+    void ShowHoverLook(bool hovered);
 
     engine::Ref<VoSprite> visual_;
     VoTouchRef currentTouch_;
@@ -75,6 +85,9 @@ private:
     bool parentEnabled_ = true;
     std::optional<std::int64_t> firedFrame_;
     bool isStarted_ = false;
+    bool pointerHover_ = false;
+    bool hoverGrown_ = false;
+    engine::Vec2 hoverBaseScale_{1, 1};
     // The registration with the opacity controller, ended when this is destroyed, awake or not.
     engine::Connection opacityConnection_;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "framework/input/vo_input_manager.h"
 
 namespace Kestrava {
 
@@ -24,28 +25,36 @@ const engine::Gamepad* EnginePad(int slot) {
     return pad && pad->connected() ? pad : nullptr;
 }
 
+// A press or the stick counts for a layer as a touch would: only while no full-screen layer stands above it.
+// Without a layer (a question about the pad itself) it always counts.
+bool ReachesLayer(const VoTech::VoInputLayer* layer) {
+    if (!layer) return true;
+    VoTech::VoInputManager* manager = VoTech::VoInputManager::current();
+    return !manager || manager->CheckAcceptsKeyboardInput(layer);
+}
+
 }  // namespace
 
 bool EngineGamepad::isConnected() const { return EnginePad(slot_) != nullptr; }
 
-bool EngineGamepad::GetButton(GamepadButton button, const VoTech::VoInputLayer* /*currentLayer*/) const {
+bool EngineGamepad::GetButton(GamepadButton button, const VoTech::VoInputLayer* currentLayer) const {
     const engine::Gamepad* pad = EnginePad(slot_);
-    return pad && pad->GetButton(static_cast<engine::PadButton>(button));
+    return pad && ReachesLayer(currentLayer) && pad->GetButton(static_cast<engine::PadButton>(button));
 }
 
-bool EngineGamepad::GetButtonDown(GamepadButton button, const VoTech::VoInputLayer* /*currentLayer*/) const {
+bool EngineGamepad::GetButtonDown(GamepadButton button, const VoTech::VoInputLayer* currentLayer) const {
     const engine::Gamepad* pad = EnginePad(slot_);
-    return pad && pad->GetButtonDown(static_cast<engine::PadButton>(button));
+    return pad && ReachesLayer(currentLayer) && pad->GetButtonDown(static_cast<engine::PadButton>(button));
 }
 
-float EngineGamepad::GetAxis(GamepadAxis axis, const VoTech::VoInputLayer* /*currentLayer*/) const {
+float EngineGamepad::GetAxis(GamepadAxis axis, const VoTech::VoInputLayer* currentLayer) const {
     const engine::Gamepad* pad = EnginePad(slot_);
-    return pad ? pad->GetAxis(static_cast<engine::PadAxis>(axis)) : 0.0f;
+    return pad && ReachesLayer(currentLayer) ? pad->GetAxis(static_cast<engine::PadAxis>(axis)) : 0.0f;
 }
 
-bool EngineGamepad::GetAnyButtonDown(const VoTech::VoInputLayer* /*currentLayer*/) const {
+bool EngineGamepad::GetAnyButtonDown(const VoTech::VoInputLayer* currentLayer) const {
     const engine::Gamepad* pad = EnginePad(slot_);
-    return pad && pad->anyButtonDown();
+    return pad && ReachesLayer(currentLayer) && pad->anyButtonDown();
 }
 
 Gamepad* GamepadManager::GetGamepad(std::int32_t index) const {
@@ -72,6 +81,8 @@ void GamepadManager::Sync(VoTech::VoInputManager& manager) {
     // A button pressed or the stick pushed past half way on the current pad puts the game in pad mode.
     const Gamepad* pad = currentGamepad();
     if (!pad || !pad->isConnected()) return;
+    // The pad's Cancel is the back key of the window on top.
+    if (pad->GetButtonDown(GamepadButton::Cancel, nullptr)) manager.CancelTopWindow();
     const float x = pad->GetAxis(GamepadAxis::MainX, nullptr), y = pad->GetAxis(GamepadAxis::MainY, nullptr);
     if (pad->GetAnyButtonDown(nullptr) || x * x >= 0.25f || y * y >= 0.25f) manager.SetMode(VoTech::VoInputMode::Gamepad);
 }

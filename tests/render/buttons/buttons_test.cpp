@@ -118,6 +118,49 @@ TEST_F(ButtonsTest, TheBackKeyTapsOnlyTheTopmostCancelReceivingLayer) {
     EXPECT_EQ(taps, (std::vector<std::string>{"Close", "Below"}));
 }
 
+// The mouse pointer hovers the button under it (the sprite grows a little), but not through a window above it,
+// not a disabled button, and not while the pad is the input.
+TEST_F(ButtonsTest, TheMousePointerHoversTheButtonUnderItOnItsOwnLayerOnly) {
+    engine::Object* o = engine::Object::Create("Play");
+    auto* sprite = o->AddComponent<VoTech::VoSprite>();
+    auto* play = o->AddComponent<VoSpriteButton>();
+    play->TouchArea = {-50, -25, 100, 50};
+    Frames(1);
+    const engine::Vec2 scale = sprite->scale();
+    auto hoverAt = [&](int x, int y) {
+        PlayScript(std::to_string(eng().time().frameCount + 1) + " hover " + std::to_string(x) + " " + std::to_string(y) + "\n");
+        Frames(3);
+    };
+    hoverAt(400, 300);
+    EXPECT_EQ(play->state(), VoButtonState::Hover);
+    EXPECT_TRUE(play->isHover());
+    EXPECT_FLOAT_EQ(sprite->scale().x, scale.x * VoSpriteButton::HoverGrowth);
+    hoverAt(600, 300);
+    EXPECT_EQ(play->state(), N);
+    EXPECT_FLOAT_EQ(sprite->scale().x, scale.x);
+
+    engine::Object* window = engine::Object::Create("Window");
+    window->transform().SetLocalPosition({0, 0, -10});
+    window->AddComponent<VoTech::TouchLayerArea>()->FullScreen = true;
+    hoverAt(400, 300);
+    EXPECT_EQ(play->state(), N) << "a window above takes the pointer";
+    engine::Destroy(window);
+    Frames(4);
+    EXPECT_EQ(play->state(), VoButtonState::Hover) << "and gives it back when it goes";
+
+    play->IsEnabled = false;
+    Frames(3);
+    EXPECT_EQ(play->state(), D);
+    play->IsEnabled = true;
+    Frames(3);
+    EXPECT_EQ(play->state(), VoButtonState::Hover);
+
+    VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Gamepad);
+    Frames(3);
+    EXPECT_EQ(play->state(), N) << "the pad leaves hover to its navigator";
+    EXPECT_FLOAT_EQ(sprite->scale().x, scale.x);
+}
+
 TEST_F(ButtonsTest, ADisabledButtonIgnoresTouchesAndShowsDisabled) {
     auto* button = MakeButton<VoSpriteButton>("Play");
     button->IsEnabled = false;
