@@ -2,6 +2,7 @@
 #include "model/data/date_saved.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace Kestrava::GameData {
 namespace {
@@ -29,6 +30,14 @@ std::string FormatDateSaved(system_clock::time_point moment) {
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                   static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
     return text;
+}
+
+std::string FormatLocalDateSaved(system_clock::time_point moment) {
+    const std::time_t t = system_clock::to_time_t(moment);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return FormatDateSaved(moment);
+    // The zone's offset at that moment (summer time included), added to the UTC moment.
+    return FormatDateSaved(moment + seconds{local.tm_gmtoff});
 }
 
 std::optional<system_clock::time_point> ParseDateSaved(std::string_view text) {

@@ -11,6 +11,9 @@
 namespace Kestrava::GameData {
 
 std::string FormatDateSaved(std::chrono::system_clock::time_point moment);
+// The same moment as the player's clock shows it ("yyyy-MM-dd HH:mm" in the local time zone): what the menus
+// show of a save.
+std::string FormatLocalDateSaved(std::chrono::system_clock::time_point moment);
 // Nothing for text of another shape or a date that does not exist.
 std::optional<std::chrono::system_clock::time_point> ParseDateSaved(std::string_view text);
 

@@ -70,7 +70,7 @@ std::unique_ptr<Save> Save::PeekSaveAtSlot(std::int32_t slot) { return PeekSaveA
 std::unique_ptr<Save> Save::PeekSaveAtSlot(std::int32_t slot, std::string_view id) {
     SaveManager* manager = SaveManager::current();
     if (!manager) return nullptr;
-    std::optional<Json> stored = manager->storage().Read(SaveManager::MakeSlotName(id, slot));
+    std::optional<Json> stored = manager->Read(SaveManager::MakeSlotName(id, slot));
     if (!stored) return nullptr;
     auto save = std::make_unique<Save>(true, 0, 0);
     save->FromElementary(*stored);

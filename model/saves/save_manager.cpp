@@ -1,7 +1,9 @@
 #include "model/saves/save_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "framework/platform/platform_utilities.h"
 #include "framework/ref_count.h"
@@ -25,6 +27,10 @@ void SaveManager::DoDestroy() {
 
 void SaveManager::LateUpdate() {
     if (saveDisabled_ || pending_.empty()) return;
+    if (retryIn_ > 0) {
+        retryIn_ -= engine::Engine::current().time().unscaledDeltaTime;
+        if (retryIn_ > 0) return;
+    }
     WritePending();
 }
 
@@ -49,23 +55,26 @@ std::string SaveManager::StorageNameOf(const IPersistentData& data) const {
 void SaveManager::Save(IPersistentData* data) {
     if (!data || data->IsLocal()) return;
     std::string name = StorageNameOf(*data);
-    const bool queued = std::any_of(pending_.begin(), pending_.end(),
-                                    [&](const Pending& p) { return p.data == data && p.name == name; });
-    if (!queued) pending_.push_back({data, std::move(name)});
+    // Queued under another slot's name, it belongs to that slot still: no reload gave it the current one's.
+    if (!IsPending(data)) pending_.push_back({data, std::move(name), std::nullopt});
 }
 
 bool SaveManager::Save(std::string_view name, const std::optional<Json>& data) {
     return storage_ && storage_->Write(name, data);
 }
 
-Json SaveManager::Load(std::string_view name) {
-    if (!storage_) return nullptr;
-    return storage_->Read(name).value_or(Json());
+std::optional<Json> SaveManager::Read(std::string_view name) {
+    // A kept content still waiting to be written is newer than what the storage holds.
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+        if (!it->data && it->name == name) return it->snapshot;
+    return storage_ ? storage_->Read(name) : std::nullopt;
 }
+
+Json SaveManager::Load(std::string_view name) { return Read(name).value_or(Json()); }
 
 bool SaveManager::Load(IPersistentData* data) {
     if (!data || data->IsLocal()) return false;
-    std::optional<Json> value = storage_ ? storage_->Read(StorageNameOf(*data)) : std::nullopt;
+    std::optional<Json> value = Read(StorageNameOf(*data));
     data->FromElementary(value.value_or(Json()));
     return value.has_value();
 }
@@ -78,19 +87,32 @@ void SaveManager::AddSlot(IPersistentData* data) {
 
 void SaveManager::ReloadSlotData() {
     for (IPersistentData* data : loadedSlots_) {
-        // A save still queued for its old slot is written there before its content is replaced.
-        if (IsPending(data)) WritePending(data);
+        // A save still queued for its old slot goes there (now, or once writing is on) before its content is
+        // replaced.
+        SettlePending(data);
         data->FromElementary(Load(MakeSlotName(data->DataId(), currentSlot_)));
     }
 }
 
 void SaveManager::Release(IPersistentData* data) {
     if (!data) return;
-    if (IsPending(data)) WritePending(data);
-    // What could not be written is dropped with a logged error rather than kept as a dangling document.
-    const auto kept = std::erase_if(pending_, [&](const Pending& p) { return p.data == data; });
-    if (kept > 0) engine::Log::Error("Save manager: " + data->DataId() + " was released before it could be written");
+    // What cannot be written now is kept as what the document held, not as a dangling document.
+    SettlePending(data);
     std::erase(loadedSlots_, data);
+}
+
+void SaveManager::SettlePending(IPersistentData* data) {
+    if (!saveDisabled_ && IsPending(data)) WritePending(data);
+    // Writing is off (or the write failed): what the document holds now waits in the queue, under its name.
+    KeepContent(data);
+}
+
+void SaveManager::KeepContent(IPersistentData* data) {
+    for (Pending& p : pending_)
+        if (p.data == data) {
+            p.snapshot = data->ToElementary();
+            p.data = nullptr;
+        }
 }
 
 void SaveManager::ClearPending() { WritePending(); }
@@ -101,19 +123,37 @@ bool SaveManager::IsPending(const IPersistentData* data) const {
 
 void SaveManager::WritePending(const IPersistentData* only) {
     // Indexes, not iterators: a document may be queued while another is turned into JSON.
+    std::string failed;
     for (std::size_t i = 0; i < pending_.size();) {
         if (only && pending_[i].data != only) {
             ++i;
             continue;
         }
         const Pending entry = pending_[i];
-        if (Save(entry.name, entry.data->ToElementary())) {
+        if (Save(entry.name, entry.data ? std::optional<Json>(entry.data->ToElementary()) : entry.snapshot)) {
             pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
-            engine::Log::Error("Save manager: could not write " + entry.name + "; it stays queued");
+            if (failed.empty()) failed = entry.name;
             ++i;
         }
     }
+    NoteWrites(failed.empty(), failed);
+}
+
+void SaveManager::NoteWrites(bool allWritten, std::string_view failedName) {
+    if (allWritten) {
+        if (failedWrites_ > 0)
+            engine::Log::Info("Save manager: saves are written again after " + std::to_string(failedWrites_) +
+                              " failed attempt(s)");
+        failedWrites_ = 0;
+        retryIn_ = 0;
+        return;
+    }
+    if (failedWrites_ == 0)
+        engine::Log::Error("Save manager: could not write " + std::string(failedName) +
+                           "; it stays queued and is tried again after growing pauses");
+    ++failedWrites_;
+    retryIn_ = std::min(MaxRetryPause, RetryPause * std::exp2(static_cast<float>(std::min(failedWrites_ - 1, 16))));
 }
 
 

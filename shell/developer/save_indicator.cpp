@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "model/saves/save_manager.h"
 
 namespace Kestrava {
 
@@ -15,6 +16,8 @@ void SaveIndicator::DoAwake() {
     }
     indicator_ = engine::Ref<engine::Object>(made);
     animator_ = engine::Ref<engine::Animator>(made->GetComponentInChildren<engine::Animator>(true));
+    if (engine::Object* failed = made->Find("Failed"))
+        failedLook_ = engine::Ref<VoTech::VoOpacityController>(failed->GetComponent<VoTech::VoOpacityController>());
     made->SetActive(true);
     engine.KeepAcrossSceneLoads(made);
     HideIndicator();
@@ -34,9 +37,21 @@ void SaveIndicator::HideIndicator() {
 }
 
 void SaveIndicator::Update() {
+    const GameData::SaveManager* saves = GameData::SaveManager::destroyed() ? nullptr : GameData::SaveManager::current();
+    const bool failing = saves && saves->writeFailing();
+    if (failing != failing_) {
+        failing_ = failing;
+        if (VoTech::VoOpacityController* look = failedLook_.get()) look->SetOpacity(failing ? 1.0f : 0.0f);
+        if (failing) {
+            ShowIndicator();
+        } else {
+            time_ = 0;
+        }
+    }
     if (!shown_) return;
     time_ += engine::Engine::current().time().unscaledDeltaTime;
-    if (time_ > ShowTime) HideIndicator();
+    // The failure look stays up for as long as the writes fail.
+    if (time_ > ShowTime && !failing_) HideIndicator();
 }
 
 }  // namespace Kestrava

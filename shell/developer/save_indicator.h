@@ -1,7 +1,8 @@
 // SaveIndicator: a persistent badge that tells the player the game is saving. Shown, it plays its "Appear"
 // trigger and hides itself ("Disappear") after 1.4 s of real time, whatever the game's time scale; a save is
-// worth showing again (CanSave) once it has stood for 0.7 s. Nothing in the game shows it yet; a writer of
-// saves that wants to signal its work can.
+// worth showing again (CanSave) once it has stood for 0.7 s. While the save manager's writes keep failing it
+// shows its failure look (the badge's "Failed" child, and the indicator stays up), until a write succeeds.
+// The game makes it as its services start.
 #pragma once
 
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/core/instance.h"
 #include "engine/graphics/animation.h"
 #include "framework/singleton_behaviour.h"
+#include "render/opacity/opacity_controller.h"
 
 namespace Kestrava {
 
@@ -26,6 +28,7 @@ public:
     bool CanSave() const { return time_ > SaveTime; }
 
     bool shown() const { return shown_; }
+    bool showsFailure() const { return failing_; }
     float time() const { return time_; }
     engine::Object* indicator() const { return indicator_.get(); }
 
@@ -35,6 +38,8 @@ protected:
 private:
     engine::Ref<engine::Object> indicator_;
     engine::Ref<engine::Animator> animator_;
+    engine::Ref<VoTech::VoOpacityController> failedLook_;
+    bool failing_ = false;
     float time_ = 0;
     bool shown_ = false;
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +17,10 @@
 #include "shell/developer/main_menu_sound_screen.h"
 #include "shell/developer/save_indicator.h"
 #include "shell/loader.h"
+#include "framework/storage/save_storage.h"
+#include "model/saves/save.h"
+#include "model/saves/save_manager.h"
+#include "render/opacity/opacity_controller.h"
 #include "tests/shell/game_content_fixture.h"
 
 namespace {
@@ -83,6 +90,46 @@ TEST_F(DeveloperTest, TheSaveIndicatorShowsOnceAtATimeAndHidesAfterItsRealTime) 
     indicator->ShowIndicator();
     indicator->ResetTimer();
     EXPECT_FLOAT_EQ(indicator->time(), 0.0f);
+}
+
+// While the saves cannot be written the indicator shows its failure look and stays up; once a write succeeds
+// the look goes and the indicator hides after its time.
+TEST_F(DeveloperTest, TheSaveIndicatorShowsTheFailureLookWhileSavesCannotBeWritten) {
+    class Refusing final : public VoTech::SaveStorage {
+    public:
+        std::optional<VoTech::SaveData> Read(std::string_view) override { return std::nullopt; }
+        bool Write(std::string_view, const std::optional<VoTech::SaveData>&) override { return !refuse; }
+        bool refuse = true;
+    };
+    auto made = std::make_unique<Refusing>();
+    Refusing* storage = made.get();
+    Kestrava::GameData::SaveManager* saves = Kestrava::GameData::SaveManager::current();
+    saves->UseStorage(std::move(made));
+    SaveIndicator* indicator = SaveIndicator::current();
+    ASSERT_NE(indicator, nullptr);
+    engine::Object* failed = indicator->indicator()->Find("Failed");
+    ASSERT_NE(failed, nullptr);
+    auto* look = failed->GetComponent<VoTech::VoOpacityController>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->opacity(), 0);
+
+    Kestrava::GameData::Save::Current()->Store();
+    Frames(2);
+    EXPECT_TRUE(saves->writeFailing());
+    EXPECT_TRUE(indicator->showsFailure());
+    EXPECT_TRUE(indicator->shown());
+    EXPECT_EQ(look->opacity(), 1);
+    Frames(180);
+    EXPECT_TRUE(indicator->shown()) << "it stays up while the writes fail";
+
+    storage->refuse = false;
+    for (int i = 0; i < 60 * 10 && saves->writeFailing(); ++i) Frames(1);
+    EXPECT_FALSE(saves->writeFailing());
+    Frames(1);
+    EXPECT_FALSE(indicator->showsFailure());
+    EXPECT_EQ(look->opacity(), 0);
+    Frames(120);
+    EXPECT_FALSE(indicator->shown());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Campaign saves through the save manager: each slot created, stored, read back and deleted; one write per
-// frame however often a save is stored; writing held while switched off; failed writes kept; documents
-// written to the slot they were stored for; unreadable slots kept aside.
+// frame however often a save is stored; writing held while switched off, also across a reload or a slot change;
+// failed writes kept and retried after growing pauses; documents written to the slot they were stored for;
+// unreadable slots kept aside.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "framework/ref_count.h"
 #include "framework/storage/default_storage.h"
@@ -55,6 +57,20 @@ protected:
     void SelectSlot(int slot) {
         manager->SetCurrentSlot(slot);
         manager->ReloadSlotData();
+    }
+    int LoggedCount(const std::string& part) const {
+        int n = 0;
+        for (const std::string& line : logged) n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    // The frames it took until the condition held; -1 after `limit` frames.
+    template <class Condition>
+    int RunFramesUntil(Condition condition, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return i;
+            Frames(1);
+        }
+        return condition() ? limit : -1;
     }
     bool HasFile(std::string_view name) const { return fs::exists(tmp_ / (std::string(name) + ".dat")); }
     static Json WithoutDate(Json record) {
@@ -156,20 +172,44 @@ TEST_F(SaveManagerTest, ClearingTheQueueWritesWhatIsPendingFirst) {
     EXPECT_EQ(Save::PeekSaveAtSlot(0)->Player().gold(), 40);
 }
 
-TEST_F(SaveManagerTest, AFailedWriteIsLoggedAndStaysQueuedForTheNextFrame) {
+TEST_F(SaveManagerTest, AFailingWriteIsRetriedAfterGrowingPausesAndLoggedOncePerStreak) {
     storage->failing = true;
     Save::Current()->Player().SetGold(7);
     Save::Current()->Store();
     Frames(1);
     EXPECT_EQ(storage->writes["0-Save"], 1);
     EXPECT_TRUE(manager->IsPending(Save::Current()));
+    EXPECT_TRUE(manager->writeFailing());
     EXPECT_TRUE(Logged("could not write 0-Save"));
     EXPECT_FALSE(HasFile("0-Save"));
+    // Each pause doubles: the tries come 0.5, 1, 2 and 4 seconds apart (at 60 frames a second).
+    std::vector<std::int64_t> tries;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        const int before = storage->writes["0-Save"];
+        Frames(1);
+        if (storage->writes["0-Save"] > before) tries.push_back(frame + 1);
+    }
+    ASSERT_EQ(tries.size(), 4u);
+    EXPECT_NEAR(tries[0], 30, 1);
+    EXPECT_NEAR(tries[1] - tries[0], 60, 1);
+    EXPECT_NEAR(tries[2] - tries[1], 120, 1);
+    EXPECT_NEAR(tries[3] - tries[2], 240, 1);
+    EXPECT_EQ(LoggedCount("could not write 0-Save"), 1);
+
     storage->failing = false;
-    Frames(1);
-    EXPECT_EQ(storage->writes["0-Save"], 2);
-    EXPECT_FALSE(manager->IsPending(Save::Current()));
+    ASSERT_GE(RunFramesUntil([&] { return !manager->IsPending(Save::Current()); }, 60 * 10), 0);
+    EXPECT_FALSE(manager->writeFailing());
+    EXPECT_TRUE(Logged("saves are written again after 5 failed attempt(s)"));
     EXPECT_EQ(Save::PeekSaveAtSlot(0)->Player().gold(), 7);
+
+    // A new streak is logged again, and its first pause is the shortest again.
+    storage->failing = true;
+    Save::Current()->Store();
+    Frames(1);
+    EXPECT_EQ(LoggedCount("could not write 0-Save"), 2);
+    const int before = storage->writes["0-Save"];
+    Frames(31);
+    EXPECT_EQ(storage->writes["0-Save"], before + 1);
 }
 
 TEST_F(SaveManagerTest, ASaveIsWrittenToTheSlotItWasStoredFor) {
@@ -192,6 +232,52 @@ TEST_F(SaveManagerTest, ChangingSlotWritesTheOldSlotsPendingSaveBeforeReading) {
     Frames(1);
     EXPECT_EQ(Save::PeekSaveAtSlot(0)->Player().gold(), 21);
     EXPECT_FALSE(HasFile("1-Save"));
+}
+
+TEST_F(SaveManagerTest, ASaveStoredAgainAfterASlotChangeWithoutAReloadGoesOnlyToItsOwnSlot) {
+    SelectSlot(1);
+    Save::Current()->Player().SetGold(3);
+    Save::Current()->Store();
+    manager->SetCurrentSlot(0);
+    Save::Current()->Store();
+    EXPECT_EQ(manager->pendingCount(), 1u);
+    Frames(1);
+    EXPECT_TRUE(HasFile("1-Save"));
+    EXPECT_FALSE(HasFile("0-Save"));
+}
+
+// While writing is off (a battle), letting go of the current save, or changing the slot, writes nothing: what
+// the save held waits in the queue, reads back as the slot's content, and is written once writing is on.
+TEST_F(SaveManagerTest, ReleasingOrReloadingWhileWritingIsOffWritesNothingAndLosesNothing) {
+    struct Case {
+        const char* name;
+        bool changeSlot;
+    };
+    for (const Case& c : {Case{"reload", false}, Case{"slot change", true}}) {
+        SCOPED_TRACE(c.name);
+        SelectSlot(0);
+        manager->SetStoreEnabled(false);
+        storage->writes.clear();
+        Save::Current()->Player().SetGold(c.changeSlot ? 60 : 50);
+        Save::Current()->Store();
+        if (c.changeSlot) SelectSlot(1);
+        else Save::Reload();
+        Frames(2);
+        EXPECT_EQ(storage->writes["0-Save"], 0);
+        EXPECT_FALSE(HasFile("0-Save"));
+        ASSERT_NE(Save::PeekSaveAtSlot(0), nullptr);
+        EXPECT_EQ(Save::PeekSaveAtSlot(0)->Player().gold(), c.changeSlot ? 60 : 50);
+        if (!c.changeSlot) {
+            EXPECT_EQ(Save::Current()->Player().gold(), 50);
+        }
+        manager->SetStoreEnabled(true);
+        Frames(1);
+        EXPECT_EQ(storage->writes["0-Save"], 1);
+        EXPECT_EQ(manager->pendingCount(), 0u);
+        ASSERT_TRUE(HasFile("0-Save"));
+        EXPECT_EQ(Save::PeekSaveAtSlot(0)->Player().gold(), c.changeSlot ? 60 : 50);
+        EXPECT_TRUE(manager->Save(SaveManager::MakeSlotName(Save::Id(), 0), std::nullopt));
+    }
 }
 
 TEST_F(SaveManagerTest, PeekedAndArenaSavesAreNeverWritten) {

@@ -3,6 +3,9 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "model/data/date_saved.h"
 #include "tests/model/tome1/hero_fixture.h"
 
@@ -105,6 +108,27 @@ TEST_F(HeroJsonTest, MissingKeysReadAsDefaultsAndNoRecordStartsANewGame) {
     EXPECT_EQ(hero->gold(), 0);
     EXPECT_EQ(hero->level(), 3);
     EXPECT_TRUE(hero->AvailableArmy().empty());
+}
+
+// The menus show a save's moment on the player's clock; the record keeps it in UTC.
+TEST_F(HeroJsonTest, TheShownSaveTimeIsLocal) {
+    const char* kept = std::getenv("TZ");
+    const std::string before = kept ? kept : "";
+    struct Zone {
+        const char* tz;
+        const char* shown;
+    };
+    for (const Zone& zone : {Zone{"UTC0", "2026-12-26 14:05"}, Zone{"MSK-3", "2026-12-26 17:05"},
+                             Zone{"EST5", "2026-12-26 09:05"}, Zone{"NZST-12NZDT,M9.5.0,M4.1.0/3", "2026-12-27 03:05"}}) {
+        SCOPED_TRACE(zone.tz);
+        setenv("TZ", zone.tz, 1);
+        tzset();
+        EXPECT_EQ(Kestrava::GameData::FormatLocalDateSaved(FixedMoment()), zone.shown);
+    }
+    if (kept) setenv("TZ", before.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(FormatDateSaved(FixedMoment()), "2026-12-26 14:05");
 }
 
 TEST_F(HeroJsonTest, DateSavedKeepsTheAfternoonHour) {
