@@ -30,19 +30,28 @@ void MainMenuSlot::Fields(engine::FieldSet& f) {
 
 void MainMenuSlot::Init() {
     const std::unique_ptr<GameData::Save> save = GameData::Save::PeekSaveAtSlot(index);
-    if (!IsDated(save.get())) return;
-    if (VoTech::VoButtonBase* remove = deleteButton.get()) remove->IsEnabled = true;
+    const bool dated = IsDated(save.get());
+    // An empty slot has nothing to delete: its delete button is not offered.
+    ShowDelete(dated);
+    if (!dated) return;
     if (VoTech::VoTextMesh* caption = newGame.get()) caption->SetOpacity(0);
     if (VoTech::VoOpacityController* look = continueGame.get()) look->SetOpacity(1);
     if (VoTech::VoTextMesh* text = gold.get()) text->SetText(std::to_string(save->Player().gold()));
     if (VoTech::VoTextMesh* text = level.get()) text->SetText(std::to_string(save->Player().level()));
-    if (VoTech::VoTextMesh* text = date.get()) text->SetText(GameData::FormatDateSaved(save->Player().DateSaved()));
+    if (VoTech::VoTextMesh* text = date.get()) text->SetText(GameData::FormatLocalDateSaved(save->Player().DateSaved()));
 }
 
 void MainMenuSlot::ClearSlot() {
     if (VoTech::VoTextMesh* caption = newGame.get()) caption->SetOpacity(1);
     if (VoTech::VoOpacityController* look = continueGame.get()) look->SetOpacity(0);
-    if (VoTech::VoButtonBase* remove = deleteButton.get()) remove->IsEnabled = false;
+    ShowDelete(false);
+}
+
+void MainMenuSlot::ShowDelete(bool shown) {
+    VoTech::VoButtonBase* remove = deleteButton.get();
+    if (!remove) return;
+    remove->IsEnabled = shown;
+    remove->object()->SetActive(shown);
 }
 
 void MainMenuDifficulties::Fields(engine::FieldSet& f) {

@@ -60,6 +60,8 @@ public:
     virtual void Init();
     // The empty look: the new-game caption, no continue look, the delete button disabled.
     void ClearSlot();
+    // The delete button is shown (and enabled) only on a slot that holds a game.
+    void ShowDelete(bool shown);
 
     std::int32_t index = 0;
     engine::Ref<VoTech::VoButtonBase> button;

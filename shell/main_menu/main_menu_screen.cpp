@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "framework/localization/localization.h"
@@ -156,6 +158,8 @@ engine::Routine MainMenuScreen::Run() {
     if (VoButtonBase* social = socialButton.get()) {
         const GooglePlatformExtras* service = GooglePlatformExtras::current();
         social->IsEnabled = !(service && service->GpgIsAuthenticated());
+        // Signed in already: there is nothing for the button to do, and it is not offered.
+        if (!social->IsEnabled) social->object()->SetActive(false);
         Wire(socialButton, this, &MainMenuScreen::OnAchievementAuthenticateTap);
         authenticated_ = AchievementManager::Authenticated().Listen({this, &MainMenuScreen::OnAchievementAuthenticated});
     }
@@ -368,6 +372,9 @@ void MainMenuScreen::OpenSocialPage(std::string_view appLink, std::string_view s
     AchievementManager::ReportAchievement("social");
     for (std::string_view address : {appLink, secureAddress, plainAddress})
         if (VoTech::PlatformUtilities::OpenUrl(address)) return;
+    // Nothing could open the page: the player is told, with the address to open by hand.
+    engine::Log::Warning("main menu: could not open " + std::string(secureAddress));
+    VoTech::AlertPopup::Create(WindowDepth, VoTech::Localization::GetMessageFormat("MainMenu.PageNotOpened", secureAddress));
 }
 
 void MainMenuScreen::OnFacebookTap(VoButtonBase* /*button*/) {
@@ -378,10 +385,19 @@ void MainMenuScreen::OnTwitterTap(VoButtonBase* /*button*/) {
 }
 void MainMenuScreen::OnVKTap(VoButtonBase* /*button*/) { OpenSocialPage(VkPage.appLink, VkPage.secure, VkPage.plain); }
 
-void MainMenuScreen::OnAchievementAuthenticateTap(VoButtonBase* /*button*/) { AchievementManager::Authenticate(false); }
+void MainMenuScreen::OnAchievementAuthenticateTap(VoButtonBase* /*button*/) {
+    signInAsked_ = true;
+    AchievementManager::Authenticate(false);
+}
 
 void MainMenuScreen::OnAchievementAuthenticated(bool success) {
-    if (VoButtonBase* social = socialButton.get()) social->IsEnabled = !success;
+    VoButtonBase* social = socialButton.get();
+    if (!social) return;
+    social->IsEnabled = !success;
+    // The answer shows: signed in, the button goes; a sign-in the player asked for that failed says so.
+    if (success) social->object()->SetActive(false);
+    else if (std::exchange(signInAsked_, false))
+        VoTech::AlertPopup::Create(WindowDepth, VoTech::Localization::GetMessage("MainMenu.SignInFailed"));
 }
 
 void MainMenuScreen::OnCrossPromoTap(VoButtonBase* /*button*/) {

@@ -114,6 +114,8 @@ private:
     engine::Connection authenticated_;
     bool ready_ = false;
     bool leaving_ = false;
+    // The player tapped Sign in and its answer has not come yet.
+    bool signInAsked_ = false;
     bool asking_ = false;  // a question of the menu is open
 };
 

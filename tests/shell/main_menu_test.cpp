@@ -24,6 +24,9 @@
 #include "tests/shell/game_content_fixture.h"
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/shell/comics_fixture.h"
+#include "engine/platform/fake_game_service.h"
+#include "engine/platform/web_address.h"
+#include "ui/alert_popup.h"
 #include "ui/prompt_popup.h"
 
 namespace {
@@ -151,6 +154,8 @@ TEST_F(MainMenuTest, AUsedSlotShowsItsDayAndContinuesOnTheWorldMap) {
     EXPECT_EQ(slot->continueGame->opacity(), 1);
     EXPECT_TRUE(slot->deleteButton->IsEnabled);
     EXPECT_FALSE(menu->slots->slots[0]->deleteButton->IsEnabled);
+    EXPECT_TRUE(slot->deleteButton->object()->activeSelf());
+    EXPECT_FALSE(menu->slots->slots[0]->deleteButton->object()->activeSelf()) << "an empty slot offers no delete";
     Tap("Start/Buttons/Play");
     EXPECT_EQ(menu->slots->opacityController->opacity(), 1);
     Tap("Slots/Slot1/Button");
@@ -174,6 +179,63 @@ TEST_F(MainMenuTest, DeletingASlotAsksAndOnlyAYesDeletesIt) {
     auto* slot = menu->slots->slots[2].get();
     EXPECT_EQ(slot->continueGame->opacity(), 0);
     EXPECT_FALSE(slot->deleteButton->IsEnabled);
+    EXPECT_FALSE(slot->deleteButton->object()->activeSelf()) << "the emptied slot no longer offers it";
+}
+
+// Buttons answer visibly: Sign in goes once the player is signed in and says so when it fails, and a page
+// that cannot be opened is named in a message.
+TEST_F(MainMenuTest, SignInAndThePagesAnswerVisibly) {
+    struct Opener final : engine::UrlOpener {
+        bool OpenWebAddress(const std::string& address) override {
+            opened.push_back(address);
+            return accept;
+        }
+        std::vector<std::string> opened;
+        bool accept = false;
+    };
+    auto made = std::make_unique<Opener>();
+    Opener* opener = made.get();
+    engine::UrlOpener::Install(std::move(made));
+    // A service the player is not signed in to (the desktop's own signs in at once).
+    engine::GameService::Install(std::make_unique<engine::FakeGameService>());
+    MainMenuScreen* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->socialButton, nullptr);
+    ASSERT_TRUE(menu->socialButton->object()->activeSelf());
+
+    // The service's answers, as it reports them after the tap.
+    Tap("Social/SignIn");
+    menu->OnAchievementAuthenticated(false);
+    Frames(2);
+    auto* failed = eng().FindComponent<VoTech::AlertPopup>();
+    ASSERT_NE(failed, nullptr) << "a failed sign-in says so";
+    EXPECT_TRUE(menu->socialButton->object()->activeSelf());
+    failed->Close();
+    Frames(30);
+    menu->OnAchievementAuthenticated(false);
+    Frames(2);
+    EXPECT_EQ(eng().FindComponent<VoTech::AlertPopup>(), nullptr) << "a report nobody asked for shows nothing";
+    Tap("Social/SignIn");
+    menu->OnAchievementAuthenticated(true);
+    Frames(2);
+    EXPECT_FALSE(menu->socialButton->object()->activeSelf()) << "signed in: the button goes";
+    EXPECT_EQ(eng().FindComponent<VoTech::AlertPopup>(), nullptr);
+
+    Tap("Social/Facebook");
+    Frames(2);
+    auto* message = eng().FindComponent<VoTech::AlertPopup>();
+    ASSERT_NE(message, nullptr) << "a failed page says so";
+    EXPECT_EQ(opener->opened.size(), 2u) << "the two web addresses were tried";
+    EXPECT_TRUE(Logged("could not open https://www.facebook.com/kestrava.game"));
+    message->Close();
+    Frames(30);
+
+    opener->accept = true;
+    Tap("Social/Twitter");
+    Frames(2);
+    EXPECT_EQ(eng().FindComponent<VoTech::AlertPopup>(), nullptr) << "an opened page needs no message";
+    engine::UrlOpener::Install(nullptr);
+    engine::GameService::Install(nullptr);
 }
 
 TEST_F(MainMenuTest, SwitchingTheLanguageRelabelsTheMenuAndIsRemembered) {
