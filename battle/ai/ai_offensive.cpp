@@ -242,15 +242,15 @@ bool AILogicState::ShooterShouldWait(FieldTile* mainTarget) {
         return false;
     Creature* creature = targetStack->creature();
     if (!creature) return true;
-    for (ActionBase* a : creature->EnumerateAvailableActions()) {
-        bool reachesAlly = false;
+    bool reachesAlly = false;
+    creature->EnumerateAvailableActions([&](ActionBase* a) {
         a->EnumerateCreatureTargets([&](const ActionTarget& t) {
             reachesAlly = IsAlly(t.stack);
             return !reachesAlly;
         });
-        if (reachesAlly) return false;
-    }
-    return true;
+        return !reachesAlly;
+    });
+    return !reachesAlly;
 }
 
 void AILogicState::AddFiller(FieldTile* mainTarget) {

@@ -73,18 +73,31 @@ void Creature::SetStack(CreatureStack* holder) { stack_ = holder; }
 const GameData::CreatureMetadata* Creature::metadata() const {
     if (!object()) return nullptr;
     const CreatureKind* kind = object()->GetComponent<CreatureKind>();
-    return GameData::CreatureMetadata::Find(kind ? kind->entry.className : object()->name());
+    const GameData::CreatureMetadata* byName = GameData::CreatureMetadata::Find(object()->name());
+    if (!kind || kind->entry.className.empty() || (byName && byName->className == kind->entry.className)) return byName;
+    // A kind whose class name is not its template's name (or a copy renamed in its scene).
+    for (const GameData::CreatureMetadata* entry : GameData::CreatureMetadata::All())
+        if (entry->className == kind->entry.className) return entry;
+    return byName;
 }
 
-std::vector<ActionBase*> Creature::EnumerateAvailableActions() {
-    std::vector<ActionBase*> available;
+void Creature::EnumerateAvailableActions(const std::function<bool(ActionBase*)>& visit) {
     auto offer = [&](CreatureAction* action) {
-        if (!action) return;
+        if (!action) return true;
         action->UpdateState();
-        if (action->IsAvailable()) available.push_back(action);
+        return !action->IsAvailable() || visit(action);
     };
-    offer(defaultAction.get());
-    for (const auto& action : specialActions) offer(action.get());
+    if (!offer(defaultAction.get())) return;
+    for (const auto& action : specialActions)
+        if (!offer(action.get())) return;
+}
+
+std::vector<ActionBase*> Creature::AvailableActions() {
+    std::vector<ActionBase*> available;
+    EnumerateAvailableActions([&](ActionBase* action) {
+        available.push_back(action);
+        return true;
+    });
     return available;
 }
 

@@ -76,7 +76,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The kind's catalogue entry (by the template's object name); null outside the catalogue.
+    // The kind's catalogue entry: the entry of the template's object name, unless the kind the creature carries
+    // names another class, then the entry of that class name; null outside the catalogue.
     const GameData::CreatureMetadata* metadata() const;
     CreatureStack* stack() const { return stack_.get(); }
     void SetStack(CreatureStack* stack);
@@ -115,9 +116,12 @@ public:
     // The depth of the creature's object (x and y kept).
     void SetZ(float z);
 
-    // The default action when it is available, then every available special action, refreshed as the
-    // walk reaches them.
-    std::vector<ActionBase*> EnumerateAvailableActions();
+    // Walks the default action, then each special action in order (an entry that is the default action comes
+    // again): each is refreshed (UpdateState) only when the walk reaches it and handed to `visit` when it is
+    // available. The walk stops as soon as `visit` answers false, leaving the rest unrefreshed.
+    void EnumerateAvailableActions(const std::function<bool(ActionBase*)>& visit);
+    // Every available action, all of them refreshed.
+    std::vector<ActionBase*> AvailableActions();
     CreatureAction* GetDefaultAction() const { return defaultAction.get(); }
 
     // Once: finds the scripts, configures them, gives the actions their owner and initializes them, then

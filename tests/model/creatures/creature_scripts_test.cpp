@@ -81,7 +81,7 @@ TEST_F(CreatureScriptsTest, AFailedConditionEmptiesTheActionsEntryInPlace) {
     EXPECT_EQ(creature->specialActions[0].get(), special);
     EXPECT_EQ(creature->specialActions[1].get(), nullptr);
     EXPECT_EQ(creature->specialActions[2].get(), standard);
-    EXPECT_EQ(creature->EnumerateAvailableActions(), (std::vector<Kestrava::ActionBase*>{standard, special, standard}));
+    EXPECT_EQ(creature->AvailableActions(), (std::vector<Kestrava::ActionBase*>{standard, special, standard}));
 }
 
 TEST_F(CreatureScriptsTest, FlagNotSetTurnsTheConditionAround) {

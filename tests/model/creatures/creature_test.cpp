@@ -249,9 +249,19 @@ TEST_F(CreaturePlaybackTest, InitializeSetsUpScriptsAndActionsOnceInOrder) {
     EXPECT_EQ(log.back(), "turn");
 
     list[1]->available = false;
-    const auto available = creature->EnumerateAvailableActions();
+    const auto available = creature->AvailableActions();
     EXPECT_EQ(available, (std::vector<Kestrava::ActionBase*>{list[0], list[0]}));
     EXPECT_EQ(list[1]->updates, 1) << "refreshed before it is asked";
+
+    // The walk refreshes an action only when it reaches it, and stops where it is told to.
+    list[1]->available = true;
+    std::vector<Kestrava::ActionBase*> seen;
+    creature->EnumerateAvailableActions([&](Kestrava::ActionBase* action) {
+        seen.push_back(action);
+        return false;
+    });
+    EXPECT_EQ(seen, (std::vector<Kestrava::ActionBase*>{list[0]}));
+    EXPECT_EQ(list[1]->updates, 1) << "never reached, so not refreshed";
 }
 
 TEST_F(CreaturePlaybackTest, ASequenceWaitsForTheRoutineADeathScriptReturns) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/board/field_tile.h"
+#include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "tests/model/stacks/stack_fixture.h"
 
@@ -235,6 +236,18 @@ TEST_F(CreatureStackTest, PowerIsCountTimesTheKindsLeadership) {
     stack->Initialize(hero);
     ASSERT_NE(stack->creature()->metadata(), nullptr);
     EXPECT_EQ(stack->power(), 4 * stack->creature()->metadata()->leadership);
+}
+
+// The kind comes from the creature's own class name where its object's name is not its template's name.
+TEST_F(CreatureStackTest, AKindIsFoundByItsClassNameWhenTheObjectIsNamedOtherwise) {
+    CreatureStack* stack = StackOf("Creatures/Archer", field->GetTileAtIndex({1, 1})->transform().position(), hero);
+    Kestrava::Creature* creature = stack->creature();
+    ASSERT_NE(creature, nullptr);
+    creature->object()->SetName("Marksmen of the ford");
+    const Kestrava::GameData::CreatureMetadata* kind = creature->metadata();
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->className, "Archer");
+    EXPECT_EQ(kind->templatePath, "Creatures/Archer");
 }
 
 }  // namespace
