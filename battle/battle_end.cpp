@@ -116,6 +116,8 @@ engine::Routine BattleScene::Win(BattlePlayer* winner) {
 
     co_yield RunScripts(&BattleSceneScriptBase::DoConfigureBattleResult);
     if (!result.isConfigured) ConfigureBattleResultDefault();
+    // A battle that hides the healing charges none: the player is never charged what the window does not show.
+    if (hideHealing) result.goldMinus = 0;
     // The save in use now: a script may have waited for frames.
     if (Save* save = Save::Current()) {
         BattleRewards::CapHealingCost(result, GameData::Tables::GetMinBattleGold(save->Player()));

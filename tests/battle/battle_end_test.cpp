@@ -225,6 +225,23 @@ TEST_F(BattleEndTest, AVictoryPaysKillGoldLessHealingAndLeavesAWinForTheMapEvent
     EXPECT_EQ(Notifications(*stored).dump(), R"([{"win":true}])");
 }
 
+TEST_F(BattleEndTest, ABattleThatHidesTheHealingChargesNone) {
+    BattleScene* battle = LoadForest();
+    ASSERT_NE(battle, nullptr);
+    battle->hideHealing = true;
+    auto& player = Save::Current()->Player();
+    const std::int32_t goldBefore = player.gold();
+    Settle(hero(battle), {{12, 8}, {5, 5}});
+    Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
+    BattleEndPopup* popup = End(battle, &hero(battle));
+    ASSERT_NE(popup, nullptr);
+    const BattleResult& result = BattleResult::current();
+    EXPECT_EQ(result.goldPlus, 90);
+    EXPECT_EQ(result.goldMinus, 0) << "four peasants were lost, and nothing is charged for them";
+    EXPECT_EQ(player.gold(), goldBefore + 90);
+    EXPECT_TRUE(popup->noHealing);
+}
+
 TEST_F(BattleEndTest, TheVictoryWindowStopsTheBattleMusicAndPlaysTheVictorySound) {
     BattleScene* battle = LoadForest();
     ASSERT_NE(battle, nullptr);
