@@ -129,6 +129,9 @@ public:
     // The depth of the popups the battle opens, and of the top button groups while the settings cursor shows
     // and otherwise.
     static constexpr float PopupZ = 20;
+    static constexpr std::string_view MainMenuScene = "mainmenu";
+    // How many Skip answers in a row one stack's turn takes before the battle ends that turn itself.
+    static constexpr std::int32_t MaxSkipsInARow = 10;
     static constexpr float TopButtonsCursorZ = -30;
     static constexpr float TopButtonsZ = 50;
 
@@ -252,7 +255,10 @@ public:
     static constexpr engine::Color DebugMapColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
     void DebugMap();
     void ShowSettingsGamepadCursor(bool show);
+    // The settings button: the settings window, whose main-menu button leaves through LeaveToMainMenu.
     void OnButtonSettingsTap();
+    // Leaves the battle as its exit button does (the exit's rules and hooks), then loads the main menu.
+    void LeaveToMainMenu();
     ChatBase* OpenChat();
     // The short and the full creature card of a kind, for the stack when one is given; null without a
     // template (logged) or a kind.
@@ -448,6 +454,8 @@ public:
     engine::Ref<ActionBase> retaliation;
     engine::Ref<ActionBase> defenseSpell;
     engine::Routine ProcessDecision();
+    // A Skip answer: the turn goes on later, unless the stack has answered Skip MaxSkipsInARow times in a row.
+    void CountSkip();
     engine::Routine ActionCreatureAction();
     engine::Routine ActionRetaliate(CreatureStack* target);
     engine::Routine ActionMoveStack(CreatureStack* stack, FieldTile* target, bool useActionPoints);
@@ -528,6 +536,9 @@ private:
     bool logicEndBattle_ = false;
     bool battleEnded_ = false;
     bool noDecisionStateLogged_ = false;
+    // The stack whose decisions answered Skip last, and how many times in a row.
+    engine::Ref<CreatureStack> skippingStack_;
+    std::int32_t skipsInARow_ = 0;
     FieldBoardView boardView_;
     UtilityMapPool utilityMaps_;
     RangePerimeter rangeOutline_;

@@ -81,6 +81,8 @@ class IBattleTutorial {
 public:
     virtual ~IBattleTutorial() = default;
     virtual bool ProcessPhase(BattleScene& scene, BattleTutorialPhase phase) = 0;
+    // The battle was won or lost (not left) before the tutorial ran to its end: a lesson counts as done.
+    virtual void OnBattleDecided() {}
 };
 
 }  // namespace Kestrava

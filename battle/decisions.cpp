@@ -9,6 +9,7 @@
 #include "battle/hud/action_button.h"
 #include "battle/hud/help_button.h"
 #include "battle/hud/rage_button.h"
+#include "battle/log/battle_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -84,7 +85,25 @@ void BattleScene::ClearAccents() {
     }
 }
 
+void BattleScene::CountSkip() {
+    logicEndTurn_ = true;
+    CreatureStack* stack = currentStack.get();
+    if (!stack || skippingStack_.get() != stack) {
+        skippingStack_ = stack;
+        skipsInARow_ = 0;
+    }
+    // The actor keeps its place and is asked again; a decider that answers Skip every time would be asked
+    // for ever.
+    if (++skipsInARow_ < MaxSkipsInARow) return;
+    engine::Log::Warning("battle: " + BattleLog::NameOf(*this, stack) + " answered Skip " + std::to_string(skipsInARow_) +
+                         " times in a row; its turn ends");
+    skippingStack_ = nullptr;
+    skipsInARow_ = 0;
+    EndTurn();
+}
+
 engine::Routine BattleScene::ProcessDecision() {
+    if (playerAction != BattleScenePlayerAction::Skip) skipsInARow_ = 0;
     switch (playerAction) {
         case BattleScenePlayerAction::None: co_return;
         case BattleScenePlayerAction::SelectSpecialAction: {
@@ -111,7 +130,7 @@ engine::Routine BattleScene::ProcessDecision() {
             if (HelpButton* help = helpButton.get()) help->SetSelected(true);
             if (helpState) co_yield ProcessState(helpState, newTurn_);
             co_return;
-        case BattleScenePlayerAction::Skip: logicEndTurn_ = true; co_return;
+        case BattleScenePlayerAction::Skip: CountSkip(); co_return;
         case BattleScenePlayerAction::KillAll: ClearAccents(); co_yield KillAll(); co_return;
         case BattleScenePlayerAction::Kill: {
             ClearAccents();

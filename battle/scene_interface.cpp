@@ -138,7 +138,20 @@ void BattleScene::ShowSettingsGamepadCursor(bool show) {
 }
 
 void BattleScene::OnButtonSettingsTap() {
-    if (SettingsPopup* settings = SettingsPopup::Create(PopupZ)) settings->disableDifficulty = true;
+    SettingsPopup* settings = SettingsPopup::Create(PopupZ);
+    if (!settings) return;
+    settings->disableDifficulty = true;
+    settings->onMainMenu = [self = engine::Ref<BattleScene>(this)] {
+        if (BattleScene* battle = self.get()) battle->LeaveToMainMenu();
+    };
+}
+
+void BattleScene::LeaveToMainMenu() {
+    if (battleEnded_ || ended_) return;
+    engine::Log::Info("battle: left for the main menu");
+    // The battle's own exit (its rules for leaving, its exit and return hooks), then the main menu.
+    sceneToReturn = std::string(MainMenuScene);
+    EndBattle(cpuPlayer(), true);
 }
 
 ChatBase* BattleScene::OpenChat() { return CopyWindow<ChatBase>(chatPrototype, "dialogue box"); }

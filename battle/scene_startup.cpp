@@ -183,6 +183,10 @@ engine::Routine BattleScene::StartUp() {
     speedMode_ = prefs->GetInt(SpeedModeActiveKey, 0) != 0;
     if (HelpButton* button = eyeButton.get()) button->SetSelected(eyeMode_);
     if (HelpButton* button = speedButton.get()) button->SetSelected(speedMode_);
+    if (VoTech::VoSpriteButton* button = settingsButton.get())
+        button->TapHandler = [self = engine::Ref<BattleScene>(this)](VoTech::VoButtonBase*) {
+            if (BattleScene* battle = self.get()) battle->OnButtonSettingsTap();
+        };
     co_yield engine::NextFrame{};
     VoTech::VoTextureManager::current()->UnloadUnusedTextures();
     while (StillLoading()) co_yield engine::NextFrame{};

@@ -86,6 +86,8 @@ void BattleScene::EndBattle(BattlePlayer* winner, bool left) {
     if (battleEnded_) return;
     battleEnded_ = true;
     for (BattleStateBase* state : DecisionStates()) state->OnBattleEnd();
+    // A lesson whose battle was won or lost before its last step is done all the same; one that was left is not.
+    if (tutorial && !left) tutorial->OnBattleDecided();
     engine::Log::Info(std::string("battle: over in round ") + std::to_string(currentRound()) + ", " +
                       (left ? "the player left" : (winner && winner == userPlayer() ? "the player won" : "the player lost")));
     if (endRoutine) {
@@ -244,6 +246,8 @@ engine::Routine BattleScene::Turn() {
 engine::Routine BattleScene::DecisionLoop() {
     const engine::Ref<CreatureStack> held = currentStack;
     for (;;) {
+        // Ended from outside the loop (left through the settings): nothing more is decided.
+        if (battleEnded_) co_return;
         if (BattlePlayer* won = CheckWinConditions()) {
             EndBattle(won, false);
             co_return;

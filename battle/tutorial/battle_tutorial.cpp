@@ -93,8 +93,14 @@ bool BattleTutorial::ProcessPhase(BattleScene& scene, BattleTutorialPhase phase)
 
 void BattleTutorial::Finish() {
     logic_.Clear();
+    Record();
+}
+
+void BattleTutorial::OnBattleDecided() { Record(); }
+
+void BattleTutorial::Record() {
     BattleTutorialLogic* logic = logicComponent_.get();
-    if (!logic || logic->className.empty()) return;
+    if (isEnd || !logic || logic->className.empty()) return;
     if (GameData::Save* save = GameData::Save::Current()) save->Progress().completedTutorials.Add(logic->className);
     isEnd = true;
     engine::Log::Info("battle: tutorial " + logic->className + " completed");

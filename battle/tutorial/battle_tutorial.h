@@ -75,6 +75,8 @@ public:
     explicit BattleTutorial(BattleTutorialLogic* logic) : logicComponent_(logic) {}
 
     bool ProcessPhase(BattleScene& scene, BattleTutorialPhase phase) override;
+    // Records a named lesson whose battle was decided before its routine reached its end.
+    void OnBattleDecided() override;
 
     // Set once a named tutorial has run to its end.
     bool isEnd = false;
@@ -104,6 +106,8 @@ private:
     // Asks the current state; true when it asks the caller to wait, `current` false when it is done.
     bool AskState(BattleScene& scene, BattleTutorialPhase phase, bool& keep);
     void Finish();
+    // The lesson in the save's completed tutorials, once.
+    void Record();
 
     engine::Ref<BattleTutorialLogic> logicComponent_;
     engine::RoutineStack logic_;

@@ -76,6 +76,13 @@ void SettingsPopup::OpenSubWindow(const engine::Template& source) {
 }
 
 void SettingsPopup::OnMainMenuTap() {
+    if (onMainMenu) {
+        if (locked_ || isFinished()) return;
+        const std::function<void()> leave = onMainMenu;
+        Close();
+        leave();
+        return;
+    }
     // The curtain ignores a second load while one is under way, so repeated taps leave one curtain.
     if (GameData::ProductsManager::isOmnibus)
         GameData::ProductsManager::LoadLevel(kMainMenu);

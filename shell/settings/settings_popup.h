@@ -1,13 +1,15 @@
 // SettingsPopup: the settings window of the world map and the battle: volume, difficulty, back to the main
 // menu, close. The volume and difficulty buttons open their sub-windows in its place (it gives way and closes
 // as soon as the sub-window begins to appear); a second tap while one is being opened does nothing. In battle
-// the opener sets disableDifficulty before the window starts, and the difficulty button is disabled.
+// the opener sets disableDifficulty before the window starts, and the difficulty button is disabled; the battle
+// also sets onMainMenu, so that the way to the main menu goes through the battle's own exit.
 //
 // Template "SettingsPopup". Scene fields: "closeButton", "volumeButton", "difficultyButton", "mainMenuButton"
 // (VoSpriteButton), "volumePopup", "difficultyPopup" (the sub-windows' templates), "disableDifficulty", and
 // the Popup's own.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/core/field_set.h"
@@ -39,6 +41,9 @@ public:
     VoTech::Popup* subWindow() const { return subWindow_.get(); }
 
     bool disableDifficulty = false;
+    // Set by an opener with a way out of its own (the battle leaves through its exit): the main-menu button
+    // closes the window and calls it instead of loading the main menu.
+    std::function<void()> onMainMenu;
     engine::Ref<VoTech::VoSpriteButton> closeButton;
     engine::Ref<VoTech::VoSpriteButton> volumeButton;
     engine::Ref<VoTech::VoSpriteButton> difficultyButton;

@@ -174,6 +174,25 @@ TEST_F(SceneInterfaceTest, TheSettingsCursorMovesTheTopButtonsInFrontAndBack) {
     EXPECT_EQ(battle->leftTopButtons->transform().position(), (engine::Vec3{-600, 350, BattleScene::TopButtonsZ}));
 }
 
+// The settings button opens the settings; their main-menu button leaves through the battle's own exit (its
+// rules and hooks) and only then goes to the main menu.
+TEST_F(SceneInterfaceTest, LeavingThroughTheSettingsGoesThroughTheBattlesExit) {
+    BattleScene* battle = LoadInterfaceMission();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_GE(FramesUntil([&] { return battle->settingsButton && battle->settingsButton->TapHandler != nullptr; }), 0);
+    battle->settingsButton->TapHandler(battle->settingsButton.get());
+    auto* settings = eng().FindComponent<Kestrava::SettingsPopup>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_GE(FramesUntil([&] { return settings->isReady(); }), 0);
+    ASSERT_NE(settings->mainMenuButton, nullptr);
+    settings->mainMenuButton->Tap();
+    EXPECT_TRUE(settings->isFinished());
+    EXPECT_TRUE(battle->battleEnded());
+    EXPECT_TRUE(Logged("the player left"));
+    EXPECT_EQ(battle->sceneToReturn, "mainmenu");
+    EXPECT_GE(FramesUntil([&] { return Logged("battle: returning to mainmenu"); }), 0);
+}
+
 TEST_F(SceneInterfaceTest, TheSettingsOpenedInBattleOfferNoDifficultyAndInfoShowsWhatItIsGiven) {
     BattleScene* battle = LoadInterfaceMission();
     ASSERT_NE(battle, nullptr);

@@ -2,6 +2,9 @@
 // order, with waits, defences and moves only to reachable tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/battle/scripted_battle.h"
 
 namespace {
@@ -109,6 +112,25 @@ TEST_F(TurnLoopTest, AStackThatSkipsItsTurnSpendsItsPointsAndIsNotAsked) {
                        "end: enemy wins",
                    }));
     EXPECT_EQ(human->newCreatures, 0);
+}
+
+// A decider that answers Skip every time keeps its stack at the head of the line; after MaxSkipsInARow answers
+// the battle ends that turn itself, logs it, and the battle goes on.
+TEST_F(TurnLoopTest, AStackThatOnlyEverSkipsHasItsTurnEndedAfterTheCap) {
+    Slot("Knights", heroSide, {0, 1}, 8, 2);
+    Slot("Orcs", enemySide, {3, 1}, 6, 2);
+    std::deque<Decision> skips(40, Decision{BattleScenePlayerAction::Skip});
+    human = std::make_unique<ScriptedState>(log, skips);
+    computer = std::make_unique<ScriptedState>(log, std::deque<Decision>{{BattleScenePlayerAction::Action, {0, 1}}});
+    Begin();
+    RunToEnd(2000);
+
+    const auto skipsBeforeOrcs = std::find(log.begin(), log.end(), "R1 Orcs strikes (0, 1)");
+    ASSERT_NE(skipsBeforeOrcs, log.end());
+    EXPECT_EQ(std::count_if(log.begin(), skipsBeforeOrcs, [](const std::string& line) { return line.rfind("R1 Knights", 0) == 0; }),
+              Kestrava::BattleScene::MaxSkipsInARow);
+    EXPECT_TRUE(Logged("answered Skip 10 times in a row; its turn ends"));
+    EXPECT_EQ(log.back(), "end: enemy wins");
 }
 
 }  // namespace

@@ -21,6 +21,22 @@ using tutorialtest::BattleTutorialPhase;
 using A = BattleScenePlayerAction;
 class BattleTutorialTest : public tutorialtest::TutorialBattleTest {
 protected:
+    // A lesson that waits for the archers' turn, which comes last, while the peasants' first decision ends the
+    // battle (a strike that kills the wolf, or leaving).
+    void PlayEndingEarly(A decision) {
+        Slot("Peasants", heroSide, {0, 1}, 8, 2);
+        Slot("Archers", heroSide, {0, 0}, 1, 1);
+        Slot("Wolf", enemySide, {1, 1}, 5, 3);
+        Play("Early",
+             [this]() -> engine::Routine {
+                 co_yield BattleTutorial::WaitUntil(StackNamed("Archers"), BattleTutorialPhase::TurnStart);
+                 log.push_back("lesson over");
+             },
+             {{decision, {1, 1}}});
+        RunToEnd();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "lesson over"), 0) << "the battle ended before the lesson's step";
+        EXPECT_FALSE(runner->finished());
+    }
     // A wait for the peasants' attack on the wolf, which survives it; what was logged once the lesson ended.
     Log PlayWaitForAttack(bool releaseImmediately) {
         Slot("Peasants", heroSide, {0, 1}, 8, 2);
@@ -96,6 +112,19 @@ TEST_F(BattleTutorialTest, ALessonThatEndsAtOnceCountsAsCompletedAndLetsEveryPha
     EXPECT_TRUE(runner->isEnd);
     EXPECT_TRUE(Completed("Empty"));
     EXPECT_EQ(log, (Log{"Peasants taps (1, 1)", "Peasants hits Wolf", "end: hero wins"}));
+}
+
+// A lesson still waiting for a later step when its battle is won counts as done; one whose battle was left does not.
+TEST_F(BattleTutorialTest, ALessonWhoseBattleIsWonBeforeItsLastStepIsRecorded) {
+    PlayEndingEarly(A::Action);
+    EXPECT_TRUE(Completed("Early"));
+    EXPECT_TRUE(runner->isEnd);
+}
+
+TEST_F(BattleTutorialTest, ALessonWhoseBattleIsLeftBeforeItsLastStepIsNotRecorded) {
+    PlayEndingEarly(A::Exit);
+    EXPECT_FALSE(Completed("Early"));
+    EXPECT_FALSE(runner->isEnd);
 }
 
 TEST_F(BattleTutorialTest, ALessonWhoseStackIsDeadNoLongerSkipsEveryTurn) {
