@@ -16,20 +16,11 @@
 #include "render/sprites/sprite_bundle.h"
 #include "render/text/text_mesh.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
+#include "ui/alert_popup.h"
 #include "ui/info_popup.h"
 
 namespace Kestrava::Tome1::UI {
 
-namespace {
-
-void EnableButton(VoTech::VoButtonBase* button, bool enabled) {
-    if (!button) return;
-    button->IsEnabled = enabled;
-    if (auto* sprite = dynamic_cast<VoTech::VoSpriteButton*>(button))
-        sprite->ChangeState(enabled ? VoTech::VoButtonState::Normal : VoTech::VoButtonState::Disabled);
-}
-
-}  // namespace
 
 void RagePopupSpell::Fields(engine::FieldSet& f) {
     f("opacityController", opacityController)("title", title)("cost", cost)("icon", icon)("button", button)(
@@ -43,6 +34,14 @@ void RagePopupSpell::SetSpell(Spell* value) {
     if (VoTech::VoTextMesh* label = cost.get()) label->SetText(std::to_string(value->GetCost()));
     if (VoTech::VoSprite* picture = icon.get(); picture && !value->iconSpriteBundle.empty())
         picture->ChangeBundle(VoTech::VoSpriteBundle::LoadPath(value->iconSpriteBundle), value->iconSprite);
+}
+
+void RagePopupSpell::ShowUnavailable(bool value) {
+    unavailable_ = value;
+    constexpr engine::Color Greyed{0.45f, 0.45f, 0.45f, 1};
+    constexpr engine::Color Shown{1, 1, 1, 1};
+    if (VoTech::VoSprite* picture = icon.get()) picture->SetColor(value ? Greyed : Shown);
+    if (VoTech::VoTextMesh* label = cost.get()) label->SetColor(value ? engine::Color{1, 0.38f, 0.31f, 1} : engine::Color{1, 0.82f, 0.38f, 1});
 }
 
 void RagePopup::Fields(engine::FieldSet& f) {
@@ -92,7 +91,8 @@ void RagePopup::OnConfigure() {
         slot->SetSpell(spell);
         spell->SetPlayer(battle ? battle->currentBattlePlayer() : nullptr);
         spell->UpdateState();
-        EnableButton(slot->button.get(), currentRage >= spell->GetCost());
+        // A spell that cannot be cast now keeps its button, shown disabled; a tap on it says why.
+        slot->ShowUnavailable(currentRage < spell->GetCost() || !spell->IsAvailable());
         if (VoTech::VoButtonBase* button = slot->button.get())
             button->TapHandler = [self](VoTech::VoButtonBase* tapped) {
                 if (RagePopup* popup = self.get()) popup->OnSpellTap(tapped);
@@ -138,7 +138,11 @@ void RagePopup::OnSpellTap(VoTech::VoButtonBase* button) {
     if (!isReady()) return;
     RagePopupSpell* slot = SlotOf(button);
     Spell* spell = slot ? slot->spell.get() : nullptr;
-    if (!spell || !spell->IsAvailable()) return;
+    if (!spell) return;
+    if (currentRage < spell->GetCost() || !spell->IsAvailable()) {
+        StartRoutine(ShowUnavailableReason(spell), "ShowUnavailableReason");
+        return;
+    }
     selectedSpell = spell;
     DoClose(select);
 }
@@ -164,6 +168,19 @@ engine::Routine RagePopup::ShowSpellInfo(Spell* spell) {
         const engine::Ref<VoTech::InfoPopup> shown(info);
         while (shown) co_yield engine::NextFrame{};
     }
+    isReady_ = true;
+}
+
+engine::Routine RagePopup::ShowUnavailableReason(Spell* spell) {
+    isReady_ = false;
+    const std::string reason =
+        currentRage < spell->GetCost()
+            ? VoTech::Localization::GetMessageFormat("Rage.NotEnough", spell->title(), spell->GetCost(), currentRage)
+        : spell->HasAvailabilityDescription() ? spell->GetAvailabilityDescription()
+                                              : VoTech::Localization::GetMessageFormat("Rage.Unavailable", spell->title());
+    engine::Log::Info("rage popup: " + reason);
+    const engine::Ref<VoTech::AlertPopup> message(VoTech::AlertPopup::Create(transform().position().z - InfoNearer, reason));
+    while (message) co_yield engine::NextFrame{};
     isReady_ = true;
 }
 

@@ -44,6 +44,10 @@ public:
     void Fields(engine::FieldSet& f) override;
     // Shows the spell's title, cost and icon.
     void SetSpell(Spell* value);
+    // The disabled look of a spell that cannot be cast now (a greyed icon, the cost in red); the slot still
+    // answers a tap, with the reason.
+    void ShowUnavailable(bool unavailable);
+    bool unavailable() const { return unavailable_; }
 
     engine::Ref<VoTech::VoOpacityController> opacityController;
     engine::Ref<VoTech::VoTextMesh> title;
@@ -52,6 +56,9 @@ public:
     engine::Ref<VoTech::VoButtonBase> button;
     engine::Ref<VoTech::VoButtonBase> helpButton;
     engine::Ref<Spell> spell;
+
+private:
+    bool unavailable_ = false;
 };
 
 class RagePopup final : public VoTech::Popup {
@@ -96,6 +103,8 @@ protected:
 private:
     RagePopupSpell* SlotOf(const VoTech::VoButtonBase* button) const;
     engine::Routine ShowSpellInfo(Spell* spell);
+    // Why the spell cannot be cast now, in a message over the window, which waits for it.
+    engine::Routine ShowUnavailableReason(Spell* spell);
     void DoClose(Handler callback);
     engine::Routine CloseTutorial(BattleScene& scene, Handler callback);
     void Finish(const Handler& callback);

@@ -1,5 +1,5 @@
 // The rage popup in a mission: one slot per place for the hero's spells and a locked mark on every place
-// left, a slot's button taking taps only while the rage pays for its spell, the pick and the close reported
+// left, a spell the rage cannot pay for shown disabled and telling why when tapped, the pick and the close reported
 // to their handlers, a pick a tutorial refuses keeping the popup open, and where each spell's place is.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "shell/gamepad/gamepad_manager.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
 #include "tests/battle/battle_fixture.h"
+#include "ui/alert_popup.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(RagePopupTest, SpellsBeyondThePlacesAreNotShownAndEmptyPlacesAreLocked) {
     EXPECT_NE(rage.find("(max " + std::to_string(side->maxRage) + ")"), std::string::npos) << rage;
 }
 
-TEST_F(RagePopupTest, ASpellTheRageCannotPayForCannotBePickedAndAnotherCan) {
+TEST_F(RagePopupTest, ASpellTheRageCannotPayForIsShownDisabledSaysWhyWhenTappedAndAnotherCanBePicked) {
     auto spells = Spells({"FireArrow", "Haste"});
     const std::int32_t cheap = std::min(spells[0]->GetCost(), spells[1]->GetCost());
     const std::int32_t dear = std::max(spells[0]->GetCost(), spells[1]->GetCost());
@@ -126,13 +127,22 @@ TEST_F(RagePopupTest, ASpellTheRageCannotPayForCannotBePickedAndAnotherCan) {
     ASSERT_NE(popup, nullptr);
     for (const auto& slot : popup->spellSlots()) {
         const bool pays = slot->spell->GetCost() <= cheap;
-        EXPECT_EQ(slot->button->IsEnabled, pays) << slot->spell->className;
+        EXPECT_EQ(slot->unavailable(), !pays) << slot->spell->className;
+        EXPECT_EQ(slot->icon->color().r < 1, !pays) << "the disabled look greys the icon";
         EXPECT_EQ(slot->cost->text(), std::to_string(slot->spell->GetCost()));
     }
     for (const auto& slot : popup->spellSlots())
         if (slot->spell->GetCost() == dear) popup->OnSpellTap(slot->button.get());
     Frames(2);
     EXPECT_TRUE(picked.empty()) << "the dear spell is refused";
+    auto* reason = eng().FindComponent<VoTech::AlertPopup>();
+    ASSERT_NE(reason, nullptr) << "and the player is told why";
+    EXPECT_TRUE(Logged("Not enough rage")) << "the refusal names the rage it lacks";
+    EXPECT_FALSE(popup->isReady()) << "the window waits for the message";
+    ASSERT_GE(FramesUntil([&] { return reason->isReady(); }), 0);
+    reason->Close();
+    ASSERT_GE(FramesUntil([&] { return popup->isReady(); }), 0);
+
     const engine::Ref<engine::Object> window(popup->object());
     std::string chosen;
     for (const auto& slot : popup->spellSlots())
@@ -149,9 +159,17 @@ TEST_F(RagePopupTest, AfterACastEverySpellIsRefusedUntilTheNextRound) {
     side->ConsumeSpell(spells[0].get());
     RagePopup* popup = Open(spells, 40);
     ASSERT_NE(popup, nullptr);
-    for (const auto& slot : popup->spellSlots()) popup->OnSpellTap(slot->button.get());
+    for (const auto& slot : popup->spellSlots()) {
+        EXPECT_TRUE(slot->unavailable()) << slot->spell->className;
+        popup->OnSpellTap(slot->button.get());
+    }
     Frames(2);
     EXPECT_TRUE(picked.empty());
+    auto* reason = eng().FindComponent<VoTech::AlertPopup>();
+    ASSERT_NE(reason, nullptr);
+    ASSERT_GE(FramesUntil([&] { return reason->isReady(); }), 0);
+    reason->Close();
+    ASSERT_GE(FramesUntil([&] { return popup->isReady(); }), 0);
     popup->OnButtonCloseTap(popup->closeButton.get());
     EXPECT_EQ(picked, (std::vector<std::string>{"closed"}));
 }
@@ -234,16 +252,19 @@ TEST_F(RagePopupPadTest, ThePadWalksTheSpellsBeforeTheCloseButtonAndActPicksTheH
     EXPECT_EQ(navigator->items()[2].button.get(), popup->closeButton.get());
     ASSERT_GE(FramesUntil([&] { return navigator->driving(); }, 60), 0);
     EXPECT_EQ(Hovered(*popup), cheap);
-    // To the right the dear spell is switched off: the close button is next.
-    pad->x = 1;
-    Frames(1);
-    pad->x = 0;
-    Frames(1);
+    // To the right the dear spell, shown disabled but there to be asked about, then the close button.
+    const auto step = [&](float x) {
+        pad->x = x;
+        Frames(1);
+        pad->x = 0;
+        Frames(1);
+    };
+    step(1);
+    EXPECT_EQ(Hovered(*popup), spells[1]->className);
+    step(1);
     EXPECT_EQ(Hovered(*popup), "close");
-    pad->x = -1;
-    Frames(1);
-    pad->x = 0;
-    Frames(1);
+    step(-1);
+    step(-1);
     EXPECT_EQ(Hovered(*popup), cheap);
     Press(Kestrava::GamepadButton::Act);
     EXPECT_EQ(picked, (std::vector<std::string>{cheap}));
@@ -253,8 +274,8 @@ TEST_F(RagePopupPadTest, CancelClosesThePopup) {
     RagePopup* popup = Open(Spells({"FireArrow"}), 0);
     ASSERT_NE(popup, nullptr);
     ASSERT_GE(FramesUntil([&] { return popup->gamepadNavigator && popup->gamepadNavigator->driving(); }, 60), 0);
-    // Nothing to pay for: the close button is hovered.
-    EXPECT_EQ(Hovered(*popup), "close");
+    // Nothing to pay with: the spell is hovered all the same (Act would say why), and Cancel closes.
+    EXPECT_EQ(Hovered(*popup), "FireArrow");
     Press(Kestrava::GamepadButton::Cancel);
     EXPECT_EQ(picked, (std::vector<std::string>{"closed"}));
 }
