@@ -64,10 +64,23 @@ ActionDamage ActionTargetedSimple::GetDamageDisplayInfo() {
 
 // Call
 
+ActionTargetCheckInfo ActionTargetedCall::CheckTarget(FieldTile* tile) {
+    const CreatureStack* self = owner();
+    if (self && tile && tile->creature.get() == self) return ActionTargetCheckInfo::None;
+    return TargetedCreatureAction::CheckTarget(tile);
+}
+
+void ActionTargetedCall::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
+    const CreatureStack* self = owner();
+    TargetedCreatureAction::EnumerateCreatureTargets([&](const ActionTarget& target) {
+        return target.stack == self || visit(target);
+    });
+}
+
 void ActionTargetedCall::Apply(FieldTile* target) {
     CreatureStack* called = target ? target->creature.get() : nullptr;
     IBattleScene* battle = BattleSeam::current();
-    if (!called || !battle) return;
+    if (!called || !battle || called == owner()) return;
     battle->AppendActor(std::make_unique<InstantCreatureActor>(called, battle->actingStack()));
 }
 

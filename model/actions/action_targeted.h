@@ -110,7 +110,13 @@ protected:
     void Apply(FieldTile* target) override;
 };
 
+// A stack calls another into action, never itself: the owner's own tile is no target, and it is not among
+// the stacks the action lists.
 class ActionTargetedCall final : public TargetedCreatureAction {
+public:
+    ActionTargetCheckInfo CheckTarget(FieldTile* tile) override;
+    void EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) override;
+
 protected:
     void Apply(FieldTile* target) override;
 };

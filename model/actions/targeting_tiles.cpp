@@ -176,7 +176,11 @@ std::int32_t ActionTargetingRanged::GetDistanceToAct(FieldTile* tile, FieldTile*
 void ActionTargetingRanged::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
     if (inProximity_ && proximity == ActionRangedProximity::Melee) return rules().EnumerateProximity(visit);
     if (inProximity_ && proximity == ActionRangedProximity::Disallowed) return;
-    ActionTargetingBase::EnumerateCreatureTargets(visit);
+    // A shot or a cast at range is made from where the owner stands (nobody walks before it): only the stacks
+    // its range reaches from there are targets, not those a walk would bring into range.
+    ActionTargetingBase::EnumerateCreatureTargets([&](const ActionTarget& target) {
+        return target.distanceToAct != 0 || visit(target);
+    });
 }
 
 std::int32_t ActionTargetingRanged::OutlinedRange() { return rules().NeedsOutline() ? range : 0; }

@@ -189,6 +189,13 @@ TEST_F(TargetedTest, ACalledStackActsRightAfterTheDonor) {
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(actor->stack(), friendly);
     EXPECT_EQ(actor->initiative(), caller->initiative()) << "placed by the donor's initiative";
+
+    // A stack never calls itself: its tile is no target, it is not listed, and a call on it does nothing.
+    EXPECT_EQ(call->CheckTarget(caller->tile()), Kestrava::ActionTargetCheckInfo::None);
+    for (const Kestrava::ActionTarget& t : call->CreatureTargets()) EXPECT_NE(t.stack, caller);
+    battle.line.clear();
+    ASSERT_TRUE(Run(call, caller->tile()));
+    EXPECT_TRUE(battle.line.empty());
 }
 
 TEST_F(TargetedTest, TheTeleportSetsTheOwnerDownOnAFreeTile) {

@@ -371,6 +371,27 @@ TEST_F(TargetingKindsTest, TheRangedKindTable) {
     EXPECT_TRUE(targets.empty());
 }
 
+// A ranged kind lists the stacks its range reaches from the owner's tile, not those a walk would bring in range.
+TEST_F(TargetingKindsTest, TheRangedKindListsOnlyWhatItsRangeReaches) {
+    json ranged = {{"type", "ActionTargetingRanged"}, {"targetType", 1}, {"range", 2}};
+    CreatureStack* owner = Owner({1, 2}, ranged);
+    CreatureStack* inRange = Put({3, 2}, enemy);
+    CreatureStack* walkAway = Put({4, 2}, enemy);
+    auto* shot = TargetingOf<Kestrava::ActionTargetingRanged>(owner);
+    ASSERT_NE(shot, nullptr);
+    shot->UpdateState();
+    FieldTile* from = nullptr;
+    ASSERT_GT(shot->GetDistanceToAct(walkAway->tile(), from), 0) << "a walk would bring it in range";
+    ASSERT_LT(shot->GetDistanceToAct(walkAway->tile(), from), owner->GetActionPoints());
+    std::vector<CreatureStack*> found;
+    shot->EnumerateCreatureTargets([&](const Kestrava::ActionTarget& t) {
+        found.push_back(t.stack);
+        EXPECT_EQ(t.distanceToAct, 0);
+        return true;
+    });
+    EXPECT_EQ(found, (std::vector<CreatureStack*>{inRange}));
+}
+
 TEST_F(TargetingKindsTest, TheBaseEnumerationTakesTheSideAndTheWalk) {
     CreatureStack* owner = Owner({1, 2}, {{"type", "ActionTargetingBuff"}, {"targetType", 2}, {"range", 1}});
     CreatureStack* near = Put({2, 2}, hero);
