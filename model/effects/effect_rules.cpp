@@ -10,6 +10,7 @@
 #include "model/creatures/creature.h"
 #include "model/effects/creature_features.h"
 #include "model/effects/creature_stack_effect.h"
+#include "model/effects/scratch_list.h"
 
 namespace Kestrava {
 
@@ -88,9 +89,13 @@ engine::Routine RunAndWait(engine::Routine hook, engine::Ref<AnimationSequence> 
 engine::Routine TickEffects(CreatureStack* stack, bool beforeTurn, std::int32_t round) {
     const engine::Ref<CreatureStack> holder = stack;
     if (!stack) co_return;
-    const std::vector<std::shared_ptr<CreatureStackEffect>> pass = stack->effects;
+    // The effects as the pass began (a tick may add or remove some) and each effect's cookies, in lists
+    // lent for the pass.
+    ScratchList<std::shared_ptr<CreatureStackEffect>> pass;
+    pass->assign(stack->effects.begin(), stack->effects.end());
+    ScratchList<std::shared_ptr<CreatureStackEffectCookie>> cookies;
     bool ticked = false;
-    for (const auto& effect : pass) {
+    for (const auto& effect : *pass) {
         if (effect->activateBeforeTurn != beforeTurn) continue;
         if (!holder || !holder->FindEffect(effect.get())) continue;
         ticked = true;
@@ -99,9 +104,9 @@ engine::Routine TickEffects(CreatureStack* stack, bool beforeTurn, std::int32_t 
             co_yield RunAndWait(effect->OnBeforeNewTurn(before.sequence), before.sequence);
         }
         if (!holder) co_return;
-        std::vector<std::shared_ptr<CreatureStackEffectCookie>> cookies;
-        effect->FillCookies(cookies);
-        for (const auto& cookie : cookies) {
+        cookies->clear();
+        effect->FillCookies(*cookies);
+        for (const auto& cookie : *cookies) {
             if (!cookie->effect || cookie->roundProcessed == round) continue;
             cookie->roundProcessed = round;
             cookie->OnNewTurn();

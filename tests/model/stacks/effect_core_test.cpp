@@ -2,9 +2,12 @@
 // a round per cookie), expiry, refused cookies, the combined indication and the conditional builders.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/log.h"
 #include "model/creatures/creature.h"
 #include "tests/model/stacks/stack_fixture.h"
+#include "model/effects/scratch_list.h"
 
 namespace {
 
@@ -138,6 +141,30 @@ TEST_F(EffectCoreTest, ACookieIsTickedAtMostOnceARound) {
     EXPECT_EQ(effect->cookies[0]->roundProcessed, 4);
     Tick(true, 5);
     EXPECT_TRUE(stack->effects.empty());
+}
+
+// The pass works in lists it borrows and gives back: after the first pass every later one reuses them.
+TEST_F(EffectCoreTest, ThePassReusesItsScratchLists) {
+    using Effects = Kestrava::ScratchList<std::shared_ptr<Kestrava::CreatureStackEffect>>;
+    using Cookies = Kestrava::ScratchList<std::shared_ptr<Kestrava::CreatureStackEffectCookie>>;
+    builder->turns = 5;
+    builder->beforeTurn = true;
+    Apply(builder, hero, stack, 1);
+    Tick(true, 1);
+    const std::size_t effectLists = Effects::spareCount(), cookieLists = Cookies::spareCount();
+    EXPECT_GE(effectLists, 1u);
+    EXPECT_GE(cookieLists, 1u);
+    const void* kept = nullptr;
+    {
+        Effects lent;
+        kept = lent->data();
+        EXPECT_GE(lent->capacity(), 1u) << "a list given back keeps its room";
+    }
+    for (int round = 2; round < 5; ++round) Tick(true, round);
+    EXPECT_EQ(Effects::spareCount(), effectLists) << "no pass made a list of its own";
+    EXPECT_EQ(Cookies::spareCount(), cookieLists);
+    Effects again;
+    EXPECT_EQ(again->data(), kept);
 }
 
 TEST_F(EffectCoreTest, EachTickHandlesOnlyTheEffectsOfItsPhase) {
