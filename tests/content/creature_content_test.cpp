@@ -307,9 +307,9 @@ TEST_F(CreatureContentTest, EveryKindFightsWithAnAnimatedActionWhoseTextsExist) 
                 for (const std::string& m : WhatSupportLacks(action)) ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
             for (const std::string& m : WhatOtherKindsLack(action, creature))
                 ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
-            // The special button and the help window show a support ability with its picture; any other
-            // action that names one names one that exists.
-            if ((action != standard && IsSupport(action)) || !action->iconSprite.empty()) {
+            // The special button, the creature cards and the help window show every special ability with its
+            // picture; a default action that names one names one that exists.
+            if (action != standard || !action->iconSprite.empty()) {
                 const std::string icon = contenttest::MissingIcon(action->iconSpriteBundle, action->iconSprite);
                 EXPECT_TRUE(icon.empty()) << kind->name << ": " << action->className << " " << icon;
             }
