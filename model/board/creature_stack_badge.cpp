@@ -6,11 +6,19 @@
 #include "engine/core/log.h"
 #include "model/board/creature_stack.h"
 #include "model/board/creature_stack_indication.h"
+#include "model/creatures/creature.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/text/text_label.h"
 
 namespace Kestrava {
+
+namespace {
+
+// Where a stack's hint-mode mark stands, as a share of its creature's picture height.
+constexpr float HelpMarkHeight = 0.6f;
+
+}  // namespace
 
 void CreatureStack::CreateIndication() {
     IBattleScene* battle = BattleSeam::current();
@@ -92,6 +100,11 @@ void CreatureStack::SetHelpEnabled(bool enabled) {
             const bool same = std::fabs(world - ui) <= 1e-6f * std::fmax(std::fabs(world), std::fabs(ui));
             const float s = same || world <= 0 || ui <= 0 ? 1.0f : world / ui;
             help->transform().SetLocalScale({s, s, 1});
+            // The mark stands on the creature's own picture, not above it over the tiles and badges behind.
+            if (const Creature* c = creature()) {
+                const engine::Vec3 at = help->transform().localPosition();
+                help->transform().SetLocalPosition({at.x, c->GetVisualHeight() * HelpMarkHeight, at.z});
+            }
         }
         help->SetOpacity(enabled ? 1.0f : 0.0f);
     }

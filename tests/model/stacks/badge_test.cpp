@@ -120,6 +120,24 @@ TEST_F(BadgeTest, TheArrowPlaysTheCombinedIndication) {
     EXPECT_STREQ(CreatureStackIndication::ArrowFor(Kestrava::CreatureStackEffectIndication::None), "");
 }
 
+// In hint mode a stack's mark stands on its creature's picture, not above it over the tiles behind.
+TEST_F(BadgeTest, TheHintModeMarkStandsOnTheCreaturesPicture) {
+    CreatureStack* stack = Stack({1, 1}, 4, nlohmann::json::object(), hero);
+    CreatureStackIndication* badge = stack->indication.get();
+    ASSERT_NE(badge, nullptr);
+    VoTech::VoOpacityController* mark = badge->helpVisual.get();
+    ASSERT_NE(mark, nullptr);
+    stack->SetHelpEnabled(true);
+    EXPECT_FLOAT_EQ(mark->opacity(), 1);
+    const float height = stack->creature()->GetVisualHeight();
+    ASSERT_GT(height, 0);
+    const float y = mark->transform().localPosition().y;
+    EXPECT_GT(y, 0);
+    EXPECT_LT(y, height) << "the mark is below the top of the creature's picture";
+    stack->SetHelpEnabled(false);
+    EXPECT_FLOAT_EQ(mark->opacity(), 0);
+}
+
 TEST_F(BadgeTest, TheHintsRowFollowsTheLengthOfItsText) {
     struct Row {
         int min, max;
