@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "app/startup.h"
+#include "bench/startup_chain.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-constexpr float kFrameTime = 10.0f;  // seconds of game time per frame: longer than any authored wait
-constexpr int kFrameLimit = 600;     // a chain that has not reached the menu by then is broken
-
-double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using benchsupport::ProcessCpuSeconds;
 
 double PeakResidentMegabytes() {
     rusage usage{};
@@ -50,23 +44,12 @@ void BM_StartupToMainMenu(benchmark::State& state) {
             break;
         }
         startup.seed = 1;
-        engine::HeadlessBackend backend(options.size, kFrameTime);
+        engine::HeadlessBackend backend(options.size, benchsupport::kStartupFrameTime);
         kestrava::Session session(backend, options, startup);
-        session.engine().time().maximumDeltaTime = kFrameTime;
-        if (!session.Start()) {
-            state.SkipWithError("the first scene did not start");
+        if (auto error = benchsupport::PlayToMainMenu(session, frames)) {
+            state.SkipWithError(error->c_str());
             break;
         }
-        frames = 0;
-        while (session.engine().activeScene().name() != "b1_mainmenu" && frames < kFrameLimit) {
-            session.Frame();
-            ++frames;
-        }
-        if (frames == kFrameLimit) {
-            state.SkipWithError("the start-up chain did not reach the main menu");
-            break;
-        }
-        session.Frame();  // the main menu's first frame
         state.SetIterationTime(ProcessCpuSeconds() - begin);
         state.PauseTiming();
         engine::Resources::UnloadUnused();  // the next run reads its content anew, as a new process would

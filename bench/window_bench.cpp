@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,11 +21,11 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "app/startup.h"
+#include "bench/startup_chain.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/core/scene.h"
 
 namespace {
 
@@ -36,11 +35,7 @@ constexpr int kEmptyFrames = 300;
 constexpr int kFrames = 200;  // measured frames of a scene, after its warm-up
 constexpr int kWarmUp = 120;
 
-double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using benchsupport::ProcessCpuSeconds;
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -160,11 +155,8 @@ void BM_WindowBattleFrameRedrawn(benchmark::State& state) { SceneFrames(state, "
 BENCHMARK(BM_WindowBattleFrameRedrawn)->MeasureProcessCPUTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 // From the first start-up screen to the main menu's first frame in a window of its own (its opening counted).
-// The screens' authored waits are not: every frame lasts ten seconds of game time, so each wait passes in the
-// frame it begins.
+// The screens' authored waits are not (see startup_chain.h).
 void BM_WindowStartupToMainMenu(benchmark::State& state) {
-    constexpr float kFrameTime = 10.0f;
-    constexpr int kFrameLimit = 600;
     engine::Log::SetConsole(false);
     kestrava::Options options;
     options.sizeGiven = true;
@@ -184,21 +176,13 @@ void BM_WindowStartupToMainMenu(benchmark::State& state) {
             break;
         }
         backend.SetFramePacing(false);
-        backend.SetFixedFrameTime(kFrameTime);
+        backend.SetFixedFrameTime(benchsupport::kStartupFrameTime);
         {
             kestrava::Session session(backend, options, startup);
-            session.engine().time().maximumDeltaTime = kFrameTime;
-            if (!session.Start()) {
-                state.SkipWithError("the first scene did not start");
+            if (auto error = benchsupport::PlayToMainMenu(session, frames)) {
+                state.SkipWithError(error->c_str());
                 break;
             }
-            for (frames = 0; session.engine().activeScene().name() != "b1_mainmenu" && frames < kFrameLimit; ++frames)
-                session.Frame();
-            if (frames == kFrameLimit) {
-                state.SkipWithError("the start-up chain did not reach the main menu");
-                break;
-            }
-            session.Frame();  // the main menu's first frame
             state.SetIterationTime(ProcessCpuSeconds() - begin);
         }
         state.PauseTiming();

@@ -100,6 +100,9 @@ void SdlRenderer::Draw(SDL_Renderer* renderer) {
     }
     redraw_ = false;
     ++framesDrawn_;
+    // The whole window: SDL sets its viewport when it handles the window's resize event, and the frame may have
+    // been laid out at the new size before that.
+    SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     for (const CameraPass& pass : system_.lastFrame().passes) {

@@ -125,6 +125,19 @@ void PointScene() {
     Quad("glow", {-30, 18, 0}, 20, {200, 120, 60, 160}, Checker(16, engine::FilterMode::Point, 4), "VoTech/Particles Additive");
 }
 
+// A small window over the plain scene, stepped a frame at a time.
+struct PlainWindow {
+    engine::SdlBackend backend{"Kestrava window test", {96, 64}};
+    engine::Engine e;
+    engine::SdlRenderer renderer{backend};
+    engine::Texture* checker = PlainScene();
+    void Frame() {
+        backend.PollEvents();
+        e.Step(1.0f / 60.0f);
+        backend.Present();
+    }
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Log::SetConsole(false); }
@@ -138,6 +151,16 @@ protected:
         return renderer.Screenshot();
     }
 
+    // Three frames in the window, the last one captured.
+    static void ThreeFrames(engine::SdlBackend& backend, engine::Engine& e, engine::SdlRenderer& renderer) {
+        for (int i = 0; i < 3; ++i) {
+            backend.PollEvents();
+            e.Step(1.0f / 60.0f);
+            if (i == 2) renderer.CaptureNextPresent();
+            backend.Present();
+        }
+    }
+
     // The scene's third frame in a window of the given renderer, and the software renderer's picture of that
     // frame, held to the tolerance.
     static void ExpectWindowMatches(engine::SdlRendering rendering, engine::ScreenSize size, const std::function<void()>& scene,
@@ -147,12 +170,7 @@ protected:
         engine::Engine e;
         engine::SdlRenderer renderer(backend);
         scene();
-        for (int i = 0; i < 3; ++i) {
-            backend.PollEvents();
-            e.Step(1.0f / 60.0f);
-            if (i == 2) renderer.CaptureNextPresent();
-            backend.Present();
-        }
+        ThreeFrames(backend, e, renderer);
         ASSERT_TRUE(renderer.captured().has_value());
         const engine::Image reference = engine::RasterizeFrame(renderer.lastFrame());
         if (rendering == engine::SdlRendering::Software)
@@ -170,12 +188,7 @@ TEST_F(WindowTest, TheWindowShowsTheHeadlessPictureOfTheSameFrame) {
     engine::Engine e;
     engine::SdlRenderer renderer(backend);
     PlainScene();
-    for (int i = 0; i < 3; ++i) {
-        backend.PollEvents();
-        e.Step(1.0f / 60.0f);
-        if (i == 2) renderer.CaptureNextPresent();
-        backend.Present();
-    }
+    ThreeFrames(backend, e, renderer);
     ASSERT_TRUE(renderer.captured().has_value());
     const engine::Image& window = *renderer.captured();
     graphicstest::ExpectSamePicture(window, headless, KESTRAVA_PICTURE_FOLDER, "plain");
@@ -203,24 +216,18 @@ TEST_F(WindowTest, TheSoftwareRendererOfSdlDrawsTheSamePicture) {
 
 // A texture goes to the renderer once; it is sent again only when its pixels change, and its copy goes with it.
 TEST_F(WindowTest, ATextureIsUploadedOnceAndAgainOnlyWhenItChanges) {
-    engine::SdlBackend backend("Kestrava window test", {96, 64});
-    if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
-    engine::Engine e;
-    engine::SdlRenderer renderer(backend);
-    engine::Texture* checker = PlainScene();
-    auto frame = [&] {
-        backend.PollEvents();
-        e.Step(1.0f / 60.0f);
-        backend.Present();
-    };
+    PlainWindow w;
+    if (!w.backend.ok()) GTEST_SKIP() << "no display: " << w.backend.error();
+    engine::SdlRenderer& renderer = w.renderer;
+    auto frame = [&w] { w.Frame(); };
     frame();
     const auto first = renderer.textures().uploads();
     EXPECT_EQ(first, 2u);  // the checker and the gradient; plain colours need none
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(renderer.textures().uploads(), first);
 
-    checker->SetPixel(0, 0, {255, 0, 0, 255});
-    checker->Apply();
+    w.checker->SetPixel(0, 0, {255, 0, 0, 255});
+    w.checker->Apply();
     renderer.CaptureNextPresent();
     frame();
     EXPECT_EQ(renderer.textures().uploads(), first + 1);
@@ -228,7 +235,7 @@ TEST_F(WindowTest, ATextureIsUploadedOnceAndAgainOnlyWhenItChanges) {
     graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()), KESTRAVA_PICTURE_FOLDER,
                                     "changed-texture");
 
-    engine::DestroyAsset(checker);
+    engine::DestroyAsset(w.checker);
     frame();
     EXPECT_EQ(renderer.textures().size(), 1u);
 }
@@ -236,24 +243,18 @@ TEST_F(WindowTest, ATextureIsUploadedOnceAndAgainOnlyWhenItChanges) {
 // A frame that draws what the last one drew is not drawn again; a change, a capture or a window event that may
 // have spoilt the picture draws anew.
 TEST_F(WindowTest, AnUnchangedFrameKeepsTheLastPicture) {
-    engine::SdlBackend backend("Kestrava window test", {96, 64});
-    if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
-    engine::Engine e;
-    engine::SdlRenderer renderer(backend);
-    engine::Texture* checker = PlainScene();
-    auto frame = [&] {
-        backend.PollEvents();
-        e.Step(1.0f / 60.0f);
-        backend.Present();
-    };
+    PlainWindow w;
+    if (!w.backend.ok()) GTEST_SKIP() << "no display: " << w.backend.error();
+    engine::SdlRenderer& renderer = w.renderer;
+    auto frame = [&w] { w.Frame(); };
     for (int i = 0; i < 5; ++i) frame();
     const auto drawn = renderer.framesDrawn();
     EXPECT_GE(drawn, 1u);
     EXPECT_LE(drawn, 3u);  // the first, and any the window's first events asked for
     EXPECT_EQ(renderer.framesDrawn() + renderer.framesKept(), 5u);
 
-    checker->SetPixel(1, 1, {0, 255, 0, 255});
-    checker->Apply();
+    w.checker->SetPixel(1, 1, {0, 255, 0, 255});
+    w.checker->Apply();
     frame();
     EXPECT_EQ(renderer.framesDrawn(), drawn + 1) << "a texture's new pixels are a change";
     frame();
@@ -273,7 +274,7 @@ TEST_F(WindowTest, AnUnchangedFrameKeepsTheLastPicture) {
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    exposed.window.windowID = SDL_GetWindowID(backend.window());
+    exposed.window.windowID = SDL_GetWindowID(w.backend.window());
     SDL_PushEvent(&exposed);
     frame();
     EXPECT_EQ(renderer.framesDrawn(), drawn + 4) << "an exposed window draws";
@@ -311,7 +312,8 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
                                     "resized");
 }
 
-// A frame done early sleeps out its time: ten frames of an empty scene take at least ten frames' time.
+// A frame done early sleeps out its time: eleven frames of an empty scene take at least ten frames' time (the
+// first may end at once, when the window took longer than a frame to open).
 TEST_F(WindowTest, AFrameDoneEarlySleepsOutItsTime) {
     engine::SdlBackend backend("Kestrava window test", {96, 64});
     if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
@@ -319,14 +321,13 @@ TEST_F(WindowTest, AFrameDoneEarlySleepsOutItsTime) {
     engine::SdlRenderer renderer(backend);
     engine::Screen::SetVSyncCount(0);
     e.time().targetFrameRate = 50;
-    backend.Present();
     const double begin = backend.Now();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         backend.PollEvents();
         e.Step(1.0f / 50.0f);
         backend.Present();
     }
-    EXPECT_GE(backend.Now() - begin, 10 * 0.02 - 0.005);
+    EXPECT_GE(backend.Now() - begin, 10 * 0.02 - 0.001);
 }
 
 }  // namespace
