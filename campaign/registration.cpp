@@ -3,6 +3,7 @@
 #include "campaign/campaign.h"
 #include "campaign/map/map_bars.h"
 #include "campaign/map/map_walk_driver.h"
+#include "campaign/map/world_map.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
 #include "campaign/map/node_scripts.h"
@@ -34,6 +35,7 @@ void RegisterCampaignComponents() {
     ComponentRegistry::Register<WorldMapUnitRare>("WorldMapUnitRare");
     ComponentRegistry::Register<WorldMapOverlay>("WorldMapOverlay");
     ComponentRegistry::Register<MapWalkDriver>("MapWalkDriver");
+    ComponentRegistry::Register<WorldMap>("WorldMap");
 }
 
 }  // namespace Kestrava

@@ -7,6 +7,7 @@
 #include "campaign/map/road.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "render/buttons/vo_button_base.h"
 
 namespace Kestrava {
 MapEventState MapSceneGraph::EventStateOf(const NodeEvent* e) {
@@ -54,6 +55,12 @@ void MapSceneGraph::RefreshStates() {
         n.active = node->isActive();
         n.event = EventStateOf(node->currentEvent());
     }
+}
+
+void MapSceneGraph::ReleaseTaps() const {
+    for (const engine::Ref<Node>& node : nodes_)
+        if (node)
+            if (VoTech::VoButtonBase* button = node->button()) button->TapHandler = nullptr;
 }
 
 MapNodeId MapSceneGraph::IdOf(const Node* node) const {

@@ -31,6 +31,8 @@ public:
     // Collects the nodes under the container and every road under them, and registers the roads.
     void Build(engine::Object& nodesContainer);
     void RefreshStates();
+    // Takes the tap handlers off the nodes' buttons, as the map that set them goes.
+    void ReleaseTaps() const;
     // What the walk needs of a node's current event (none: no event).
     static MapEventState EventStateOf(const NodeEvent* event);
 

@@ -185,9 +185,7 @@ void MapWalkDriver::OnDestroy() {
     // The walk's routine runs on this component and refers to the walk: it goes first.
     StopAllRoutines();
     walk_.reset();
-    for (const engine::Ref<Node>& node : graph_.nodes())
-        if (node)
-            if (VoTech::VoButtonBase* button = node->button()) button->TapHandler = nullptr;
+    graph_.ReleaseTaps();
 }
 
 }  // namespace Kestrava
