@@ -10,6 +10,7 @@
 #include "model/board/creature_stack_indication.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
+#include "model/data/quantity.h"
 
 namespace Kestrava {
 
@@ -62,11 +63,12 @@ std::int32_t CreatureStack::initiative() { return GetEffectiveAttributes().initi
 std::int32_t CreatureStack::power() const {
     const Creature* c = creature();
     const GameData::CreatureMetadata* kind = c ? c->metadata() : nullptr;
-    return kind ? count * kind->leadership : 0;
+    return kind ? GameData::Quantity::Mul(count, kind->leadership) : 0;
 }
 
 std::int32_t CreatureStack::totalHitPoints() {
-    return hitPoints + GetEffectiveAttributes().maxHitPoints * (count - 1);
+    using namespace GameData::Quantity;
+    return Add(hitPoints, Mul(GetEffectiveAttributes().maxHitPoints, Sub(count, 1)));
 }
 
 std::int32_t CreatureStack::GetActionPoints() {

@@ -21,8 +21,17 @@ std::string Describe(const engine::Object* object) { return object ? "\"" + obje
 
 }  // namespace
 
+namespace {
+// The largest board: enough for any battle the game stages, and small enough to lay out at once.
+constexpr int kMaxRows = 64;
+constexpr int kMaxColumns = 64;
+}  // namespace
+
 void Field::Fields(engine::FieldSet& f) {
-    f("tileWidth", tileWidth)("tileHeight", tileHeight)("tileThickness", tileThickness)("rows", rows)("columns", columns);
+    // A board has limits (docs/scene-format.md): a size outside them is refused and the board stays empty,
+    // which the battle reports as a mission without a board.
+    f("tileWidth", tileWidth)("tileHeight", tileHeight)("tileThickness", tileThickness)("rows", rows, 0, kMaxRows)(
+        "columns", columns, 0, kMaxColumns);
     f("newFlyoutDistance", newFlyoutDistance)("newFlyoutHeight", newFlyoutHeight)("indicatorYStep", indicatorYStep);
     f("tilePrototype", tilePrototype)("pregenerated", pregenerated);
 }

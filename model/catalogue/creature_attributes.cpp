@@ -1,7 +1,10 @@
 // Creature numbers and flags.
 #include "model/catalogue/creature_attributes.h"
 
+#include "model/catalogue/template_data.h"
+
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace Kestrava::GameData {
@@ -35,12 +38,18 @@ void CreatureAttributes::Raise(std::string_view flag) {
     if (!custom.is_object()) custom = nlohmann::json::object();
     nlohmann::json& counter = custom[std::string(flag)];
     std::int64_t now = counter.is_number_integer() ? counter.get<std::int64_t>() : (counter.is_boolean() && counter.get<bool>() ? 1 : 0);
-    counter = now + 1;
+    if (now < std::numeric_limits<std::int64_t>::max()) ++now;
+    counter = now;
 }
 
 void CreatureAttributes::Fields(engine::FieldSet& f) {
-    f("maxHitPoints", maxHitPoints)("initiative", initiative)("speed", speed)("physicalDefense", physicalDefense)(
-        "magicalDefense", magicalDefense)("damageFactor", damageFactor)("defenseFactor", defenseFactor)("custom", custom);
+    // The ranges of docs/creature-format.md: a value outside is refused and the field keeps its default.
+    // The record is always a creature's "attributes".
+    static const engine::FieldPath kAttributes{nullptr, "attributes"};
+    f("maxHitPoints", maxHitPoints, 1, 1'000'000)("initiative", initiative, 0, 1000)("speed", speed, 0, 100)(
+        "physicalDefense", physicalDefense, -1000, 1000)("magicalDefense", magicalDefense, -1000, 1000)("custom", custom);
+    ReadWithin(f, "damageFactor", damageFactor, 0.0f, 1000.0f, &kAttributes);
+    ReadWithin(f, "defenseFactor", defenseFactor, 0.0f, 1000.0f, &kAttributes);
     if (!custom.is_object()) custom = nlohmann::json::object();
 }
 

@@ -48,8 +48,10 @@ std::int32_t CreatureMetadata::MaxCreaturesFor(std::int32_t heroLeadership) cons
 }
 
 void CreatureMetadata::Fields(engine::FieldSet& f) {
+    // The ranges of docs/creature-format.md: a value outside is refused and the field keeps its default.
     f("className", className)("iconSpriteBundle", iconSpriteBundle)("iconSprite", iconSprite)("isBoss", isBoss)(
-        "leadership", leadership)("cost", cost)("level", level)("coolness", coolness);
+        "leadership", leadership, 0, 100'000)("cost", cost, 0, 1'000'000)("level", level, 1, 15);
+    ReadWithin(f, "coolness", coolness, 0.0f, 1000.0f);
 }
 
 std::unique_ptr<CreatureMetadata> CreatureMetadata::FromTemplate(const nlohmann::json& templateObject, std::string_view path) {
@@ -60,13 +62,14 @@ std::unique_ptr<CreatureMetadata> CreatureMetadata::FromTemplate(const nlohmann:
     }
     auto entry = std::make_unique<CreatureMetadata>();
     ReadTemplateFields(*metadata, *entry, path);
-    entry->name = templateObject.value("name", std::string());
+    entry->name = TemplateName(templateObject, path);
     entry->templatePath = std::string(path);
     if (const nlohmann::json* creature = FindTemplateComponent(templateObject, "Creature")) {
         struct Body {
             CreatureMetadata* entry;
             void Fields(engine::FieldSet& f) {
-                f("attributes", entry->attributes)("visualHeight", entry->visualHeight)("isShooter", entry->isShooter);
+                f("attributes", entry->attributes)("isShooter", entry->isShooter);
+                ReadWithin(f, "visualHeight", entry->visualHeight, 0.0f, 10'000.0f);
             }
         } body{entry.get()};
         ReadTemplateFields(*creature, body, path);
@@ -77,7 +80,10 @@ std::unique_ptr<CreatureMetadata> CreatureMetadata::FromTemplate(const nlohmann:
 void CreatureMetadata::PreloadCreatureMetadata() {
     Catalogue& c = catalogue();
     if (c.loaded) return;
-    c.loaded = true;
+    // Each file gives a whole entry or none: one that does not load or read is logged as an error of the
+    // content and skipped, and the kinds after it still load. The catalogue counts as loaded only once the
+    // whole folder was read, so nothing that fails half way leaves it half filled for the rest of the run.
+    std::vector<std::unique_ptr<CreatureMetadata>> owned;
     for (const std::string& file : engine::Resources::List(Folder)) {
         const std::string path = std::string(Folder) + "/" + file;
         auto description = engine::Resources::LoadJson(path);
@@ -85,11 +91,12 @@ void CreatureMetadata::PreloadCreatureMetadata() {
             engine::Log::Error("pallete has null: " + path + " does not load");
             continue;
         }
-        if (auto entry = FromTemplate(*description, path)) {
-            c.entries.push_back(entry.get());
-            c.owned.push_back(std::move(entry));
-        }
+        if (auto entry = FromTemplate(*description, path)) owned.push_back(std::move(entry));
     }
+    c.entries.clear();
+    for (const auto& entry : owned) c.entries.push_back(entry.get());
+    c.owned = std::move(owned);
+    c.loaded = true;
 }
 
 const CreatureMetadata* CreatureMetadata::Find(std::string_view name) {

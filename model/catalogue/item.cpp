@@ -51,8 +51,9 @@ void Item::FillAttributeIcons(std::vector<ItemAttributeIcon>& list) const {
 }
 
 void Item::Fields(engine::FieldSet& f) {
-    f("iconBundle", iconBundle)("iconSprite", iconSprite)("cost", cost)("slot", slot)("attributeBonuses", attributeBonuses)(
-        "isTopClass", isTopClass)("stateTag", stateTag)("minLevel", minLevel);
+    // The ranges of docs/item-format.md: a value outside is refused and the field keeps its default.
+    f("iconBundle", iconBundle)("iconSprite", iconSprite)("cost", cost, 0, 1'000'000'000)("slot", slot)(
+        "attributeBonuses", attributeBonuses)("isTopClass", isTopClass)("stateTag", stateTag)("minLevel", minLevel, 0, 1000);
 }
 
 std::unique_ptr<Item> Item::FromTemplate(const nlohmann::json& templateObject, std::string_view path) {
@@ -63,7 +64,21 @@ std::unique_ptr<Item> Item::FromTemplate(const nlohmann::json& templateObject, s
     }
     auto item = std::make_unique<Item>();
     ReadTemplateFields(*component, *item, path);
-    item->className = templateObject.value("name", std::string());
+    item->className = TemplateName(templateObject, path);
+    // An enumerated value outside its list names nothing: the slot falls back to the helmet's, and a bonus
+    // of no attribute is left out.
+    if (static_cast<std::int32_t>(item->slot) < 0 || static_cast<std::int32_t>(item->slot) >= PlayerItemSlotCount) {
+        engine::Log::Error(std::string(path) + ": /slot: " + std::to_string(static_cast<std::int32_t>(item->slot)) +
+                           " names no item slot; read as the helmet's");
+        item->slot = PlayerItemSlot::Helmet;
+    }
+    std::erase_if(item->attributeBonuses, [&](const ItemAttributeBonus& bonus) {
+        const auto attribute = static_cast<std::int32_t>(bonus.attribute);
+        if (attribute >= 0 && attribute < PlayerAttributeCount) return false;
+        engine::Log::Error(std::string(path) + ": /attributeBonuses: " + std::to_string(attribute) +
+                           " names no attribute; the bonus is left out");
+        return true;
+    });
     item->templatePath = std::string(path);
     return item;
 }
@@ -78,8 +93,13 @@ const Item* Item::Find(std::string_view name) {
     const std::string path = folder + "/" + std::string(name);
     if (!catalogue().byPath.contains(path)) {
         // Only the catalogue's own entries: a name that is no template of the book's item folder is none.
+        // A name found to be none is remembered as none, so that a save naming it many times lists the folder
+        // once.
         const std::vector<std::string> names = engine::Resources::List(folder);
-        if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
+        if (!std::binary_search(names.begin(), names.end(), name)) {
+            catalogue().byPath.emplace(path, nullptr);
+            return nullptr;
+        }
     }
     return Load(path);
 }

@@ -18,7 +18,7 @@ namespace Kestrava::GameData {
 struct ItemAttributeBonus {
     PlayerAttribute attribute = PlayerAttribute::Leadership;
     std::int32_t value = 0;
-    void Fields(engine::FieldSet& f) { f("attribute", attribute)("value", value); }
+    void Fields(engine::FieldSet& f) { f("attribute", attribute)("value", value, -1'000'000, 1'000'000); }
     bool operator==(const ItemAttributeBonus&) const = default;
 };
 

@@ -31,7 +31,7 @@ const SpellTemplate* SpellTemplate::Find(std::string_view name) {
     std::unique_ptr<SpellTemplate> spell;
     if (auto description = engine::Resources::LoadJson(path); description && description->is_object()) {
         spell = std::make_unique<SpellTemplate>();
-        spell->className = description->value("name", std::string(name));
+        spell->className = TemplateName(*description, path);
         spell->templatePath = path;
     }
     const SpellTemplate* found = spell.get();

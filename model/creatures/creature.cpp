@@ -9,6 +9,7 @@
 #include "model/animation/enumerator_animation.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/catalogue/template_data.h"
 #include "model/creatures/creature_action.h"
 #include "model/creatures/creature_kind.h"
 #include "model/creatures/creature_script.h"
@@ -26,15 +27,19 @@ Creature::Creature() = default;
 Creature::~Creature() = default;
 
 void Creature::Fields(engine::FieldSet& f) {
-    f("visualHeight", visualHeight)("isShooter", isShooter)("attributes", attributes)("defaultAction", defaultAction)(
+    f("isShooter", isShooter)("attributes", attributes)("defaultAction", defaultAction)(
         "specialActions", specialActions)("sprite", sprite)("opacityController", opacityController)(
         "idleAnimation", idleAnimation)("moveAnimation", moveAnimation)("moveStartEvent", moveStartEvent)(
-        "moveSpeed", moveSpeed)("moveFps", moveFps)("damagedAnimation", damagedAnimation)(
-        "deathAnimation", deathAnimation)("deathSound", deathSound)("rareAnimation", rareAnimation)(
-        "rareInterval", rareInterval)("rareDelta", rareDelta)("fixedOrientation", fixedOrientation)(
-        "hideWaitAndDefend", hideWaitAndDefend)("customAnimations", customAnimations)(
-        "spriteAnimationProperties", spriteAnimationProperties)("preloadSpriteBundles", preloadSpriteBundles)(
-        "preloadSounds", preloadSounds);
+        "damagedAnimation", damagedAnimation)("deathAnimation", deathAnimation)("deathSound", deathSound)(
+        "rareAnimation", rareAnimation)("fixedOrientation", fixedOrientation)("hideWaitAndDefend", hideWaitAndDefend)(
+        "customAnimations", customAnimations)("spriteAnimationProperties", spriteAnimationProperties)(
+        "preloadSpriteBundles", preloadSpriteBundles)("preloadSounds", preloadSounds);
+    // The ranges of docs/creature-format.md: a walk of no speed would never arrive.
+    GameData::ReadWithin(f, "visualHeight", visualHeight, 0.0f, 10'000.0f);
+    GameData::ReadWithin(f, "moveSpeed", moveSpeed, 1.0f, 100'000.0f);
+    GameData::ReadWithin(f, "moveFps", moveFps, 0.0f, 1000.0f);
+    GameData::ReadWithin(f, "rareInterval", rareInterval, 0.0f, 3600.0f);
+    GameData::ReadWithin(f, "rareDelta", rareDelta, 0.0f, 10.0f);
 }
 
 void Creature::Awake() {

@@ -9,6 +9,9 @@ namespace {
 
 using namespace std::chrono;
 
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
     value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
@@ -48,6 +51,8 @@ std::optional<system_clock::time_point> ParseDateSaved(std::string_view text) {
         !Digits(text, 14, 2, mi))
         return std::nullopt;
     if (h > 23 || mi > 59) return std::nullopt;
+    // The years the clock's time points can hold, whole.
+    if (y < kFirstYear || y > kLastYear) return std::nullopt;
     const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!date.ok()) return std::nullopt;
     return sys_days{date} + hours{h} + minutes{mi};

@@ -2,6 +2,7 @@
 #include "model/data/player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "model/catalogue/spell_template.h"
+#include "model/data/quantity.h"
 
 namespace Kestrava::GameData {
 namespace {
@@ -29,6 +31,7 @@ Player::Player(std::int32_t slotCount, std::int32_t maxStars, std::int32_t spell
     : maxStars_(maxStars), slotCount_(std::max(0, slotCount)) {
     slots_.resize(static_cast<std::size_t>(slotCount_));
     spells_.resize(static_cast<std::size_t>(std::max(0, spellCount)));
+    unresolved_.Reset(0, spells_.size());
 }
 
 Player* Player::Current() { return currentSource() ? currentSource()() : nullptr; }
@@ -51,6 +54,7 @@ void Player::Configure(std::span<const PlayerAttribute> attributes, std::span<co
     attributeBonuses_ = PlayerAttributes(attributes_);
     itemSlots_.assign(itemSlots.begin(), itemSlots.end());
     equippedItems_.assign(itemSlots_.size(), nullptr);
+    unresolved_.Reset(itemSlots_.size(), spells_.size());
 }
 
 float Player::ArmyPower() const {
@@ -83,6 +87,7 @@ void Player::NewGame() {
     attributeBonuses_.Clear();
     availableArmy_.clear();
     items_.clear();
+    unresolved_.Reset(itemSlots_.size(), spells_.size());
     GhostMode = false;
     std::fill(equippedItems_.begin(), equippedItems_.end(), nullptr);
     equippedItemsDirty_ = true;
@@ -92,7 +97,7 @@ void Player::NewGame() {
 
 void Player::AddGold(std::int32_t amount) {
     if (amount <= 0) return;
-    gold_ += amount;
+    gold_ = Quantity::Add(gold_, amount);
     GoldChanged.Fire(*this);
 }
 
@@ -112,7 +117,7 @@ void Player::SetGold(std::int32_t amount) {
 
 void Player::AddXP(std::int32_t amount) {
     if (amount <= 0) return;
-    xp_ += amount;
+    xp_ = Quantity::Add(xp_, amount);
     XPChanged.Fire(*this);
 }
 
@@ -167,7 +172,7 @@ bool Player::AddCreatures(const CreatureMetadata* creature, std::int32_t count) 
     if (!creature) return false;
     for (const ArmyRef& army : availableArmy_) {
         if (!army->Creature || army->Creature->className != creature->className) continue;
-        army->Count += count;
+        army->Count = Quantity::Add(army->Count, count);
         if (IsArmyEquipped(army)) {
             slotsDirty_ = true;
             EquippedArmyChanged.Fire(*this);
@@ -209,8 +214,10 @@ bool Player::AddSpell(const SpellTemplate* spell) {
         report();
         return true;
     }
-    for (SpellRef& slot : spells_) {
-        if (slot) continue;
+    for (std::size_t i = 0; i < spells_.size(); ++i) {
+        SpellRef& slot = spells_[i];
+        // A slot that holds a spell the content lacks stays that spell's.
+        if (slot || !unresolved_.spells[i].is_null()) continue;
         slot = std::make_shared<PlayerSpell>(PlayerSpell{spell});
         report();
         return true;
@@ -231,7 +238,9 @@ const Item* Player::GetEquippedItem(PlayerItemSlot slot) const {
 void Player::SetEquippedItem(PlayerItemSlot slot, const Item* item) {
     auto it = std::find(itemSlots_.begin(), itemSlots_.end(), slot);
     if (it == itemSlots_.end()) return;
-    equippedItems_[static_cast<std::size_t>(it - itemSlots_.begin())] = item;
+    const auto at = static_cast<std::size_t>(it - itemSlots_.begin());
+    equippedItems_[at] = item;
+    if (item) unresolved_.equipped[at].clear();
     equippedItemsDirty_ = true;
     stateDirty_ = true;
     ReportEquipment(item);
@@ -260,7 +269,7 @@ std::int32_t Player::GetAttributeItemBonus(PlayerAttribute attribute) const {
     for (const Item* item : equippedItems_) {
         if (!item) continue;
         for (const ItemAttributeBonus& bonus : item->attributeBonuses)
-            if (bonus.attribute == attribute) sum += bonus.value;
+            if (bonus.attribute == attribute) sum = Quantity::Add(sum, bonus.value);
     }
     return sum;
 }
@@ -286,10 +295,14 @@ void Player::LoadState(std::set<std::string>& state) {
 }
 
 void Player::AdvancePlayTime(float delta) {
+    if (!(delta > 0) || !std::isfinite(delta)) return;
     playDelta_ += delta;
-    while (playDelta_ > 1.0f) {
-        playDelta_ -= 1.0f;
-        ++playSeconds_;
+    // Whole seconds leave the delta while more than one is left in it (one second stays until the next
+    // frame goes past it), counted at once so that a long frame costs no loop.
+    if (playDelta_ > 1.0f) {
+        const float seconds = std::ceil(playDelta_) - 1.0f;
+        playSeconds_ = Quantity::Add(playSeconds_, Quantity::FromFloat(seconds));
+        playDelta_ = std::clamp(playDelta_ - seconds, 0.0f, 1.0f);
     }
 }
 

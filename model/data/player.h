@@ -93,6 +93,9 @@ public:
     void SetEquippedItem(PlayerItemSlot slot, const Item* item);
     std::int32_t GetAttributeItemBonus(PlayerAttribute attribute) const;
 
+    // What the last read record named but the content lacks; kept and written back as it was.
+    const UnresolvedEntries& Unresolved() const { return unresolved_; }
+
     bool NotifyHero() const { return notifyHero_; }
     void SetNotifyHero(bool value);
 
@@ -139,6 +142,10 @@ private:
     void ReadArmy(const Json& data);
     void ReadLegacySlots(const Json& legacy);
     void ReadItems(const Json& data);
+    void ReadSpells(const Json& data);
+    Json WriteArmy(Json& selected) const;
+    Json WriteItems(Json& equipped) const;
+    void ReportUnresolved() const;
     void ReportEquipment(const Item* item);
 
     std::vector<const Item*> equippedItems_;
@@ -167,6 +174,7 @@ private:
     std::vector<PlayerAttribute> attributes_;
     PlayerAttributes attributeBonuses_;
     std::vector<PlayerItemSlot> itemSlots_;
+    UnresolvedEntries unresolved_;
 };
 
 }  // namespace Kestrava::GameData

@@ -6,6 +6,27 @@
 
 namespace Kestrava::GameData {
 
+bool UnresolvedEntries::empty() const {
+    return army.empty() && items.empty() && std::all_of(equipped.begin(), equipped.end(), [](const std::string& n) { return n.empty(); }) &&
+           std::all_of(spells.begin(), spells.end(), [](const Json& s) { return s.is_null(); });
+}
+
+Json UnresolvedEntries::Merge(std::vector<Json> known, const std::vector<Kept>& kept, std::vector<std::optional<std::size_t>>* from) {
+    Json out = Json::array();
+    std::size_t next = 0, k = 0;
+    while (next < known.size() || k < kept.size()) {
+        // Kept entries are in the order they were read, so their positions only grow.
+        if (k < kept.size() && (kept[k].position <= out.size() || next == known.size())) {
+            out.push_back(kept[k++].entry);
+            if (from) from->push_back(std::nullopt);
+        } else {
+            if (from) from->push_back(next);
+            out.push_back(std::move(known[next++]));
+        }
+    }
+    return out;
+}
+
 std::int32_t PlayerAttributes::Get(PlayerAttribute attribute) const {
     auto it = std::find(attributes_.begin(), attributes_.end(), attribute);
     return it == attributes_.end() ? 0 : attrs_[static_cast<std::size_t>(it - attributes_.begin())];

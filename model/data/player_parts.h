@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,34 @@ struct PlayerSpell {
 struct PlayerItem {
     const GameData::Item* Item = nullptr;
     bool IsNew = false;  // not yet seen in the hero screen
+};
+
+// What a read record names but the content lacks (a creature kind, an item or a spell whose template is
+// missing or cannot be read): each entry is kept exactly as it was read and written back unchanged, so a
+// broken content file never costs the player a stack, an item or a spell. The hero cannot field, equip or
+// cast them until the content is mended; then the next read finds them again.
+struct UnresolvedEntries {
+    struct Kept {
+        Json entry;                 // the "availableArmy" (or older "slots") or "items" entry as read
+        std::size_t position = 0;   // where it stood among the entries that were read
+        std::int32_t slot = -1;     // for a stack: the army slot it was selected in, -1 for none
+    };
+    std::vector<Kept> army;
+    std::vector<Kept> items;
+    std::vector<std::string> equipped;  // by position in the hero's item slots; empty for none
+    std::vector<Json> spells;           // by spell slot; null for none
+
+    void Reset(std::size_t itemSlots, std::size_t spellSlots) {
+        army.clear();
+        items.clear();
+        equipped.assign(itemSlots, std::string());
+        spells.assign(spellSlots, Json());
+    }
+    bool empty() const;
+    // The entries written for the known ones with the kept ones put back where they stood (as far as the
+    // list now reaches); `from` tells, for each entry of the result, the index of the known entry it came
+    // from, or nothing for a kept one.
+    static Json Merge(std::vector<Json> known, const std::vector<Kept>& kept, std::vector<std::optional<std::size_t>>* from = nullptr);
 };
 
 class PlayerAttributes {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "model/data/tables.h"
 
 namespace Kestrava::GameData {
@@ -18,12 +19,20 @@ void WriteNames(Json& out, const char* key, const NameSet& names) {
     if (!array.empty()) out[key] = std::move(array);
 }
 
+// A counter of the record: a whole number from 0 up; a negative one reads as 0.
+std::int32_t ReadCount(const Json& data, const char* key) { return std::max(0, ReadInt(data, key)); }
+
 void ReadNames(const Json& data, const char* key, NameSet& names) {
     names.Clear();
     const Json& array = Member(data, key);
     if (!array.is_array()) return;
-    for (const Json& name : array)
+    if (array.size() > Progress::MaxNames)
+        engine::Log::Error("Progress record: " + std::string(key) + " holds " + std::to_string(array.size()) +
+                           " names; the first " + std::to_string(Progress::MaxNames) + " are read");
+    for (std::size_t i = 0; i < std::min(array.size(), Progress::MaxNames); ++i) {
+        const Json& name = array[i];
         if (name.is_string() && !IsBlank(name.get_ref<const std::string&>())) names.Add(name.get_ref<const std::string&>());
+    }
 }
 
 }  // namespace
@@ -60,13 +69,13 @@ Json Progress::ToElementary() const {
 
 void Progress::FromElementary(const Json& data) {
     disableTutorial = ReadBool(data, "disableTutorial");
-    consecutiveLosses = ReadInt(data, "consecutiveLosses");
-    difficultyFallbackSkipped = ReadInt(data, "difficultyFallbackSkipped");
-    chestsPicked = ReadInt(data, "chestsPicked");
-    speedUsed = ReadInt(data, "speedUsed");
-    armorUsed = ReadInt(data, "armorUsed");
-    unitsInspired = ReadInt(data, "unitsInspired");
-    fireArrowDamageDealt = ReadInt(data, "fireArrowDamageDealt");
+    consecutiveLosses = ReadCount(data, "consecutiveLosses");
+    difficultyFallbackSkipped = ReadCount(data, "difficultyFallbackSkipped");
+    chestsPicked = ReadCount(data, "chestsPicked");
+    speedUsed = ReadCount(data, "speedUsed");
+    armorUsed = ReadCount(data, "armorUsed");
+    unitsInspired = ReadCount(data, "unitsInspired");
+    fireArrowDamageDealt = ReadCount(data, "fireArrowDamageDealt");
     difficulty_ = ClampDifficulty(ReadInt(data, "difficulty", 1));
     const Json& lowest = Member(data, "minDifficulty");
     if (lowest.is_null()) minDifficulty_.reset();

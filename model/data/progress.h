@@ -3,6 +3,7 @@
 // counters behind some achievements. The save record keeps it under "progress".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace Kestrava::GameData {
 class Progress {
 public:
     static constexpr std::string_view Id = "Progress";
+    // The most names one list of the record (tutorials, creature kinds met) keeps; more are not read.
+    static constexpr std::size_t MaxNames = 10'000;
 
     virtual ~Progress() = default;
 

@@ -10,6 +10,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "model/catalogue/item.h"
+#include "model/catalogue/template_data.h"
+#include "model/data/quantity.h"
+#include "model/items/item_component.h"
 #include "model/board/battle_seam.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_attributes.h"
@@ -19,7 +22,7 @@
 
 namespace Kestrava {
 
-std::int32_t RoundHalfEven(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+std::int32_t RoundHalfEven(float value) { return GameData::Quantity::FromFloat(std::nearbyint(value)); }
 
 ItemEffect::Effect::Effect(ItemEffect* builder)
     : id_(builder && !builder->className.empty() ? builder->className : std::string("Effect")), effect_(builder) {}
@@ -66,7 +69,7 @@ bool CreatureItemEffect::CanAffect(CreatureStack* stack) {
 
 void CreatureCriticalChanceItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("factor", factor);
+    GameData::ReadWithin(f, "factor", factor, 0.0f, 100.0f);
 }
 
 void CreatureCriticalChanceItemEffect::AffectDealtDamage(ActionBase*, CreatureStack*, DamageInput& damage) {
@@ -75,16 +78,16 @@ void CreatureCriticalChanceItemEffect::AffectDealtDamage(ActionBase*, CreatureSt
 
 void CreatureCriticalDamageItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("value", value);
+    f("value", value, -100, 10'000);
 }
 
 void CreatureCriticalDamageItemEffect::AffectDealtDamageValue(ActionBase*, CreatureStack*, bool critical, std::int32_t& dealt) {
-    if (critical) dealt += RoundHalfEven(static_cast<float>(value) * 0.01f * static_cast<float>(dealt));
+    if (critical) dealt = GameData::Quantity::Add(dealt, RoundHalfEven(static_cast<float>(value) * 0.01f * static_cast<float>(dealt)));
 }
 
 void CreatureDamageItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("value", value);
+    f("value", value, -100, 10'000);
 }
 
 void CreatureDamageItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
@@ -93,7 +96,7 @@ void CreatureDamageItemEffect::Affect(CreatureStack*, GameData::CreatureAttribut
 
 void CreatureDamageWeaknessItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("value", value);
+    f("value", value, -100, 10'000);
 }
 
 void CreatureDamageWeaknessItemEffect::AffectTakenDamageValue(CreatureStack*, ActionBase*, bool, std::int32_t& taken) {
@@ -104,40 +107,43 @@ void CreatureDamageWeaknessItemEffect::AffectTakenDamageValue(CreatureStack*, Ac
 
 void CreatureDefenseItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("defenseType", type)("value", value);
+    f("defenseType", type)("value", value, -1000, 1000);
 }
 
 void CreatureDefenseItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
-    if (type != CreatureDefenseItemEffectType::Magical) attributes.physicalDefense += value;
-    if (type != CreatureDefenseItemEffectType::Physical) attributes.magicalDefense += value;
+    using GameData::Quantity::Add;
+    if (type != CreatureDefenseItemEffectType::Magical) attributes.physicalDefense = Add(attributes.physicalDefense, value);
+    if (type != CreatureDefenseItemEffectType::Physical) attributes.magicalDefense = Add(attributes.magicalDefense, value);
 }
 
 void CreatureHitPointsItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("percent", percent);
+    f("percent", percent, -99, 10'000);
 }
 
 void CreatureHitPointsItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
     const float share = static_cast<float>(percent) * 0.01f;
     attributes.maxHitPoints =
-        std::max(attributes.maxHitPoints + RoundHalfEven(share * static_cast<float>(attributes.maxHitPoints)), 1);
+        std::max(GameData::Quantity::Add(attributes.maxHitPoints, RoundHalfEven(share * static_cast<float>(attributes.maxHitPoints))), 1);
 }
 
 void CreatureInitiativeItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("value", value);
+    f("value", value, -1000, 1000);
 }
 
 void CreatureInitiativeItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
-    attributes.initiative += value;
+    attributes.initiative = GameData::Quantity::Add(attributes.initiative, value);
 }
 
 void CreatureSpeedItemEffect::Fields(engine::FieldSet& f) {
     CreatureItemEffect::Fields(f);
-    f("value", value);
+    f("value", value, -100, 100);
 }
 
-void CreatureSpeedItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) { attributes.speed += value; }
+void CreatureSpeedItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
+    attributes.speed = GameData::Quantity::Add(attributes.speed, value);
+}
 
 void PlayerAttributesEffect::Affect(GameData::CreatureAttributes& attributes) {
     const GameData::Player* hero = hero_;
@@ -194,6 +200,7 @@ void AddTo(CreatureStack* stack, const std::vector<CreatureStackEffectBuilder*>&
 }  // namespace ItemEffects
 
 void RegisterItemEffectComponents() {
+    engine::ComponentRegistry::Register<ItemComponent>("Item");
     engine::ComponentRegistry::Register<CreatureCriticalChanceItemEffect>("CreatureCriticalChanceItemEffect");
     engine::ComponentRegistry::Register<CreatureCriticalDamageItemEffect>("CreatureCriticalDamageItemEffect");
     engine::ComponentRegistry::Register<CreatureDamageItemEffect>("CreatureDamageItemEffect");

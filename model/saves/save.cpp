@@ -47,8 +47,10 @@ Save* Save::Load() {
     Reload();
     auto save = std::make_unique<Save>(false, 0, 0);
     if (SaveManager* manager = SaveManager::current()) {
-        manager->AddSlot(save.get());
+        // Registered for slot reloads only once it is read and kept: a read that fails leaves no registration
+        // behind for a save that is gone.
         manager->Load(save.get());
+        manager->AddSlot(save.get());
     } else {
         save->FromElementary(nullptr);
     }

@@ -7,12 +7,15 @@
 #include "model/catalogue/creature_attributes.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
+#include "model/data/quantity.h"
 
 namespace Kestrava::Tome1 {
 
+namespace Quantity = Kestrava::GameData::Quantity;
+
 void CreatureKindItemEffect::Fields(engine::FieldSet& f) {
     ItemEffect::Fields(f);
-    f("value", value);
+    f("value", value, -1000, 1000);
 }
 
 bool CreatureKindItemEffect::CanAffect(CreatureStack* stack) {
@@ -24,8 +27,8 @@ bool CreatureKindItemEffect::CanAffect(CreatureStack* stack) {
 
 void CreatureKindItemEffect::Affect(CreatureStack*, Kestrava::GameData::CreatureAttributes& attributes) {
     switch (change_) {
-        case Change::PhysicalDefense: attributes.physicalDefense += value; break;
-        case Change::MagicalDefense: attributes.magicalDefense += value; break;
+        case Change::PhysicalDefense: attributes.physicalDefense = Quantity::Add(attributes.physicalDefense, value); break;
+        case Change::MagicalDefense: attributes.magicalDefense = Quantity::Add(attributes.magicalDefense, value); break;
         case Change::DamageFactor: attributes.damageFactor += static_cast<float>(value) * 0.01f; break;
     }
 }

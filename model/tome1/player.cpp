@@ -6,9 +6,12 @@
 
 #include "engine/core/random.h"
 #include "model/catalogue/item.h"
+#include "model/data/quantity.h"
 #include "model/tome1/tables.h"
 
 namespace Kestrava::Tome1::GameData {
+
+namespace Quantity = Kestrava::GameData::Quantity;
 
 Player::Player(std::int32_t slotCount, std::int32_t maxStars)
     : Kestrava::GameData::Player(slotCount <= 0 ? 5 : slotCount, maxStars <= 0 ? 15 : maxStars, SpellCount) {
@@ -29,19 +32,21 @@ std::int32_t Player::GetAttributeValue(PlayerAttribute attribute) const {
         self.AttributeBonuses().IsDirty = false;
         self.equippedItemsDirty_ = false;
         for (std::size_t i = 0; i < attributes.size() && i < attrValues_.size(); ++i)
-            attrValues_[i] = AttributeBonuses().GetAt(i) + Tables::AttributeLevelValue(i, AttributeLevels.GetAt(i));
+            attrValues_[i] = Quantity::Add(AttributeBonuses().GetAt(i), Tables::AttributeLevelValue(i, AttributeLevels.GetAt(i)));
         for (PlayerItemSlot slot : ItemSlots()) {
             const Kestrava::GameData::Item* item = GetEquippedItem(slot);
             if (!item) continue;
             for (const auto& bonus : item->attributeBonuses) {
                 auto at = std::find(attributes.begin(), attributes.end(), bonus.attribute);
-                if (at != attributes.end()) attrValues_[static_cast<std::size_t>(at - attributes.begin())] += bonus.value;
+                if (at == attributes.end()) continue;
+                std::int32_t& value = attrValues_[static_cast<std::size_t>(at - attributes.begin())];
+                value = Quantity::Add(value, bonus.value);
             }
         }
     }
     std::int32_t value = attrValues_[static_cast<std::size_t>(position - attributes.begin())];
     if (attribute == PlayerAttribute::Leadership)
-        value += Tables::Levels()[static_cast<std::size_t>(std::clamp(level(), 1, Tables::MaxLevel))].Leadership;
+        value = Quantity::Add(value, Tables::Levels()[static_cast<std::size_t>(std::clamp(level(), 1, Tables::MaxLevel))].Leadership);
     return value;
 }
 
@@ -52,7 +57,7 @@ void Player::NewGame() {
 
 bool Player::LevelUp(PlayerAttribute attribute, std::int32_t increase) {
     if (!BeginLevelUp()) return false;
-    AttributeLevels.Set(attribute, AttributeLevels.Get(attribute) + increase);
+    AttributeLevels.Set(attribute, Quantity::Add(AttributeLevels.Get(attribute), increase));
     EndLevelUp();
     return true;
 }
@@ -113,6 +118,8 @@ Json Player::DoToElementary() {
 void Player::DoFromElementary(const Json& data) {
     Kestrava::GameData::Player::DoFromElementary(data);
     Kestrava::GameData::AttributesFromJson(Kestrava::GameData::Member(data, "attributeLevels"), AttributeLevels);
+    for (std::size_t i = 0; i < AttributeLevels.attributes().size(); ++i)
+        AttributeLevels.SetAt(i, std::clamp(AttributeLevels.GetAt(i), 0, Tables::MaxAttributeLevel));
 }
 
 }  // namespace Kestrava::Tome1::GameData

@@ -69,7 +69,7 @@ bool MapStandInScreen::IsMissionWon(const MapStandInMission& mission) {
     const auto notifications = event->find("notifications");
     if (notifications == event->end() || !notifications->is_array()) return false;
     for (const Json& notification : *notifications)
-        if (notification.is_object() && notification.value("win", false) == true) return true;
+        if (Kestrava::GameData::ReadBool(notification, "win")) return true;
     return false;
 }
 

@@ -100,6 +100,44 @@ TEST(ProgressTest, LowestDifficultyCountsOnlyWhatWasWonBelowIt) {
     EXPECT_EQ(p.minDifficulty(), 1);
 }
 
+class ProgressLimitsTest : public enginetest::EngineTest {};
+
+TEST_F(ProgressLimitsTest, AListPastItsLimitIsReadUpToItAndCountersBelowZeroReadAsNone) {
+    Json names = Json::array();
+    for (std::size_t i = 0; i < Progress::MaxNames + 5; ++i) names.push_back("Kind" + std::to_string(i % (Progress::MaxNames + 2)));
+    Json record = Json::object();
+    record["encounteredCreatures"] = names;
+    record["chestsPicked"] = -4;
+    record["consecutiveLosses"] = -2147483648;
+    Progress p;
+    p.FromElementary(record);
+    EXPECT_EQ(p.encounteredCreatures.size(), Progress::MaxNames);
+    EXPECT_TRUE(p.encounteredCreatures.Contains("Kind9999"));
+    EXPECT_FALSE(p.encounteredCreatures.Contains("Kind10000"));
+    EXPECT_TRUE(Logged("Progress record: encounteredCreatures holds 10005 names; the first 10000 are read"));
+    EXPECT_EQ(p.chestsPicked, 0);
+    EXPECT_EQ(p.consecutiveLosses, 0);
+}
+
+TEST(NameSetTest, KeepsTheOrderOfAdditionAndAnswersLookUps) {
+    NameSet names;
+    EXPECT_TRUE(names.Add("Wolf"));
+    EXPECT_TRUE(names.Add("Archer"));
+    EXPECT_FALSE(names.Add("Wolf"));
+    EXPECT_TRUE(names.Add("Bandit"));
+    EXPECT_TRUE(names.Remove("Archer"));
+    EXPECT_FALSE(names.Remove("Archer"));
+    EXPECT_FALSE(names.Contains("Archer"));
+    EXPECT_TRUE(names.Add("Archer"));  // back, now last
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), (std::vector<std::string>{"Wolf", "Bandit", "Archer"}));
+    NameSet same;
+    for (const char* n : {"Wolf", "Bandit", "Archer"}) same.Add(n);
+    EXPECT_EQ(names, same);
+    names.Clear();
+    EXPECT_FALSE(names.Contains("Wolf"));
+    EXPECT_TRUE(names.Add("Wolf"));
+}
+
 TEST(VariablesTest, NothingReadBecomesAnEmptyObjectWrittenBackAsSuch) {
     Variables v;
     EXPECT_TRUE(v.ToElementary().is_null());

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "framework/ref_count.h"
@@ -27,11 +28,14 @@ using Kestrava::GameData::SaveManager;
 using platformtest::FilesIn;
 using platformtest::TempFolder;
 
-// Files on disk under a temporary folder, with each write counted and writes refused on demand.
+// Files on disk under a temporary folder, with each write counted, writes refused and reads broken on demand.
 class CountingStorage final : public VoTech::SaveStorage {
 public:
     explicit CountingStorage(const fs::path& dir) : files_(dir.string()) {}
-    std::optional<VoTech::SaveData> Read(std::string_view name) override { return files_.Read(name); }
+    std::optional<VoTech::SaveData> Read(std::string_view name) override {
+        if (throwing) throw std::runtime_error("the storage broke");
+        return files_.Read(name);
+    }
     bool Write(std::string_view name, const std::optional<VoTech::SaveData>& data) override {
         ++writes[std::string(name)];
         if (failing) return false;
@@ -39,6 +43,7 @@ public:
     }
     std::map<std::string, int> writes;
     bool failing = false;
+    bool throwing = false;
 
 private:
     VoTech::DefaultStorage files_;
@@ -334,6 +339,22 @@ TEST_F(SaveManagerTest, OnlySlottedDocumentsCanBeRegisteredForSlotReloads) {
     manager->Save(&settings);
     Frames(1);
     EXPECT_EQ(storage->writes["Settings"], 1);
+}
+
+TEST_F(SaveManagerTest, ASaveWhoseReadFailsLeavesNoRegistrationBehind) {
+    ASSERT_NE(Save::Current(), nullptr);
+    storage->throwing = true;
+    EXPECT_THROW(Save::Load(), std::runtime_error);
+    storage->throwing = false;
+    // The slot change refills the registered saves: none of them may be the one that was never kept (the
+    // address sanitizer reports a read of it).
+    SelectSlot(1);
+    Save* save = Save::Current();
+    ASSERT_NE(save, nullptr);
+    save->Player().AddGold(5);
+    save->Store();
+    Frames(1);
+    EXPECT_EQ(storage->writes["1-Save"], 1);
 }
 
 }  // namespace

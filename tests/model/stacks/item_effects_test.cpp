@@ -152,6 +152,7 @@ TEST_F(ItemEffectsTest, TheHerosItemsAndAttributesChangeHerStacks) {
 
     const auto builders = Kestrava::ItemEffects::OfEquipped(heroine);
     ASSERT_EQ(builders.size(), 3u) << "the weapon's effect, then the belt's two";
+    EXPECT_FALSE(Logged("unknown component type")) << "the copies' Item components are a known type";
     EXPECT_NE(dynamic_cast<Kestrava::CreatureDamageWeaknessItemEffect*>(builders[0]), nullptr);
     own->AddEffectToList(std::make_shared<Kestrava::PlayerAttributesEffect>(&heroine));
     for (CreatureStack* s : {own, theirs}) Kestrava::ItemEffects::AddTo(s, builders);

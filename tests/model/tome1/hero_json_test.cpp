@@ -136,7 +136,11 @@ TEST_F(HeroJsonTest, DateSavedKeepsTheAfternoonHour) {
     EXPECT_EQ(ParseDateSaved("2026-12-26 14:05"), FixedMoment());
     // A record from the 12-hour writer reads as the hour it says.
     EXPECT_EQ(ParseDateSaved("2026-12-26 02:05"), FixedMoment() - std::chrono::hours(12));
-    for (const char* bad : {"", "2026-12-26", "2026-02-30 10:00", "2026-12-26 24:00", "2026-12-26T14:05", "2026-12-26 14:5x"})
+    // Years the clock cannot hold whole are refused too (the main menu shows the date of every slot).
+    EXPECT_TRUE(ParseDateSaved("1678-01-01 00:00").has_value());
+    EXPECT_TRUE(ParseDateSaved("2261-12-31 23:59").has_value());
+    for (const char* bad : {"", "2026-12-26", "2026-02-30 10:00", "2026-12-26 24:00", "2026-12-26T14:05", "2026-12-26 14:5x",
+                            "1677-12-31 23:59", "2262-01-01 00:00", "9999-12-31 23:59", "0000-01-01 00:00"})
         EXPECT_FALSE(ParseDateSaved(bad).has_value()) << bad;
     hero->FromElementary(Json::parse(R"({"dateSaved": "yesterday"})"));
     EXPECT_EQ(hero->DateSaved(), Player::NeverSaved());
@@ -154,25 +158,39 @@ TEST_F(HeroJsonTest, SlotIndexesCountStoredPositionsAndEmptyStacksStayOutOfTheSl
     EXPECT_EQ(hero->GetEquippedArmy(1), nullptr);
     EXPECT_EQ(hero->GetEquippedArmy(2), nullptr);  // the bandits have no creatures
     EXPECT_EQ(hero->AvailableArmy()[1]->Count, 0);
-    EXPECT_TRUE(Logged("warning: Hero record: skipped unknown creature kind Dragon"));
-    EXPECT_EQ(hero->ToElementary()["selectedArmy"].dump(), "[2,-1,-1,-1,0]");
+    EXPECT_TRUE(Logged("warning: Hero record: the content lacks creature kind Dragon;"));
+    // The dragons, whose kind the content lacks, are written back as they were, where they stood.
+    const Json written = hero->ToElementary();
+    EXPECT_EQ(written["selectedArmy"].dump(), "[3,-1,-1,-1,1]");
+    EXPECT_EQ(written["availableArmy"][0].dump(), R"({"creature":"Dragon","count":5})");
 }
 
 TEST_F(HeroJsonTest, TheOlderSlotsFormPutsOnlyKnownKindsInTheirSlots) {
     hero->FromElementary(Json::parse(R"({"level": 2, "slots": [{"creature": "Footman", "count": 6}, null,
         {"creature": "Ghost", "count": 9}, {"creature": "Archer", "count": 4}, {"count": 1}, {"creature": "Wolf", "count": 1}]})"));
     ASSERT_EQ(hero->AvailableArmy().size(), 2u);
+    // A stack of no creatures stays out of its slot, as in the current form (so that a record read in the
+    // older form and written in the current one reads back the same).
+    Hero other;
+    other.FromElementary(Json::parse(R"({"slots": [{"creature": "Footman", "c;ount": 6}]})"));
+    ASSERT_EQ(other.AvailableArmy().size(), 1u);
+    EXPECT_EQ(other.GetEquippedArmy(0), nullptr);
+    const Json again = other.ToElementary();
+    Hero back;
+    back.FromElementary(again);
+    EXPECT_EQ(back.ToElementary(), again);
     EXPECT_EQ(hero->GetEquippedArmy(0)->Creature->className, "Footman");
     EXPECT_EQ(hero->GetEquippedArmy(2), nullptr);
     EXPECT_EQ(hero->GetEquippedArmy(3)->Creature->className, "Archer");
     EXPECT_EQ(hero->GetEquippedArmy(4), nullptr);
-    EXPECT_TRUE(Logged("skipped unknown creature kind Ghost"));
+    EXPECT_TRUE(Logged("the content lacks creature kind Ghost"));
     // The army power reads every slotted kind without tripping over the skipped ones.
     EXPECT_GT(hero->ArmyPower(), 0.0f);
-    // Written back in the current form.
+    // Written back in the current form, the ghosts kept in their slot.
     const Json written = hero->ToElementary();
     EXPECT_FALSE(written.contains("slots"));
-    EXPECT_EQ(written["selectedArmy"].dump(), "[0,-1,-1,1,-1]");
+    EXPECT_EQ(written["selectedArmy"].dump(), "[0,-1,1,2,-1]");
+    EXPECT_EQ(written["availableArmy"][1].dump(), R"({"creature":"Ghost","count":9})");
 }
 
 TEST_F(HeroJsonTest, NamesThatTryToLeaveTheirFolderAreRefusedAndTheRestLoads) {
@@ -199,7 +217,7 @@ TEST_F(HeroJsonTest, NamesThatTryToLeaveTheirFolderAreRefusedAndTheRestLoads) {
     EXPECT_EQ(hero->GetEquippedItem(PlayerItemSlot::Weapon), nullptr);
     for (const char* refused : {"refused creature kind name: ../Creatures/Wolf", "refused spell name: ../../Creatures/Wolf",
                                 "refused spell name: /etc/passwd", "refused item name: ../Items/HelmStrawHat",
-                                "skipped unknown spell Meteor", "skipped unknown item Crown"})
+                                "spell Meteor", "item Crown"})
         EXPECT_TRUE(Logged(refused)) << refused;
 }
 
