@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "model/data/quantity.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
@@ -50,12 +51,12 @@ std::int32_t ScaleBosses(const std::vector<CreatureStack*>& army, float factor, 
         if (power <= 0) continue;
         const Creature* creature = stack->creature();
         const auto part = std::min(
-            rest, static_cast<std::int32_t>(std::floor(static_cast<float>(power) / static_cast<float>(bossPower) *
-                                                       static_cast<float>(bossShare))));
+            rest, GameData::Quantity::FromFloat(std::floor(static_cast<float>(power) / static_cast<float>(bossPower) *
+                                                           static_cast<float>(bossShare))));
         const float change = static_cast<float>(part) / static_cast<float>(power);
         const float scale = factor > 1 ? change + 1 : -change + 1;
         const auto hitPoints =
-            std::max(1, static_cast<std::int32_t>(std::floor(scale * static_cast<float>(creature->attributes.maxHitPoints))));
+            std::max(1, GameData::Quantity::FromFloat(std::floor(scale * static_cast<float>(creature->attributes.maxHitPoints))));
         stack->hitPoints = hitPoints;
         stack->creature()->attributes.maxHitPoints = hitPoints;
         stack->SetAttributesDirty();
@@ -85,7 +86,7 @@ void SpreadCounts(const std::vector<CreatureStack*>& army, bool strengthen, std:
             bestLeadership = leadership;
         }
         if (!best) return;
-        best->count += strengthen ? 1 : -1;
+        best->count = GameData::Quantity::Add(best->count, strengthen ? 1 : -1);
         change -= bestLeadership;
     }
 }
@@ -117,14 +118,15 @@ std::int32_t AdjustArmyForDifficulty(const std::vector<CreatureStack*>& army, co
     if (factor == 1.0f) return 0;
 
     // Rounded half to even (the default rounding mode), then up to a multiple of 20.
-    auto change = static_cast<std::int32_t>(std::nearbyint(std::fabs(factor - 1.0f) * static_cast<float>(armyPower)));
-    if (change % 20 != 0) change += 20 - change % 20;
+    // Up to a multiple of 20 within the range of an amount.
+    auto change = GameData::Quantity::FromFloat(std::nearbyint(std::fabs(factor - 1.0f) * static_cast<float>(armyPower)));
+    if (change % 20 != 0) change = GameData::Quantity::Add(change, 20 - change % 20) / 20 * 20;
     const std::int32_t scaled = change;
 
     if (bossPower > 0) {
         const auto bossShare = std::min(
-            change, static_cast<std::int32_t>(std::floor(static_cast<float>(bossPower) / static_cast<float>(armyPower) *
-                                                         static_cast<float>(change))));
+            change, GameData::Quantity::FromFloat(std::floor(static_cast<float>(bossPower) / static_cast<float>(armyPower) *
+                                                             static_cast<float>(change))));
         const std::int32_t rest = ScaleBosses(army, factor, bossPower, bossShare);
         change = change - bossShare + rest;
     }

@@ -18,6 +18,17 @@
 namespace Kestrava {
 
 bool CreatureStackBuilder::Configure() {
+    // A stack of no creatures (or fewer) would stand and walk on the board: it is left out.
+    if (count <= 0) {
+        engine::Log::Error("stack builder " + object()->name() + ": a stack of " + std::to_string(count) +
+                           " creatures is none; it is left out");
+        return false;
+    }
+    if (count > MaxCount) {
+        engine::Log::Error("stack builder " + object()->name() + ": a stack of " + std::to_string(count) + " creatures is cut to " +
+                           std::to_string(MaxCount));
+        count = MaxCount;
+    }
     if (object()->GetComponent<Creature>()) return true;
     if (creature.empty()) return false;
     if (engine::Resources::Exists(creature)) return true;
@@ -45,6 +56,13 @@ bool CatalogueStackSlot::Decline() {
 }
 
 bool CatalogueStackSlot::Accept(const GameData::CreatureMetadata* kind, std::int32_t count) {
+    // The hero's leadership may lead none of them (a negative bonus from a damaged save): no stack, and the
+    // army itself stays as it is.
+    if (!kind || count <= 0) {
+        engine::Log::Warning("stack slot " + object()->name() + ": " + std::to_string(count) + " creatures of " +
+                             (kind ? kind->className : std::string("no kind")) + " can be led; the slot stays empty");
+        return Decline();
+    }
     creatureData_ = kind;
     creatureCount_ = count;
     return true;

@@ -45,6 +45,8 @@ public:
 
     std::int32_t count = 1;
     std::string creature;
+    // The most creatures one authored stack holds; a count of 0 or less makes no stack.
+    static constexpr std::int32_t MaxCount = 1'000'000;
 };
 
 // A builder that copies a creature template of the catalogue into the new stack.

@@ -32,14 +32,27 @@ engine::Vec3 WholePosition(const FieldTile* tile) {
 }
 
 // Waits until the walk animation raises its start event, or has finished (or is gone).
+// How long a walk waits for its move animation's start event, and how long a walk may take, in seconds of
+// the battle's clock: past either the walk goes on (or ends on its target tile) with a logged warning.
+constexpr float kStartEventWait = 3.0f;
+constexpr float kLongestWalk = 60.0f;
+// The walking speed of a creature that has none (world units a second).
+constexpr float kDefaultMoveSpeed = 150.0f;
+
 engine::Routine WaitForStartEvent(IAnimation* animation, std::string event) {
     const AnimationRef held(animation);
+    float waited = 0;
     for (;;) {
         IAnimation* a = held.get();
         if (!a || a->isFinished()) co_return;
         const std::string* current = a->currentEvent();
         if (current && *current == event) co_return;
+        if (waited > kStartEventWait) {
+            engine::Log::Warning("battle: the move animation never raised its start event \"" + event + "\"; the walk starts without it");
+            co_return;
+        }
         co_yield engine::NextFrame{};
+        waited += engine::Engine::current().time().deltaTime;
     }
 }
 
@@ -142,9 +155,20 @@ engine::Routine MoveToTileState::Logic() {
     co_yield engine::NextFrame{};
 
     bool finished = false;
+    float walked = 0;
+    const float speed = c && c->moveSpeed > 0 ? c->moveSpeed : kDefaultMoveSpeed;
     while (!finished) {
         if (!held || !tt) co_return;
-        float step = (c ? c->moveSpeed : 0) * engine::Engine::current().time().deltaTime;
+        const float delta = engine::Engine::current().time().deltaTime;
+        walked += delta;
+        if (walked > kLongestWalk) {
+            engine::Log::Warning("battle: a walk took longer than " + std::to_string(static_cast<int>(kLongestWalk)) +
+                                 " s; the stack stands on its target at once");
+            tt = points_.front();
+            if (!tt) co_return;
+            break;
+        }
+        float step = speed * delta;
         for (;;) {
             const float dx = p.x - tp.x, dy = p.y - tp.y;
             float dist = std::sqrt(dx * dx + dy * dy);

@@ -33,8 +33,8 @@ bool OnBoard(const Field& field, const UtilityMap& utilityMap, IntVector2 tile) 
 std::string BundleOf(const nlohmann::json& object) {
     if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) return {};
     for (const nlohmann::json& component : object["components"])
-        if (component.is_object() && component.value("type", "") == "VoSprite" && component.contains("spriteBundle") &&
-            component["spriteBundle"].is_string())
+        if (component.is_object() && component.contains("type") && component["type"] == "VoSprite" &&
+            component.contains("spriteBundle") && component["spriteBundle"].is_string())
             return component["spriteBundle"].get<std::string>();
     return {};
 }

@@ -8,6 +8,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/data/player.h"
+#include "model/data/quantity.h"
 #include "model/data/tables.h"
 
 namespace Kestrava {
@@ -21,7 +22,7 @@ const GameData::CreatureMetadata* KindOf(const CreatureStack& stack) {
 
 }  // namespace
 
-std::int32_t BattleResult::gold() const { return std::max(0, goldPlus - goldMinus); }
+std::int32_t BattleResult::gold() const { return std::max(0, GameData::Quantity::Sub(goldPlus, goldMinus)); }
 
 BattleResult& BattleResult::current() {
     static BattleResult record;
@@ -34,13 +35,13 @@ std::int32_t CalculateGoldReward(float power, float factor, std::int32_t step, s
     const float product = power * factor;
     if (power <= 0 || product < static_cast<float>(minGold)) return 0;
     const float steps = std::floor(product / static_cast<float>(step));
-    const auto gold = static_cast<std::int32_t>(static_cast<float>(step) * steps);
+    const std::int32_t gold = GameData::Quantity::FromFloat(static_cast<float>(step) * steps);
     return std::max(gold, step);
 }
 
 std::int32_t CalculateXPReward(float powerLight, float factor) {
     const float xp = std::floor(powerLight * 0.7f * factor);
-    return std::max(1, static_cast<std::int32_t>(xp));
+    return std::max(1, GameData::Quantity::FromFloat(xp));
 }
 
 std::int32_t Lost(const CreatureStack& stack) { return std::max(0, stack.startCount - stack.count); }
@@ -52,7 +53,7 @@ float LostPower(std::span<CreatureStack* const> army) {
         const GameData::CreatureMetadata* kind = KindOf(*stack);
         const std::int32_t lost = Lost(*stack);
         if (!kind || lost <= 0) continue;
-        power += kind->coolness * static_cast<float>(lost * kind->leadership);
+        power += kind->coolness * static_cast<float>(GameData::Quantity::Mul(lost, kind->leadership));
     }
     return power;
 }
@@ -64,7 +65,7 @@ float LostPowerLight(std::span<CreatureStack* const> army) {
         const GameData::CreatureMetadata* kind = KindOf(*stack);
         const std::int32_t lost = Lost(*stack);
         if (!kind || lost <= 0) continue;
-        power += static_cast<float>(lost * kind->leadership);
+        power += static_cast<float>(GameData::Quantity::Mul(lost, kind->leadership));
     }
     return power;
 }
@@ -80,7 +81,7 @@ std::int32_t CalculateXP(std::span<CreatureStack* const> enemyArmy, float factor
 std::int32_t GetRewardGold(std::span<const BattleReward> rewards) {
     std::int32_t gold = 0;
     for (const BattleReward& reward : rewards)
-        if (reward.gold > 0) gold += reward.gold;
+        if (reward.gold > 0) gold = GameData::Quantity::Add(gold, reward.gold);
     return gold;
 }
 
@@ -102,15 +103,15 @@ bool ConfigureDefault(BattleResult& result, const Armies& armies, const GameData
         result.xp = CalculateXP(armies.enemy, BattleResult::LoseXPFactor);
         return false;
     }
-    result.goldPlus = CalculateKillCost(armies.enemy, difficulty.goldIncomeFactor, BattleResult::GoldStep, 0) +
-                      GetRewardGold(armies.rewards);
+    result.goldPlus = GameData::Quantity::Add(CalculateKillCost(armies.enemy, difficulty.goldIncomeFactor, BattleResult::GoldStep, 0),
+                                              GetRewardGold(armies.rewards));
     result.goldMinus = CalculateKillCost(armies.hero, difficulty.healingCostFactor, BattleResult::HealingStep, 0);
     result.xp = CalculateXP(armies.enemy, BattleResult::WinXPFactor);
     return IsFlawless(armies.hero);
 }
 
 void CapHealingCost(BattleResult& result, std::int32_t minBattleGold) {
-    result.goldMinus = std::min(result.goldMinus, std::max(0, result.goldPlus - minBattleGold));
+    result.goldMinus = std::min(result.goldMinus, std::max(0, GameData::Quantity::Sub(result.goldPlus, minBattleGold)));
 }
 
 void Pay(const BattleResult& result, GameData::Player& hero) {

@@ -2,12 +2,45 @@
 #include "model/animation/animation_chain.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "model/animation/animation_sequence.h"
 
 namespace Kestrava {
+namespace {
+
+// How many chains may start in one frame. A chain whose events start copies of chains that start it again
+// would otherwise multiply within the frame without end; past the bound a chain finishes at once, logged.
+constexpr int kMaxChainStartsPerFrame = 64;
+
+struct FrameStarts {
+    std::int64_t frame = -1;
+    int count = 0;
+    bool reported = false;
+};
+
+// True while the frame's budget of chain starts lasts.
+bool TakeStart(std::string_view name) {
+    static FrameStarts starts;
+    const std::int64_t frame = engine::Engine::current().time().frameCount;
+    if (starts.frame != frame) starts = {frame, 0, false};
+    if (starts.count < kMaxChainStartsPerFrame) {
+        ++starts.count;
+        return true;
+    }
+    if (!starts.reported)
+        engine::Log::Warning("animation chain " + std::string(name) + ": more than " + std::to_string(kMaxChainStartsPerFrame) +
+                             " chains started in one frame, each restarting the next; the rest finish at once");
+    starts.reported = true;
+    return false;
+}
+
+}  // namespace
 
 AnimationChain::AnimationChain() {
     animations_.reserve(2);
@@ -26,6 +59,10 @@ void AnimationChain::SetAnimationSequence(AnimationSequence* /*animationSequence
 }
 
 void AnimationChain::PlayMember(AnimationBase* member) {
+    if (member == this) {
+        engine::Log::Warning("animation chain " + object()->name() + ": an event would restart the chain itself; it is ignored");
+        return;
+    }
     AnimationBase* instance = GetAnimation(member);
     if (!instance || !animationSequence_) return;
     animations_.emplace_back(instance);
@@ -33,6 +70,11 @@ void AnimationChain::PlayMember(AnimationBase* member) {
 }
 
 void AnimationChain::Play() {
+    if (!TakeStart(object() ? object()->name() : std::string())) {
+        hasCurrentEvent_ = false;
+        isFinished_ = true;
+        return;
+    }
     if (!animationSequence_) animationSequence_ = AnimationSequence::Acquire();
     bool played = false;
     for (const engine::Ref<AnimationBase>& pin : std::vector<engine::Ref<AnimationBase>>(startAnimations)) {

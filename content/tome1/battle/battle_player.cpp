@@ -15,6 +15,7 @@
 #include "model/catalogue/spell_template.h"
 #include "model/creatures/creature_action.h"
 #include "model/creatures/spell.h"
+#include "model/data/quantity.h"
 #include "model/tome1/player.h"
 
 namespace Kestrava::Tome1 {
@@ -22,8 +23,9 @@ namespace Kestrava::Tome1 {
 BattlePlayer* BattlePlayer::MakeHeroSide(engine::Object& army, const GameData::Player& hero) {
     auto* side = army.AddComponent<BattlePlayer>();
     const std::int32_t spirit = hero.GetAttributeValue(Kestrava::GameData::PlayerAttribute::Spirit);
-    side->maxRage = 2 * spirit + 10;
-    side->rage = spirit;
+    // A negative spirit (a damaged save's bonus) gives no rage below nothing.
+    side->maxRage = std::max(0, Kestrava::GameData::Quantity::Add(Kestrava::GameData::Quantity::Mul(2, spirit), 10));
+    side->rage = std::max(0, spirit);
     for (const auto& slot : hero.Spells()) {
         const Kestrava::GameData::SpellTemplate* spell = slot ? slot->Spell : nullptr;
         side->availableSpells.emplace_back(spell ? Spell::Create(spell->className, &army) : nullptr);

@@ -116,4 +116,25 @@ TEST_F(MoveToTileStateTest, ATileNoWalkReachesIsRefusedAndTheStackStays) {
     EXPECT_TRUE(refused);
 }
 
+TEST_F(MoveToTileStateTest, AWalkWithoutSpeedOrWithoutItsStartEventStillArrives) {
+    Kestrava::Creature* creature = footmen->creature();
+    ASSERT_NE(creature, nullptr);
+    // No walking speed: the walk goes at the default one.
+    creature->moveSpeed = 0;
+    FieldTile* target = TileAt(2);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(WalkTo(target));
+    EXPECT_EQ(footmen->tile(), target);
+
+    // A start event the move animation never raises: the walk waits its bound, then goes, logged.
+    creature->moveSpeed = -40;
+    creature->moveStartEvent = "never raised";
+    FieldTile* next = TileAt(1);
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(WalkTo(next));
+    EXPECT_EQ(footmen->tile(), next);
+    EXPECT_TRUE(Logged("the move animation never raised its start event \"never raised\"; the walk starts without it"));
+}
+
 }  // namespace
+

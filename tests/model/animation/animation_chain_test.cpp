@@ -173,4 +173,31 @@ TEST_F(AnimationChainTest, AStoredChainTemplateIsCopiedWithItsMembersAndClock) {
     EXPECT_EQ(finishedAt, 2);
 }
 
+TEST_F(AnimationChainTest, AChainRestartingItselfOrItsStarterIsBoundedWithinTheFrame) {
+    // A live chain whose event names itself: the event is ignored, logged.
+    AnimationChain* chain = Chain();
+    chain->startAnimations.push_back(Signal("apply"));
+    chain->events = {{"apply", chain}};
+    int finishedAt = -1;
+    Run(chain, 10, &finishedAt);
+    EXPECT_GE(finishedAt, 0);
+    EXPECT_TRUE(Logged("an event would restart the chain itself; it is ignored"));
+
+    // Two stored chains, each starting a copy of the other on the event its own start raises: the copies
+    // stop multiplying at the frame's bound, and the frames go on.
+    AnimationChain* first = Stored<AnimationChain>("First");
+    AnimationChain* second = Stored<AnimationChain>("Second");
+    for (AnimationChain* stored : {first, second}) {
+        auto* signal = stored->object()->AddComponent<SignalAnimation>();
+        signal->signalEvent = "apply";
+        stored->startAnimations.push_back(signal);
+    }
+    first->events = {{"apply", second}};
+    second->events = {{"apply", first}};
+    AnimationBase* copy = AnimationBase::GetAnimation(first);
+    ASSERT_NE(copy, nullptr);
+    Run(static_cast<AnimationChain*>(copy), 5);
+    EXPECT_TRUE(Logged("chains started in one frame, each restarting the next; the rest finish at once"));
+}
+
 }  // namespace
