@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "model/board/field.h"
 #include "model/saves/save.h"
+#include "shell/loader.h"
 
 namespace Kestrava {
 
@@ -74,7 +75,11 @@ void BattleSceneBuilder::Awake() {
     engine::Object* sceneObject = PlaceBattleSceneObject();
     BattleScene* battle = sceneObject ? sceneObject->GetComponent<BattleScene>() : nullptr;
     if (!battle) {
-        engine::Log::Error("battle set-up: " + object()->name() + " has no battle scene object with a BattleScene");
+        // A battle template that could not be made (missing, or the mission itself) leaves nothing to fight
+        // and no way out: the mission is left for the scene it came from.
+        engine::Log::Error("battle set-up: " + object()->name() + " has no battle scene object with a BattleScene; the mission is left");
+        const std::string back = !BattleScene::previousScene.empty() ? BattleScene::previousScene : std::string("worldmap");
+        if (!Loader::LoadLevel(back)) engine::Log::Error("battle set-up: cannot load " + back);
         return;
     }
     scene_ = battle;

@@ -97,8 +97,8 @@ void BattleScene::MakeGamepadCursors() {
 
 void BattleScene::LoadArmies() {
     Field* board = field_.get();
-    if (!board) {
-        engine::Log::Error("battle: the scene has no board, so no army is placed");
+    if (!board || board->tiles().empty()) {
+        engine::Log::Error(std::string("battle: the scene has ") + (board ? "a board of no tiles" : "no board") + ", so no army is placed");
         return;
     }
     if (engine::Object* objects = placeables_.get()) board->AssignPlaceables(objects);
@@ -174,6 +174,14 @@ engine::Routine BattleScene::StartUp() {
     co_yield RunScripts(&BattleSceneScriptBase::DoConfigure);
     phase_ = BattleStartUpPhase::PlacingArmies;
     LoadArmies();
+    if (!armiesPlaced_) {
+        // Nothing can be fought without a board: the mission is left at once, and no result (no defeat) is
+        // recorded for the map.
+        engine::Log::Error("battle: the mission has no board to fight on; it is left without a result");
+        if (Loader* loader = curtain.get()) co_yield loader->Hide();
+        LoadPreviousScene();
+        co_return;
+    }
     phase_ = BattleStartUpPhase::Starting;
     co_yield RunScripts(&BattleSceneScriptBase::DoStart);
 

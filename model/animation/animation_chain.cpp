@@ -2,9 +2,7 @@
 #include "model/animation/animation_chain.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -14,31 +12,18 @@
 namespace Kestrava {
 namespace {
 
-// How many chains may start in one frame. A chain whose events start copies of chains that start it again
-// would otherwise multiply within the frame without end; past the bound a chain finishes at once, logged.
-constexpr int kMaxChainStartsPerFrame = 64;
+// How deeply chains may start one another within one step. A chain's start runs its first step at once, so
+// a chain whose events start copies of chains that start it again would multiply within the frame without
+// end; past the bound a chain finishes at once, logged.
+constexpr int kMaxNestedStarts = 8;
+int nestedStarts = 0;
 
-struct FrameStarts {
-    std::int64_t frame = -1;
-    int count = 0;
-    bool reported = false;
+struct NestedStart {
+    NestedStart() { ++nestedStarts; }
+    ~NestedStart() { --nestedStarts; }
+    NestedStart(const NestedStart&) = delete;
+    NestedStart& operator=(const NestedStart&) = delete;
 };
-
-// True while the frame's budget of chain starts lasts.
-bool TakeStart(std::string_view name) {
-    static FrameStarts starts;
-    const std::int64_t frame = engine::Engine::current().time().frameCount;
-    if (starts.frame != frame) starts = {frame, 0, false};
-    if (starts.count < kMaxChainStartsPerFrame) {
-        ++starts.count;
-        return true;
-    }
-    if (!starts.reported)
-        engine::Log::Warning("animation chain " + std::string(name) + ": more than " + std::to_string(kMaxChainStartsPerFrame) +
-                             " chains started in one frame, each restarting the next; the rest finish at once");
-    starts.reported = true;
-    return false;
-}
 
 }  // namespace
 
@@ -70,11 +55,14 @@ void AnimationChain::PlayMember(AnimationBase* member) {
 }
 
 void AnimationChain::Play() {
-    if (!TakeStart(object() ? object()->name() : std::string())) {
+    if (nestedStarts >= kMaxNestedStarts) {
+        engine::Log::Warning("animation chain " + (object() ? object()->name() : std::string()) + ": started inside " +
+                             std::to_string(kMaxNestedStarts) + " chains that start one another; it finishes at once");
         hasCurrentEvent_ = false;
         isFinished_ = true;
         return;
     }
+    const NestedStart nested;
     if (!animationSequence_) animationSequence_ = AnimationSequence::Acquire();
     bool played = false;
     for (const engine::Ref<AnimationBase>& pin : std::vector<engine::Ref<AnimationBase>>(startAnimations)) {

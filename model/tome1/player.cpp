@@ -57,7 +57,8 @@ void Player::NewGame() {
 
 bool Player::LevelUp(PlayerAttribute attribute, std::int32_t increase) {
     if (!BeginLevelUp()) return false;
-    AttributeLevels.Set(attribute, Quantity::Add(AttributeLevels.Get(attribute), increase));
+    // The table has no column past the last level: a level-up there keeps the attribute where it is.
+    AttributeLevels.Set(attribute, std::clamp(Quantity::Add(AttributeLevels.Get(attribute), increase), 0, Tables::MaxAttributeLevel));
     EndLevelUp();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -167,4 +168,45 @@ TEST_F(MissionFaultsTest, StacksOfNoCreaturesAndSlotsTheHeroCannotLeadMakeNoStac
     Frames(60);
 }
 
+TEST_F(MissionFaultsTest, AMissionWithNothingToFightOnIsLeftWithoutAResult) {
+    struct Fault {
+        const char* what;
+        std::function<void(nlohmann::json& mission)> change;
+        const char* logged;
+    };
+    const std::vector<Fault> faults{
+        {"a board of 100000 rows", [](nlohmann::json& m) {
+             for (auto& root : m["objects"])
+                 if (root["name"] == "Board") root["components"][0]["rows"] = 100000;
+         }, "/rows: 100000 is outside 0 to 64"},
+        {"no board", [](nlohmann::json& m) {
+             for (auto& c : MissionRoot(m)["components"])
+                 if (c["type"] == "BattleSceneBuilder") c.erase("field");
+         }, "battle: the scene has no board, so no army is placed"},
+        {"the battle template is the mission itself", [](nlohmann::json& m) {
+             for (auto& c : MissionRoot(m)["components"])
+                 if (c["type"] == "BattleSceneBuilder") c["battleSceneTemplate"] = "scenes/b1_mission_fault";
+         }, "has no battle scene object with a BattleScene; the mission is left"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        logged.clear();
+        nlohmann::json mission = ForestMission();
+        fault.change(mission);
+        engine::Resources::Override("scenes/b1_mission_fault", mission.dump());
+        BattleScene::previousScene = "mainmenu";
+        BattleScene::missionNode = "forest";
+        BattleScene::missionEvent = "ambush";
+        ASSERT_TRUE(eng().LoadScene("b1_mission_fault"));
+        ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_fault"; }), 0);
+        EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mainmenu"; }), 0);
+        EXPECT_TRUE(Logged(fault.logged));
+        EXPECT_EQ(Save::Current()->WorldMap().FindEvent("forest", "ambush"), nullptr) << "no defeat is recorded";
+    }
+    BattleScene::previousScene.clear();
+    BattleScene::missionNode.clear();
+    BattleScene::missionEvent.clear();
+}
+
 }  // namespace
+

@@ -184,7 +184,7 @@ TEST_F(AnimationChainTest, AChainRestartingItselfOrItsStarterIsBoundedWithinTheF
     EXPECT_TRUE(Logged("an event would restart the chain itself; it is ignored"));
 
     // Two stored chains, each starting a copy of the other on the event its own start raises: the copies
-    // stop multiplying at the frame's bound, and the frames go on.
+    // stop multiplying at the bound of chains started within one another, and the frames go on.
     AnimationChain* first = Stored<AnimationChain>("First");
     AnimationChain* second = Stored<AnimationChain>("Second");
     for (AnimationChain* stored : {first, second}) {
@@ -197,7 +197,7 @@ TEST_F(AnimationChainTest, AChainRestartingItselfOrItsStarterIsBoundedWithinTheF
     AnimationBase* copy = AnimationBase::GetAnimation(first);
     ASSERT_NE(copy, nullptr);
     Run(static_cast<AnimationChain*>(copy), 5);
-    EXPECT_TRUE(Logged("chains started in one frame, each restarting the next; the rest finish at once"));
+    EXPECT_TRUE(Logged("chains that start one another; it finishes at once"));
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ TEST_F(HeroKeptEntriesTest, TheRecordsNumbersKeepToTheirRanges) {
         EXPECT_EQ(hero->AttributeBonuses().Get(PlayerAttribute::Leadership), c.leadershipBonus) << c.record;
         EXPECT_EQ(hero->AttributeLevels.Get(PlayerAttribute::Attack), c.attackLevel) << c.record;
     }
+    // A level-up of an attribute at its last level keeps it there, so the record reads back as it was written.
+    hero->FromElementary(Json::parse(R"({"level": 2, "attributeLevels": {"attack": 7}})"));
+    ASSERT_TRUE(hero->LevelUp(PlayerAttribute::Attack, 1));
+    EXPECT_EQ(hero->AttributeLevels.Get(PlayerAttribute::Attack), 7);
     // A stack's count below zero reads as none.
     hero->FromElementary(Json::parse(R"({"availableArmy": [{"creature": "Wolf", "count": -148}], "selectedArmy": [0]})"));
     EXPECT_EQ(hero->AvailableArmy()[0]->Count, 0);
