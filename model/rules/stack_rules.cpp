@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/core/random.h"
+#include "model/data/quantity.h"
 
 namespace Kestrava::StackRules {
 namespace {
@@ -39,10 +40,9 @@ DamageData DamageRange(const DamageInput& input, const Striker* striker, std::in
         if (input.type == ActionDamageType::Physical) defense = std::max(0, defender->physicalDefense);
         defenseFactor = std::max(0.25f, 1.0f - defender->defenseFactor * static_cast<float>(defense) / 100.0f);
     }
-    // The integer product wraps as the 32-bit rules do; the float factors follow in this order.
-    const auto product = [count](std::int32_t value) {
-        return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * static_cast<std::uint32_t>(count)));
-    };
+    // The integer product is the 32-bit one, stopping at the ends of its range instead of wrapping; the float
+    // factors follow in this order.
+    const auto product = [count](std::int32_t value) { return static_cast<float>(GameData::Quantity::Mul(value, count)); };
     DamageData data;
     data.minValue = product(input.minValue) * defenseFactor * attack * input.damageFactor;
     data.maxValue = product(input.maxValue) * defenseFactor * attack * input.damageFactor;

@@ -58,11 +58,13 @@ TEST(DamageRange, MultipliesTheCountTheDefenceTheAttackAndTheFactorInOrder) {
     }
 }
 
-TEST(DamageRange, TheCountProductWrapsAsThirtyTwoBitsAndACriticalNeedsPermission) {
+TEST(DamageRange, TheCountProductStopsAtTheTopOfThirtyTwoBitsAndACriticalNeedsPermission) {
     const Striker many{65536, 1};
-    const DamageData wrapped = DamageRange(Input(ActionDamageType::Physical, 65536, 65537), &many, 1, nullptr);
-    EXPECT_FLOAT_EQ(wrapped.minValue, 0) << "65536 × 65536 wraps to 0";
-    EXPECT_FLOAT_EQ(wrapped.maxValue, 65536);
+    const DamageData held = DamageRange(Input(ActionDamageType::Physical, 65536, 65537), &many, 1, nullptr);
+    EXPECT_FLOAT_EQ(held.minValue, 2147483647.0f) << "65536 × 65536 stops at the top instead of wrapping to 0";
+    EXPECT_FLOAT_EQ(held.maxValue, 2147483647.0f);
+    const DamageData within = DamageRange(Input(ActionDamageType::Physical, 32767, 32768), &many, 1, nullptr);
+    EXPECT_FLOAT_EQ(within.minValue, 32767.0f * 65536.0f) << "inside the range the product is the plain one";
     DamageInput noCritical = Input(ActionDamageType::Physical, 1, 1, 30);
     EXPECT_EQ(DamageRange(noCritical, nullptr, 1, nullptr).criticalPercent, 30);
     noCritical.criticalAllowed = false;
