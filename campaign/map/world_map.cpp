@@ -83,6 +83,7 @@ void WorldMap::Start() {
         Loader::LoadLevel(menuScene);
         return;
     }
+    windows_ = MapWindows(rewardPopupPrototype, infoPopupPrototype);
     StartRoutine(StartMap(), "start");
 }
 

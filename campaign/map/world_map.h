@@ -20,6 +20,7 @@
 #include "campaign/map/map_controls.h"
 #include "campaign/map/map_firing.h"
 #include "campaign/map/map_scene_graph.h"
+#include "campaign/map/map_windows.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "framework/singleton_behaviour.h"
@@ -69,6 +70,8 @@ public:
     const MapSceneGraph& sceneGraph() const { return graph_; }
     HeroWalk* walk() const { return walk_.get(); }
     const NodeFiring& firing() const { return firing_; }
+    // The windows the events and the story open (made from the map's templates).
+    const MapWindows& windows() const { return windows_; }
 
     engine::Ref<engine::Object> nodes;
     engine::Ref<WorldMapHero> hero;
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<HeroWalk> walk_;
     MapControls controls_;
     NodeFiring firing_{*this};
+    MapWindows windows_;
     float mapXLimit_ = 0;
     bool loading_ = false;
     bool started_ = false;
