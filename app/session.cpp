@@ -45,7 +45,8 @@ Session::Session(engine::Backend& backend, const Options& options, const Startup
 #ifdef KESTRAVA_WITH_SDL
     if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend_)) renderer_ = std::make_unique<engine::SdlRenderer>(*window);
 #endif
-    if (!renderer_) renderer_ = std::make_unique<engine::HeadlessRenderer>(backend_);
+    // Headless, a frame's picture is wanted only for the screenshot at the end of the run.
+    if (!renderer_) renderer_ = std::make_unique<engine::HeadlessRenderer>(backend_, engine::DrawLists::WhenAsked);
     Kestrava::Tome1::RegisterTome1Components();
     demo::RegisterComponents();
 }

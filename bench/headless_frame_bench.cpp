@@ -1,8 +1,10 @@
-// The cost of one headless frame of the demo scene with its screenshot: the game's frame (update, animation,
-// draw lists) and the software renderer's picture of it, at 1366×768 as the program runs by default.
+// The cost of one headless frame: the demo scene's with its screenshot (the game's frame, update, animation and
+// draw lists, and the software renderer's picture of it), and a battle's as an unattended run plays it, with no
+// picture asked for. Both at 1366×768 as the program runs by default.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "app/options.h"
@@ -45,6 +47,59 @@ void BM_HeadlessFrame(benchmark::State& state) {
     engine::Log::SetConsole(true);
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The summons mission played by the computer for both sides from its first frame to the end of the run, as
+// `--autoplay` plays it headless: each iteration is one whole battle, and the time is the process's CPU time
+// per frame, the computer player's decisions and the scene's loading included.
+void BM_HeadlessBattleFrame(benchmark::State& state) {
+    engine::Log::SetConsole(false);
+    kestrava::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.scene = "b1_mission_summons";
+    options.dataDir = (std::filesystem::temp_directory_path() / "kestrava-battle-frame-bench").string();
+    constexpr long kFrameLimit = 40000;
+    long frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(options.dataDir);
+        kestrava::Startup startup;
+        if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
+            state.SkipWithError(error->c_str());
+            break;
+        }
+        startup.seed = 3;
+        engine::HeadlessBackend backend(options.size);
+        const double begin = ProcessCpuSeconds();
+        long played = 0;
+        {
+            kestrava::Session session(backend, options, startup);
+            if (!session.Start()) {
+                state.SkipWithError("the summons mission did not start");
+                break;
+            }
+            while (played < kFrameLimit && session.Frame()) ++played;
+        }
+        const double spent = ProcessCpuSeconds() - begin;
+        if (played == kFrameLimit) {
+            state.SkipWithError("the battle did not end");
+            break;
+        }
+        state.SetIterationTime(spent / static_cast<double>(played));
+        frames += played;
+        seconds += spent;
+    }
+    state.counters["frames_per_battle"] = state.iterations() ? static_cast<double>(frames) / static_cast<double>(state.iterations()) : 0;
+    state.counters["frame_ms"] = frames ? seconds / static_cast<double>(frames) * 1e3 : 0;
+    engine::Log::SetConsole(true);
+}
+BENCHMARK(BM_HeadlessBattleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "engine/core/component.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
@@ -21,6 +24,13 @@ Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
 std::string_view Component::typeName() const { return ComponentRegistry::NameOf(*this); }
+
+std::uint32_t Component::TypeSlotOf(const std::type_info& type) {
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, std::uint32_t> slots;
+    std::lock_guard lock(guard);
+    return slots.try_emplace(type, static_cast<std::uint32_t>(slots.size())).first->second;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroying_ && object_ && object_->activeInHierarchy();

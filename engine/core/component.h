@@ -2,9 +2,13 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,6 +39,11 @@ public:
 
     // The registered type name (what scene files call it); empty for types that are not registered.
     std::string_view typeName() const;
+    // A small number for the component's own type, the same for every component of that type in the run.
+    std::uint32_t typeSlot() const {
+        if (typeSlot_ == kNoTypeSlot) typeSlot_ = TypeSlotOf(typeid(*this));
+        return typeSlot_;
+    }
 
     // Callbacks, in the order the engine calls them: Awake when the object first is active, OnEnable on
     // every switch to active-and-enabled, Start before the first Update, then Update and LateUpdate once a
@@ -42,8 +51,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A type that does without them is seen here, and its components are not called again.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -75,6 +85,9 @@ private:
     friend class SceneBuilder;
     friend class RoutineRunner;
 
+    static constexpr std::uint32_t kNoTypeSlot = 0xffffffffu;
+    static std::uint32_t TypeSlotOf(const std::type_info& type);
+
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awake_ = false;
@@ -82,10 +95,38 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
     bool dying_ = false;  // its destruction callbacks are running
+    bool noUpdate_ = false;      // its type has no Update of its own
+    bool noLateUpdate_ = false;  // nor a LateUpdate
     int routineCount_ = 0;
     std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the engine's update list
+    mutable std::uint32_t typeSlot_ = kNoTypeSlot;
     std::vector<std::pair<std::string, MessageHandler>> messages_;
     std::vector<std::pair<std::string, RoutineFactory>> routines_;
 };
+
+// The component as a T (a component type or an interface one may have), or null: what dynamic_cast answers,
+// worked out once per component type and T and then read from a table, so that looking components up by
+// type every frame costs no walk of the type hierarchy.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return component;
+    } else {
+        static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNotA = PTRDIFF_MAX;
+        // Per thread, so that no lock is needed; the offset of T in a component depends on its type alone.
+        thread_local std::vector<std::ptrdiff_t> offsets;
+        if (!component) return nullptr;
+        const std::uint32_t slot = component->typeSlot();
+        if (slot >= offsets.size()) offsets.resize(slot + 1, kUnknown);
+        std::ptrdiff_t& offset = offsets[slot];
+        char* at = reinterpret_cast<char*>(component);
+        if (offset == kUnknown) {
+            T* cast = dynamic_cast<T*>(component);
+            offset = cast ? reinterpret_cast<char*>(cast) - at : kNotA;
+            return cast;
+        }
+        return offset == kNotA ? nullptr : reinterpret_cast<T*>(at + offset);
+    }
+}
 
 }  // namespace engine

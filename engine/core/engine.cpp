@@ -65,6 +65,15 @@ Engine& Engine::current() {
 
 // ---- frame
 
+namespace {
+
+// Component::isActiveAndEnabled, read in place for the frame's walks over every component.
+bool Running(const Component* c) {
+    return c->enabled() && !c->destroying() && c->object() && c->object()->activeInHierarchy();
+}
+
+}  // namespace
+
 void Engine::Step(float deltaTime) {
     if (deltaTime < 0) deltaTime = 0;
     time_.previousDeltaTime = time_.unscaledDeltaTime;
@@ -81,7 +90,7 @@ void Engine::Step(float deltaTime) {
     const std::size_t updating = components_.size();
     for (std::size_t i = 0; i < updating; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) Guarded([c] { c->Update(); });
+        if (c && c->started_ && !c->noUpdate_ && Running(c)) Guarded([c] { c->Update(); });
     }
     RunHooks(Phase::Update);
 
@@ -90,7 +99,7 @@ void Engine::Step(float deltaTime) {
     const std::size_t late = components_.size();
     for (std::size_t i = 0; i < late; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) Guarded([c] { c->LateUpdate(); });
+        if (c && c->started_ && !c->noLateUpdate_ && Running(c)) Guarded([c] { c->LateUpdate(); });
     }
     RunHooks(Phase::LateUpdate);
 
@@ -105,7 +114,7 @@ void Engine::RunStart() {
     // Start may add components that are active at once: they start in this same pass.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && !c->started_ && c->awake_ && c->isActiveAndEnabled()) {
+        if (c && !c->started_ && c->awake_ && Running(c)) {
             c->started_ = true;
             Guarded([c] { c->Start(); });
         }
@@ -239,6 +248,7 @@ void Engine::DestroyNow(Component* component) {
     if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        ++owner->componentsVersion_;
     }
 }
 

@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Instance* instance = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = InstanceRegistry::Slot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used
@@ -17,13 +14,25 @@ struct Table {
     std::int64_t nextInstanceId = 1;
 };
 
-// Never destroyed: instances that end during static destruction (spares of pools) still unregister.
+// Never destroyed: instances that end during static destruction (spares of pools) still unregister. Made on
+// first use, so instances made while other files' statics start find it; a plain pointer is read without the
+// guard of a function's static.
+Table* theTable = nullptr;
+
 Table& table() {
-    static Table* t = new Table();
-    return *t;
+    if (!theTable) theTable = new Table();
+    return *theTable;
 }
 
 }  // namespace
+
+// What Resolve reads: the slots' place and count, set again whenever the table grows.
+struct InstanceTableView {
+    static void Update(const Table& t) {
+        InstanceRegistry::slots_ = t.slots.data();
+        InstanceRegistry::slotCount_ = t.slots.size();
+    }
+};
 
 InstanceHandle InstanceRegistry::Register(Instance* instance) {
     Table& t = table();
@@ -34,6 +43,7 @@ InstanceHandle InstanceRegistry::Register(Instance* instance) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        InstanceTableView::Update(t);
     }
     t.slots[index].instance = instance;
     ++t.live;
@@ -52,12 +62,6 @@ void InstanceRegistry::Unregister(InstanceHandle handle) {
     --t.live;
 }
 
-Instance* InstanceRegistry::Resolve(InstanceHandle handle) {
-    Table& t = table();
-    if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[handle.index];
-    return slot.generation == handle.generation ? slot.instance : nullptr;
-}
 
 std::size_t InstanceRegistry::liveCount() { return table().live; }
 

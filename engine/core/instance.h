@@ -24,9 +24,25 @@ class InstanceRegistry {
 public:
     static InstanceHandle Register(Instance* instance);
     static void Unregister(InstanceHandle handle);
-    static Instance* Resolve(InstanceHandle handle);
+    // Read in place: every checked handle is looked up here, many times a frame.
+    static Instance* Resolve(InstanceHandle handle) {
+        if (handle.index == 0 || handle.index >= slotCount_) return nullptr;
+        const Slot& slot = slots_[handle.index];
+        return slot.generation == handle.generation ? slot.instance : nullptr;
+    }
     static bool IsAlive(InstanceHandle handle) { return Resolve(handle) != nullptr; }
     static std::size_t liveCount();
+
+    struct Slot {
+        Instance* instance = nullptr;
+        std::uint32_t generation = 1;
+    };
+
+private:
+    // The table's slots as they stand (the table itself lives in instance.cpp and sets these).
+    static inline const Slot* slots_ = nullptr;
+    static inline std::size_t slotCount_ = 0;
+    friend struct InstanceTableView;
 };
 
 // Base of everything a Ref can point at. Not copyable: an instance has one identity. A pooled object is an

@@ -16,7 +16,10 @@ Object::Object(std::string name) : name_(std::move(name)) {}
 Object::~Object() {
     // Children first, then components in reverse order of addition.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        components_.pop_back();
+        ++componentsVersion_;
+    }
 }
 
 Object* Object::Create(std::string name, Object* parent) {
@@ -28,16 +31,18 @@ Object* Object::Create(std::string name, Object* parent) {
     return object;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::RefreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
 void Object::SetActive(bool active) {
     if (active_ == active) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
+    RefreshActiveInHierarchy();
     if (!parentActive || destroying_) return;
     Engine& engine = Engine::current();
     if (active) engine.Activate(this);
@@ -95,6 +100,7 @@ std::unique_ptr<Object> Object::Detach() {
         std::unique_ptr<Object> owned = std::move(*it);
         list.erase(it);
         parent_ = nullptr;
+        RefreshActiveInHierarchy();
         return owned;
     }
     if (scene_) {
@@ -108,6 +114,7 @@ std::unique_ptr<Object> Object::Detach() {
 void Object::AdoptChild(std::unique_ptr<Object> child) {
     child->parent_ = this;
     child->scene_ = nullptr;
+    child->RefreshActiveInHierarchy();
     children_.push_back(std::move(child));
 }
 
@@ -136,6 +143,7 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     Engine& engine = Engine::current();
     engine.Register(c);
     if (!engine.builder_->building() && activeInHierarchy() && !destroying_) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and under active parents; kept current as flags and parents change.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroying() const { return destroying_; }
 
@@ -64,18 +66,20 @@ public:
         return index < components_.size() ? components_[index].get() : nullptr;
     }
     int IndexOf(const Component* component) const;
+    // Changes whenever a component is added or taken away, so that what was found among them can be kept.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroying()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroying()) out.push_back(t);
         return out;
     }
     // Depth first from this object, children in order. Inactive objects are skipped unless asked for.
@@ -122,19 +126,23 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroying()) out.push_back(t);
         for (auto& c : children_) c->CollectInChildren(out, includeInactive);
     }
 
     std::unique_ptr<Object> Detach();
     void AdoptChild(std::unique_ptr<Object> child);
+    // Works out activeInHierarchy() anew after the flag or the parent changed, and for the children it changes.
+    void RefreshActiveInHierarchy();
 
     std::string name_;
     std::string tag_;
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool dying_ = false;
+    std::uint64_t componentsVersion_ = 0;
     Transform transform_{this};
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only

@@ -17,6 +17,7 @@ Object* Scene::FindRoot(std::string_view name) const {
 void Scene::AddRoot(std::unique_ptr<Object> object) {
     object->scene_ = this;
     object->parent_ = nullptr;
+    object->RefreshActiveInHierarchy();
     roots_.push_back(std::move(object));
 }
 

@@ -268,7 +268,10 @@ private:
             else Mistyped(f, "name", "a text");
         }
         if (Found f = Find(layers, "active")) {
-            if (f.value->is_boolean()) object.active_ = f.value->get<bool>();
+            if (f.value->is_boolean()) {
+                object.active_ = f.value->get<bool>();
+                object.RefreshActiveInHierarchy();
+            }
             else Mistyped(f, "active", "true or false");
         }
         if (Found f = Find(layers, "layer")) {

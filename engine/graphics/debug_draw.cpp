@@ -201,6 +201,8 @@ void DebugDraw::AppendTo(RenderFrame& frame) {
     if (!pass.batches.empty()) frame.passes.push_back(std::move(pass));
 }
 
+void DebugDraw::DiscardLines() { State().lines.clear(); }
+
 void DebugDraw::Reset() {
     DebugState& s = State();
     s.lines.clear();

@@ -73,6 +73,8 @@ public:
     // Adds the visible lines to each camera's pass and the overlay pass (when any overlay is added) to the
     // frame, then starts the next frame's lines. BuildRenderFrame calls it.
     static void AppendTo(RenderFrame& frame);
+    // Starts the next frame's lines without drawing this one's (a frame that is not built).
+    static void DiscardLines();
     // Drops the lines, the font and the switches (overlays end with their connections).
     static void Reset();
 };

@@ -40,6 +40,8 @@ public:
 
     const Mesh* renderMesh() const override;
     bool meshInWorldSpace() const override { return worldSpace; }
+    // One quad per particle, without making them.
+    bool HasDrawing() const override { return !particles_.empty() && sharedMaterialAt(0); }
 
     // The most particles one system holds, and the most a burst emits; larger authored counts are refused.
     static constexpr int kParticleLimit = 100000;

@@ -20,6 +20,19 @@ namespace {
 // font that cannot hold its glyphs from holding up the frame.
 constexpr int kMeshRounds = 4;
 
+std::int64_t FrameCount() { return Engine::instance() ? Engine::instance()->time().frameCount : 0; }
+
+// The last frame passed by without draw lists, and the engine run it belongs to.
+struct PassedFrame {
+    std::uint64_t run = 0;
+    std::int64_t frame = -1;
+};
+
+PassedFrame& passedFrame() {
+    static PassedFrame passed;
+    return passed;
+}
+
 struct CombinedEntry {
     std::uint64_t colorVersion = 0, alphaVersion = 0;
     Ref<Texture> colorSource, alphaSource;
@@ -75,11 +88,10 @@ void DrawRenderer(CameraPass& pass, const View& view, Renderer* r, float z, std:
         ay = t.TransformPoint({0, 1, 0}) - o;
     }
 
-    auto materials = r->sharedMaterials();
-    int count = std::min(mesh->subMeshCount(), static_cast<int>(materials.size()));
+    const int count = std::min(mesh->subMeshCount(), static_cast<int>(r->materialCount()));
     bool drawn = false;
     for (int s = 0; s < count; ++s) {
-        Material* m = materials[static_cast<std::size_t>(s)];
+        Material* m = r->sharedMaterialAt(static_cast<std::size_t>(s));
         const auto& indices = mesh->GetTriangles(s);
         if (!m || indices.empty()) continue;
 
@@ -106,7 +118,7 @@ void DrawRenderer(CameraPass& pass, const View& view, Renderer* r, float z, std:
         pass.items.push_back(DrawItem{r, m, s, z, r->object()->layer()});
         drawn = true;
     }
-    if (drawn) r->MarkDrawn(Engine::instance() ? Engine::instance()->time().frameCount : 0);
+    if (drawn) r->MarkDrawn(FrameCount());
 }
 
 }  // namespace
@@ -158,23 +170,24 @@ void SweepCombinedTextures() {
     }
 }
 
-RenderFrame BuildRenderFrame() {
+namespace {
+
+struct Entry {
+    Renderer* renderer;
+    float z;
+    int layer;
+};
+
+// The enabled renderers far to near (equal depths keep creation order), their meshes brought up to date: all of
+// them for drawing, or (for a frame that is not drawn) only the texts.
+std::vector<Entry> LaidOutRenderers(bool forDrawing) {
     // Pairs whose sources are gone are dropped once a frame.
     SweepCombinedTextures();
-    RenderFrame frame;
-    frame.screen = Screen::size();
-    frame.frameCount = Engine::instance() ? Engine::instance()->time().frameCount : 0;
-
     auto renderers = Renderer::allRenderers();
-    struct Entry {
-        Renderer* renderer;
-        float z;
-        int layer;
-    };
     std::vector<Entry> entries;
     entries.reserve(renderers.size());
-    for (Renderer* r : renderers) entries.push_back({r, r->object()->transform().position().z, r->object()->layer()});
-    // Far to near; equal depths keep creation order.
+    for (Renderer* r : renderers)
+        if (forDrawing || r->laysOutGlyphs()) entries.push_back({r, r->object()->transform().position().z, r->object()->layer()});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.z > b.z; });
 
     // Meshes first, drawing after. Laying a text out may grow its font's glyph atlas, which moves the glyphs of
@@ -186,6 +199,16 @@ RenderFrame BuildRenderFrame() {
         for (const Entry& e : entries) e.renderer->renderMesh();
         if (!grown) break;
     }
+    return entries;
+}
+
+}  // namespace
+
+RenderFrame BuildRenderFrame() {
+    RenderFrame frame;
+    frame.screen = Screen::size();
+    frame.frameCount = FrameCount();
+    const std::vector<Entry> entries = LaidOutRenderers(true);
 
     std::vector<ScreenVertex> scratch;
     for (Camera* camera : Camera::allCameras()) {
@@ -204,6 +227,17 @@ RenderFrame BuildRenderFrame() {
     // Development lines and overlays go over what the cameras drew.
     DebugDraw::AppendTo(frame);
     return frame;
+}
+
+void PassRenderFrame() {
+    LaidOutRenderers(false);
+    DebugDraw::DiscardLines();
+    passedFrame() = {Engine::runNumber(), FrameCount()};
+}
+
+bool WasPassedBy(std::int64_t frameCount) {
+    const PassedFrame& passed = passedFrame();
+    return passed.run == Engine::runNumber() && passed.frame == frameCount;
 }
 
 }  // namespace engine

@@ -56,6 +56,12 @@ struct RenderFrame {
 
 // Builds the frame from every enabled camera and renderer, at the screen's current size.
 RenderFrame BuildRenderFrame();
+// A frame whose picture nobody asks for: what building it does to the scene, without the draw lists. The texts
+// are laid out as for drawing (so glyph atlases grow in the same order), the frame's development lines are
+// dropped, and the frame is noted as passed by, so that a renderer works out whether it was seen when asked.
+void PassRenderFrame();
+// Whether the frame of this count in the current run was passed by without draw lists.
+bool WasPassedBy(std::int64_t frameCount);
 
 // Colour from one texture and alpha from the red channel of another, made once per pair of texture versions
 // (the split-alpha shader drawn by backends that take one texture per draw).

@@ -9,7 +9,8 @@ namespace engine {
 
 RenderSystem* RenderSystem::current_ = nullptr;
 
-RenderSystem::RenderSystem(std::function<ScreenSize()> screenSize) : screenSize_(std::move(screenSize)) {
+RenderSystem::RenderSystem(std::function<ScreenSize()> screenSize, DrawLists drawLists)
+    : screenSize_(std::move(screenSize)), drawLists_(drawLists) {
     if (current_) Log::Error("a second render system replaces the current one");
     current_ = this;
     RegisterGraphicsComponents();
@@ -19,7 +20,13 @@ RenderSystem::RenderSystem(std::function<ScreenSize()> screenSize) : screenSize_
         if (screenSize_) Screen::SetSize(screenSize_());
     });
     renderHook_ = e.AddHook(Phase::Render, [this] {
+        if (drawLists_ == DrawLists::WhenAsked && !onFrame) {
+            PassRenderFrame();
+            framePassed_ = true;
+            return;
+        }
         frame_ = BuildRenderFrame();
+        framePassed_ = false;
         if (onFrame) onFrame(frame_);
     });
 }
@@ -28,13 +35,24 @@ RenderSystem::~RenderSystem() {
     if (current_ == this) current_ = nullptr;
 }
 
-const RenderFrame& RenderSystem::RenderNow() {
-    if (screenSize_) Screen::SetSize(screenSize_());
-    frame_ = BuildRenderFrame();
+const RenderFrame& RenderSystem::lastFrame() const {
+    // Nothing has changed since that step (the scene changes only in the engine's frame), so the frame built
+    // now is the one the step would have built.
+    if (framePassed_) {
+        frame_ = BuildRenderFrame();
+        framePassed_ = false;
+    }
     return frame_;
 }
 
-Image RenderSystem::Screenshot() const { return RasterizeFrame(frame_); }
+const RenderFrame& RenderSystem::RenderNow() {
+    if (screenSize_) Screen::SetSize(screenSize_());
+    frame_ = BuildRenderFrame();
+    framePassed_ = false;
+    return frame_;
+}
+
+Image RenderSystem::Screenshot() const { return RasterizeFrame(lastFrame()); }
 
 bool RenderSystem::WriteScreenshot(const std::string& file, std::string* error) const {
     Image image = Screenshot();

@@ -13,17 +13,23 @@
 
 namespace engine {
 
+// When the render step builds the frame's draw lists: in every frame (a window shows each one, tests read
+// them), or only for a frame whose picture is asked for (a headless run that nobody watches: its screenshot).
+enum class DrawLists { EveryFrame, WhenAsked };
+
 class RenderSystem {
 public:
-    explicit RenderSystem(std::function<ScreenSize()> screenSize);
+    explicit RenderSystem(std::function<ScreenSize()> screenSize, DrawLists drawLists = DrawLists::EveryFrame);
     ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     static RenderSystem* current() { return current_; }
 
-    // The last frame built (empty before the first render step).
-    const RenderFrame& lastFrame() const { return frame_; }
+    DrawLists drawLists() const { return drawLists_; }
+    // The last frame built (empty before the first render step). With draw lists only when asked for, the
+    // last render step's frame is built now if it was not.
+    const RenderFrame& lastFrame() const;
     // Builds the frame now (tests that draw without stepping the engine).
     const RenderFrame& RenderNow();
     // The last frame through the software renderer.
@@ -36,7 +42,10 @@ public:
 private:
     static RenderSystem* current_;
     std::function<ScreenSize()> screenSize_;
-    RenderFrame frame_;
+    DrawLists drawLists_;
+    // The frame of the last render step is built on the first ask when that step passed it by.
+    mutable RenderFrame frame_;
+    mutable bool framePassed_ = false;
     Connection inputHook_;
     Connection renderHook_;
 };

@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/render_frame.h"
 
 namespace engine {
 namespace {
@@ -55,14 +57,22 @@ void Renderer::Awake() { ReadMaterials(); }
 
 void Renderer::OnEnable() {
     ReadMaterials();
+    // Kept in creation order: a renderer made later is enabled at the end, one enabled again goes back in place.
     auto& list = enabledRenderers();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    auto at = std::lower_bound(list.begin(), list.end(), this,
+                               [](const Renderer* a, const Renderer* b) { return a->instanceId() < b->instanceId(); });
+    if (at == list.end() || *at != this) list.insert(at, this);
+    listed_ = true;
 }
 
-void Renderer::OnDisable() { std::erase(enabledRenderers(), this); }
+void Renderer::OnDisable() {
+    std::erase(enabledRenderers(), this);
+    listed_ = false;
+}
 
 void Renderer::OnDestroy() {
     std::erase(enabledRenderers(), this);
+    listed_ = false;
     for (auto& m : owned_) DestroyAsset(m.get());
     owned_.clear();
 }
@@ -114,22 +124,69 @@ Bounds Renderer::bounds() const {
     return out;
 }
 
+bool Renderer::HasDrawing() const {
+    const Mesh* mesh = renderMesh();
+    if (!mesh || mesh->vertexCount() == 0) return false;
+    const int count = std::min(mesh->subMeshCount(), static_cast<int>(materialCount()));
+    for (int s = 0; s < count; ++s)
+        if (sharedMaterialAt(static_cast<std::size_t>(s)) && !mesh->GetTriangles(s).empty()) return true;
+    return false;
+}
+
 bool Renderer::isVisible() const {
     Engine* e = Engine::instance();
-    return e && drawnFrame_ >= 0 && drawnFrame_ == e->time().frameCount;
+    if (!e) return false;
+    const std::int64_t frame = e->time().frameCount;
+    if (drawnFrame_ >= 0 && drawnFrame_ == frame) return true;
+    if (!WasPassedBy(frame) || !listed_ || !isActiveAndEnabled()) return false;
+    const int layer = object()->layer();
+    const auto cameras = Camera::allCameras();
+    return std::any_of(cameras.begin(), cameras.end(), [layer](const Camera* c) { return c->Culls(layer); }) && HasDrawing();
 }
 
 std::vector<Renderer*> Renderer::allRenderers() {
+    const auto& list = enabledRenderers();
     std::vector<Renderer*> out;
-    for (Renderer* r : enabledRenderers())
+    out.reserve(list.size());
+    for (Renderer* r : list)
         if (r->isActiveAndEnabled()) out.push_back(r);
-    std::sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return a->instanceId() < b->instanceId(); });
     return out;
 }
 
+const MeshSource* MeshRenderer::source() const {
+    const Object* owner = object();
+    // The first source stays the first until the components change or it is being destroyed; those before
+    // it are no source or are being destroyed already, and stay so.
+    bool current = sourceFound_ && sourceVersion_ == owner->componentsVersion();
+    if (current && source_) {
+        const Component* c = sourceComponent_.get();
+        current = c && !c->destroying();
+    }
+    if (!current) {
+        source_ = nullptr;
+        sourceComponent_.reset();
+        for (std::size_t i = 0; i < owner->componentCount() && !source_; ++i) {
+            Component* c = owner->component(i);
+            if (c->destroying()) continue;
+            if (const MeshSource* s = ComponentAs<MeshSource>(c)) {
+                source_ = s;
+                sourceComponent_ = c;
+            }
+        }
+        sourceVersion_ = owner->componentsVersion();
+        sourceFound_ = true;
+    }
+    return source_;
+}
+
 const Mesh* MeshRenderer::renderMesh() const {
-    if (auto* source = object()->GetComponent<MeshSource>()) return source->sourceMesh();
-    return nullptr;
+    const MeshSource* s = source();
+    return s ? s->sourceMesh() : nullptr;
+}
+
+bool MeshRenderer::laysOutGlyphs() const {
+    const MeshSource* s = source();
+    return s && s->laysOutGlyphs();
 }
 
 }  // namespace engine

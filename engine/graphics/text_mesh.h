@@ -53,6 +53,7 @@ public:
     // The laid-out mesh (built on demand): one quad per visible glyph, vertices bottom-left, top-left,
     // top-right, bottom-right, in object units.
     Mesh* sourceMesh() const override;
+    bool laysOutGlyphs() const override { return true; }
     // The text's box in object units.
     Bounds textBounds() const;
     // How many glyph quads the last layout made.

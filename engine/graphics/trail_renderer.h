@@ -21,6 +21,8 @@ public:
     int positionCount() const { return static_cast<int>(points_.size()); }
 
     const Mesh* renderMesh() const override;
+    // A strip between two points or more, without making it.
+    bool HasDrawing() const override { return points_.size() >= 2 && sharedMaterialAt(0); }
     bool meshInWorldSpace() const override { return true; }
 
     float time = 0.5f;

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-HeadlessRenderer::HeadlessRenderer(const Backend& backend) : system_([&backend] { return backend.screenSize(); }) {}
+HeadlessRenderer::HeadlessRenderer(const Backend& backend, DrawLists drawLists)
+    : system_([&backend] { return backend.screenSize(); }, drawLists) {}
 
-HeadlessRenderer::HeadlessRenderer(ScreenSize size) : system_([size] { return size; }) {}
+HeadlessRenderer::HeadlessRenderer(ScreenSize size, DrawLists drawLists) : system_([size] { return size; }, drawLists) {}
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// Rendering without a window: every frame's draw list is kept for tests to inspect, and the software renderer
-// turns the last one into the screenshot.
+// Rendering without a window: every frame's draw list is kept for tests to inspect (or, when asked to, only the
+// last frame's is built, once it is read), and the software renderer turns the last one into the screenshot.
 #pragma once
 
 #include <string>
@@ -14,8 +14,8 @@ namespace engine {
 class HeadlessRenderer final : public RenderOutput {
 public:
     // The screen has the backend's size. Create it after the engine, end it before.
-    explicit HeadlessRenderer(const Backend& backend);
-    explicit HeadlessRenderer(ScreenSize size);
+    explicit HeadlessRenderer(const Backend& backend, DrawLists drawLists = DrawLists::EveryFrame);
+    explicit HeadlessRenderer(ScreenSize size, DrawLists drawLists = DrawLists::EveryFrame);
 
     RenderSystem& system() { return system_; }
     const RenderFrame& lastFrame() const { return system_.lastFrame(); }

@@ -213,6 +213,100 @@ TEST_F(LifecycleTest, WorldPositionsFollowTheParentAndSurviveReparenting) {
     EXPECT_EQ(child->transform().worldScale(), (engine::Vec3{2, 2, 1}));
 }
 
+TEST_F(LifecycleTest, ActiveInTheHierarchyFollowsFlagsAndParents) {
+    Object* root = Object::Create("root");
+    Object* middle = Object::Create("middle", root);
+    Object* leaf = Object::Create("leaf", middle);
+    Object* other = Object::Create("other");
+    auto active = [&] {
+        return std::vector<bool>{root->activeInHierarchy(), middle->activeInHierarchy(), leaf->activeInHierarchy(),
+                                 other->activeInHierarchy()};
+    };
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true, true}));
+    root->SetActive(false);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false, true}));
+    // A leaf switched off under an inactive parent stays off when the parent comes back.
+    leaf->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, false, true}));
+    leaf->SetActive(true);
+    other->SetActive(false);
+    // Moving under an inactive parent, out to the scene's roots and back under an active one.
+    middle->SetParent(other);
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(middle->activeSelf());
+    middle->SetParent(nullptr);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true, false}));
+    middle->SetParent(root);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true, false}));
+    // A child made under an inactive object is inactive in the hierarchy from the start.
+    Object* late = Object::Create("late", other);
+    EXPECT_TRUE(late->activeSelf());
+    EXPECT_FALSE(late->activeInHierarchy());
+    other->SetActive(true);
+    EXPECT_TRUE(late->activeInHierarchy());
+}
+
+namespace {
+
+struct Shape {
+    virtual ~Shape() = default;
+    virtual int corners() const = 0;
+};
+struct Named {
+    virtual ~Named() = default;
+    std::string title = "named";
+};
+class Square final : public Named, public engine::Component, public Shape {
+public:
+    int corners() const override { return 4; }
+};
+class Plain : public engine::Component {};
+// Without an Update of its own: the engine stops calling it, not its subclass's.
+class Counted : public engine::Component {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+class CountedMore final : public Counted {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentsAreFoundByTypeAndByInterfaceAlike) {
+    Object* o = Object::Create("o");
+    o->AddComponent<Plain>();
+    auto* square = o->AddComponent<Square>();
+    Object* p = Object::Create("p");
+    auto* plain = p->AddComponent<Plain>();
+    for (int round = 0; round < 2; ++round) {  // the first looks work the answers out, the second reads them
+        EXPECT_EQ(o->GetComponent<Square>(), square);
+        ASSERT_NE(o->GetComponent<Shape>(), nullptr);
+        EXPECT_EQ(o->GetComponent<Shape>(), static_cast<Shape*>(square));
+        EXPECT_EQ(o->GetComponent<Shape>()->corners(), 4);
+        EXPECT_EQ(o->GetComponent<Named>()->title, "named");
+        EXPECT_EQ(o->GetComponents<engine::Component>().size(), 2u);
+        EXPECT_EQ(p->GetComponent<Shape>(), nullptr);
+        EXPECT_EQ(p->GetComponent<Plain>(), plain);
+        EXPECT_EQ(engine::ComponentAs<Shape>(plain), nullptr);
+    }
+    engine::Destroy(square);
+    EXPECT_EQ(o->GetComponent<Shape>(), nullptr) << "a component being destroyed is not found";
+}
+
+TEST_F(LifecycleTest, ATypeWithoutUpdateIsSkippedAndItsSubclassesStillUpdate) {
+    Object* o = Object::Create("o");
+    auto* counted = o->AddComponent<Counted>();
+    auto* more = o->AddComponent<CountedMore>();
+    Frames(3);
+    EXPECT_EQ(counted->late, 3);
+    EXPECT_EQ(more->late, 3);
+    EXPECT_EQ(more->updates, 3);
+}
+
 TEST_F(LifecycleTest, AnExceptionInOneUpdateIsLoggedAndTheOthersGoOn) {
     Object* o = Object::Create("o");
     auto* a = Add(o, "a");
