@@ -17,6 +17,10 @@
 #include "shell/graphics_configuration.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_book_ad.h"
+#include "shell/promo/ad_manager.h"
+#include "shell/promo/banner_ui.h"
+#include "shell/promo/cross_promo_banner_display.h"
+#include "shell/promo/cross_promo_popup.h"
 #include "shell/settings/settings_difficulty_popup.h"
 #include "shell/settings/settings_popup.h"
 #include "shell/settings/settings_volume_control.h"
@@ -62,6 +66,11 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<ChatComics>("ChatComics");
     engine::ComponentRegistry::Register<ChatMessageEmpty>("ChatMessageEmpty");
     engine::ComponentRegistry::Register<MainMenuBookAd>("MainMenuBookAd");
+    engine::ComponentRegistry::Register<BannerUI>("BannerUI");
+    engine::ComponentRegistry::Register<CrossPromoManager>("CrossPromoManager");
+    engine::ComponentRegistry::Register<CrossPromoPopup>("CrossPromoPopup");
+    engine::ComponentRegistry::Register<CrossPromoBannerDisplay>("CrossPromoBannerDisplay");
+    engine::ComponentRegistry::Register<AdManager>("AdManager");
     engine::ComponentRegistry::Register<MainMenuPanel>("MainMenuPanel");
     engine::ComponentRegistry::Register<MainMenuSlot>("MainMenuSlot");
     engine::ComponentRegistry::Register<MainMenuSlots>("MainMenuSlots");

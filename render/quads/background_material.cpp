@@ -43,11 +43,15 @@ engine::Material* MakeTextureMaterial(std::string_view texturePath, std::string_
         engine::Log::Error(std::string(owner) + ": texture " + std::string(texturePath) + " is missing");
         return nullptr;
     }
+    return MakeTextureMaterial(*texture, owner);
+}
+
+engine::Material* MakeTextureMaterial(engine::Texture& texture, std::string_view owner) {
     VoGraphicsCore* core = VoGraphicsCore::current();
     engine::Material* base = core ? core->configuration().GetDefaultMaterial() : nullptr;
     engine::Material* material = base ? engine::Material::Copy(*base) : engine::Material::Create("VoTech/Sprite");
     material->SetName(std::string(owner) + " background");
-    material->SetMainTexture(texture);
+    material->SetMainTexture(&texture);
     return material;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/graphics/material.h"
+#include "engine/graphics/texture.h"
 
 namespace VoTech {
 
@@ -36,5 +37,7 @@ private:
 // A new material (the caller owns it): a copy of the configuration's default material showing the texture
 // at a resource path. Null (logged) when the texture cannot be loaded.
 engine::Material* MakeTextureMaterial(std::string_view texturePath, std::string_view owner);
+// The same for a texture already made (a downloaded picture); the texture stays the caller's.
+engine::Material* MakeTextureMaterial(engine::Texture& texture, std::string_view owner);
 
 }  // namespace VoTech

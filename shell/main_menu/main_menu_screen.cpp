@@ -165,7 +165,8 @@ engine::Routine MainMenuScreen::Run() {
     }
 
     if (VoButtonBase* promo = crossPromoButton.get()) {
-        if (CrossPromoManager::isConfigured()) {
+        if (CrossPromoManager::configured()) {
+            promo->object()->SetActive(true);
             const VoTech::VoGraphicsCore* core = VoTech::VoGraphicsCore::current();
             const engine::Camera* view = core ? core->view() : nullptr;
             if (view && core->originalCameraSize() > 0) {
@@ -413,10 +414,14 @@ void MainMenuScreen::OpenPromoWindow() {
 }
 
 engine::Routine MainMenuScreen::CheckPromo() {
-    while (CrossPromoManager::isLoading()) co_yield engine::NextFrame{};
-    if (CrossPromoManager::shouldShow()) {
+    const engine::Ref<CrossPromoManager> manager(CrossPromoManager::configured());
+    // A manager made now starts at the next frame; until it has, it is not loading yet.
+    co_yield engine::NextFrame{};
+    while (manager && manager->isLoading()) co_yield engine::NextFrame{};
+    if (!manager) co_return;
+    if (manager->shouldShow()) {
         OpenPromoWindow();
-    } else if (CrossPromoManager::hasNewBanners()) {
+    } else if (manager->hasNewBanners()) {
         if (engine::Component* normal = crossPromoNewsNormal.get()) normal->SetEnabled(false);
         if (engine::Component* mail = crossPromoNewsMail.get()) mail->SetEnabled(true);
     }

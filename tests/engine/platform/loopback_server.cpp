@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace platformtest {
 namespace {
@@ -149,11 +150,12 @@ void LoopbackServer::Answer(int connection) {
         requests_.push_back(request);
     }
     Reply reply = handler_(request);
+    if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
     for (const auto& [name, value] : reply.headers)
         out += name + ": " + value + "\r\n";
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    out += reply.body;
+    out += reply.cutAfter ? reply.body.substr(0, *reply.cutAfter) : reply.body;
     std::size_t sent = 0;
     while (sent < out.size()) {
         ssize_t n = ::send(connection, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);

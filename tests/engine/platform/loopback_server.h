@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +28,10 @@ public:
         int status = 200;
         std::vector<std::pair<std::string, std::string>> headers;
         std::string body;
+        // Waits this long before answering (a slow server).
+        int delayMs = 0;
+        // Sends only this much of the body, announcing all of it, then closes (an answer cut off).
+        std::optional<std::size_t> cutAfter;
     };
     using Handler = std::function<Reply(const Request&)>;
 
