@@ -415,8 +415,6 @@ void MainMenuScreen::OpenPromoWindow() {
 
 engine::Routine MainMenuScreen::CheckPromo() {
     const engine::Ref<CrossPromoManager> manager(CrossPromoManager::configured());
-    // A manager made now starts at the next frame; until it has, it is not loading yet.
-    co_yield engine::NextFrame{};
     while (manager && manager->isLoading()) co_yield engine::NextFrame{};
     if (!manager) co_return;
     if (manager->shouldShow()) {

@@ -100,6 +100,11 @@ void BannerUI::ShowPicture() {
     image->SetOpacity(1);
     image->SetEnabled(true);
     if (VoTech::VoButtonBase* b = button.get()) b->TouchArea = {0, 0, manifest_.width, manifest_.height};
+    // The close button stands at the picture's upper right corner.
+    if (VoTech::VoButtonBase* close = closeButton.get()) {
+        engine::Transform& t = close->object()->transform();
+        t.SetLocalPosition({manifest_.width, manifest_.height, t.localPosition().z});
+    }
     if (VoTech::VoOpacityController* controller = opacityController.get()) controller->SetOpacity(1);
     showing_ = true;
 }

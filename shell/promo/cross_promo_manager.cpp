@@ -44,10 +44,11 @@ CrossPromoManager* CrossPromoManager::configured() {
     return live && live->isConfigured() ? live : nullptr;
 }
 
+void CrossPromoManager::DoAwake() { manifestUrl_ = PromotionConfiguration::inUse().crossPromoManifest; }
+
 void CrossPromoManager::Start() {
     if (started_) return;
     started_ = true;
-    if (manifestUrl_.empty()) manifestUrl_ = PromotionConfiguration::inUse().crossPromoManifest;
     if (!manifestUrl_.empty()) StartRoutine(LoadManifest(), "LoadManifest");
 }
 

@@ -51,7 +51,7 @@ public:
     // The run's manager when the configuration names a manifest; null (and nothing made) otherwise.
     static CrossPromoManager* configured();
 
-    // Once: takes the configured manifest and loads it.
+    // Once: loads the manifest (the configured one unless Configure gave another).
     void Start() override;
     // A new manifest address: ignored when empty or the current one; loaded at once when started.
     void Configure(std::string manifestUrl);
@@ -59,7 +59,8 @@ public:
     void Show();
 
     bool isConfigured() const { return !manifestUrl_.empty(); }
-    bool isLoading() const { return isLoading_; }
+    // Also before a configured manager has started its first load.
+    bool isLoading() const { return isLoading_ || (!started_ && !manifestUrl_.empty()); }
     bool shouldShow() const { return shouldShow_; }
     bool hasNewBanners() const { return hasNewBanners_; }
     std::int32_t version() const { return version_; }
@@ -68,6 +69,9 @@ public:
 
     // What a manifest read from the answer changes (the rules of the preferences above).
     void Apply(const CrossPromoManifest& manifest);
+
+protected:
+    void DoAwake() override;
 
 private:
     engine::Routine LoadManifest();

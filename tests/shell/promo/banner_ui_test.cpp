@@ -25,20 +25,7 @@ namespace {
 using Kestrava::BannerUI;
 using promotest::Png;
 
-// Keeps the addresses the desktop was asked to open.
-class RecordingOpener final : public engine::UrlOpener {
-public:
-    explicit RecordingOpener(std::vector<std::string>* opened) : opened_(opened) {}
-
-protected:
-    bool OpenWebAddress(const std::string& address) override {
-        opened_->push_back(address);
-        return true;
-    }
-
-private:
-    std::vector<std::string>* opened_;
-};
+using promotest::RecordingOpener;
 
 class BannerUITest : public promotest::PromoTest {
 protected:

@@ -1,5 +1,5 @@
-// The promotion's tests: an engine with an in-memory preference store, a loopback server that serves the
-// promotion's documents and pictures by path, and a configuration whose documents live on that server. The
+// The promotion's tests: a loopback server that serves the promotion's documents and pictures by path, a
+// configuration whose documents live on that server, and an engine with an in-memory preference store. The
 // address rule allows plain http to the server's port only because the test sets it in code: the
 // configuration asset has no way to.
 #pragma once
@@ -13,6 +13,7 @@
 
 #include "engine/graphics/image.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/web_address.h"
 #include "framework/prefs/vo_player_prefs.h"
 #include "shell/promo/promo_configuration.h"
 #include "tests/engine/core/engine_fixture.h"
@@ -28,28 +29,33 @@ inline std::string Png(int width, int height) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-class PromoTest : public enginetest::EngineTest {
+// Keeps the addresses the desktop was asked to open, and opens none.
+class RecordingOpener final : public engine::UrlOpener {
+public:
+    explicit RecordingOpener(std::vector<std::string>* opened) : opened_(opened) {}
+
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Prefs::Install(nullptr);
-        server_ = std::make_unique<LoopbackServer>([this](const LoopbackServer::Request& request) {
-            std::lock_guard lock(mutex_);
-            const std::string path = request.target.substr(0, request.target.find('?'));
-            auto it = replies_.find(path);
-            if (it == replies_.end()) return LoopbackServer::Reply{404, {}, "missing"};
-            return it->second;
-        });
-        ASSERT_TRUE(server_->ok());
-        Kestrava::PromotionConfiguration::Use(Configuration());
-    }
-    void TearDown() override {
-        server_.reset();
-        engine::Prefs::Install(nullptr);
-        EngineTest::TearDown();
+    bool OpenWebAddress(const std::string& address) override {
+        opened_->push_back(address);
+        return true;
     }
 
-    // Documents at "/promo.json", "/banner.json" and "/ads.json"; links and pictures on the server too.
+private:
+    std::vector<std::string>* opened_;
+};
+
+// The server and what it answers for each path (404 for the others).
+class PromoServer {
+public:
+    PromoServer()
+        : server_(std::make_unique<LoopbackServer>([this](const LoopbackServer::Request& request) {
+              std::lock_guard lock(mutex_);
+              auto it = replies_.find(PathOf(request.target));
+              if (it == replies_.end()) return LoopbackServer::Reply{404, {}, "missing"};
+              return it->second;
+          })) {}
+
+    // Documents at "/promo.json", "/banner.json" and "/ads.json".
     Kestrava::PromotionConfiguration Configuration() const {
         Kestrava::PromotionConfiguration configuration;
         configuration.crossPromoManifest = Url("/promo.json");
@@ -64,39 +70,71 @@ protected:
         return configuration;
     }
 
+    bool ok() const { return server_->ok(); }
     std::string Url(const std::string& path) const { return server_->Url(path); }
     void Serve(const std::string& path, LoopbackServer::Reply reply) {
         std::lock_guard lock(mutex_);
         replies_[path] = std::move(reply);
     }
     void Serve(const std::string& path, std::string body) { Serve(path, LoopbackServer::Reply{200, {}, std::move(body)}); }
+    std::vector<LoopbackServer::Request> requests() const { return server_->requests(); }
     std::size_t RequestsFor(const std::string& path) const {
         std::size_t n = 0;
         for (const auto& r : server_->requests())
-            if (r.target.substr(0, r.target.find('?')) == path) ++n;
+            if (PathOf(r.target) == path) ++n;
         return n;
     }
+    void Stop() { server_.reset(); }
 
-    // Steps frames until the condition holds, for at most a few seconds of real time (the answers come
-    // over a real connection).
+private:
+    static std::string PathOf(const std::string& target) { return target.substr(0, target.find('?')); }
+
+    std::unique_ptr<LoopbackServer> server_;
+    mutable std::mutex mutex_;
+    std::map<std::string, LoopbackServer::Reply> replies_;
+};
+
+// Steps frames until the condition holds, for at most a few seconds of real time (the answers come over a
+// real connection).
+template <class Step, class Condition>
+bool StepUntil(Step step, Condition condition, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class PromoTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Prefs::Install(nullptr);
+        server_ = std::make_unique<PromoServer>();
+        ASSERT_TRUE(server_->ok());
+        Kestrava::PromotionConfiguration::Use(Configuration());
+    }
+    void TearDown() override {
+        server_.reset();
+        engine::Prefs::Install(nullptr);
+        EngineTest::TearDown();
+    }
+
+    Kestrava::PromotionConfiguration Configuration() const { return server_->Configuration(); }
+    std::string Url(const std::string& path) const { return server_->Url(path); }
+    void Serve(const std::string& path, LoopbackServer::Reply reply) { server_->Serve(path, std::move(reply)); }
+    void Serve(const std::string& path, std::string body) { server_->Serve(path, std::move(body)); }
+    std::size_t RequestsFor(const std::string& path) const { return server_->RequestsFor(path); }
     template <class Condition>
-    bool FramesUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+    bool FramesUntil(Condition condition) {
+        return StepUntil([this] { Frames(1); }, condition);
     }
 
     VoTech::VoPlayerPrefs& Prefs() { return *VoTech::VoPlayerPrefs::current(); }
 
-    std::unique_ptr<LoopbackServer> server_;
-
-private:
-    mutable std::mutex mutex_;
-    std::map<std::string, LoopbackServer::Reply> replies_;
+    std::unique_ptr<PromoServer> server_;
 };
 
 }  // namespace promotest
