@@ -46,6 +46,16 @@ std::optional<Json> ReadDocument(std::string_view text, const PromoLimits& limit
     return document;
 }
 
+// The document when its top level is an object (null does not count).
+std::optional<Json> ReadObject(std::string_view text, const PromoLimits& limits, std::string_view what) {
+    std::optional<Json> document = ReadDocument(text, limits, what);
+    if (document && !document->is_object()) {
+        engine::Log::Warning(std::string(what) + " is not an object");
+        return std::nullopt;
+    }
+    return document;
+}
+
 // Reads the keys of one object, warning about each value of the wrong kind, which then reads as missing.
 class Reader {
 public:
@@ -189,12 +199,8 @@ std::optional<CrossPromoManifest> ReadCrossPromoManifest(std::string_view text, 
 std::optional<WebBannerManifest> ReadWebBannerManifest(std::string_view text, const PromoAddressRule& rule,
                                                        const PromoLimits& limits) {
     constexpr std::string_view what = "the web banner's manifest";
-    std::optional<Json> document = ReadDocument(text, limits, what);
+    std::optional<Json> document = ReadObject(text, limits, what);
     if (!document) return std::nullopt;
-    if (!document->is_object()) {
-        engine::Log::Warning(std::string(what) + " is not an object");
-        return std::nullopt;
-    }
     const Reader banner(*document, std::string(what), limits);
     WebBannerManifest out;
     out.bannerId = banner.Int("bannerId").value_or(-1);
@@ -207,12 +213,8 @@ std::optional<WebBannerManifest> ReadWebBannerManifest(std::string_view text, co
 
 std::optional<AdDocument> ReadAdDocument(std::string_view text, const PromoLimits& limits) {
     constexpr std::string_view what = "the advertisement configuration";
-    std::optional<Json> document = ReadDocument(text, limits, what);
+    std::optional<Json> document = ReadObject(text, limits, what);
     if (!document) return std::nullopt;
-    if (!document->is_object()) {
-        engine::Log::Warning(std::string(what) + " is not an object");
-        return std::nullopt;
-    }
     const Reader ads(*document, std::string(what), limits);
     return AdDocument{ads.Bool("promo"), ads.Bool("ads"), ads.Int("interstitials")};
 }

@@ -19,20 +19,7 @@ using engine::BridgeValue;
 using engine::DesktopPlatformBridge;
 using engine::kUtilitiesClass;
 
-// Records what it was asked to open instead of starting a browser.
-class RecordingOpener final : public engine::UrlOpener {
-public:
-    explicit RecordingOpener(std::vector<std::string>* opened) : opened_(opened) {}
-
-protected:
-    bool OpenWebAddress(const std::string& address) override {
-        opened_->push_back(address);
-        return true;
-    }
-
-private:
-    std::vector<std::string>* opened_;
-};
+using platformtest::RecordingOpener;
 
 class BridgeTest : public ::testing::Test {
 protected:

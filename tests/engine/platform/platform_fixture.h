@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/web_address.h"
 
 namespace platformtest {
 
@@ -33,6 +34,21 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Records what it was asked to open instead of starting a browser.
+class RecordingOpener final : public engine::UrlOpener {
+public:
+    explicit RecordingOpener(std::vector<std::string>* opened) : opened_(opened) {}
+
+protected:
+    bool OpenWebAddress(const std::string& address) override {
+        opened_->push_back(address);
+        return true;
+    }
+
+private:
+    std::vector<std::string>* opened_;
 };
 
 // Keeps the log of one test and keeps it off the console.

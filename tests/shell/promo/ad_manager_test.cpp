@@ -72,9 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Periods, AdManagerPeriod,
 
 TEST_F(AdManagerTest, AZeroPeriodStoredByAnEarlierBuildReadsAsNeverWithoutDividing) {
     Prefs().SetInt(AdManager::InterstitialPeriodKey, 0);
-    Kestrava::PromotionConfiguration configuration = Configuration();
-    configuration.adConfiguration.clear();
-    Kestrava::PromotionConfiguration::Use(configuration);
+    UseWithout(&Kestrava::PromotionConfiguration::adConfiguration);
     AdManager* manager = Loaded();
     EXPECT_FALSE(manager->CountInterstitial());
     EXPECT_TRUE(server_->requests().empty());

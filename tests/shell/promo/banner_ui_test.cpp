@@ -81,9 +81,7 @@ TEST_F(BannerUITest, WithoutThePreferenceNothingIsFetchedAndTheBookAdvertisement
 
 TEST_F(BannerUITest, APreferenceForTheBannerWithoutAConfiguredManifestFetchesNothing) {
     Prefs().SetInt(BannerUI::ShowKey, 1);
-    Kestrava::PromotionConfiguration configuration = Configuration();
-    configuration.bannerManifest.clear();
-    Kestrava::PromotionConfiguration::Use(configuration);
+    UseWithout(&Kestrava::PromotionConfiguration::bannerManifest);
     BannerUI* banner = MakeBanner();
     Frames(5);
     EXPECT_EQ(banner->defaultsShown(), 1);

@@ -147,9 +147,7 @@ TEST_F(CrossPromoLoopback, AnUnreadableManifestAfterAGoodOneKeepsTheBannersButDo
 }
 
 TEST_F(CrossPromoLoopback, WithoutAConfiguredManifestNothingIsMadeOrFetched) {
-    Kestrava::PromotionConfiguration configuration = Configuration();
-    configuration.crossPromoManifest.clear();
-    Kestrava::PromotionConfiguration::Use(configuration);
+    UseWithout(&Kestrava::PromotionConfiguration::crossPromoManifest);
     EXPECT_EQ(CrossPromoManager::configured(), nullptr);
     EXPECT_EQ(eng().FindComponent<CrossPromoManager>(), nullptr);
     Frames(3);

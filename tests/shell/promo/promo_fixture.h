@@ -13,11 +13,11 @@
 
 #include "engine/graphics/image.h"
 #include "engine/platform/prefs.h"
-#include "engine/platform/web_address.h"
 #include "framework/prefs/vo_player_prefs.h"
 #include "shell/promo/promo_configuration.h"
 #include "tests/engine/core/engine_fixture.h"
 #include "tests/engine/platform/loopback_server.h"
+#include "tests/engine/platform/platform_fixture.h"
 
 namespace promotest {
 
@@ -29,20 +29,7 @@ inline std::string Png(int width, int height) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-// Keeps the addresses the desktop was asked to open, and opens none.
-class RecordingOpener final : public engine::UrlOpener {
-public:
-    explicit RecordingOpener(std::vector<std::string>* opened) : opened_(opened) {}
-
-protected:
-    bool OpenWebAddress(const std::string& address) override {
-        opened_->push_back(address);
-        return true;
-    }
-
-private:
-    std::vector<std::string>* opened_;
-};
+using platformtest::RecordingOpener;
 
 // The server and what it answers for each path (404 for the others).
 class PromoServer {
@@ -123,6 +110,12 @@ protected:
     }
 
     Kestrava::PromotionConfiguration Configuration() const { return server_->Configuration(); }
+    // The test's configuration without one of its documents.
+    void UseWithout(std::string Kestrava::PromotionConfiguration::*document) {
+        Kestrava::PromotionConfiguration configuration = Configuration();
+        (configuration.*document).clear();
+        Kestrava::PromotionConfiguration::Use(configuration);
+    }
     std::string Url(const std::string& path) const { return server_->Url(path); }
     void Serve(const std::string& path, LoopbackServer::Reply reply) { server_->Serve(path, std::move(reply)); }
     void Serve(const std::string& path, std::string body) { server_->Serve(path, std::move(body)); }
