@@ -1,19 +1,20 @@
 #include "app/autoplay.h"
 
+#include "battle/battle_hand_over.h"
 #include "battle/battle_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace kestrava {
 
-Autoplay::Autoplay(engine::Engine& engine) : engine_(engine) { Kestrava::BattleScene::autoplay = true; }
+Autoplay::Autoplay(engine::Engine& engine) : engine_(engine) { Kestrava::BattleHandOver::autoplay = true; }
 
-Autoplay::~Autoplay() { Kestrava::BattleScene::autoplay = false; }
+Autoplay::~Autoplay() { Kestrava::BattleHandOver::autoplay = false; }
 
 void Autoplay::Frame() {
     if (quitting_) return;
     Kestrava::BattleScene* battle = Kestrava::BattleScene::current();
-    if (!battle || !battle->winPopup.get()) {
+    if (!battle || !battle->outcome().winPopup.get()) {
         windowShown_ = 0;
         return;
     }

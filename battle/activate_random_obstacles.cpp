@@ -18,7 +18,7 @@ std::int32_t ActivateRandomObstacles::ChooseGroup(std::int32_t groups, std::int3
 
 void ActivateRandomObstacles::Activate() {
     BattleScene* battle = BattleScene::current();
-    engine::Object* placeables = battle ? battle->placeables() : nullptr;
+    engine::Object* placeables = battle ? battle->roster().placeables.get() : nullptr;
     if (!placeables) return;
     const auto count = static_cast<std::int32_t>(placeables->childCount());
     const std::int32_t chosen = ChooseGroup(count, lastActive_);

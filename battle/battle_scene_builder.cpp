@@ -68,7 +68,7 @@ void BattleSceneBuilder::MakeTutorial(BattleScene& battle) {
         return;
     }
     logic->scene = &battle;
-    battle.SetTutorial(std::make_unique<BattleTutorial>(logic));
+    battle.tutorials().SetTutorial(std::make_unique<BattleTutorial>(logic));
 }
 
 void BattleSceneBuilder::Awake() {
@@ -88,12 +88,12 @@ void BattleSceneBuilder::Awake() {
         const engine::Vec3 p = board->transform().position();
         board->transform().SetPosition({p.x, p.y, FieldZ});
     }
-    battle->SetField(field.get());
+    battle->roster().field = field.get();
 
     if (engine::Object* left = leftArmy.get()) {
         BattlePlayer* hero = HeroPlayer(*left);
         hero->SetSide(PlayerSide::Player);
-        battle->players().emplace_back(hero);
+        battle->roster().players.emplace_back(hero);
     }
     if (engine::Object* right = rightArmy.get()) {
         BattlePlayer* enemy = right->GetComponent<BattlePlayer>();
@@ -102,7 +102,7 @@ void BattleSceneBuilder::Awake() {
             enemy->SetOnRightSide(true);
         }
         enemy->SetSide(PlayerSide::Enemy);
-        battle->players().emplace_back(enemy);
+        battle->roster().players.emplace_back(enemy);
     }
     engine::Object* neutral = neutralArmy.get();
     if (!neutral && placeables) neutral = placeables.get();
@@ -110,15 +110,15 @@ void BattleSceneBuilder::Awake() {
         BattlePlayer* side = neutral->GetComponent<BattlePlayer>();
         if (!side) side = neutral->AddComponent<BattlePlayer>();
         side->SetSide(PlayerSide::Neutral);
-        battle->players().emplace_back(side);
+        battle->roster().players.emplace_back(side);
     }
-    battle->SetPlaceables(placeables.get());
+    battle->roster().placeables = placeables.get();
 
     MakeTutorial(*battle);
 
     const auto ordered = OrderScripts(object()->GetComponents<BattleSceneScriptBase>(),
                                       sceneObject->GetComponents<BattleSceneScriptBase>());
-    battle->scripts().assign(ordered.begin(), ordered.end());
+    battle->roster().scripts.assign(ordered.begin(), ordered.end());
 }
 
 }  // namespace Kestrava

@@ -1,8 +1,8 @@
 // What a decision maker of the battle is: the player's input, the computer player, the walk of a stack and
 // the hint mode are all decision states. The battle runs one when it needs a decision; the state writes the
-// decision (playerAction and targetTile, and may select the current action) and ends, and the battle alone
-// carries it out. The decisions, and the phases the battle reports to a running tutorial, are numbered for
-// every decision maker alike.
+// decision (BattleDecision: what to do and the tile it is aimed at; it may select the current action) and
+// ends, and the battle alone carries it out. The decisions, and the phases the battle reports to a running
+// tutorial, are numbered for every decision maker alike.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,14 @@
-// The battle carries out the decisions its decision states make: selections, the hint mode, moves, waits,
-// the defence, actions with the steps they queue (the action, the retaliation it provoked, the moves it
-// forced), object activations, leaving the battle and the development kills.
+// BattleTurnLoop's decisions: the loop carries out what its decision states decide: selections, the hint
+// mode, moves, waits, the defence, actions with the steps they queue (the action, the retaliation it
+// provoked, the moves it forced), object activations, leaving the battle and the development kills.
+#include "battle/battle_turn_loop.h"
+
 #include <algorithm>
 #include <limits>
 #include <string>
 
+#include "battle/battle_hud_presenter.h"
+#include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/hud/action_button.h"
 #include "battle/hud/help_button.h"
@@ -76,8 +80,8 @@ private:
 
 }  // namespace
 
-void BattleScene::ClearAccents() {
-    Field* board = field_.get();
+void BattleTurnLoop::ClearAccents() {
+    Field* board = battle_.roster().field.get();
     if (!board) return;
     for (FieldTile* tile : board->tiles()) {
         tile->SetAccent(FieldTileAccent::None);
@@ -85,9 +89,9 @@ void BattleScene::ClearAccents() {
     }
 }
 
-void BattleScene::CountSkip() {
+void BattleTurnLoop::CountSkip() {
     logicEndTurn_ = true;
-    CreatureStack* stack = currentStack.get();
+    CreatureStack* stack = battle_.roster().currentStack.get();
     if (!stack || skippingStack_.get() != stack) {
         skippingStack_ = stack;
         skipsInARow_ = 0;
@@ -95,57 +99,57 @@ void BattleScene::CountSkip() {
     // The actor keeps its place and is asked again; a decider that answers Skip every time would be asked
     // for ever.
     if (++skipsInARow_ < MaxSkipsInARow) return;
-    engine::Log::Warning("battle: " + BattleLog::NameOf(*this, stack) + " answered Skip " + std::to_string(skipsInARow_) +
+    engine::Log::Warning("battle: " + BattleLog::NameOf(battle_, stack) + " answered Skip " + std::to_string(skipsInARow_) +
                          " times in a row; its turn ends");
     skippingStack_ = nullptr;
     skipsInARow_ = 0;
     EndTurn();
 }
 
-engine::Routine BattleScene::ProcessDecision() {
-    if (playerAction != BattleScenePlayerAction::Skip) skipsInARow_ = 0;
-    switch (playerAction) {
+engine::Routine BattleTurnLoop::ProcessDecision() {
+    if (battle_.decision().action() != BattleScenePlayerAction::Skip) skipsInARow_ = 0;
+    switch (battle_.decision().action()) {
         case BattleScenePlayerAction::None: co_return;
         case BattleScenePlayerAction::SelectSpecialAction: {
-            ActionButton* button = specialButton.get();
+            ActionButton* button = battle_.hud().specialButton.get();
             CreatureAction* special = button ? button->action() : nullptr;
             if (special && special->IsAvailable()) {
                 button->SetSelected(true);
                 currentAction = special;
             }
-            if (RageButton* rage = rageButton.get()) rage->Unselect();
+            if (RageButton* rage = battle_.hud().rageButton.get()) rage->Unselect();
             co_return;
         }
         case BattleScenePlayerAction::SelectDefaultAction: SelectDefaultAction(); co_return;
         case BattleScenePlayerAction::SelectSpell:
-            if (ActionButton* special = specialButton.get()) special->SetSelected(false);
-            if (RageButton* rage = rageButton.get()) rage->Select();
+            if (ActionButton* special = battle_.hud().specialButton.get()) special->SetSelected(false);
+            if (RageButton* rage = battle_.hud().rageButton.get()) rage->Select();
             if (ActionBase* spell = currentAction.get()) {
-                spell->SetPlayer(currentPlayer_.get());
+                spell->SetPlayer(battle_.roster().currentPlayer.get());
                 spell->UpdateState();
             }
             co_return;
         case BattleScenePlayerAction::HintMode:
             ClearAccents();
-            if (HelpButton* help = helpButton.get()) help->SetSelected(true);
+            if (HelpButton* help = battle_.hud().helpButton.get()) help->SetSelected(true);
             if (helpState) co_yield ProcessState(helpState, newTurn_);
             co_return;
         case BattleScenePlayerAction::Skip: CountSkip(); co_return;
         case BattleScenePlayerAction::KillAll: ClearAccents(); co_yield KillAll(); co_return;
         case BattleScenePlayerAction::Kill: {
             ClearAccents();
-            FieldTile* tile = targetTile.get();
+            FieldTile* tile = battle_.decision().target();
             CreatureStack* victim = tile ? tile->creature.get() : nullptr;
-            targetTile = nullptr;
+            battle_.decision().Aim(nullptr);
             if (victim && !victim->isDead) co_yield Kill(victim);
             co_return;
         }
         default: break;
     }
-    DisableBottomButtons();
-    switch (playerAction) {
+    battle_.hud().DisableBottomButtons();
+    switch (battle_.decision().action()) {
         case BattleScenePlayerAction::Exit:
-            EndBattle(cpuPlayer(), true);
+            EndBattle(battle_.cpuPlayer(), true);
             logicEndBattle_ = true;
             co_return;
         case BattleScenePlayerAction::Move: co_yield Move(); co_return;
@@ -157,11 +161,11 @@ engine::Routine BattleScene::ProcessDecision() {
     }
 }
 
-engine::Routine BattleScene::Move() {
-    const PlayedStep step(*this);
-    CreatureStack* stack = currentStack.get();
+engine::Routine BattleTurnLoop::Move() {
+    const BattleHudPresenter::PlayedStep step(battle_.hud());
+    CreatureStack* stack = battle_.roster().currentStack.get();
     // Only a tile the action map reaches within the points left is a place to walk to.
-    if (!stack || !ReachableStop(map_, targetTile.get())) {
+    if (!stack || !ReachableStop(battle_.search().map(), battle_.decision().target())) {
         engine::Log::Warning("battle: a move to a tile out of reach is ignored");
         co_return;
     }
@@ -178,10 +182,11 @@ engine::Routine BattleScene::Move() {
     }
 }
 
-engine::Routine BattleScene::WaitTurn() {
-    CreatureStack* stack = currentStack.get();
+engine::Routine BattleTurnLoop::WaitTurn() {
+    CreatureStack* stack = battle_.roster().currentStack.get();
     if (!stack) co_return;
-    if ((currentActor && currentActor->actorType() == BattleSceneActorType::InstantCreature) || stack->isWaiting) {
+    const IBattleSceneActor* actor = battle_.roster().currentActor.get();
+    if ((actor && actor->actorType() == BattleSceneActorType::InstantCreature) || stack->isWaiting) {
         co_yield Defend();
         co_return;
     }
@@ -190,7 +195,7 @@ engine::Routine BattleScene::WaitTurn() {
     stack->isWaiting = true;
     const Creature* creature = stack->creature();
     if ((creature && creature->hideWaitAndDefend) || waitAnimation.empty()) co_return;
-    const PlayedStep step(*this);
+    const BattleHudPresenter::PlayedStep step(battle_.hud());
     co_yield engine::NextFrame{};
     FieldTile* tile = stack->tile();
     const engine::Vec3 at = tile ? tile->transform().position() : stack->transform().position();
@@ -205,10 +210,10 @@ engine::Routine BattleScene::WaitTurn() {
     if (engine::Object* copy = made.get()) engine::Destroy(copy);
 }
 
-engine::Routine BattleScene::Defend() {
-    CreatureStack* stack = currentStack.get();
+engine::Routine BattleTurnLoop::Defend() {
+    CreatureStack* stack = battle_.roster().currentStack.get();
     if (!stack) co_return;
-    targetTile = stack->tile();
+    battle_.decision().Aim(stack->tile());
     currentAction = defenseSpell.get();
     stack->actionPointsSpent = stack->GetEffectiveAttributes().effectiveSpeed();
     ClearAccents();
@@ -216,28 +221,29 @@ engine::Routine BattleScene::Defend() {
         spell->SetOwner(stack);
         spell->UpdateState();
         const SpellAnimationAside aside(spell, stack);
-        const PlayedStep step(*this);
+        const BattleHudPresenter::PlayedStep step(battle_.hud());
         co_yield engine::NextFrame{};
-        if (engine::Routine stance = spell->Logic(targetTile.get()); stance.valid()) co_yield std::move(stance);
+        if (engine::Routine stance = spell->Logic(battle_.decision().target()); stance.valid()) co_yield std::move(stance);
     }
     RemoveAndFinishActor();
     logicEndTurn_ = true;
 }
 
-void BattleScene::EndTurnBeforeAction() {
-    CreatureStack* stack = currentStack.get();
-    initiativeLine_.Remove(currentActor);
+void BattleTurnLoop::EndTurnBeforeAction() {
+    CreatureStack* stack = battle_.roster().currentStack.get();
+    IBattleSceneActor* actor = battle_.roster().currentActor.get();
+    battle_.roster().initiativeLine.Remove(actor);
     if (stack) stack->actionPointsSpent = stack->GetEffectiveAttributes().effectiveSpeed();
-    if (currentActor) currentActor->FinishTurn();
+    if (actor) actor->FinishTurn();
 }
 
-engine::Routine BattleScene::Action() {
-    const PlayedStep step(*this);
+engine::Routine BattleTurnLoop::Action() {
+    const BattleHudPresenter::PlayedStep step(battle_.hud());
     ActionBase* action = currentAction.get();
     if (!action) co_return;
     ClearAccents();
     logicEndTurn_ = action->Consume() || logicEndTurn_;
-    if (BattlePlayer* side = twoPlayer ? currentPlayer_.get() : userPlayer()) side->RefreshSpecialButton();
+    if (BattlePlayer* side = battle_.roster().twoPlayer ? battle_.roster().currentPlayer.get() : battle_.userPlayer()) side->RefreshSpecialButton();
     if (logicEndTurn_) EndTurnBeforeAction();
     const bool heroSpell = action->owner() == nullptr;
     co_yield engine::NextFrame{};
@@ -248,7 +254,7 @@ engine::Routine BattleScene::Action() {
     if (!logicEndTurn_ || heroSpell) SelectDefaultAction();
 }
 
-engine::Routine BattleScene::RunActionQueue() {
+engine::Routine BattleTurnLoop::RunActionQueue() {
     while (!actionQueue_.empty()) {
         engine::Routine step = std::move(actionQueue_.front());
         actionQueue_.pop_front();
@@ -256,21 +262,21 @@ engine::Routine BattleScene::RunActionQueue() {
     }
 }
 
-engine::Routine BattleScene::ActionCreatureAction() {
-    FieldTile* tile = targetTile.get();
+engine::Routine BattleTurnLoop::ActionCreatureAction() {
+    FieldTile* tile = battle_.decision().target();
     CreatureStack* target = tile ? tile->creature.get() : nullptr;
     if (ActionBase* action = currentAction.get())
         if (engine::Routine logic = action->Logic(tile); logic.valid()) co_yield std::move(logic);
     actionQueue_.push_back(ActionRetaliate(target));
 }
 
-engine::Routine BattleScene::ActionRetaliate(CreatureStack* target) {
+engine::Routine BattleTurnLoop::ActionRetaliate(CreatureStack* target) {
     const engine::Ref<CreatureStack> held = target;
     if (!held || target->isDead) co_return;
-    const FieldTile* tile = targetTile.get();
+    const FieldTile* tile = battle_.decision().target();
     if (!tile || !tile->creature.Is(target)) co_return;
     ActionBase* action = currentAction.get();
-    CreatureStack* attacker = currentStack.get();
+    CreatureStack* attacker = battle_.roster().currentStack.get();
     if (!action || !attacker || action->owner() != attacker) co_return;
     if (target->GetEffectiveAttributes().IsSet(CreatureAttributes::CantRetaliate)) co_return;
     if (!action->CanProvokeRetaliation(target)) co_return;
@@ -283,24 +289,24 @@ engine::Routine BattleScene::ActionRetaliate(CreatureStack* target) {
     retaliation = nullptr;
 }
 
-BattleScene::KeptTurn BattleScene::MakeCurrent(CreatureStack* stack, FieldTile* target) {
-    KeptTurn kept{currentStack, targetTile, currentPlayer_, currentAction, currentActor};
-    currentStack = stack;
-    currentPlayer_ = dynamic_cast<BattlePlayer*>(stack->player());
-    currentActor = stack;
-    targetTile = target;
+BattleTurnLoop::KeptTurn BattleTurnLoop::MakeCurrent(CreatureStack* stack, FieldTile* target) {
+    KeptTurn kept{battle_.roster().currentStack, battle_.decision().targetRef(), battle_.roster().currentPlayer, currentAction, battle_.roster().currentActor};
+    battle_.roster().currentStack = stack;
+    battle_.roster().currentPlayer = dynamic_cast<BattlePlayer*>(stack->player());
+    battle_.roster().currentActor = stack;
+    battle_.decision().Aim(target);
     return kept;
 }
 
-void BattleScene::Restore(const KeptTurn& kept) {
-    currentStack = kept.stack;
-    targetTile = kept.tile;
-    currentPlayer_ = kept.player;
+void BattleTurnLoop::Restore(const KeptTurn& kept) {
+    battle_.roster().currentStack = kept.stack;
+    battle_.decision().Aim(kept.tile);
+    battle_.roster().currentPlayer = kept.player;
     currentAction = kept.action;
-    currentActor = kept.actor;
+    battle_.roster().currentActor = kept.actor;
 }
 
-engine::Routine BattleScene::ActionMoveStack(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
+engine::Routine BattleTurnLoop::ActionMoveStack(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
     if (!engine::Ref<CreatureStack>(stack) || stack->isDead || !target || !target->IsFreeForCreature(stack->creature()))
         co_return;
     const KeptTurn kept = MakeCurrent(stack, target);
@@ -312,11 +318,11 @@ engine::Routine BattleScene::ActionMoveStack(CreatureStack* stack, FieldTile* ta
     Restore(kept);
 }
 
-void BattleScene::AddMoveStackAction(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
+void BattleTurnLoop::AddMoveStackAction(CreatureStack* stack, FieldTile* target, bool useActionPoints) {
     actionQueue_.push_back(ActionMoveStack(stack, target, useActionPoints));
 }
 
-engine::Routine BattleScene::ActionDefenseStance(CreatureStack* stack, bool force) {
+engine::Routine BattleTurnLoop::ActionDefenseStance(CreatureStack* stack, bool force) {
     if (!engine::Ref<CreatureStack>(stack) || stack->isDead) co_return;
     if (!force && std::any_of(stack->effects.begin(), stack->effects.end(),
                               [](const auto& effect) { return effect && effect->id() == "StandardDefense"; }))
@@ -328,21 +334,21 @@ engine::Routine BattleScene::ActionDefenseStance(CreatureStack* stack, bool forc
         spell->SetOwner(stack);
         spell->UpdateState();
         const SpellAnimationAside aside(spell, stack);
-        if (engine::Routine stance = spell->Logic(targetTile.get()); stance.valid()) co_yield std::move(stance);
+        if (engine::Routine stance = spell->Logic(battle_.decision().target()); stance.valid()) co_yield std::move(stance);
     }
-    initiativeLine_.Remove(stack);
+    battle_.roster().initiativeLine.Remove(stack);
     stack->FinishTurn();
     Restore(kept);
 }
 
-void BattleScene::AddDefenseStanceAction(CreatureStack* stack, bool force) {
+void BattleTurnLoop::AddDefenseStanceAction(CreatureStack* stack, bool force) {
     actionQueue_.push_back(ActionDefenseStance(stack, force));
 }
 
-engine::Routine BattleScene::Activate() {
-    const PlayedStep step(*this);
-    Activatable* activatable = FirstActivatable(targetTile.get());
-    CreatureStack* stack = currentStack.get();
+engine::Routine BattleTurnLoop::Activate() {
+    const BattleHudPresenter::PlayedStep step(battle_.hud());
+    Activatable* activatable = FirstActivatable(battle_.decision().target());
+    CreatureStack* stack = battle_.roster().currentStack.get();
     if (!activatable || !stack) co_return;
     ClearAccents();
     EndTurnBeforeAction();
@@ -356,7 +362,7 @@ engine::Routine BattleScene::Activate() {
     logicEndTurn_ = true;
 }
 
-engine::Routine BattleScene::ActivateFirstObject(Activatable* activatable, CreatureStack* stack, AnimationSequence* sequence) {
+engine::Routine BattleTurnLoop::ActivateFirstObject(Activatable* activatable, CreatureStack* stack, AnimationSequence* sequence) {
     const engine::Ref<CreatureStack> held = stack;
     engine::Ref<Activatable> current = activatable;
     while (Activatable* object = current.get()) {
@@ -368,34 +374,34 @@ engine::Routine BattleScene::ActivateFirstObject(Activatable* activatable, Creat
     }
 }
 
-engine::Routine BattleScene::CheckTileActions(CreatureStack* stack, AnimationSequence* sequence) {
+engine::Routine BattleTurnLoop::CheckTileActions(CreatureStack* stack, AnimationSequence* sequence) {
     Activatable* first = stack ? FirstActivatable(stack->tile()) : nullptr;
     if (!first) return {};
     return ActivateFirstObject(first, stack, sequence);
 }
 
-void BattleScene::AnimateTileActions(CreatureStack* stack, AnimationSequence* sequence) {
+void BattleTurnLoop::AnimateTileActions(CreatureStack* stack, AnimationSequence* sequence) {
     engine::Routine activations = CheckTileActions(stack, sequence);
     if (!activations.valid() || !sequence) return;
     EnumeratorAnimation* wait = EnumeratorAnimation::Acquire(std::move(activations));
     sequence->Monitor(wait);
-    StartRoutine(wait->Run(), "TileActions");
+    battle_.StartRoutine(wait->Run(), "TileActions");
     wait->Release();
 }
 
-engine::Routine BattleScene::KillAll() {
-    const PlayedStep step(*this);
+engine::Routine BattleTurnLoop::KillAll() {
+    const BattleHudPresenter::PlayedStep step(battle_.hud());
     co_yield engine::NextFrame{};
     const AnimationSequence::Held held;
-    BattlePlayer* computer = cpuPlayer();
+    BattlePlayer* computer = battle_.cpuPlayer();
     // A copy: the dead leave the living army.
     const std::vector<CreatureStack*> living = computer ? computer->aliveArmy() : std::vector<CreatureStack*>{};
     for (CreatureStack* stack : living) HitUntilDead(stack, held.sequence);
     co_yield held.sequence->Run();
 }
 
-engine::Routine BattleScene::Kill(CreatureStack* stack) {
-    const PlayedStep step(*this);
+engine::Routine BattleTurnLoop::Kill(CreatureStack* stack) {
+    const BattleHudPresenter::PlayedStep step(battle_.hud());
     co_yield engine::NextFrame{};
     const AnimationSequence::Held held;
     HitUntilDead(stack, held.sequence);

@@ -97,7 +97,7 @@ bool BattleFieldCameraConfiguration::StepTowards(float height, float size, float
 void BattleFieldCameraConfiguration::Update() {
     if (!zooms_ || !camera()) return;
     BattleScene* battle = BattleScene::current();
-    const bool wantIn = battle && battle->zoomIn;
+    const bool wantIn = battle && battle->turns().zoomIn;
     const State wanted = wantIn ? State::ZoomIn : State::ZoomOut;
     if (state_ == wanted) return;
     state_ = State::None;

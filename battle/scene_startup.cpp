@@ -1,12 +1,14 @@
 // The battle's start-up: from the scene's first frame to the hand-over to the round and turn loop.
 #include <string>
 
+#include "battle/battle_hand_over.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/hud/action_button.h"
 #include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/help_button.h"
 #include "battle/hud/rage_button.h"
+#include "battle/components/script_runner.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -47,23 +49,9 @@ void BattleScene::SuspendSaving() {
     savingSuspended_ = true;
 }
 
-void BattleScene::FindCameras() {
-    const engine::Object* special = specialButton ? specialButton->object() : nullptr;
-    for (engine::Camera* camera : engine::Camera::allCameras()) {
-        if (!worldCamera_ && camera->Culls(0)) worldCamera_ = camera;
-        if (!uiCamera_ && special && camera->Culls(special->layer())) uiCamera_ = camera;
-    }
-    // Checked once here: what needs a missing camera does nothing.
-    if (!worldCamera_) engine::Log::Error("battle: no camera shows the board's layer 0; the board's camera is missing");
-    if (!uiCamera_)
-        engine::Log::Error(special ? "battle: no camera shows the special button's layer " + std::to_string(special->layer()) +
-                                         "; the interface camera is missing"
-                                   : std::string("battle: the scene has no special button; the interface camera is missing"));
-}
-
 void BattleScene::LoadResources() {
     VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current();
-    missSound_ = sounds->RequestSound(MissSound);
+    feedback_.LoadSounds();
     for (auto it = preloadSounds.rbegin(); it != preloadSounds.rend(); ++it)
         if (!it->empty())
             if (auto sound = sounds->RequestSound(*it)) preloadedSounds_.push_back(std::move(sound));
@@ -72,66 +60,43 @@ void BattleScene::LoadResources() {
             if (auto bundle = VoTech::VoSpriteBundle::LoadPath(*it)) bundle->Preload();
 }
 
-void BattleScene::MakeGamepadCursors() {
-    engine::Engine& eng = engine::Engine::current();
-    const auto make = [&](std::string_view path) -> engine::Object* {
-        engine::Object* copy = eng.Instantiate(path, {0, 0, 0});
-        if (!copy) engine::Log::Error("battle: no gamepad cursor from \"" + std::string(path) + "\"");
-        return copy;
-    };
-    if (engine::Object* copy = make(twoPlayer ? GamepadCursorDuelPath : GamepadCursorPath))
-        gamepadCursor_ = copy->GetComponent<BattleGamepadCursor>();
-    engine::Object* copy = make(GamepadSettingsCursorPath);
-    BattleSettingsGamepadCursor* cursor = copy ? copy->GetComponent<BattleSettingsGamepadCursor>() : nullptr;
-    gamepadSettingsCursor_ = cursor;
-    if (!cursor) return;
-    if (const HelpButton* eye = eyeButton.get()) cursor->Configure(eye->object()->layer());
-    // An exit button that is no sprite button, and a button the scene lacks, are left out.
-    for (VoTech::VoSpriteButton* button : {static_cast<VoTech::VoSpriteButton*>(settingsButton.get()),
-                                           dynamic_cast<VoTech::VoSpriteButton*>(exitButton.get()),
-                                           static_cast<VoTech::VoSpriteButton*>(speedButton.get()),
-                                           static_cast<VoTech::VoSpriteButton*>(eyeButton.get()),
-                                           static_cast<VoTech::VoSpriteButton*>(helpButton.get())})
-        if (button) cursor->AddButton(button);
-}
-
 void BattleScene::LoadArmies() {
-    Field* board = field_.get();
+    Field* board = roster_.field.get();
     if (!board || board->tiles().empty()) {
         engine::Log::Error(std::string("battle: the scene has ") + (board ? "a board of no tiles" : "no board") + ", so no army is placed");
         return;
     }
-    if (engine::Object* objects = placeables_.get()) board->AssignPlaceables(objects);
-    totalCreatures_.Clear();
-    for (const auto& player : players_) {
+    if (engine::Object* objects = roster_.placeables.get()) board->AssignPlaceables(objects);
+    roster_.total.Clear();
+    for (const auto& player : roster_.players) {
         BattlePlayer* side = player.get();
         if (!side) continue;
-        if (side->playerSide() == PlayerSide::Player) userPlayer_ = side;
-        else if (side->playerSide() == PlayerSide::Enemy) cpuPlayer_ = side;
-        side->Initialize(rageButton.get());
+        if (side->playerSide() == PlayerSide::Player) roster_.userPlayer = side;
+        else if (side->playerSide() == PlayerSide::Enemy) roster_.cpuPlayer = side;
+        side->Initialize(hud_.rageButton.get());
         side->LoadArmy();
-        for (CreatureStack* stack : side->totalArmy()) totalCreatures_.Add(stack);
+        for (CreatureStack* stack : side->totalArmy()) roster_.total.Add(stack);
     }
-    aliveCreatures_ = totalCreatures_;
-    if (ActionButton* special = specialButton.get()) special->SetUser(userPlayer_.get(), twoPlayer);
+    roster_.alive = roster_.total;
+    if (ActionButton* special = hud_.specialButton.get()) special->SetUser(roster_.userPlayer.get(), roster_.twoPlayer);
     // The board removes a stack that stands off it or has no place: it leaves every list here.
     board->AssignStacks();
-    totalCreatures_.Prune();
-    aliveCreatures_.Prune();
-    for (const auto& player : players_)
+    roster_.total.Prune();
+    roster_.alive.Prune();
+    for (const auto& player : roster_.players)
         if (BattlePlayer* side = player.get()) side->PruneArmies();
-    for (CreatureStack* stack : totalCreatures_.stacks()) InitializeCreature(stack);
-    initiativeLine_.Clear();
-    armiesPlaced_ = true;
+    for (CreatureStack* stack : roster_.total.stacks()) stacks_.InitializeCreature(stack);
+    roster_.initiativeLine.Clear();
+    roster_.armiesPlaced = true;
     std::string sides;
-    for (const auto& player : players_)
+    for (const auto& player : roster_.players)
         if (player) sides += " " + std::to_string(player->totalArmy().size());
     engine::Log::Info("battle: armies placed, stacks per side:" + sides);
 }
 
 engine::Routine BattleScene::ShowFirstSightCards() {
     if (!Game::IsStoryMode()) co_return;
-    BattlePlayer* enemy = cpuPlayer_.get();
+    BattlePlayer* enemy = roster_.cpuPlayer.get();
     if (!enemy) co_return;
     GameData::Save* save = GameData::Save::Current();
     // Checked handles: the cards take frames.
@@ -148,8 +113,8 @@ engine::Routine BattleScene::ShowFirstSightCards() {
         if (owned || met.Contains(kind->className)) continue;
         met.Add(kind->className);
         // Unattended play has nobody to close the card.
-        if (autoplay) continue;
-        VoTech::UnitInfoShortPopup* shown = ShowUnitInfo(kind, stack.get());
+        if (BattleHandOver::autoplay) continue;
+        VoTech::UnitInfoShortPopup* shown = hud_.ShowUnitInfo(kind, stack.get());
         const engine::Ref<engine::Object> card(shown ? shown->object() : nullptr);
         while (card) co_yield engine::NextFrame{};
     }
@@ -158,20 +123,16 @@ engine::Routine BattleScene::ShowFirstSightCards() {
 engine::Routine BattleScene::StartUp() {
     phase_ = BattleStartUpPhase::Preparing;
     SuspendSaving();
-    FindCameras();
+    hud_.FindCameras();
     const engine::Ref<Loader> curtain(Loader::FinishLoading());
     LoadResources();
-    MakeGamepadCursors();
+    hud_.MakeGamepadCursors();
     VoTech::VoSoundManager::current()->PlayMusic(Music, true);
-    if (const Field* board = field_.get()) {
-        mapWidth_ = board->tilesWidth();
-        mapHeight_ = board->tilesHeight();
-    }
-    map_.Resize(mapWidth_, mapHeight_);
-    touchLayer_ = VoTech::VoInputManager::current()->groundLayer();
+    search_.SizeToBoard();
+    hud_.SetTouchLayer(VoTech::VoInputManager::current()->groundLayer());
 
     phase_ = BattleStartUpPhase::Configuring;
-    co_yield RunScripts(&BattleSceneScriptBase::DoConfigure);
+    co_yield BattleScriptRunner::RunHook(roster_.scripts, &BattleSceneScriptBase::DoConfigure);
     phase_ = BattleStartUpPhase::PlacingArmies;
     LoadArmies();
     if (!armiesPlaced_) {
@@ -183,32 +144,29 @@ engine::Routine BattleScene::StartUp() {
         co_return;
     }
     phase_ = BattleStartUpPhase::Starting;
-    co_yield RunScripts(&BattleSceneScriptBase::DoStart);
+    co_yield BattleScriptRunner::RunHook(roster_.scripts, &BattleSceneScriptBase::DoStart);
 
     phase_ = BattleStartUpPhase::Loading;
-    VoTech::VoPlayerPrefs* prefs = VoTech::VoPlayerPrefs::current();
-    eyeMode_ = prefs->GetInt(EyeModeActiveKey, 0) != 0;
-    speedMode_ = prefs->GetInt(SpeedModeActiveKey, 0) != 0;
-    if (HelpButton* button = eyeButton.get()) button->SetSelected(eyeMode_);
-    if (HelpButton* button = speedButton.get()) button->SetSelected(speedMode_);
-    if (VoTech::VoSpriteButton* button = settingsButton.get())
+    hud_.LoadModes();
+    if (VoTech::VoSpriteButton* button = hud_.settingsButton.get())
         button->TapHandler = [self = engine::Ref<BattleScene>(this)](VoTech::VoButtonBase*) {
-            if (BattleScene* battle = self.get()) battle->OnButtonSettingsTap();
+            if (BattleScene* battle = self.get()) battle->hud().OnButtonSettingsTap();
         };
     co_yield engine::NextFrame{};
     VoTech::VoTextureManager::current()->UnloadUnusedTextures();
     while (StillLoading()) co_yield engine::NextFrame{};
 
     phase_ = BattleStartUpPhase::LiftingCurtain;
-    HideIndication();
-    ShowGamepadIcon(false);
+    feedback_.HideIndication();
+    hud_.ShowGamepadIcon(false);
     if (Loader* loader = curtain.get()) co_yield loader->Hide();
 
     phase_ = BattleStartUpPhase::FirstSight;
     co_yield ShowFirstSightCards();
     phase_ = BattleStartUpPhase::Showing;
-    co_yield RunScripts(&BattleSceneScriptBase::DoShow);
-    StartTurnLoop();
+    co_yield BattleScriptRunner::RunHook(roster_.scripts, &BattleSceneScriptBase::DoShow);
+    phase_ = BattleStartUpPhase::TurnLoop;
+    StartRoutine(turns_.Logic(), "Logic");
 }
 
 }  // namespace Kestrava

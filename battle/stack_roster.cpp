@@ -23,22 +23,27 @@ bool StackRoster::Add(CreatureStack* stack) {
 bool StackRoster::Remove(const CreatureStack* stack) {
     if (!stack) return false;
     // The pointer is compared, never followed: a stack may be removed while it is being destroyed.
-    const auto it = std::find_if(stacks_.begin(), stacks_.end(), [&](const engine::Ref<CreatureStack>& r) { return r.Is(stack); });
+    const auto it = std::find_if(stacks_.begin(), stacks_.end(),
+                                 [&](const engine::Ref<CreatureStack>& r) { return r.Is(stack); });
     if (it == stacks_.end()) return false;
     stacks_.erase(it);
     return true;
 }
 
 bool StackRoster::Contains(const CreatureStack* stack) const {
-    return stack && std::any_of(stacks_.begin(), stacks_.end(), [&](const engine::Ref<CreatureStack>& r) { return r.Is(stack) && !Gone(r); });
+    return stack && std::any_of(stacks_.begin(), stacks_.end(),
+                                [&](const engine::Ref<CreatureStack>& r) { return r.Is(stack) && !Gone(r); });
 }
 
 void StackRoster::Assign(const std::vector<CreatureStack*>& stacks) {
     stacks_.clear();
-    for (CreatureStack* stack : stacks) Add(stack);
+    for (CreatureStack* stack : stacks)
+        Add(stack);
 }
 
-void StackRoster::Prune() { std::erase_if(stacks_, [](const engine::Ref<CreatureStack>& r) { return Gone(r); }); }
+void StackRoster::Prune() {
+    std::erase_if(stacks_, [](const engine::Ref<CreatureStack>& r) { return Gone(r); });
+}
 
 std::vector<CreatureStack*> StackRoster::stacks() const {
     std::vector<CreatureStack*> out;
@@ -49,7 +54,8 @@ std::vector<CreatureStack*> StackRoster::stacks() const {
 }
 
 std::size_t StackRoster::size() const {
-    return static_cast<std::size_t>(std::count_if(stacks_.begin(), stacks_.end(), [](const engine::Ref<CreatureStack>& r) { return !Gone(r); }));
+    return static_cast<std::size_t>(std::count_if(
+        stacks_.begin(), stacks_.end(), [](const engine::Ref<CreatureStack>& r) { return !Gone(r); }));
 }
 
 }  // namespace Kestrava

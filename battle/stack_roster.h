@@ -1,7 +1,8 @@
 // StackRoster: an ordered list of a battle's stacks held through checked handles. A stack that is destroyed
-// anywhere (the board removes one that stands off it, a scene script destroys one) reads as gone at once, from
-// the moment it is marked for destruction, and leaves the list: nothing here ever follows a freed pointer. The
-// battle's roster, each side's armies, the computer player's enemies and the end window's stacks are rosters.
+// anywhere (the board removes one that stands off it, a scene script destroys one) reads as gone at once,
+// from the moment it is marked for destruction, and leaves the list: nothing here ever follows a freed
+// pointer. The battle's roster, each side's armies, the computer player's enemies and the end window's stacks
+// are rosters.
 #pragma once
 
 #include <cstddef>

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "battle/ai/ai_logic_state.h"
+#include "battle/battle_hand_over.h"
+#include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_state.h"
 #include "content/tome1/tome1.h"
@@ -70,18 +72,18 @@ void BM_AiDecision(benchmark::State& state) {
     for (const char* kind : {"Orc", "Wolf", "Bandit", "ArcherBandit"})
         Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
 
-    Kestrava::BattleScene::autoplay = true;
+    Kestrava::BattleHandOver::autoplay = true;
     Hold hold;
     eng->LoadSceneNow("made_battle", FourteenStacks());
     Kestrava::BattleScene* battle = nullptr;
     for (int frame = 0; frame < 600 && hold.asks == 0; ++frame) {
         eng->Step(1.0f / 60.0f);
         if (!battle && (battle = eng->FindComponent<Kestrava::BattleScene>())) {
-            battle->computerState = &hold;
-            battle->humanState = &hold;
+            battle->turns().computerState = &hold;
+            battle->turns().humanState = &hold;
         }
     }
-    Kestrava::BattleScene::autoplay = false;
+    Kestrava::BattleHandOver::autoplay = false;
     if (!battle || hold.asks == 0) {
         state.SkipWithError("the battle did not come to its first decision");
         return;
@@ -100,7 +102,7 @@ void BM_AiDecision(benchmark::State& state) {
     state.counters["stacks"] = static_cast<double>(battle->aliveCreatures().size());
     state.counters["hero_stacks"] = static_cast<double>(battle->userPlayer() ? battle->userPlayer()->aliveArmy().size() : 0);
     state.counters["candidates"] = static_cast<double>(ai.possibleActions().size());
-    const Kestrava::CreatureStack* acting = battle->currentStack.get();
+    const Kestrava::CreatureStack* acting = battle->roster().currentStack.get();
     const auto* kind = acting && acting->creature() ? acting->creature()->metadata() : nullptr;
     state.SetLabel(std::string("made board, acting: ") + (kind ? kind->className : "?"));
     ai.NewCreature();

@@ -15,7 +15,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "model/board/battle_seam.h"
+#include "model/board/partial_battle.h"
 #include "model/effects/damage.h"
 
 namespace Kestrava {
@@ -30,8 +30,9 @@ namespace kestrava::demo {
 // of each side), "rounds", "pause" (seconds between blows), "badge", "hitBar", "countChange" (templates),
 // "leftEffect", "rightEffect" (effect builders each side's stack is put under at the start; their visuals
 // and arrows show on the stacks, and they change no damage).
-class DemoExchange final : public engine::Component, public Kestrava::IBattleScene {
+class DemoExchange final : public engine::Component, public Kestrava::PartialBattle {
 public:
+    DemoExchange() : PartialBattle("the exchange demo") {}
     void Fields(engine::FieldSet& f) override;
     void Start() override;
 

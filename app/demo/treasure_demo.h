@@ -16,7 +16,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "model/board/battle_seam.h"
+#include "model/board/partial_battle.h"
 
 namespace Kestrava {
 class Activatable;
@@ -31,8 +31,9 @@ namespace kestrava::demo {
 // scene) with "activatableTiles" (their tiles), "path" (the tiles walked in order), "moveEnds" (tiles where
 // a move ends; a tile that stops a walk ends one too), "open" (the tile of
 // the chest opened after the last move), "stepTime" (seconds per tile), "badge" (template).
-class DemoTreasure final : public engine::Component, public Kestrava::IBattleScene {
+class DemoTreasure final : public engine::Component, public Kestrava::PartialBattle {
 public:
+    DemoTreasure() : PartialBattle("the treasure demo") {}
     void Fields(engine::FieldSet& f) override;
     void Start() override;
 

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "model/actions/action_ranged.h"
 #include "model/board/creature_stack.h"
+#include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
@@ -114,18 +115,18 @@ void AILogicState::ClearCandidates() {
 }
 
 void AILogicState::Skip() {
-    const CreatureStack* stack = scene ? scene->currentStack.get() : nullptr;
-    scene->playerAction = stack && stack->isWaiting ? BattleScenePlayerAction::Defend : BattleScenePlayerAction::Wait;
+    const CreatureStack* stack = scene ? scene->roster().currentStack.get() : nullptr;
+    scene->decision().Choose(stack && stack->isWaiting ? BattleScenePlayerAction::Defend : BattleScenePlayerAction::Wait);
 }
 
 bool AILogicState::IsAlly(const CreatureStack* stack) const {
-    return stack && scene && stack->player() == static_cast<IBattlePlayer*>(scene->currentBattlePlayer());
+    return stack && scene && stack->player() == static_cast<IBattlePlayer*>(scene->roster().currentPlayer.get());
 }
 
 bool AILogicState::IsEnemy(const CreatureStack* stack) const { return stack && !IsAlly(stack); }
 
 bool AILogicState::IsPlayerEnemy(const IBattlePlayer* player) const {
-    return scene && player != static_cast<IBattlePlayer*>(scene->currentBattlePlayer());
+    return scene && player != static_cast<IBattlePlayer*>(scene->roster().currentPlayer.get());
 }
 
 FieldTile* AILogicState::moverTile() const {
@@ -141,7 +142,7 @@ BattlePlayer* AILogicState::moverPlayer() const {
 bool AILogicState::Trim(FieldTile*& tile, std::int32_t points) {
     if (!tile || !scene || !scene->field()) return false;
     std::int32_t x = tile->index().x, y = tile->index().y;
-    if (!scene->TrimPath(x, y, points)) return false;
+    if (!scene->search().TrimPath(x, y, points)) return false;
     FieldTile* trimmed = scene->field()->GetTileAtIndex(x, y);
     if (!trimmed) return false;
     tile = trimmed;
@@ -149,17 +150,17 @@ bool AILogicState::Trim(FieldTile*& tile, std::int32_t points) {
 }
 
 engine::Routine AILogicState::ProcessAction(PossibleAction choice) {
-    CreatureStack* stack = scene->currentStack.get();
+    CreatureStack* stack = scene->roster().currentStack.get();
     if (!stack) {
         Skip();
         co_return;
     }
     if (choice.special == PossibleActionSpecial::Wait) {
-        scene->playerAction = BattleScenePlayerAction::Wait;
+        scene->decision().Choose(BattleScenePlayerAction::Wait);
         co_return;
     }
     if (choice.special == PossibleActionSpecial::Defend) {
-        scene->playerAction = BattleScenePlayerAction::Defend;
+        scene->decision().Choose(BattleScenePlayerAction::Defend);
         co_return;
     }
     if (choice.special == PossibleActionSpecial::Escape) escaped_ = true;
@@ -175,10 +176,10 @@ engine::Routine AILogicState::ProcessAction(PossibleAction choice) {
             Skip();
             co_return;
         }
-        scene->targetTile = moveTo;
-        scene->playerAction = BattleScenePlayerAction::Move;
+        scene->decision().Aim(moveTo);
+        scene->decision().Choose(BattleScenePlayerAction::Move);
         co_yield engine::NextFrame{};
-        stack = scene->currentStack.get();
+        stack = scene->roster().currentStack.get();
         if (!stack) co_return;
     }
 
@@ -206,8 +207,8 @@ engine::Routine AILogicState::ProcessAction(PossibleAction choice) {
             }
             FieldTile* walkTo = target;
             Trim(walkTo, stack->GetActionPoints());
-            scene->targetTile = walkTo;
-            scene->playerAction = BattleScenePlayerAction::Move;
+            scene->decision().Aim(walkTo);
+            scene->decision().Choose(BattleScenePlayerAction::Move);
             co_return;
         }
     }
@@ -228,12 +229,12 @@ engine::Routine AILogicState::ProcessAction(PossibleAction choice) {
     // awaited rather than walked at.
     if (choice.special == PossibleActionSpecial::None && escaped_ && !stack->isWaiting && d >= points && targetStack &&
         !targetStack->isWaitingOrder()) {
-        const InitiativeLine& line = scene->initiativeLine();
+        const InitiativeLine& line = scene->roster().initiativeLine;
         bool inLine = false;
         for (std::size_t i = 1; i < line.size(); ++i)
             if (line.at(i) == static_cast<const IBattleSceneActor*>(targetStack)) inLine = true;
         if (inLine && !(action->IsAvailable() && action->CanTarget(target))) {
-            scene->playerAction = BattleScenePlayerAction::Wait;
+            scene->decision().Choose(BattleScenePlayerAction::Wait);
             co_return;
         }
     }
@@ -246,17 +247,17 @@ engine::Routine AILogicState::ProcessAction(PossibleAction choice) {
                 co_return;
             }
             Trim(walkTo, points);
-            scene->targetTile = walkTo;
-            scene->playerAction = BattleScenePlayerAction::Move;
+            scene->decision().Aim(walkTo);
+            scene->decision().Choose(BattleScenePlayerAction::Move);
             co_yield engine::NextFrame{};
         }
     }
-    scene->playerAction = special ? BattleScenePlayerAction::SelectSpecialAction : BattleScenePlayerAction::SelectDefaultAction;
+    scene->decision().Choose(special ? BattleScenePlayerAction::SelectSpecialAction : BattleScenePlayerAction::SelectDefaultAction);
     co_yield engine::NextFrame{};
-    ActionBase* current = scene->currentAction.get();
+    ActionBase* current = scene->turns().currentAction.get();
     if (current && current->IsAvailable() && current->CanTarget(target)) {
-        scene->targetTile = target;
-        scene->playerAction = BattleScenePlayerAction::Action;
+        scene->decision().Aim(target);
+        scene->decision().Choose(BattleScenePlayerAction::Action);
     } else {
         Skip();
     }
@@ -270,7 +271,7 @@ void AILogicState::PrepareFor(CreatureStack* stack) {
     moverAttributes_ = stack ? stack->GetEffectiveAttributes() : GameData::CreatureAttributes{};
     moverActionPoints_ = stack ? stack->GetActionPoints() : 0;
     enemies_.Clear();
-    for (const auto& player : scene->players()) {
+    for (const auto& player : scene->roster().players) {
         BattlePlayer* p = player.get();
         if (!p || !IsPlayerEnemy(p)) continue;
         for (CreatureStack* s : p->aliveArmy()) enemies_.Add(s);
@@ -284,7 +285,7 @@ void AILogicState::PrepareFor(CreatureStack* stack) {
 
 PossibleAction AILogicState::Decide() {
     decideEscape_ = true;
-    CreatureStack* stack = scene->currentStack.get();
+    CreatureStack* stack = scene->roster().currentStack.get();
     mover_ = stack;
     if (!stack) return {};
     if (auto it = stack->scriptData().find(std::string(DefendOnceKey)); it != stack->scriptData().end()) {

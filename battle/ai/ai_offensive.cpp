@@ -75,9 +75,9 @@ TargetNumbers AILogicState::TargetNumbersFor(ActionBase* action, CreatureStack* 
     numbers.averageDamage = action->GetAverageDamage(target);
     numbers.totalHitPoints = target->totalHitPoints();
     FieldTile* own = moverTile();
-    numbers.distance = own ? scene->GetDistance(own->index(), targetTile->index(), false) : Unreachable;
+    numbers.distance = own ? scene->search().GetDistance(own->index(), targetTile->index(), false) : Unreachable;
     numbers.shooter = IsShooter(target);
-    numbers.inInitiativeLine = scene->initiativeLine().Contains(target);
+    numbers.inInitiativeLine = scene->roster().initiativeLine.Contains(target);
     numbers.retaliates = WouldRetaliate(*target, mover_.get());
     if (CreatureAction* targetAction = DefaultActionOf(target))
         numbers.threat = moverPlayer() ? ThreatOf(TurnsToActOnAllies(target, targetAction)) : 0.0f;
@@ -110,7 +110,7 @@ bool AILogicState::CanGoToAct(FieldTile* tile) {
     FieldTile* own = moverTile();
     if (!tile || !stack || !own || !tile->IsFreeFor(stack)) return false;
     if (tile == own) return true;
-    return scene->GetDistance(own->index(), tile->index(), false) < moverActionPoints_;
+    return scene->search().GetDistance(own->index(), tile->index(), false) < moverActionPoints_;
 }
 
 FieldTile* AILogicState::FlankingTile(FieldTile* mainTarget) {
@@ -123,7 +123,7 @@ FieldTile* AILogicState::FlankingTile(FieldTile* mainTarget) {
         CreatureAction* action = DefaultActionOf(enemy);
         if (!action) continue;
         action->UpdateState();
-        const std::int32_t d = scene->GetDistance(own->index(), tile->index(), false);
+        const std::int32_t d = scene->search().GetDistance(own->index(), tile->index(), false);
         if (d >= best) continue;
         const bool melee = !IsShooter(enemy);
         bool threatens = false;
@@ -142,7 +142,7 @@ FieldTile* AILogicState::FlankingTile(FieldTile* mainTarget) {
     bool found = false;
     for (FieldTile* next : mainTarget->neighbours()) {
         if (!CanGoToAct(next)) continue;
-        const std::int32_t d = scene->GetDistance(next->index(), nearest->tile()->index(), false);
+        const std::int32_t d = scene->search().GetDistance(next->index(), nearest->tile()->index(), false);
         if (!found || d < closest) {
             flank = next;
             closest = d;
@@ -183,7 +183,8 @@ FieldTile* AILogicState::DecideOffensive() {
         attack.priority = flank ? 2000 : 100;
         possibleActions_.push_back(attack);
     } else {
-        if (!stack->isWaiting && scene->currentActor && scene->currentActor->actorType() == BattleSceneActorType::Creature) {
+        const IBattleSceneActor* actor = scene->roster().currentActor.get();
+        if (!stack->isWaiting && actor && actor->actorType() == BattleSceneActorType::Creature) {
             std::int32_t n = 0, f = 0;
             for (CreatureStack* s : scene->aliveCreatures()) {
                 if (!IsEnemy(s)) continue;
@@ -205,7 +206,7 @@ FieldTile* AILogicState::DecideOffensive() {
             FieldTile* tile = enemy->tile();
             if (!tile) continue;
             const float v = CalculateTargetPriority(action, enemy, &cache).value;
-            const std::int32_t d = scene->GetDistance(own->index(), tile->index(), false);
+            const std::int32_t d = scene->search().GetDistance(own->index(), tile->index(), false);
             if (!approach) {
                 if (d != Unreachable) {
                     approach = enemy;
@@ -236,7 +237,7 @@ bool AILogicState::ShooterShouldWait(FieldTile* mainTarget) {
     FieldTile* own = moverTile();
     CreatureStack* targetStack = mainTarget ? mainTarget->creature.get() : nullptr;
     if (!ranged || ranged->range < 0 || !own || !targetStack) return false;
-    if (scene->GetDistance(own->index(), mainTarget->index(), true) <= ranged->range) return false;
+    if (scene->search().GetDistance(own->index(), mainTarget->index(), true) <= ranged->range) return false;
     if (!(ranged->proximityDamageFactor < 1) || ranged->inProximity()) return false;
     if (targetStack->GetActionPoints() < 1 || targetStack->GetEffectiveAttributes().initiative < moverAttributes_.initiative)
         return false;
@@ -272,16 +273,16 @@ FieldTile* AILogicState::DecideRangedEscape(FieldTile* target, ActionRanged* ran
     Field* field = scene->field();
     if (!ranged || !stack || !own || !field) return nullptr;
     const std::int32_t pr = std::max(ranged->rangeMin, ranged->rangeAccurate > 0 ? ranged->rangeAccurate : ranged->range);
-    std::unique_ptr<UtilityMap> grid = scene->AcquireUtilityMap();
-    scene->MarkDistance(*grid, own->index().x, own->index().y, false);
+    std::unique_ptr<UtilityMap> grid = scene->search().AcquireUtilityMap();
+    scene->search().MarkDistance(*grid, own->index().x, own->index().y, false);
     const bool engaged = HasEnemyNeighbour(own);
     // The melee stacks of the other sides, whose distances make the room entry.
     std::vector<CreatureStack*> melee;
     for (CreatureStack* s : scene->aliveCreatures())
         if (IsEnemy(s) && !IsShooter(s) && s->tile()) melee.push_back(s);
     FieldTile* best = nullptr;
-    for (std::int32_t x = 0; x < scene->mapWidth(); ++x)
-        for (std::int32_t y = 0; y < scene->mapHeight(); ++y) {
+    for (std::int32_t x = 0; x < scene->search().mapWidth(); ++x)
+        for (std::int32_t y = 0; y < scene->search().mapHeight(); ++y) {
             const IntVector2 at{x, y};
             if (!grid->Contains(at) || !grid->at(at).marked) continue;
             FieldTile* tile = field->GetTileAtIndex(at);
@@ -296,13 +297,13 @@ FieldTile* AILogicState::DecideRangedEscape(FieldTile* target, ActionRanged* ran
             v_[3] = 0;
             v_[4] = 0;
             if (pr >= 2 && target) {
-                const std::int64_t t = scene->GetDistance(at, target->index(), true);
+                const std::int64_t t = scene->search().GetDistance(at, target->index(), true);
                 v_[3] = static_cast<std::int32_t>(std::min<std::int64_t>(0, t - pr));
                 v_[4] = static_cast<std::int32_t>(std::max<std::int64_t>(std::numeric_limits<std::int32_t>::min(),
                                                                          std::min<std::int64_t>(0, pr - t)));
             }
             std::int64_t room = 0;
-            for (CreatureStack* s : melee) room += scene->GetDistance(at, s->tile()->index(), true);
+            for (CreatureStack* s : melee) room += scene->search().GetDistance(at, s->tile()->index(), true);
             v_[5] = static_cast<std::int32_t>(std::min<std::int64_t>(room, std::numeric_limits<std::int32_t>::max()));
             bool better = !best;
             for (int i = 0; !better && i < 6; ++i) {
@@ -314,7 +315,7 @@ FieldTile* AILogicState::DecideRangedEscape(FieldTile* target, ActionRanged* ran
             best = tile;
             std::copy(std::begin(v_), std::end(v_), std::begin(bestV_));
         }
-    scene->ReleaseUtilityMap(std::move(grid));
+    scene->search().ReleaseUtilityMap(std::move(grid));
     if (debugString && debugAI && best) {
         std::string text;
         for (int i = 0; i < 6; ++i) text += (i ? "," : "") + std::to_string(bestV_[i]);

@@ -176,7 +176,7 @@ void AILogicState::DecideChargeShot(SpecialUse& use) {
 }
 
 void AILogicState::DecideNeophyteBuff(ActionBase* special, SpecialUse& use) {
-    BattlePlayer* side = scene->currentBattlePlayer();
+    BattlePlayer* side = scene->roster().currentPlayer.get();
     if (!side) return;
     struct Candidate {
         FieldTile* tile;
@@ -214,7 +214,7 @@ void AILogicState::DecideWave(ActionBase* special, FieldTile* mainTarget, Specia
     float reference = 0;
     CreatureStack* mainStack = mainTarget ? mainTarget->creature.get() : nullptr;
     if (defaultAction_ && mainStack && !mainStack->isDead) reference = defaultAction_->GetAverageDamage(mainStack);
-    std::unique_ptr<UtilityMap> grid = scene->AcquireUtilityMap();
+    std::unique_ptr<UtilityMap> grid = scene->search().AcquireUtilityMap();
     std::queue<IntVector2>& queue = grid->queue();
     std::queue<IntVector2>().swap(queue);
     grid->at(own->index()).marked = true;
@@ -247,7 +247,7 @@ void AILogicState::DecideWave(ActionBase* special, FieldTile* mainTarget, Specia
             use.priority = reference > SmallestPositive ? SaturatedWeight(sum * 300 / reference, true) : 1000;
         }
     }
-    scene->ReleaseUtilityMap(std::move(grid));
+    scene->search().ReleaseUtilityMap(std::move(grid));
 }
 
 void AILogicState::DecideShipboyShot(ActionBase* special, SpecialUse& use) {
@@ -347,7 +347,7 @@ void AILogicState::DecideSummon(ActionBase* special, SpecialUse& use) {
         for (CreatureStack* enemy : enemies()) {
             const FieldTile* at = enemy->tile();
             if (!at) continue;
-            const std::int64_t d = scene->GetDistance(point->index(), at->index(), false);
+            const std::int64_t d = scene->search().GetDistance(point->index(), at->index(), false);
             if (d < 0) continue;
             sum += (IsShooter(enemy) ? 2 : 1) / (d / speed + 1);
         }

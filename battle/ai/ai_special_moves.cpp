@@ -33,7 +33,7 @@ void AILogicState::DecideTeleport(FieldTile* mainTarget, ActionBase* special, Sp
     Field* field = scene->field();
     CreatureStack* stack = mover_.get();
     if (!place || !mainTarget || moverActionPoints_ <= 0 || !own || !field) return;
-    std::unique_ptr<UtilityMap> grid = scene->AcquireUtilityMap();
+    std::unique_ptr<UtilityMap> grid = scene->search().AcquireUtilityMap();
     std::queue<IntVector2>& queue = grid->queue();
     // The region: the free tiles within this turn's walk of the main target.
     std::queue<IntVector2>().swap(queue);
@@ -84,7 +84,7 @@ void AILogicState::DecideTeleport(FieldTile* mainTarget, ActionBase* special, Sp
             }
         }
     }
-    scene->ReleaseUtilityMap(std::move(grid));
+    scene->search().ReleaseUtilityMap(std::move(grid));
 }
 
 void AILogicState::DecideJump(FieldTile* mainTarget, ActionBase* special, SpecialUse& use) {
@@ -99,7 +99,7 @@ void AILogicState::DecideJump(FieldTile* mainTarget, ActionBase* special, Specia
         nullptr);
     if (!destination) return;
     std::int32_t x = own->index().x, y = own->index().y;
-    const std::int32_t d = scene->GetDistance(own->index().x, own->index().y, destination->index().x, destination->index().y,
+    const std::int32_t d = scene->search().GetDistance(own->index().x, own->index().y, destination->index().x, destination->index().y,
                                               move->range, x, y, false);
     if (d < moverActionPoints_) return;
     decideEscape_ = false;

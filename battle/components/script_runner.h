@@ -1,16 +1,17 @@
 // The runners through which the battle gives every scene script its turn at a hook that takes an argument
 // (the stack whose turn starts or ends, the stack that walked, the stack being set up).
 //
-// BattleScene::ScriptRunner2<T> asks each script in order for its routine and steps that routine to its end
+// BattleScriptRunner hands out, hook after hook, the wait handles of a hook without an argument (each still to
+// be waited on). BattleScriptRunner2<T> asks each script in order for its routine and steps that routine to its end
 // before it asks the next script; the caller yields what the routine yields (`current`) and advances the
 // runner again:
 //
-//   BattleScene::ScriptRunner2<CreatureStack*> runner(scripts, [](BattleSceneScriptBase* s, CreatureStack* c) {
+//   BattleScriptRunner2<CreatureStack*> runner(scripts, [](BattleSceneScriptBase* s, CreatureStack* c) {
 //       return s->OnStartTurn(c);
 //   }, stack);
 //   while (runner.MoveNext()) co_yield runner.TakeCurrent();
 //
-// A script that hands back no routine costs no frame. BattleScene::ScriptRunner::Run calls a hook that returns
+// A script that hands back no routine costs no frame. BattleScriptRunner::Run calls a hook that returns
 // nothing on each script at once.
 #pragma once
 
@@ -19,19 +20,47 @@
 #include <utility>
 #include <vector>
 
-#include "battle/battle_scene.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 
 namespace Kestrava {
 
+// Calls one hook on every scene script in turn and hands out each handle that is still to be waited on; a
+// hook that hands out nothing costs no frame.
+class BattleScriptRunner {
+public:
+    using Applicator = std::function<engine::WaitHandle(BattleSceneScriptBase*)>;
+    using Hook = engine::WaitHandle (BattleSceneScriptBase::*)();
+    BattleScriptRunner(std::vector<engine::Ref<BattleSceneScriptBase>> scripts, Applicator applicator)
+        : scripts(std::move(scripts)), applicator(std::move(applicator)) {}
+    // False once every script has been asked.
+    bool MoveNext();
+    const engine::WaitHandle& current() const { return current_; }
+
+    // Runs a phase hook of every script in order, waiting for each handle before calling the next.
+    static engine::Routine RunHook(std::vector<engine::Ref<BattleSceneScriptBase>> scripts, Hook hook);
+    // Calls `applicator` with the argument on every present script in order (a hook that returns nothing);
+    // nothing without an applicator.
+    template <class T>
+    static void Run(const std::vector<engine::Ref<BattleSceneScriptBase>>& scripts,
+                    const std::function<void(BattleSceneScriptBase*, std::type_identity_t<T>)>& applicator, T argument);
+
+    std::vector<engine::Ref<BattleSceneScriptBase>> scripts;
+    Applicator applicator;
+    std::size_t index = 0;
+
+private:
+    engine::WaitHandle current_;
+};
+
+// Runs the routine each script hands back for a hook with an argument, one script after the other.
 template <class T>
-class BattleScene::ScriptRunner2 {
+class BattleScriptRunner2 {
 public:
     using Applicator = std::function<engine::Routine(BattleSceneScriptBase*, T)>;
 
-    ScriptRunner2(std::vector<engine::Ref<BattleSceneScriptBase>> scripts, Applicator applicator, T argument)
+    BattleScriptRunner2(std::vector<engine::Ref<BattleSceneScriptBase>> scripts, Applicator applicator, T argument)
         : scripts_(std::move(scripts)), applicator_(std::move(applicator)), argument_(std::move(argument)) {}
 
     // One step: true while the caller is to yield `current` and advance again; false once every script has
@@ -84,9 +113,9 @@ private:
 };
 
 template <class T>
-void BattleScene::ScriptRunner::Run(const std::vector<engine::Ref<BattleSceneScriptBase>>& scripts,
-                                    const std::function<void(BattleSceneScriptBase*, std::type_identity_t<T>)>& applicator,
-                                    T argument) {
+void BattleScriptRunner::Run(const std::vector<engine::Ref<BattleSceneScriptBase>>& scripts,
+                             const std::function<void(BattleSceneScriptBase*, std::type_identity_t<T>)>& applicator,
+                             T argument) {
     if (!applicator) return;
     // A copy: a script may end while another runs.
     const std::vector<engine::Ref<BattleSceneScriptBase>> copy = scripts;

@@ -46,18 +46,18 @@ HelpState::Help HelpState::ConfigureHelp(const VoTech::VoButtonBase& button) con
     Help help;
     if (!scene) return help;
     std::string prefix;
-    help.bundle = scene->uiSpriteBundle;
+    help.bundle = scene->hud().uiSpriteBundle;
     switch (button.Index) {
-        case BattleScene::HelpSpecialAction: {
-            const ActionButton* special = scene->specialButton.get();
+        case BattleHudPresenter::HelpSpecialAction: {
+            const ActionButton* special = scene->hud().specialButton.get();
             const CreatureAction* action = special ? special->action() : nullptr;
             if (!action) {
                 prefix = "Popups.NoAbility";
-                help.bundle = scene->abilitiesSpriteBundle;
+                help.bundle = scene->hud().abilitiesSpriteBundle;
                 help.sprite = "ability_none";
             } else if (action->isLocked) {
                 prefix = "Popups.AbilityLocked";
-                help.bundle = scene->abilitiesSpriteBundle;
+                help.bundle = scene->hud().abilitiesSpriteBundle;
                 help.sprite = "ability_locked";
             } else {
                 prefix = "Actions." + action->className;
@@ -66,12 +66,12 @@ HelpState::Help HelpState::ConfigureHelp(const VoTech::VoButtonBase& button) con
             }
             break;
         }
-        case BattleScene::HelpWait: prefix = "Popups.Wait", help.sprite = "hourglass"; break;
-        case BattleScene::HelpDefense: prefix = "Popups.Defense", help.sprite = "shield"; break;
-        case BattleScene::HelpRage: prefix = "Popups.Rage", help.sprite = "flash"; break;
-        case BattleScene::HelpMana: prefix = "Popups.Mana", help.sprite = "magic_button"; break;
-        case BattleScene::HelpCourage: {
-            const RageButton* rage = scene->rageButton.get();
+        case BattleHudPresenter::HelpWait: prefix = "Popups.Wait", help.sprite = "hourglass"; break;
+        case BattleHudPresenter::HelpDefense: prefix = "Popups.Defense", help.sprite = "shield"; break;
+        case BattleHudPresenter::HelpRage: prefix = "Popups.Rage", help.sprite = "flash"; break;
+        case BattleHudPresenter::HelpMana: prefix = "Popups.Mana", help.sprite = "magic_button"; break;
+        case BattleHudPresenter::HelpCourage: {
+            const RageButton* rage = scene->hud().rageButton.get();
             RageButton::Help own = rage ? rage->GetHelp() : RageButton::Help{};
             prefix = own.prefix;
             help.bundle = own.bundle;
@@ -88,7 +88,7 @@ HelpState::Help HelpState::ConfigureHelp(const VoTech::VoButtonBase& button) con
 }
 
 void HelpState::ShowCursor(bool show) const {
-    if (BattleGamepadCursor* cursor = scene ? scene->gamepadCursor() : nullptr) cursor->Show(show);
+    if (BattleGamepadCursor* cursor = scene ? scene->hud().gamepadCursor() : nullptr) cursor->Show(show);
 }
 
 void HelpState::OnInputModeChanged(VoTech::VoInputManager*, VoTech::VoInputMode, VoTech::VoInputMode to) {
@@ -110,22 +110,22 @@ engine::Routine HelpState::Logic() {
     // The help button's tap that began hint mode fires in this frame; only a later one ends it.
     const std::int64_t startFrame = engine::Engine::current().time().frameCount;
 
-    s->ShowIndication();
+    s->feedback().ShowIndication();
     if (!isGamepad)
         for (CreatureStack* stack : s->aliveCreatures())
             if (stack && !stack->isDead) stack->SetHelpEnabled(true);
 
-    const std::vector<engine::Ref<VoTech::VoButtonBase>> icons = s->helpIconButtons;
+    const std::vector<engine::Ref<VoTech::VoButtonBase>> icons = s->hud().helpIconButtons;
     gamepadIcons_.assign(icons.size(), {});
     std::vector<float> savedOpacity(icons.size(), 0);
-    const BattlePlayer* player = s->currentBattlePlayer();
+    const BattlePlayer* player = s->roster().currentPlayer.get();
     const bool hasSpecial = player && player->hasSpecialButton();
-    const engine::Ref<ActionButton> special = s->specialButton;
+    const engine::Ref<ActionButton> special = s->hud().specialButton;
     for (std::size_t i = 0; i < icons.size(); ++i) {
         VoTech::VoButtonBase* icon = icons[i].get();
         if (!icon) continue;
-        const bool heroOnly = icon->Index == BattleScene::HelpRage || icon->Index == BattleScene::HelpMana ||
-                              icon->Index == BattleScene::HelpCourage;
+        const bool heroOnly = icon->Index == BattleHudPresenter::HelpRage || icon->Index == BattleHudPresenter::HelpMana ||
+                              icon->Index == BattleHudPresenter::HelpCourage;
         if (heroOnly && !hasSpecial) continue;
         engine::Object* parent = icon->object()->parent();
         GamepadIcon* glyph = parent ? parent->GetComponentInChildren<GamepadIcon>(true) : nullptr;
@@ -134,7 +134,7 @@ engine::Routine HelpState::Logic() {
             savedOpacity[i] = glyph->opacity();
             glyph->SetOpacity(1, true);
             glyph->isLock = true;
-            if (icon->Index == BattleScene::HelpSpecialAction && special && special->isSelected())
+            if (icon->Index == BattleHudPresenter::HelpSpecialAction && special && special->isSelected())
                 glyph->SetGamepadButton(GamepadButton::Special);
         }
         gamepadIcons_[i] = engine::Ref<GamepadIcon>(glyph);
@@ -154,19 +154,19 @@ engine::Routine HelpState::Logic() {
             if (GamepadIcon* glyph = gamepadIcons_[i].get()) {
                 glyph->SetOpacity(isGamepad ? savedOpacity[i] : 0.0f, true);
                 glyph->isLock = false;
-                if (icon->Index == BattleScene::HelpSpecialAction && special && special->isSelected())
+                if (icon->Index == BattleHudPresenter::HelpSpecialAction && special && special->isSelected())
                     glyph->SetGamepadButton(GamepadButton::Cancel);
             }
         }
         gamepadIcons_.clear();
         if (isGamepad) ShowCursor(true);
-        s->HideIndication();
-        if (HelpButton* help = s->helpButton.get()) help->SetSelected(false);
+        s->feedback().HideIndication();
+        if (HelpButton* help = s->hud().helpButton.get()) help->SetSelected(false);
     });
 
     for (;;) {
         const Gamepad* pad = pads ? pads->currentGamepad() : nullptr;
-        const HelpButton* help = s->helpButton.get();
+        const HelpButton* help = s->hud().helpButton.get();
         const bool helpTapped = help && help->fireAction && engine::Engine::current().time().frameCount != startFrame;
         if (helpTapped || (pad && pad->GetButtonDown(GamepadButton::Cancel, layer))) finish_ = true;
         if (finish_) break;
@@ -183,7 +183,7 @@ engine::Routine HelpState::Logic() {
                 if (CreatureStack* standing = tile->creature.get()) asked = standing;
         if (asked) {
             const Creature* c = asked->creature();
-            const engine::Ref<VoTech::UnitInfoFullPopup> card(s->ShowUnitInfoFull(c ? c->metadata() : nullptr, asked));
+            const engine::Ref<VoTech::UnitInfoFullPopup> card(s->hud().ShowUnitInfoFull(c ? c->metadata() : nullptr, asked));
             while (card) co_yield engine::NextFrame{};
             break;
         }
@@ -197,7 +197,7 @@ engine::Routine HelpState::Logic() {
         }
         if (chosen) {
             const Help shown = ConfigureHelp(*chosen);
-            const engine::Ref<VoTech::InfoPopup> window(s->ShowInfo(shown.title, shown.text, shown.bundle, shown.sprite));
+            const engine::Ref<VoTech::InfoPopup> window(s->hud().ShowInfo(shown.title, shown.text, shown.bundle, shown.sprite));
             while (window) co_yield engine::NextFrame{};
             break;
         }

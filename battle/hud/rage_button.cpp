@@ -74,7 +74,7 @@ void RageButton::Refresh() {
 void RageConfigureAnimation::Play() {
     engine::Object* effect = burst.get();
     const BattleScene* battle = BattleScene::current();
-    const RageButton* button = battle ? battle->rageButton.get() : nullptr;
+    const RageButton* button = battle ? battle->hud().rageButton.get() : nullptr;
     if (effect && button) effect->transform().SetPosition(button->transform().position());
 }
 

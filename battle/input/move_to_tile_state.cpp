@@ -72,9 +72,9 @@ bool MoveToTileState::CalculatePoints(CreatureStack* stack, FieldTile* target) {
     Field* board = battle ? battle->field() : nullptr;
     if (!start || !board) return false;
     if (start == target) return true;
-    std::unique_ptr<UtilityMap> map = battle->AcquireUtilityMap();
+    std::unique_ptr<UtilityMap> map = battle->search().AcquireUtilityMap();
     if (!map || !map->Contains(start->index())) {
-        if (map) battle->ReleaseUtilityMap(std::move(map));
+        if (map) battle->search().ReleaseUtilityMap(std::move(map));
         return false;
     }
     std::queue<IntVector2>& queue = map->queue();
@@ -123,16 +123,16 @@ bool MoveToTileState::CalculatePoints(CreatureStack* stack, FieldTile* target) {
             d = map->at(before->index()).value;
         }
     }
-    battle->ReleaseUtilityMap(std::move(map));
+    battle->search().ReleaseUtilityMap(std::move(map));
     return found;
 }
 
 engine::Routine MoveToTileState::Logic() {
     BattleScene* battle = scene;
     if (!battle) co_return;
-    const engine::Ref<CreatureStack> held = battle->currentStack;
+    const engine::Ref<CreatureStack> held = battle->roster().currentStack;
     CreatureStack* stack = held.get();
-    FieldTile* target = battle->targetTile.get();
+    FieldTile* target = battle->decision().target();
     if (!stack || !target) co_return;
     if (!CalculatePoints(stack, target) && stack->tile() != target) {
         engine::Log::Warning("battle: no way leads to tile " + target->index().ToString() + "; the stack stays where it is");
@@ -187,7 +187,7 @@ engine::Routine MoveToTileState::Logic() {
             if (useActionPoints) ++stack->actionPointsSpent;
             if (tt->shouldStop()) {
                 // A trap ends the walk here, and whatever the computer player planned beyond it.
-                if (battle->computerState) battle->computerState->NewCreature();
+                if (battle->turns().computerState) battle->turns().computerState->NewCreature();
                 finished = true;
                 break;
             }
@@ -213,7 +213,7 @@ engine::Routine MoveToTileState::Logic() {
     if (c) c->SetIdle();
 
     // The scene scripts react to the move, one after another.
-    const std::vector<engine::Ref<BattleSceneScriptBase>> scripts = battle->scripts();
+    const std::vector<engine::Ref<BattleSceneScriptBase>> scripts = battle->roster().scripts;
     for (const auto& script : scripts) {
         if (!held) co_return;
         if (BattleSceneScriptBase* s = script.get())
@@ -221,7 +221,7 @@ engine::Routine MoveToTileState::Logic() {
     }
     if (!held) co_return;
     const AnimationSequence::Held sequence;
-    battle->AnimateTileActions(stack, sequence.sequence);
+    battle->turns().AnimateTileActions(stack, sequence.sequence);
     co_yield sequence.sequence->Run();
 }
 

@@ -32,7 +32,7 @@ void WaitingForPlayerActionState::SetHover(FieldTile* tile) {
 void WaitingForPlayerActionState::SetDamageHint(FieldTile* tile) {
     CreatureStack* defender = tile ? tile->creature.get() : nullptr;
     BattleScene* battle = scene;
-    ActionBase* action = battle ? battle->currentAction.get() : nullptr;
+    ActionBase* action = battle ? battle->turns().currentAction.get() : nullptr;
     if (!defender || defender->isDead || !action) return;
     CreatureStackIndication* badge = defender->indication.get();
     CreatureDamageIndicator* hint = badge ? badge->damageIndicator.get() : nullptr;
@@ -54,14 +54,14 @@ void WaitingForPlayerActionState::SetDamageHint(FieldTile* tile) {
 void WaitingForPlayerActionState::SetAccents(BattleScene& battle) {
     const Field* board = battle.field();
     if (!board) return;
-    const BattlePlayer* acting = battle.currentBattlePlayer();
-    const bool secondPlayer = battle.twoPlayer && acting && acting != battle.userPlayer() && acting == battle.cpuPlayer();
-    for (int x = 0; x < battle.mapWidth(); ++x)
-        for (int y = 0; y < battle.mapHeight(); ++y) {
+    const BattlePlayer* acting = battle.roster().currentPlayer.get();
+    const bool secondPlayer = battle.roster().twoPlayer && acting && acting != battle.userPlayer() && acting == battle.cpuPlayer();
+    for (int x = 0; x < battle.search().mapWidth(); ++x)
+        for (int y = 0; y < battle.search().mapHeight(); ++y) {
             FieldTile* tile = board->GetTileAtIndex(x, y);
             if (!tile) continue;
             tile->SetBorder(FieldTileBorder::None);
-            const BattleTileType k = battle.map().InGrid({x, y}) ? battle.map().at({x, y}).type : BattleTileType::None;
+            const BattleTileType k = battle.search().map().InGrid({x, y}) ? battle.search().map().at({x, y}).type : BattleTileType::None;
             FieldTileAccent accent = FieldTileAccent::None;
             const bool walk = k == BattleTileType::Move || k == BattleTileType::MoveLast;
             if (k == BattleTileType::Self) {
@@ -81,18 +81,18 @@ void WaitingForPlayerActionState::SetAccents(BattleScene& battle) {
 }
 
 void WaitingForPlayerActionState::SetActionTargets(BattleScene& battle) {
-    ActionBase* action = battle.currentAction.get();
+    ActionBase* action = battle.turns().currentAction.get();
     const Field* board = battle.field();
     if (!action || !board || !action->IsAvailable()) return;
     const ActionTargetType t = action->GetTargetType();
     // An action with a targeting component lets it change the highlight of the tiles it offers.
     auto* targeted = dynamic_cast<ITargetedAction*>(action);
     ActionTargetingBase* targeting = targeted ? targeted->GetTargeting() : nullptr;
-    for (int x = 0; x < battle.mapWidth(); ++x)
-        for (int y = 0; y < battle.mapHeight(); ++y) {
+    for (int x = 0; x < battle.search().mapWidth(); ++x)
+        for (int y = 0; y < battle.search().mapHeight(); ++y) {
             FieldTile* tile = board->GetTileAtIndex(x, y);
-            if (!tile || !battle.map().InGrid({x, y})) continue;
-            BattleTile& entry = battle.map().at({x, y});
+            if (!tile || !battle.search().map().InGrid({x, y})) continue;
+            BattleTile& entry = battle.search().map().at({x, y});
             FieldTileAccent accent = tile->accent();
             const ActionTargetCheckInfo c = action->CheckTarget(tile);
             if (c == ActionTargetCheckInfo::Action || c == ActionTargetCheckInfo::ActionHalf ||
@@ -133,8 +133,8 @@ void WaitingForPlayerActionState::RefreshBars() {
     showBars_ = wanted;
     BattleScene* battle = scene;
     if (!battle) return;
-    if (wanted) battle->ShowBars();
-    else battle->HideBars();
+    if (wanted) battle->feedback().ShowBars();
+    else battle->feedback().HideBars();
 }
 
 }  // namespace Kestrava

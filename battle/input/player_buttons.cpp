@@ -37,16 +37,16 @@ bool PadDown(GamepadButton button) {
 }  // namespace
 
 bool WaitingForPlayerActionState::IsRageSelected(const BattleScene& battle) {
-    const ActionBase* action = battle.currentAction.get();
+    const ActionBase* action = battle.turns().currentAction.get();
     return action && !action->owner();
 }
 
 bool WaitingForPlayerActionState::OnSpecialSelectTap(BattleScene& battle) {
-    ActionButton* special = battle.specialButton.get();
+    ActionButton* special = battle.hud().specialButton.get();
     CreatureAction* action = special ? special->action() : nullptr;
     if (!action) return false;
     if (action->IsAvailable()) {
-        battle.playerAction = BattleScenePlayerAction::SelectSpecialAction;
+        battle.decision().Choose(BattleScenePlayerAction::SelectSpecialAction);
         return true;
     }
     if (action->HasAvailabilityDescription()) info_ = VoTech::AlertPopup::Create(PopupZ, action->GetAvailabilityDescription());
@@ -55,7 +55,7 @@ bool WaitingForPlayerActionState::OnSpecialSelectTap(BattleScene& battle) {
 
 bool WaitingForPlayerActionState::OnRageTap(BattleScene& battle) {
     if (IsRageSelected(battle)) {
-        battle.playerAction = BattleScenePlayerAction::SelectDefaultAction;
+        battle.decision().Choose(BattleScenePlayerAction::SelectDefaultAction);
         return true;
     }
     openPlayerSpecial_ = true;
@@ -63,45 +63,45 @@ bool WaitingForPlayerActionState::OnRageTap(BattleScene& battle) {
 }
 
 bool WaitingForPlayerActionState::ProcessUI(BattleScene& battle) {
-    if (Tapped(battle.exitButton.get())) {
+    if (Tapped(battle.hud().exitButton.get())) {
         escape_ = VoTech::PromptPopup::Create(PopupZ, VoTech::Localization::GetMessage("Popups.EscapeBattlePrompt"), 0);
         return false;
     }
-    if (Tapped(battle.helpButton.get())) {
-        battle.playerAction = BattleScenePlayerAction::HintMode;
+    if (Tapped(battle.hud().helpButton.get())) {
+        battle.decision().Choose(BattleScenePlayerAction::HintMode);
         return true;
     }
-    if (Tapped(battle.eyeButton.get())) {
-        showBarsEye_ = !battle.eyeMode();
-        battle.SetEyeMode(showBarsEye_);
+    if (Tapped(battle.hud().eyeButton.get())) {
+        showBarsEye_ = !battle.hud().eyeMode();
+        battle.hud().SetEyeMode(showBarsEye_);
         RefreshBars();
     }
-    if (Tapped(battle.speedButton.get())) battle.SetSpeedMode(!battle.speedMode());
+    if (Tapped(battle.hud().speedButton.get())) battle.hud().SetSpeedMode(!battle.hud().speedMode());
 
-    const ActionButton* special = battle.specialButton.get();
+    const ActionButton* special = battle.hud().specialButton.get();
     const bool specialSelected = special && special->isSelected();
     const bool specialEnabled = special && special->IsEnabled;
     if (special && special->fireSelect()) return OnSpecialSelectTap(battle);
     if (PadDown(GamepadButton::Special) && specialEnabled && !specialSelected) return OnSpecialSelectTap(battle);
     if (special && special->fireUnselect()) {
-        battle.playerAction = BattleScenePlayerAction::SelectDefaultAction;
+        battle.decision().Choose(BattleScenePlayerAction::SelectDefaultAction);
         return true;
     }
     const bool cancel = PadDown(GamepadButton::Cancel);
     if ((cancel || PadDown(GamepadButton::Special)) && specialEnabled && specialSelected) {
-        battle.playerAction = BattleScenePlayerAction::SelectDefaultAction;
+        battle.decision().Choose(BattleScenePlayerAction::SelectDefaultAction);
         return true;
     }
-    const CreatureStack* stack = battle.currentStack.get();
-    if (Tapped(battle.waitButton.get()) || (PadDown(GamepadButton::LShoulder) && stack && !stack->isWaiting)) {
-        battle.playerAction = BattleScenePlayerAction::Wait;
+    const CreatureStack* stack = battle.roster().currentStack.get();
+    if (Tapped(battle.hud().waitButton.get()) || (PadDown(GamepadButton::LShoulder) && stack && !stack->isWaiting)) {
+        battle.decision().Choose(BattleScenePlayerAction::Wait);
         return true;
     }
-    if (Tapped(battle.defenseButton.get()) || PadDown(GamepadButton::RShoulder)) {
-        battle.playerAction = BattleScenePlayerAction::Defend;
+    if (Tapped(battle.hud().defenseButton.get()) || PadDown(GamepadButton::RShoulder)) {
+        battle.decision().Choose(BattleScenePlayerAction::Defend);
         return true;
     }
-    const RageButton* rage = battle.rageButton.get();
+    const RageButton* rage = battle.hud().rageButton.get();
     const bool rageEnabled = rage && rage->IsEnabled;
     const bool rageSelected = rageEnabled && IsRageSelected(battle);
     if (Tapped(rage) || (PadDown(GamepadButton::SpecialUp) && rageEnabled) || (cancel && rageSelected))
@@ -109,7 +109,7 @@ bool WaitingForPlayerActionState::ProcessUI(BattleScene& battle) {
     if (cancel && !specialSelected) {
         // Back to the acting stack.
         FieldTile* home = stack ? stack->tile() : nullptr;
-        if (BattleGamepadCursor* cursor = battle.gamepadCursor()) cursor->SetPosition(cursor->position(), home, BattleGamepadCursor::Action::Return);
+        if (BattleGamepadCursor* cursor = battle.hud().gamepadCursor()) cursor->SetPosition(cursor->position(), home, BattleGamepadCursor::Action::Return);
         SetHover(home);
     }
     return false;

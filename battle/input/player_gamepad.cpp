@@ -54,7 +54,7 @@ void WaitingForPlayerActionState::ClampGamepadDirection(engine::Vec2& stick) {
 
 bool WaitingForPlayerActionState::ProcessGamepad(BattleScene& battle) {
     const Gamepad* pad = CurrentPad();
-    const BattleGamepadCursor* cursor = battle.gamepadCursor();
+    const BattleGamepadCursor* cursor = battle.hud().gamepadCursor();
     if (!pad || !cursor || !cursor->visible() || !pad->GetButtonDown(GamepadButton::Act, Ground())) return false;
     FieldTile* tile = hoverTile_.get();
     if (!tile || tile->isHidden()) return false;
@@ -65,7 +65,7 @@ bool WaitingForPlayerActionState::ProcessGamepad(BattleScene& battle) {
 
 void WaitingForPlayerActionState::ProcessGamepadCursor() {
     BattleScene* battle = scene;
-    BattleGamepadCursor* cursor = battle ? battle->gamepadCursor() : nullptr;
+    BattleGamepadCursor* cursor = battle ? battle->hud().gamepadCursor() : nullptr;
     if (!cursor || !cursor->visible()) return;
     const Gamepad* pad = CurrentPad();
     engine::Vec2 stick{pad ? pad->GetAxis(GamepadAxis::MainX, Ground()) : 0, pad ? pad->GetAxis(GamepadAxis::MainY, Ground()) : 0};
@@ -84,25 +84,25 @@ void WaitingForPlayerActionState::ProcessGamepadCursor() {
 }
 
 void WaitingForPlayerActionState::PlaceGamepadCursor(BattleScene& battle) {
-    BattleGamepadCursor* cursor = battle.gamepadCursor();
+    BattleGamepadCursor* cursor = battle.hud().gamepadCursor();
     engine::Vec2 point{0, 0};
     FieldTile* start = nullptr;
     if (gamepadKeepPosition_ && cursor) {
         point = cursor->position();
         start = TileAt(battle, point);
-    } else if (CreatureStack* stack = battle.currentStack.get(); stack && stack->tile()) {
+    } else if (CreatureStack* stack = battle.roster().currentStack.get(); stack && stack->tile()) {
         start = stack->tile();
         const engine::Vec3 p = start->transform().position();
         point = {p.x, p.y};
     }
     gamepadKeepPosition_ = false;
     if (cursor) cursor->SetPosition(point, start, BattleGamepadCursor::Action::Snap);
-    if (BattleSettingsGamepadCursor* settings = battle.gamepadSettingsCursor())
-        settings->SetPosition(1, battle.settingsButton.get());
+    if (BattleSettingsGamepadCursor* settings = battle.hud().gamepadSettingsCursor())
+        settings->SetPosition(1, battle.hud().settingsButton.get());
     const VoTech::VoInputManager* input = VoTech::VoInputManager::current();
     if (input && input->mode() == VoTech::VoInputMode::Gamepad) {
         if (cursor) cursor->Show(true);
-        battle.ShowSettingsGamepadCursor(false);
+        battle.hud().ShowSettingsGamepadCursor(false);
         SetHover(start);
     }
 }
@@ -114,11 +114,11 @@ void WaitingForPlayerActionState::OnInputModeChanged(VoTech::VoInputManager* /*m
         modeChanged_ = {};
         return;
     }
-    BattleGamepadCursor* cursor = battle->gamepadCursor();
+    BattleGamepadCursor* cursor = battle->hud().gamepadCursor();
     switch (to) {
         case VoTech::VoInputMode::MouseAndKeyboard: {
             if (cursor) cursor->Show(false);
-            battle->ShowSettingsGamepadCursor(false);
+            battle->hud().ShowSettingsGamepadCursor(false);
             SetHover(MouseTile(*battle));
             break;
         }
@@ -128,11 +128,11 @@ void WaitingForPlayerActionState::OnInputModeChanged(VoTech::VoInputManager* /*m
                 cursor->SetPosition(at, TileAt(*battle, at), BattleGamepadCursor::Action::Snap);
                 cursor->Show(true);
             }
-            battle->ShowSettingsGamepadCursor(false);
+            battle->hud().ShowSettingsGamepadCursor(false);
             break;
         default:
             if (cursor) cursor->Show(false);
-            battle->ShowSettingsGamepadCursor(false);
+            battle->hud().ShowSettingsGamepadCursor(false);
             SetHover(nullptr);
             break;
     }

@@ -33,8 +33,8 @@ bool OnHelpButton(CreatureStack* stack, engine::Vec2 p) {
 }
 
 BattleTileType MapType(BattleScene& battle, const FieldTile* tile) {
-    if (!tile || !battle.map().InGrid(tile->index())) return BattleTileType::None;
-    return battle.map().at(tile->index()).type;
+    if (!tile || !battle.search().map().InGrid(tile->index())) return BattleTileType::None;
+    return battle.search().map().at(tile->index()).type;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ bool WaitingForPlayerActionState::ProcessTouch(BattleScene& battle) {
         ReleaseTouch();
     }
 
-    VoTech::VoInputLayer* layer = battle.touchLayer();
+    VoTech::VoInputLayer* layer = battle.hud().touchLayer();
     if (!layer) return false;
     const VoTech::TouchesCollection& touches = layer->Touches();
     for (std::size_t i = touches.size(); i-- > 0;) {
@@ -95,31 +95,31 @@ bool WaitingForPlayerActionState::ProcessTouch(BattleScene& battle) {
 
 void WaitingForPlayerActionState::TouchTile(BattleScene& battle, bool& exit, FieldTile* tile) {
     const BattleTileType k = MapType(battle, tile);
-    CreatureStack* stack = battle.currentStack.get();
+    CreatureStack* stack = battle.roster().currentStack.get();
     if (allowMovement_) {
         switch (k) {
             case BattleTileType::Move:
             case BattleTileType::MoveLast:
             case BattleTileType::MoveActivate:
-                battle.playerAction = BattleScenePlayerAction::Move;
-                battle.targetTile = tile;
+                battle.decision().Choose(BattleScenePlayerAction::Move);
+                battle.decision().Aim(tile);
                 exit = true;
                 return;
             case BattleTileType::Activate: {
                 const FieldTile* from = stack ? stack->tile() : nullptr;
                 if (!from) return;
                 IntVector2 prev;
-                const std::int32_t d = battle.GetDistance(from->index(), tile->index(), prev, false);
+                const std::int32_t d = battle.search().GetDistance(from->index(), tile->index(), prev, false);
                 if (d == 0 || d == 1) {
-                    battle.playerAction = BattleScenePlayerAction::Activate;
-                    battle.targetTile = tile;
+                    battle.decision().Choose(BattleScenePlayerAction::Activate);
+                    battle.decision().Aim(tile);
                     exit = true;
                 } else if (d >= 2 && d != BoardDistances::Unreachable) {
                     FieldTile* before = battle.field() ? battle.field()->GetTileAtIndex(prev) : nullptr;
                     if (before && MapType(battle, before) == BattleTileType::Move) {
                         // Walk next to the object; the next run activates it.
-                        battle.playerAction = BattleScenePlayerAction::Move;
-                        battle.targetTile = before;
+                        battle.decision().Choose(BattleScenePlayerAction::Move);
+                        battle.decision().Aim(before);
                         storedAction_ = BattleScenePlayerAction::Activate;
                         storedTarget_ = tile;
                         exit = true;
@@ -132,25 +132,25 @@ void WaitingForPlayerActionState::TouchTile(BattleScene& battle, bool& exit, Fie
     }
     if (k != BattleTileType::Action) return;
     exit = true;
-    ActionBase* action = battle.currentAction.get();
+    ActionBase* action = battle.turns().currentAction.get();
     if (!action) return;
     action->UpdateState();
     if (!action->IsAvailable()) return;
     const ActionTargetCheckInfo check = action->CheckTarget(tile);
     if (check == ActionTargetCheckInfo::Action || check == ActionTargetCheckInfo::ActionHalf) {
-        battle.playerAction = BattleScenePlayerAction::Action;
-        battle.targetTile = tile;
+        battle.decision().Choose(BattleScenePlayerAction::Action);
+        battle.decision().Aim(tile);
         return;
     }
     FieldTile* from = nullptr;
     const std::int32_t n = action->GetDistanceToAct(tile, from);
     if (n == 0) {
-        battle.playerAction = BattleScenePlayerAction::Action;
-        battle.targetTile = tile;
+        battle.decision().Choose(BattleScenePlayerAction::Action);
+        battle.decision().Aim(tile);
     } else if (meleeAction_ && n > 0 && stack && n < stack->GetActionPoints() && from) {
         // Walk next to the enemy; the next run strikes.
-        battle.playerAction = BattleScenePlayerAction::Move;
-        battle.targetTile = from;
+        battle.decision().Choose(BattleScenePlayerAction::Move);
+        battle.decision().Aim(from);
         storedAction_ = BattleScenePlayerAction::Action;
         storedTarget_ = tile;
     }
@@ -208,7 +208,7 @@ const GameData::CreatureMetadata* WaitingForPlayerActionState::ProcessUnitInfoGa
 
 FieldTile* WaitingForPlayerActionState::MouseTile(BattleScene& battle) {
     const engine::Input* device = engine::Input::instance();
-    VoTech::VoInputLayer* layer = battle.touchLayer();
+    VoTech::VoInputLayer* layer = battle.hud().touchLayer();
     engine::Camera* camera = layer ? layer->camera() : nullptr;
     if (!device || !device->mousePresent() || !camera) return nullptr;
     const engine::Vec2 screen = device->mousePosition();

@@ -73,10 +73,10 @@ void WaitingForPlayerActionState::Forget() {
 void WaitingForPlayerActionState::OnPlayerSpellSelect(Spell* spell) {
     BattleScene* battle = scene;
     if (battle) {
-        battle->currentAction = spell;
+        battle->turns().currentAction = spell;
         const bool targeted = spell && spell->RequiresTargeting();
-        battle->playerAction = targeted ? BattleScenePlayerAction::SelectSpell : BattleScenePlayerAction::Action;
-        if (!targeted) battle->targetTile = nullptr;
+        battle->decision().Choose(targeted ? BattleScenePlayerAction::SelectSpell : BattleScenePlayerAction::Action);
+        if (!targeted) battle->decision().Aim(nullptr);
     }
     finish_ = true;
     waitForRage_ = false;
@@ -90,15 +90,15 @@ bool WaitingForPlayerActionState::CompleteStoredStep(BattleScene& battle) {
     }
     storedTarget_ = nullptr;
     bool complete = false;
-    CreatureStack* stack = battle.currentStack.get();
+    CreatureStack* stack = battle.roster().currentStack.get();
     FieldTile* at = stack ? stack->tile() : nullptr;
     if (storedAction_ == BattleScenePlayerAction::Activate) {
         // Only from the object's own tile or one next to it: a walk that stopped short (on a trap) drops it.
         IntVector2 prev;
-        const std::int32_t d = at ? battle.GetDistance(at->index(), target->index(), prev, false) : -1;
+        const std::int32_t d = at ? battle.search().GetDistance(at->index(), target->index(), prev, false) : -1;
         complete = d == 0 || d == 1;
     } else if (storedAction_ == BattleScenePlayerAction::Action) {
-        if (ActionBase* action = battle.currentAction.get()) {
+        if (ActionBase* action = battle.turns().currentAction.get()) {
             action->UpdateState();
             if (action->IsAvailable()) {
                 const ActionTargetCheckInfo check = action->CheckTarget(target);
@@ -107,19 +107,19 @@ bool WaitingForPlayerActionState::CompleteStoredStep(BattleScene& battle) {
         }
     }
     if (!complete) return false;
-    battle.targetTile = target;
-    battle.playerAction = storedAction_;
+    battle.decision().Aim(target);
+    battle.decision().Choose(storedAction_);
     return true;
 }
 
 void WaitingForPlayerActionState::BeginRun(BattleScene& battle) {
-    battle.RealignStacks();
+    battle.turns().RealignStacks();
     hoverTile_ = nullptr;
 
-    CreatureStack* stack = battle.currentStack.get();
+    CreatureStack* stack = battle.roster().currentStack.get();
     const Creature* creature = stack ? stack->creature() : nullptr;
-    ActionBase* action = battle.currentAction.get();
-    const ActionButton* special = battle.specialButton.get();
+    ActionBase* action = battle.turns().currentAction.get();
+    const ActionButton* special = battle.hud().specialButton.get();
     allowMovement_ = creature && action && action == static_cast<ActionBase*>(creature->GetDefaultAction()) &&
                      !(special && special->isSelected());
     meleeAction_ = dynamic_cast<ActionMelee*>(action) != nullptr;
@@ -128,47 +128,47 @@ void WaitingForPlayerActionState::BeginRun(BattleScene& battle) {
     if (action) action->StartWaitingState(this);
     firedWaitState_ = true;
     // An action with a limited reach has it outlined around its owner.
-    battle.rangeOutline().ShowFor(battle, action);
+    battle.turns().rangeOutline().ShowFor(battle, action);
     if (const Field* board = battle.field()) gamepadBorder_ = board->GetBoundingRect();
 
     PlaceGamepadCursor(battle);
     if (VoTech::VoInputManager* input = VoTech::VoInputManager::current())
         modeChanged_ = input->modeChanged.Listen({this, &WaitingForPlayerActionState::OnInputModeChanged});
 
-    battle.ShowIndication();
+    battle.feedback().ShowIndication();
     waitForRage_ = false;
     finish_ = false;
     ReleaseInfoTouch();
-    const HelpButton* eye = battle.eyeButton.get();
-    showBarsEye_ = eye ? eye->isSelected() : battle.eyeMode();
+    const HelpButton* eye = battle.hud().eyeButton.get();
+    showBarsEye_ = eye ? eye->isSelected() : battle.hud().eyeMode();
     RefreshBars();
 }
 
 engine::Routine WaitingForPlayerActionState::SelectStart(BattleScene& battle) {
-    battle.skipPhase = false;
-    if (!battle.tutorial) co_return;
-    while (battle.tutorial && battle.tutorial->ProcessPhase(battle, BattleTutorialPhase::SelectStart))
+    battle.tutorials().skipPhase = false;
+    if (!battle.tutorials().tutorial) co_return;
+    while (battle.tutorials().tutorial && battle.tutorials().tutorial->ProcessPhase(battle, BattleTutorialPhase::SelectStart))
         co_yield engine::NextFrame{};
-    if (battle.skipPhase) finish_ = true;
+    if (battle.tutorials().skipPhase) finish_ = true;
 }
 
 engine::Routine WaitingForPlayerActionState::SelectEnd(BattleScene& battle) {
     // The tutorial sees the whole intent: a walk that strikes or activates afterwards shows as that.
     const bool stored = storedTarget_.get() != nullptr;
-    const BattleScenePlayerAction tempAction = battle.playerAction;
-    const engine::Ref<FieldTile> tempTarget = battle.targetTile;
+    const BattleScenePlayerAction tempAction = battle.decision().action();
+    const engine::Ref<FieldTile> tempTarget = battle.decision().targetRef();
     const BattleScenePlayerAction storedAction = storedAction_;
     const engine::Ref<FieldTile> storedTarget = storedTarget_;
     if (stored) {
-        battle.playerAction = storedAction;
-        battle.targetTile = storedTarget;
+        battle.decision().Choose(storedAction);
+        battle.decision().Aim(storedTarget);
     }
-    while (battle.tutorial && battle.tutorial->ProcessPhase(battle, BattleTutorialPhase::SelectEnd))
+    while (battle.tutorials().tutorial && battle.tutorials().tutorial->ProcessPhase(battle, BattleTutorialPhase::SelectEnd))
         co_yield engine::NextFrame{};
     if (!stored) co_return;
-    if (battle.playerAction == storedAction && battle.targetTile == storedTarget) {
-        battle.playerAction = tempAction;
-        battle.targetTile = tempTarget;
+    if (battle.decision().action() == storedAction && battle.decision().targetRef() == storedTarget) {
+        battle.decision().Choose(tempAction);
+        battle.decision().Aim(tempTarget);
     } else {
         storedAction_ = BattleScenePlayerAction::None;
         storedTarget_ = nullptr;
@@ -182,18 +182,18 @@ void WaitingForPlayerActionState::FinishLogic(BattleScene* battle) {
         if (ActionBase* action = currentAction_.get()) action->FinishWaitingState(this);
     firedWaitState_ = false;
     if (!battle) return;
-    battle->rangeOutline().Clear();
-    const BattleScenePlayerAction decision = battle->playerAction;
+    battle->turns().rangeOutline().Clear();
+    const BattleScenePlayerAction decision = battle->decision().action();
     gamepadKeepPosition_ = decision == BattleScenePlayerAction::SelectSpecialAction ||
                            decision == BattleScenePlayerAction::SelectDefaultAction ||
                            decision == BattleScenePlayerAction::SelectSpell || decision == BattleScenePlayerAction::HintMode;
     SetHover(nullptr);
-    battle->HideIndication();
-    battle->HideBars();
-    battle->ClearDamageBars();
+    battle->feedback().HideIndication();
+    battle->feedback().HideBars();
+    battle->feedback().ClearDamageBars();
     showBars_ = false;
-    if (BattleGamepadCursor* cursor = battle->gamepadCursor()) cursor->Show(false);
-    battle->ShowSettingsGamepadCursor(false);
+    if (BattleGamepadCursor* cursor = battle->hud().gamepadCursor()) cursor->Show(false);
+    battle->hud().ShowSettingsGamepadCursor(false);
 }
 
 engine::Routine WaitingForPlayerActionState::Logic() {
@@ -203,7 +203,7 @@ engine::Routine WaitingForPlayerActionState::Logic() {
     // A battle that did not announce itself: nothing of another battle is kept.
     if (!battle_.Is(s)) OnBattleStart(*s);
     firedWaitState_ = false;
-    currentAction_ = s->currentAction;
+    currentAction_ = s->turns().currentAction;
     if (CompleteStoredStep(*s)) co_return;
 
     BeginRun(*s);
@@ -217,7 +217,7 @@ engine::Routine WaitingForPlayerActionState::Logic() {
             // The spell window or the explanation is open: no input.
         } else if (VoTech::PromptPopup* question = escape_.get()) {
             if (question->currentEvent() == "yes") {
-                s->playerAction = BattleScenePlayerAction::Exit;
+                s->decision().Choose(BattleScenePlayerAction::Exit);
                 finish_ = true;
             }
         } else {
@@ -226,7 +226,7 @@ engine::Routine WaitingForPlayerActionState::Logic() {
                 finish_ = true;
             } else {
                 if (openPlayerSpecial_)
-                    if (BattlePlayer* player = s->currentBattlePlayer())
+                    if (BattlePlayer* player = s->roster().currentPlayer.get())
                         if (engine::Routine window = player->ProcessSpecialButton(this); window.valid())
                             co_yield std::move(window);
                 if (!held) co_return;
@@ -244,7 +244,7 @@ engine::Routine WaitingForPlayerActionState::Logic() {
                         }
                         if (kind) {
                             ReleaseInfoTouch();
-                            const engine::Ref<VoTech::UnitInfoFullPopup> card(s->ShowUnitInfoFull(kind, shown));
+                            const engine::Ref<VoTech::UnitInfoFullPopup> card(s->hud().ShowUnitInfoFull(kind, shown));
                             while (card) co_yield engine::NextFrame{};
                             if (!held) co_return;
                         }
@@ -253,9 +253,9 @@ engine::Routine WaitingForPlayerActionState::Logic() {
             }
         }
         if (finish_) {
-            if (s->tutorial) co_yield SelectEnd(*s);
+            if (s->tutorials().tutorial) co_yield SelectEnd(*s);
             if (!held) co_return;
-            if (s->playerAction != BattleScenePlayerAction::None) break;
+            if (s->decision().action() != BattleScenePlayerAction::None) break;
             // A tap that decided nothing: the loop goes on.
             finish_ = false;
             co_yield SelectStart(*s);

@@ -1,7 +1,7 @@
 // WaitingForPlayerActionState: how a person decides what the acting stack does. The battle runs it for the
 // user's side (both sides in a duel of two people); it reads touches, the mouse and the pad, the battle
-// screen's buttons and the tiles of the board, writes one decision (the battle's playerAction, with its
-// targetTile where the decision has one) and ends. The battle carries the decision out and runs the state
+// screen's buttons and the tiles of the board, writes one decision (the battle's decision, with its
+// tile where the decision has one) and ends. The battle carries the decision out and runs the state
 // again for the same stack while its turn goes on.
 //
 // While it waits it shows the choice: each tile's accent from the battle's action map (the walk tiles, the
@@ -67,7 +67,7 @@ public:
 
     // Another stack's turn begins: a two-step choice of the one before is dropped.
     void NewCreature() override;
-    // One run: ends once the battle's playerAction holds a decision.
+    // One run: ends once the battle's decision channel holds a decision.
     engine::Routine Logic() override;
     // A battle starts or ends: everything kept of the last battle is let go.
     void OnBattleStart(BattleScene& battle) override;

@@ -65,16 +65,16 @@ std::string BattleLog::NameOf(BattleScene& scene, const CreatureStack* stack) {
 
 BattleLog::Before BattleLog::Take(BattleScene& scene) {
     Before before;
-    before.decision = scene.playerAction;
+    before.decision = scene.decision().action();
     before.logged = IsLogged(before.decision);
     if (!before.logged) return before;
     before.round = scene.currentRound();
-    CreatureStack* stack = scene.currentStack.get();
+    CreatureStack* stack = scene.roster().currentStack.get();
     before.stack = NameOf(scene, stack);
     before.side = SideName(stack);
-    const FieldTile* tile = scene.targetTile.get();
+    const FieldTile* tile = scene.decision().target();
     if (before.decision == BattleScenePlayerAction::Action) {
-        const ActionBase* action = scene.currentAction.get();
+        const ActionBase* action = scene.turns().currentAction.get();
         before.action = action ? (action->className.empty() ? std::string("an action") : action->className) : "nothing";
     }
     if (tile && (before.decision == BattleScenePlayerAction::Move || before.decision == BattleScenePlayerAction::Action ||

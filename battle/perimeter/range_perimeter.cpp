@@ -75,11 +75,11 @@ bool RangePerimeter::ShowFor(BattleScene& scene, ActionBase* action) {
 void RangePerimeter::BuildPerimeter(BattleScene& scene, IntVector2 center, std::int32_t range) {
     Field* field = scene.field();
     if (!field) return;
-    std::unique_ptr<UtilityMap> utilityMap = scene.AcquireUtilityMap();
+    std::unique_ptr<UtilityMap> utilityMap = scene.search().AcquireUtilityMap();
     struct GiveBack {
         BattleScene& scene;
         std::unique_ptr<UtilityMap>& map;
-        ~GiveBack() { scene.ReleaseUtilityMap(std::move(map)); }
+        ~GiveBack() { scene.search().ReleaseUtilityMap(std::move(map)); }
     } giveBack{scene, utilityMap};
     BuildPerimeter(*field, *utilityMap, center, range);
 }

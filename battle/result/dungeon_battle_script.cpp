@@ -30,7 +30,7 @@ void DungeonBattleScript::ScaleResult(BattleResult& result, const GameData::Diff
 engine::Routine DungeonBattleScript::OnConfigureBattleResult() {
     BattleResult& result = BattleResult::current();
     if (!result.isConfigured) {
-        if (BattleScene* battle = BattleScene::current()) battle->ConfigureBattleResultDefault();
+        if (BattleScene* battle = BattleScene::current()) battle->outcome().ConfigureBattleResultDefault();
         result.isConfigured = true;
     }
     GameData::Save* save = GameData::Save::Current();

@@ -23,8 +23,8 @@ bool StackPhaseState::ProcessPhase(BattleScene& scene, Phase phase, bool& done) 
         done = true;
         return false;
     }
-    const bool targetActs = scene.currentStack.get() == target;
-    if (skips_ && phase == Phase::TurnStart && !targetActs) scene.skipPhase = true;
+    const bool targetActs = scene.roster().currentStack.get() == target;
+    if (skips_ && phase == Phase::TurnStart && !targetActs) scene.tutorials().skipPhase = true;
     done = phase == targetPhase && targetActs;
     return false;
 }
@@ -44,9 +44,9 @@ bool CommandState::ProcessPhase(BattleScene& scene, Phase phase, bool& done) {
             if (set_) {
                 done = true;
             } else {
-                scene.playerAction = action;
-                scene.targetTile = target.get();
-                scene.skipPhase = true;
+                scene.decision().Choose(action);
+                scene.decision().Aim(target.get());
+                scene.tutorials().skipPhase = true;
                 set_ = true;
             }
             break;
@@ -71,8 +71,8 @@ bool WaitForUserState::ProcessPhase(BattleScene& scene, Phase phase, bool& done)
             break;
         case Phase::TurnStart: done = skipTurnStart_; break;
         case Phase::SelectEnd:
-            if (scene.playerAction != action || (target && target.get() != scene.targetTile.get())) {
-                scene.playerAction = BattleScenePlayerAction::None;
+            if (scene.decision().action() != action || (target && target.get() != scene.decision().target())) {
+                scene.decision().Choose(BattleScenePlayerAction::None);
             } else {
                 set_ = true;
                 done = releaseImmediately;

@@ -20,7 +20,7 @@
 namespace Kestrava {
 
 // The battle's fear rule, unless the battle has one of its own.
-bool IBattleScene::ApplyFear(CreatureStack* target, CreatureStack* source) { return ActionMeleeFear::ApplyFear(target, source); }
+bool IBattleRules::ApplyFear(CreatureStack* target, CreatureStack* source) { return ActionMeleeFear::ApplyFear(target, source); }
 
 // Burst
 

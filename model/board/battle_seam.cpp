@@ -14,7 +14,7 @@
 
 namespace Kestrava {
 
-std::int32_t IBattleScene::TileDistance(const FieldTile* a, const FieldTile* b, bool /*passThroughImpassable*/) const {
+std::int32_t IBattleRules::TileDistance(const FieldTile* a, const FieldTile* b, bool /*passThroughImpassable*/) const {
     if (!a || !b) return std::numeric_limits<std::int32_t>::max();
     return Hex::Distance(a->index(), b->index());
 }
@@ -25,7 +25,7 @@ std::int32_t BattleSeam::TileDistance(const FieldTile* a, const FieldTile* b) {
     return Hex::Distance(a->index(), b->index());
 }
 
-bool IBattleScene::PlaceObject(Placeable* placeable, FieldTile* tile) {
+bool IBattleRules::PlaceObject(Placeable* placeable, FieldTile* tile) {
     if (!placeable) {
         engine::Log::Error("Invalid placeable");
         return false;
@@ -39,7 +39,7 @@ bool IBattleScene::PlaceObject(Placeable* placeable, FieldTile* tile) {
     return true;
 }
 
-std::vector<CreatureStack*> IBattleScene::AliveStacks() const {
+std::vector<CreatureStack*> IBattleRules::AliveStacks() const {
     std::vector<CreatureStack*> alive;
     if (const Field* board = field())
         for (FieldTile* tile : board->tiles())

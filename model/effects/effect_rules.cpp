@@ -14,14 +14,14 @@
 
 namespace Kestrava {
 
-CreatureStackEffect* IBattleScene::AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player,
+CreatureStackEffect* IBattleRules::AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player,
                                              CreatureStack* target, std::int32_t count) {
     return EffectRules::Apply(builder, player, target, count);
 }
 
-void IBattleScene::RemoveEffect(CreatureStackEffect* effect) { EffectRules::Remove(effect); }
+void IBattleRules::RemoveEffect(CreatureStackEffect* effect) { EffectRules::Remove(effect); }
 
-void IBattleScene::OnSideChangeRequested(CreatureStack* stack) {
+void IBattleRules::OnSideChangeRequested(CreatureStack* stack) {
     if (stack) stack->ApplySideChange();
 }
 

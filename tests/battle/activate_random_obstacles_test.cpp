@@ -115,7 +115,7 @@ protected:
     }
     // The group that is active, checking that it is the only one and that only its rock holds a tile.
     int ActiveGroup(Kestrava::BattleScene* battle) {
-        engine::Object* obstacles = battle ? battle->placeables() : nullptr;
+        engine::Object* obstacles = battle ? battle->roster().placeables.get() : nullptr;
         EXPECT_NE(obstacles, nullptr);
         if (!obstacles) return -1;
         int active = -1, count = 0;

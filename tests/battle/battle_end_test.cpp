@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_hand_over.h"
 #include "battle/result/battle_end_popup.h"
 #include "battle/result/battle_result.h"
 #include "battle/result/dungeon_battle_script.h"
@@ -48,7 +49,7 @@ protected:
         result.goldPlus = 7;
         result.goldMinus = 0;
         result.xp = 3;
-        BattleScene::current()->sceneToReturn = "mainmenu";
+        BattleScene::current()->outcome().sceneToReturn = "mainmenu";
         return {};
     }
     engine::Routine OnWin() override {
@@ -84,17 +85,17 @@ class BattleEndTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        BattleScene::previousScene = "worldmap";
-        BattleScene::missionNode = "forest";
-        BattleScene::missionEvent = "ambush";
-        BattleScene::checkpoint.clear();
+        Kestrava::BattleHandOver::previousScene = "worldmap";
+        Kestrava::BattleHandOver::missionNode = "forest";
+        Kestrava::BattleHandOver::missionEvent = "ambush";
+        Kestrava::BattleHandOver::checkpoint.clear();
         BattleResult::current() = {};
         Save::Current()->Progress().SetDifficulty(1);  // normal: gold 0.42, compensation 0.1, healing 0.27
     }
     void TearDown() override {
-        BattleScene::previousScene.clear();
-        BattleScene::missionNode.clear();
-        BattleScene::missionEvent.clear();
+        Kestrava::BattleHandOver::previousScene.clear();
+        Kestrava::BattleHandOver::missionNode.clear();
+        Kestrava::BattleHandOver::missionEvent.clear();
         BattleTest::TearDown();
     }
 
@@ -108,13 +109,13 @@ protected:
         BattleScene* battle = eng().FindComponent<BattleScene>();
         EXPECT_NE(battle, nullptr);
         if (!battle) return nullptr;
-        EXPECT_GE(FramesUntil([&] { return battle->armiesPlaced(); }), 0);
+        EXPECT_GE(FramesUntil([&] { return battle->roster().armiesPlaced; }), 0);
         EXPECT_EQ(hero(battle).totalArmy().size(), 2u);
         EXPECT_EQ(enemy(battle).totalArmy().size(), 4u);
         return battle;
     }
-    static BattlePlayer& hero(BattleScene* battle) { return *battle->players()[0].get(); }
-    static BattlePlayer& enemy(BattleScene* battle) { return *battle->players()[1].get(); }
+    static BattlePlayer& hero(BattleScene* battle) { return *battle->roster().players[0].get(); }
+    static BattlePlayer& enemy(BattleScene* battle) { return *battle->roster().players[1].get(); }
     // Gives the side's stacks, in their order, their starting counts and what is left of them.
     static void Settle(const BattlePlayer& side, const std::vector<Fate>& fates) {
         ASSERT_EQ(side.totalArmy().size(), fates.size());
@@ -127,8 +128,8 @@ protected:
     }
     // Runs the end routine for the winner until the window has played its sequence.
     BattleEndPopup* End(BattleScene* battle, BattlePlayer* winner) {
-        battle->StartRoutine(battle->Win(winner), "Win");
-        BattleEndPopup* popup = battle->winPopup.get();
+        battle->StartRoutine(battle->outcome().Win(winner), "Win");
+        BattleEndPopup* popup = battle->outcome().winPopup.get();
         EXPECT_NE(popup, nullptr);
         if (!popup) return nullptr;
         EXPECT_GE(FramesUntil([&] { return popup->isAnimationDone(); }), 0);
@@ -156,23 +157,23 @@ protected:
 TEST_F(BattleEndTest, TheWinnerIsDecidedByTheSideEachStackStartedWith) {
     BattleScene* battle = LoadForest();
     ASSERT_NE(battle, nullptr);
-    EXPECT_EQ(battle->CheckWinConditions(), nullptr);
+    EXPECT_EQ(battle->outcome().CheckWinConditions(), nullptr);
     // A bandit won over by the hero still counts for the enemy.
     CreatureStack* bandit = enemy(battle).totalArmy()[2];
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 5}, {3, 0}});
     bandit->SetEffectivePlayer(&hero(battle));
-    EXPECT_EQ(battle->CheckWinConditions(), nullptr);
+    EXPECT_EQ(battle->outcome().CheckWinConditions(), nullptr);
     bandit->isDead = true;
-    EXPECT_EQ(battle->CheckWinConditions(), &hero(battle));
+    EXPECT_EQ(battle->outcome().CheckWinConditions(), &hero(battle));
     bandit->SetEffectivePlayer(nullptr);
     // Both sides wiped out: a defeat.
     Settle(hero(battle), {{12, 0}, {5, 0}});
-    EXPECT_EQ(battle->CheckWinConditions(), &enemy(battle));
+    EXPECT_EQ(battle->outcome().CheckWinConditions(), &enemy(battle));
     // A winner set by hand decides only while both sides stand.
     Settle(hero(battle), {{12, 12}, {5, 5}});
     Settle(enemy(battle), {{4, 4}, {4, 4}, {5, 5}, {3, 3}});
-    battle->SetWinner(&enemy(battle));
-    EXPECT_EQ(battle->CheckWinConditions(), &enemy(battle));
+    battle->outcome().SetWinner(&enemy(battle));
+    EXPECT_EQ(battle->outcome().CheckWinConditions(), &enemy(battle));
 }
 
 TEST_F(BattleEndTest, AVictoryPaysKillGoldLessHealingAndLeavesAWinForTheMapEvent) {
@@ -182,10 +183,10 @@ TEST_F(BattleEndTest, AVictoryPaysKillGoldLessHealingAndLeavesAWinForTheMapEvent
     ASSERT_EQ(player.level(), 1);
     player.AddXP(100);
     const std::int32_t goldBefore = player.gold();
-    battle->AddReward({15});
+    battle->outcome().AddReward({15});
     Settle(hero(battle), {{12, 8}, {5, 5}});
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
-    ASSERT_EQ(battle->CheckWinConditions(), &hero(battle));
+    ASSERT_EQ(battle->outcome().CheckWinConditions(), &hero(battle));
     BattleEndPopup* popup = End(battle, &hero(battle));
     ASSERT_NE(popup, nullptr);
 
@@ -228,7 +229,7 @@ TEST_F(BattleEndTest, AVictoryPaysKillGoldLessHealingAndLeavesAWinForTheMapEvent
 TEST_F(BattleEndTest, ABattleThatHidesTheHealingChargesNone) {
     BattleScene* battle = LoadForest();
     ASSERT_NE(battle, nullptr);
-    battle->hideHealing = true;
+    battle->outcome().hideHealing = true;
     auto& player = Save::Current()->Player();
     const std::int32_t goldBefore = player.gold();
     Settle(hero(battle), {{12, 8}, {5, 5}});
@@ -259,8 +260,8 @@ TEST_F(BattleEndTest, TheVictoryWindowStopsTheBattleMusicAndPlaysTheVictorySound
     ASSERT_FALSE(victoryPlays());
     Settle(hero(battle), {{12, 8}, {5, 5}});
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
-    battle->StartRoutine(battle->Win(&hero(battle)), "Win");
-    ASSERT_GE(FramesUntil([&] { return battle->winPopup.get() != nullptr && victoryPlays(); }, 120), 0);
+    battle->StartRoutine(battle->outcome().Win(&hero(battle)), "Win");
+    ASSERT_GE(FramesUntil([&] { return battle->outcome().winPopup.get() != nullptr && victoryPlays(); }, 120), 0);
     EXPECT_EQ(sounds->music(), nullptr) << "the battle music stopped";
     sounds->ReleaseSound(victory);
 }
@@ -291,7 +292,7 @@ TEST_F(BattleEndTest, ADefeatPaysAThirdOfTheExperienceAndLeavesCompensationForTh
     const std::int32_t goldBefore = Save::Current()->Player().gold();
     Settle(hero(battle), {{12, 0}, {5, 0}});
     Settle(enemy(battle), {{4, 0}, {4, 4}, {5, 0}, {3, 3}});
-    ASSERT_EQ(battle->CheckWinConditions(), &enemy(battle));
+    ASSERT_EQ(battle->outcome().CheckWinConditions(), &enemy(battle));
     BattleEndPopup* popup = End(battle, &enemy(battle));
     ASSERT_NE(popup, nullptr);
     // 150 leadership lost x 0.7 x 0.3 = 31 experience; compensation 165 power x 0.1 = 16.5 gives one step.
@@ -345,18 +346,18 @@ TEST_F(BattleEndTest, LeavingInTheFirstRoundPaysNothingAndLeavesADefeatForTheMap
     auto& player = Save::Current()->Player();
     const std::int32_t gold = player.gold(), xp = player.xp();
     Settle(enemy(battle), {{4, 0}, {4, 4}, {5, 0}, {3, 3}});
-    battle->Exit();
-    battle->Exit();  // once only
-    EXPECT_TRUE(battle->hasEnded());
+    battle->outcome().Exit();
+    battle->outcome().Exit();  // once only
+    EXPECT_TRUE(battle->outcome().hasEnded());
     EXPECT_EQ(player.gold(), gold);
     EXPECT_EQ(player.xp(), xp);
-    EXPECT_EQ(battle->winPopup.get(), nullptr);
+    EXPECT_EQ(battle->outcome().winPopup.get(), nullptr);
     EXPECT_EQ(Notifications(*Save::Current()).dump(), R"([{"win":false,"gold":10,"round":1}])");
     EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_worldmap"; }), 0);
 }
 
 TEST_F(BattleEndTest, ABattleNotStartedFromTheMapLeavesNoResultThere) {
-    BattleScene::missionNode.clear();
+    Kestrava::BattleHandOver::missionNode.clear();
     BattleScene* battle = LoadForest();
     ASSERT_NE(battle, nullptr);
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
@@ -370,7 +371,7 @@ TEST_F(BattleEndTest, ADungeonBattleScalesTheDefaultResultBeforeTheOtherScripts)
     ASSERT_NE(battle, nullptr);
     auto* dungeon = battle->object()->AddComponent<Kestrava::DungeonBattleScript>();
     EXPECT_EQ(dungeon->priority(), -1);
-    battle->scripts().insert(battle->scripts().begin(), engine::Ref<Kestrava::BattleSceneScriptBase>(dungeon));
+    battle->roster().scripts.insert(battle->roster().scripts.begin(), engine::Ref<Kestrava::BattleSceneScriptBase>(dungeon));
     Settle(hero(battle), {{12, 12}, {5, 5}});
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
     ASSERT_NE(End(battle, &hero(battle)), nullptr);
@@ -411,15 +412,15 @@ TEST_F(BattleEndTest, AScriptsResultReplacesTheDefaultAndWithoutTheWindowItsRetu
     auto* script = battle->object()->AddComponent<RecordingScript>();
     script->configures = true;
     script->returnFrames = 5;
-    battle->scripts().push_back(engine::Ref<Kestrava::BattleSceneScriptBase>(script));
-    battle->hideWinPopup = true;
+    battle->roster().scripts.push_back(engine::Ref<Kestrava::BattleSceneScriptBase>(script));
+    battle->outcome().hideWinPopup = true;
     const std::int32_t gold = Save::Current()->Player().gold();
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
-    battle->StartRoutine(battle->Win(&hero(battle)), "Win");
+    battle->StartRoutine(battle->outcome().Win(&hero(battle)), "Win");
     // Paid as the script said: 7 gold (below the level's minimum of 11, so nothing is charged) and 3 experience.
     EXPECT_EQ(Save::Current()->Player().gold(), gold + 7);
     EXPECT_EQ(Save::Current()->Player().xp(), 3);
-    EXPECT_EQ(battle->winPopup.get(), nullptr);
+    EXPECT_EQ(battle->outcome().winPopup.get(), nullptr);
     EXPECT_EQ(script->calls, (std::vector<std::string>{"configure", "win", "return"}));
     EXPECT_FALSE(script->returned);
     EXPECT_FALSE(Logged("battle: returning to"));
@@ -431,8 +432,8 @@ TEST_F(BattleEndTest, LeavingInTheFirstRoundRunsTheExitAndReturnHooksButNoResult
     BattleScene* battle = LoadForest();
     ASSERT_NE(battle, nullptr);
     auto* script = battle->object()->AddComponent<RecordingScript>();
-    battle->scripts().push_back(engine::Ref<Kestrava::BattleSceneScriptBase>(script));
-    battle->Exit();
+    battle->roster().scripts.push_back(engine::Ref<Kestrava::BattleSceneScriptBase>(script));
+    battle->outcome().Exit();
     EXPECT_EQ(script->calls, (std::vector<std::string>{"exit", "return"}));
     EXPECT_TRUE(Logged("battle: returning to worldmap"));
 }
@@ -442,8 +443,8 @@ TEST_F(BattleEndTest, TheRoundLoopEndsTheBattleOnceASideHasNoLivingStack) {
     ASSERT_NE(battle, nullptr);
     ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
-    ASSERT_GE(FramesUntil([&] { return battle->winPopup.get() != nullptr; }), 0);
-    EXPECT_TRUE(battle->hasEnded());
+    ASSERT_GE(FramesUntil([&] { return battle->outcome().winPopup.get() != nullptr; }), 0);
+    EXPECT_TRUE(battle->outcome().hasEnded());
     EXPECT_TRUE(BattleResult::current().win);
     EXPECT_EQ(Notifications(*Save::Current()).dump(), R"([{"win":true}])");
 }
@@ -452,13 +453,13 @@ TEST_F(BattleEndTest, LeavingAfterTheFirstRoundIsAFullDefeat) {
     BattleScene* battle = LoadForest();
     ASSERT_NE(battle, nullptr);
     // Without decision states every stack defends, a frame a turn, and the rounds go by.
-    battle->humanState = nullptr;
-    battle->computerState = nullptr;
+    battle->turns().humanState = nullptr;
+    battle->turns().computerState = nullptr;
     ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 2; }), 0);
     Settle(enemy(battle), {{4, 0}, {4, 4}, {5, 0}, {3, 3}});
     const std::int32_t round = battle->currentRound();
-    battle->Exit();
-    ASSERT_NE(battle->winPopup.get(), nullptr);
+    battle->outcome().Exit();
+    ASSERT_NE(battle->outcome().winPopup.get(), nullptr);
     EXPECT_FALSE(BattleResult::current().win);
     EXPECT_EQ(BattleResult::current().xp, 31);
     EXPECT_EQ(Save::Current()->Player().xp(), 31);

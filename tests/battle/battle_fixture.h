@@ -88,7 +88,7 @@ protected:
         Kestrava::BattleScene* battle = eng().FindComponent<Kestrava::BattleScene>();
         EXPECT_NE(battle, nullptr);
         if (!battle) return nullptr;
-        EXPECT_GE(FramesUntil([&] { return battle->armiesPlaced(); }), 0);
+        EXPECT_GE(FramesUntil([&] { return battle->roster().armiesPlaced; }), 0);
         return battle;
     }
     // The forest mission's description, for a test to change and serve under another name.

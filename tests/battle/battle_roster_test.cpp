@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/battle_hand_over.h"
 #include "battle/ai/ai_logic_state.h"
 #include "battle/battle_scene.h"
 #include "battle/result/battle_end_popup.h"
@@ -34,7 +35,7 @@ protected:
             Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
     }
     void TearDown() override {
-        BattleScene::autoplay = false;
+        Kestrava::BattleHandOver::autoplay = false;
         BattleTest::TearDown();
     }
     // The summons mission with the hero's drummer far outside the board, the enemy's drummer just past the
@@ -58,8 +59,8 @@ protected:
     }
     // Every stack in the battle's lists and its sides' lists stands on a tile of the board as its own.
     static void EveryListedStackStandsOnTheBoard(BattleScene& battle) {
-        std::vector<std::vector<CreatureStack*>> lists{battle.totalCreatures(), battle.aliveCreatures(), battle.AliveStacks()};
-        for (const auto& side : battle.players())
+        std::vector<std::vector<CreatureStack*>> lists{battle.totalCreatures(), battle.aliveCreatures(), battle.aliveCreatures()};
+        for (const auto& side : battle.roster().players)
             if (side) {
                 lists.push_back(side->totalArmy());
                 lists.push_back(side->aliveArmy());
@@ -97,12 +98,12 @@ TEST_F(BattleRosterTest, AStackLeavesTheRosterWhenItIsMarkedForDestructionAndAHa
 }
 
 TEST_F(BattleRosterTest, StacksTheBoardRemovesLeaveEveryListAndTheBattlePlaysToItsEndWithoutThem) {
-    BattleScene::autoplay = true;
+    Kestrava::BattleHandOver::autoplay = true;
     BattleScene* battle = LoadMisplaced();
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(CountLogged("stands off the board; it is removed from the battle"), 2);
     EXPECT_EQ(CountLogged("which is taken; it is removed from the battle"), 1);
-    ASSERT_EQ(battle->players().size(), 2u);
+    ASSERT_EQ(battle->roster().players.size(), 2u);
     EXPECT_EQ(battle->userPlayer()->totalArmy().size(), 6u);
     EXPECT_EQ(battle->cpuPlayer()->totalArmy().size(), 5u);
     EXPECT_EQ(battle->totalCreatures().size(), 11u);
@@ -114,12 +115,12 @@ TEST_F(BattleRosterTest, StacksTheBoardRemovesLeaveEveryListAndTheBattlePlaysToI
     const std::size_t before = battle->totalCreatures().size();
     const int frames = FramesUntil(
         [&] {
-            if (auto* ai = dynamic_cast<Kestrava::AILogicState*>(battle->computerState); ai && ai->mover())
+            if (auto* ai = dynamic_cast<Kestrava::AILogicState*>(battle->turns().computerState); ai && ai->mover())
                 for (CreatureStack* enemy : ai->enemies()) {
                     EXPECT_NE(enemy->player(), ai->mover()->player());
                     EXPECT_NE(enemy->tile(), nullptr);
                 }
-            return battle->winPopup.get() != nullptr;
+            return battle->outcome().winPopup.get() != nullptr;
         },
         60 * 60 * 10);
     ASSERT_GE(frames, 0) << "the battle did not end; round " << battle->currentRound() << ", " << CountLogged("battle log: ") << " decisions";
@@ -128,8 +129,8 @@ TEST_F(BattleRosterTest, StacksTheBoardRemovesLeaveEveryListAndTheBattlePlaysToI
     EXPECT_GT(battle->totalCreatures().size(), before) << "the called and the raised joined the battle";
     for (CreatureStack* stack : battle->totalCreatures()) EXPECT_FALSE(stack->object()->destroying());
     // The window reads the battle's stacks when it opens, frames after the battle handed them over.
-    EXPECT_GE(FramesUntil([&] { return battle->winPopup->isAnimationDone(); }, 60 * 30), 0);
-    EXPECT_FALSE(battle->winPopup->heroSlots().empty() && battle->winPopup->enemySlots().empty()) << "losses are shown";
+    EXPECT_GE(FramesUntil([&] { return battle->outcome().winPopup->isAnimationDone(); }, 60 * 30), 0);
+    EXPECT_FALSE(battle->outcome().winPopup->heroSlots().empty() && battle->outcome().winPopup->enemySlots().empty()) << "losses are shown";
 }
 
 }  // namespace

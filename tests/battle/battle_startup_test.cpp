@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_hand_over.h"
+#include "battle/components/script_runner.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/component_registry.h"
 #include "framework/input/vo_input_manager.h"
@@ -13,6 +15,7 @@
 #include "framework/sound/vo_sound_manager.h"
 #include "shell/loader.h"
 #include "ui/unit_info_popup.h"
+#include "model/board/field.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -47,11 +50,11 @@ private:
     static void Record(const std::string& hook) {
         BattleScene* battle = BattleScene::current();
         const auto yes = [](bool b) { return b ? std::string("1") : std::string("0"); };
-        record.push_back(hook + ": placed " + yes(battle && battle->armiesPlaced()) + ", saving " +
+        record.push_back(hook + ": placed " + yes(battle && battle->roster().armiesPlaced) + ", saving " +
                          yes(Kestrava::GameData::SaveManager::current()->storeEnabled()) + ", music " +
                          yes(VoTech::VoSoundManager::current()->music() != nullptr) + ", curtain " +
                          yes(engine::Engine::current().FindComponent<Kestrava::Loader>() != nullptr) + ", badges " +
-                         yes(battle && battle->indicationVisible()));
+                         yes(battle && battle->feedback().indicationVisible()));
     }
 };
 
@@ -97,22 +100,22 @@ TEST_F(BattleStartUpTest, TheStepsRunInOrderAndHandOverToTheTurnLoop) {
     };
     EXPECT_EQ(RecordingScript::record, expected);
     EXPECT_EQ(BattleScene::current(), battle);
-    EXPECT_NE(battle->worldCamera(), nullptr);
-    EXPECT_EQ(battle->mapWidth(), battle->field()->tilesWidth());
-    EXPECT_EQ(battle->mapHeight(), battle->field()->tilesHeight());
-    EXPECT_GT(battle->mapWidth(), 0);
-    EXPECT_EQ(battle->map().width(), battle->mapWidth());
-    EXPECT_EQ(battle->map().height(), battle->mapHeight());
-    EXPECT_EQ(battle->touchLayer(), VoTech::VoInputManager::current()->groundLayer());
-    EXPECT_EQ(battle->userPlayer(), battle->players()[0].get());
-    EXPECT_EQ(battle->cpuPlayer(), battle->players()[1].get());
+    EXPECT_NE(battle->hud().worldCamera(), nullptr);
+    EXPECT_EQ(battle->search().mapWidth(), battle->field()->tilesWidth());
+    EXPECT_EQ(battle->search().mapHeight(), battle->field()->tilesHeight());
+    EXPECT_GT(battle->search().mapWidth(), 0);
+    EXPECT_EQ(battle->search().map().width(), battle->search().mapWidth());
+    EXPECT_EQ(battle->search().map().height(), battle->search().mapHeight());
+    EXPECT_EQ(battle->hud().touchLayer(), VoTech::VoInputManager::current()->groundLayer());
+    EXPECT_EQ(battle->userPlayer(), battle->roster().players[0].get());
+    EXPECT_EQ(battle->cpuPlayer(), battle->roster().players[1].get());
     EXPECT_EQ(battle->aliveCreatures(), battle->totalCreatures());
-    EXPECT_TRUE(battle->initiativeLine().empty());
+    EXPECT_TRUE(battle->roster().initiativeLine.empty());
     const auto* music = VoTech::VoSoundManager::current()->music();
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->loop());
     // The opening of the first turn: the camera moves in and the badges show.
-    EXPECT_GE(FramesUntil([&] { return battle->zoomIn && battle->indicationVisible(); }), 0);
+    EXPECT_GE(FramesUntil([&] { return battle->turns().zoomIn && battle->feedback().indicationVisible(); }), 0);
 }
 
 TEST_F(BattleStartUpTest, SavesQueuedBeforeTheBattleAreWrittenAndSavingResumesAfterIt) {
@@ -149,15 +152,15 @@ TEST_F(BattleStartUpTest, SpeedAndEyeModesAreKeptInTheirPreferencesAndLeavingGiv
     const Case cases[] = {{"none kept", -1, -1}, {"eye on", 1, -1}, {"speed on", -1, 1}, {"both off", 0, 0}, {"both on", 1, 5}};
     auto* prefs = VoTech::VoPlayerPrefs::current();
     for (const Case& c : cases) {
-        prefs->DeleteKey(BattleScene::EyeModeActiveKey);
-        prefs->DeleteKey(BattleScene::SpeedModeActiveKey);
-        if (c.eye >= 0) prefs->SetInt(BattleScene::EyeModeActiveKey, c.eye);
-        if (c.speed >= 0) prefs->SetInt(BattleScene::SpeedModeActiveKey, c.speed);
+        prefs->DeleteKey(Kestrava::BattleHudPresenter::EyeModeActiveKey);
+        prefs->DeleteKey(Kestrava::BattleHudPresenter::SpeedModeActiveKey);
+        if (c.eye >= 0) prefs->SetInt(Kestrava::BattleHudPresenter::EyeModeActiveKey, c.eye);
+        if (c.speed >= 0) prefs->SetInt(Kestrava::BattleHudPresenter::SpeedModeActiveKey, c.speed);
         BattleScene* battle = LoadMission();
         ASSERT_NE(battle, nullptr) << c.name;
         ASSERT_GE(FramesUntil([&] { return battle->startUpPhase() >= BattleStartUpPhase::LiftingCurtain; }), 0) << c.name;
-        EXPECT_EQ(battle->eyeMode(), c.eye > 0) << c.name;
-        EXPECT_EQ(battle->speedMode(), c.speed > 0) << c.name;
+        EXPECT_EQ(battle->hud().eyeMode(), c.eye > 0) << c.name;
+        EXPECT_EQ(battle->hud().speedMode(), c.speed > 0) << c.name;
         LoadPlainScene();
     }
 
@@ -165,32 +168,32 @@ TEST_F(BattleStartUpTest, SpeedAndEyeModesAreKeptInTheirPreferencesAndLeavingGiv
     ServeBattleScene({{"preloadSounds", {"", "ui_volume"}}});
     BattleScene* battle = LoadMission();
     ASSERT_NE(battle, nullptr);
-    battle->SetSpeedMode(true);
-    battle->SetEyeMode(false);
-    EXPECT_EQ(prefs->GetInt(BattleScene::SpeedModeActiveKey), 1);
-    EXPECT_EQ(prefs->GetInt(BattleScene::EyeModeActiveKey), 0);
+    battle->hud().SetSpeedMode(true);
+    battle->hud().SetEyeMode(false);
+    EXPECT_EQ(prefs->GetInt(Kestrava::BattleHudPresenter::SpeedModeActiveKey), 1);
+    EXPECT_EQ(prefs->GetInt(Kestrava::BattleHudPresenter::EyeModeActiveKey), 0);
     {
-        BattleScene::PlayedStep step(*battle);
-        EXPECT_FLOAT_EQ(eng().time().timeScale, BattleScene::SpeedModeTimeScale);
+        Kestrava::BattleHudPresenter::PlayedStep step(battle->hud());
+        EXPECT_FLOAT_EQ(eng().time().timeScale, Kestrava::BattleHudPresenter::SpeedModeTimeScale);
     }
     EXPECT_FLOAT_EQ(eng().time().timeScale, 1.0f);
-    battle->SetSpeedMode(false);
+    battle->hud().SetSpeedMode(false);
     {
-        BattleScene::PlayedStep step(*battle);
+        Kestrava::BattleHudPresenter::PlayedStep step(battle->hud());
         EXPECT_FLOAT_EQ(eng().time().timeScale, 1.0f);
     }
     // Leaving the scene in the middle of a fast step gives the normal pace back, and the sounds.
     auto* sounds = VoTech::VoSoundManager::current();
     const auto preloaded = sounds->RequestSound("ui_volume");
-    const auto miss = sounds->RequestSound(BattleScene::MissSound);
+    const auto miss = sounds->RequestSound(Kestrava::BattleFeedback::MissSound);
     ASSERT_TRUE(preloaded && miss);
     EXPECT_EQ(preloaded->refCount, 2) << "the battle preloads it; an empty alias is skipped";
     const std::int32_t missHeld = miss->refCount;
     EXPECT_GE(missHeld, 2);
     sounds->ReleaseSound(preloaded);
     sounds->ReleaseSound(miss);
-    battle->SetSpeedMode(true);
-    eng().time().timeScale = battle->playedStepTimeScale();
+    battle->hud().SetSpeedMode(true);
+    eng().time().timeScale = battle->hud().playedStepTimeScale();
     LoadPlainScene();
     Frames(1);
     EXPECT_FLOAT_EQ(eng().time().timeScale, 1.0f);
@@ -213,15 +216,15 @@ TEST_F(BattleStartUpTest, ASceneWithoutTheSpecialButtonsCameraSaysSoAndItsBubble
 
     BattleScene* battle = LoadMission("b1_mission_blind");
     ASSERT_NE(battle, nullptr);
-    ASSERT_NE(battle->specialButton.get(), nullptr);
-    EXPECT_NE(battle->worldCamera(), nullptr);
-    EXPECT_EQ(battle->uiCamera(), nullptr);
+    ASSERT_NE(battle->hud().specialButton.get(), nullptr);
+    EXPECT_NE(battle->hud().worldCamera(), nullptr);
+    EXPECT_EQ(battle->hud().uiCamera(), nullptr);
     EXPECT_EQ(CountLogged("no camera shows the special button's layer 5"), 1);
-    EXPECT_EQ(battle->interfaceCameraSize(), 0);
+    EXPECT_EQ(battle->seam().interfaceCameraSize(), 0);
     Kestrava::FieldTile* tile = battle->totalCreatures().front()->tile();
-    EXPECT_FALSE(battle->TutorialMessagePosition(tile).has_value());
-    EXPECT_EQ(battle->ShowTutorialMessageLocalized(tile, {}, true), nullptr);
-    EXPECT_EQ(battle->ShowTutorialMessageWaitLocalized(tile, {}, false), nullptr);
+    EXPECT_FALSE(battle->tutorials().TutorialMessagePosition(tile).has_value());
+    EXPECT_EQ(battle->tutorials().ShowTutorialMessageLocalized(tile, {}, true), nullptr);
+    EXPECT_EQ(battle->tutorials().ShowTutorialMessageWaitLocalized(tile, {}, false), nullptr);
     EXPECT_EQ(eng().FindObject("Bubble"), nullptr);
     // The start-up goes on to the turn loop all the same.
     EXPECT_GE(FramesUntil([&] { return battle->startUpPhase() == BattleStartUpPhase::TurnLoop; }), 0);
@@ -282,7 +285,7 @@ TEST_F(BattleStartUpTest, TheScriptRunnerHandsOutOnlyWhatIsStillToBeWaitedFor) {
     const engine::WaitHandle running = busy->StartRoutine(WaitFrames(3));
     const engine::WaitHandle finished = done->StartRoutine(WaitFrames(0));
     std::vector<Kestrava::BattleSceneScriptBase*> asked;
-    BattleScene::ScriptRunner runner({nullptr, done, busy, none}, [&](Kestrava::BattleSceneScriptBase* script) {
+    Kestrava::BattleScriptRunner runner({nullptr, done, busy, none}, [&](Kestrava::BattleSceneScriptBase* script) {
         asked.push_back(script);
         if (script == busy) return running;
         return script == done ? finished : engine::WaitHandle{};
@@ -297,15 +300,15 @@ TEST_F(BattleStartUpTest, TheScriptRunnerHandsOutOnlyWhatIsStillToBeWaitedFor) {
     EXPECT_FALSE(runner.applicator);
     EXPECT_FALSE(runner.MoveNext()) << "an exhausted runner stays so";
 
-    BattleScene::ScriptRunner empty({}, [&](Kestrava::BattleSceneScriptBase*) { return running; });
+    Kestrava::BattleScriptRunner empty({}, [&](Kestrava::BattleSceneScriptBase*) { return running; });
     EXPECT_FALSE(empty.MoveNext());
 }
 
 TEST_F(BattleStartUpTest, StartBattleRemembersTheSceneItWasCalledFrom) {
     LoadPlainScene("worldmap_here");
-    BattleScene::previousScene.clear();
-    EXPECT_TRUE(BattleScene::StartBattle("mission_forest"));
-    EXPECT_EQ(BattleScene::previousScene, "worldmap_here");
+    Kestrava::BattleHandOver::previousScene.clear();
+    EXPECT_TRUE(Kestrava::BattleHandOver::StartBattle("mission_forest"));
+    EXPECT_EQ(Kestrava::BattleHandOver::previousScene, "worldmap_here");
     EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_forest"; }), 0);
 }
 

@@ -29,7 +29,7 @@ class DecisionsTest : public scriptedbattle::ScriptedBattleTest {
 protected:
     // The log of the blows, the walks and the decisions only.
     void Quiet() {
-        scene->tutorial = nullptr;
+        scene->tutorials().tutorial = nullptr;
         walk.log = &log;
         for (Blow* b : blows) b->log = &log;
     }
@@ -133,7 +133,7 @@ TEST_F(DecisionsTest, AFleeingStackMovesAfterTheBlowAsTheCurrentStackWithoutSpen
     blows[1]->kills = false;
     blows[0]->fleeTo = IntVector2{3, 2};
     Quiet();
-    walk.onWalk = [&] { currentWhenFleeing = scene->currentStack.get(); };
+    walk.onWalk = [&] { currentWhenFleeing = scene->roster().currentStack.get(); };
     RunToEnd();
     EXPECT_EQ(log, (Log{
                        "R1 Knights strikes (2, 1)",
@@ -155,7 +155,7 @@ TEST_F(DecisionsTest, ATurnEndingActionLeavesTheLineBeforeItPlaysAndASelectionKe
     computer = std::make_unique<ScriptedState>(log, std::deque<Decision>{});
     Begin();
     CreatureStack* knights = StackNamed("Knights");
-    blows[0]->onUse = [&] { inLineWhilePlaying = scene->initiativeLine().Contains(knights); };
+    blows[0]->onUse = [&] { inLineWhilePlaying = scene->roster().initiativeLine.Contains(knights); };
     Quiet();
     RunToEnd();
     EXPECT_EQ(log, (Log{
@@ -186,7 +186,7 @@ TEST_F(DecisionsTest, AMoveThatLeavesPointsKeepsTheTurnWithAFreshMap) {
     Quiet();
     // Each walk starts on the tile the map was made from.
     walk.onWalk = [&] {
-        if (scene->map().at(knights->tile()->index()).type == Kestrava::BattleTileType::Self) ++walksFromOwnTile;
+        if (scene->search().map().at(knights->tile()->index()).type == Kestrava::BattleTileType::Self) ++walksFromOwnTile;
     };
     RunToEnd();
     EXPECT_EQ(log, (Log{
@@ -224,7 +224,7 @@ TEST_F(DecisionsTest, TheDefenceSpellRunsOnTheStacksTileAndHidesItsAnimationForC
     spell->log = &log;
     auto* mark = engine::Object::Create("Mark")->AddComponent<Kestrava::DelayAnimation>();
     spell->actionAnimation = mark;
-    scene->defenseSpell = spell;
+    scene->turns().defenseSpell = spell;
     human = std::make_unique<ScriptedState>(log, std::deque<Decision>{{A::Defend}, {A::Exit}});
     computer = std::make_unique<ScriptedState>(log, std::deque<Decision>{{A::Defend}});
     Begin();

@@ -49,7 +49,7 @@ TEST_F(FieldCameraTest, ACameraAlreadyAtTheCapIsSetToItAndNeverZooms) {
     config->OnCoreConfigured(*VoTech::VoGraphicsCore::current(), false);
     EXPECT_FALSE(config->enabled());
     EXPECT_EQ(camera->orthographicSize(), config->maxSize());
-    eng().FindComponent<Kestrava::BattleScene>()->zoomIn = true;
+    eng().FindComponent<Kestrava::BattleScene>()->turns().zoomIn = true;
     Frames(30);
     EXPECT_EQ(height(), -40);
     EXPECT_EQ(camera->orthographicSize(), config->maxSize());
@@ -69,7 +69,7 @@ TEST_F(FieldCameraTest, TheCameraOpensWideAndMovesToTheBattleViewStoppingExactly
     EXPECT_EQ(config->state(), BattleFieldCameraConfiguration::State::ZoomOut);
 
     Kestrava::BattleScene* battle = eng().FindComponent<Kestrava::BattleScene>();
-    battle->zoomIn = true;
+    battle->turns().zoomIn = true;
     ASSERT_LT(config->maxSize(), original());
     Frames(1, 0.025f);  // 10 units of height at 400 a second
     EXPECT_FLOAT_EQ(height(), -10);
@@ -79,7 +79,7 @@ TEST_F(FieldCameraTest, TheCameraOpensWideAndMovesToTheBattleViewStoppingExactly
     EXPECT_EQ(camera->orthographicSize(), config->maxSize());
     EXPECT_EQ(config->state(), BattleFieldCameraConfiguration::State::ZoomIn);
 
-    battle->zoomIn = false;
+    battle->turns().zoomIn = false;
     Frames(1, 1.0f);
     EXPECT_EQ(height(), 0);
     EXPECT_EQ(config->state(), BattleFieldCameraConfiguration::State::ZoomOut);

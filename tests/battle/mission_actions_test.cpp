@@ -14,6 +14,7 @@
 #include "model/board/field_tile_indicator.h"
 #include "render/text/text_label.h"
 #include "model/creatures/creature_action.h"
+#include "model/board/field.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -32,15 +33,15 @@ public:
     };
     engine::Routine Logic() override {
         co_yield engine::NextFrame{};
-        CreatureStack* stack = scene->currentStack.get();
-        scene->playerAction = BattleScenePlayerAction::Defend;
+        CreatureStack* stack = scene->roster().currentStack.get();
+        scene->decision().Choose(BattleScenePlayerAction::Defend);
         for (const Order& order : orders) {
             if (!stack || KindOf(stack) != order.attacker) continue;
             CreatureStack* target = Find(order.target);
             if (!target || target->isDead) break;
-            scene->playerAction = BattleScenePlayerAction::Action;
-            scene->targetTile = target->tile();
-            scene->currentAction = static_cast<Kestrava::ActionBase*>(stack->creature()->GetDefaultAction());
+            scene->decision().Choose(BattleScenePlayerAction::Action);
+            scene->decision().Aim(target->tile());
+            scene->turns().currentAction = static_cast<Kestrava::ActionBase*>(stack->creature()->GetDefaultAction());
             decided.push_back(order.attacker + " at " + order.target);
             break;
         }
@@ -68,8 +69,8 @@ TEST_F(MissionActionsTest, AFootmanStrikesAndIsStruckBackAndAnArcherShootsAcross
     AttackState hero;
     hero.orders = {{"Footman", "Orc"}, {"Archer", "Wolf"}};
     AttackState enemy;
-    battle->humanState = &hero;
-    battle->computerState = &enemy;
+    battle->turns().humanState = &hero;
+    battle->turns().computerState = &enemy;
     const auto find = [&](const std::string& kind) {
         hero.scene = battle;
         return hero.Find(kind);
@@ -112,8 +113,8 @@ TEST_F(MissionActionsTest, AFootmanStrikesAndIsStruckBackAndAnArcherShootsAcross
                   recordNumbers();
                   for (auto* projectile : eng().FindComponents<Kestrava::SpriteProjectile>())
                       if (projectile->object()->activeInHierarchy()) arrowFlew = true;
-                  return hero.decided.size() >= 2 && battle->currentStack.get() != archers &&
-                         battle->currentStack.get() != footmen;
+                  return hero.decided.size() >= 2 && battle->roster().currentStack.get() != archers &&
+                         battle->roster().currentStack.get() != footmen;
               }),
               0);
     const std::int32_t retaliations = orcs->retaliated();

@@ -76,25 +76,25 @@ TEST_F(SceneFeedbackTest, AnEffectAppliedTwiceJoinsTheOneOfItsIdAndAnEmptyIdMake
     const std::size_t before = orcs->effects.size();
     auto* builder = engine::Object::Create("Haste")->AddComponent<stacktest::TestBuilder>();
     builder->className = "Haste";
-    Kestrava::CreatureStackEffect* first = battle->AddEffect(builder, battle->userPlayer(), orcs, 3);
+    Kestrava::CreatureStackEffect* first = battle->stacks().AddEffect(builder, battle->userPlayer(), orcs, 3);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(battle->AddEffect(builder, battle->userPlayer(), orcs, 2), first);
+    EXPECT_EQ(battle->stacks().AddEffect(builder, battle->userPlayer(), orcs, 2), first);
     EXPECT_EQ(orcs->effects.size(), before + 1);
     EXPECT_EQ(builder->made.front()->cookies.size(), 2u);
 
     auto* plain = engine::Object::Create("Plain")->AddComponent<stacktest::TestBuilder>();
-    Kestrava::CreatureStackEffect* a = battle->AddEffect(plain, nullptr, orcs, 1);
-    Kestrava::CreatureStackEffect* b = battle->AddEffect(plain, nullptr, orcs, 1);
+    Kestrava::CreatureStackEffect* a = battle->stacks().AddEffect(plain, nullptr, orcs, 1);
+    Kestrava::CreatureStackEffect* b = battle->stacks().AddEffect(plain, nullptr, orcs, 1);
     ASSERT_NE(a, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(orcs->effects.size(), before + 3);
 
-    EXPECT_EQ(battle->AddEffect(nullptr, nullptr, orcs, 1), nullptr);
-    EXPECT_TRUE(battle->RemoveEffectFromStack(first));
-    EXPECT_FALSE(battle->RemoveEffectFromStack(first)) << "no longer in its stack's list";
-    EXPECT_TRUE(battle->RemoveCastedEffects(orcs)) << "the test effects are cast ones";
+    EXPECT_EQ(battle->stacks().AddEffect(nullptr, nullptr, orcs, 1), nullptr);
+    EXPECT_TRUE(battle->stacks().RemoveEffectFromStack(first));
+    EXPECT_FALSE(battle->stacks().RemoveEffectFromStack(first)) << "no longer in its stack's list";
+    EXPECT_TRUE(battle->stacks().RemoveCastedEffects(orcs)) << "the test effects are cast ones";
     EXPECT_EQ(orcs->effects.size(), before);
-    EXPECT_FALSE(battle->RemoveCastedEffects(orcs));
+    EXPECT_FALSE(battle->stacks().RemoveCastedEffects(orcs));
 }
 
 TEST_F(SceneFeedbackTest, StacksEnterWithTheHerosAttributesAndItemsOnHerSideOnly) {
@@ -124,14 +124,14 @@ TEST_F(SceneFeedbackTest, SetUpRaisesTheHitPointsByTheRiseOfTheMaximumAndKeepsAt
     BattleScene* battle = Battle();
     ASSERT_NE(battle, nullptr);
     auto* script = battle->object()->AddComponent<MaximumScript>();
-    battle->scripts().emplace_back(script);
+    battle->roster().scripts.emplace_back(script);
     for (const Case& c : cases) {
         CreatureStack* wolves = Enemy(*battle, 1);
         wolves->effects.clear();
         wolves->SetAttributesDirty();
         wolves->hitPoints = c.woundedTo;
         script->bonus = c.bonus;
-        battle->InitializeCreature(wolves);
+        battle->stacks().InitializeCreature(wolves);
         EXPECT_EQ(wolves->hitPoints, c.expected) << "bonus " << c.bonus;
     }
 }
@@ -144,28 +144,28 @@ TEST_F(SceneFeedbackTest, NumbersBarsAndMarksStandOverTheStack) {
     ASSERT_GT(max, 4);
 
     // Healing a full stack: a 0 and no bar.
-    battle->ShowHealing(orcs, max, 30, nullptr);
+    battle->feedback().ShowHealing(orcs, max, 30, nullptr);
     EXPECT_EQ(Bars(), 0u);
     EXPECT_EQ(Indicators(), std::vector<std::string>{"HealingIndicator 0"});
     // Healing within the top creature counts only what fits, with a rising bar.
-    battle->ShowHealing(orcs, max - 3, 30, nullptr);
+    battle->feedback().ShowHealing(orcs, max - 3, 30, nullptr);
     EXPECT_EQ(Bars(), 1u);
     EXPECT_EQ(Indicators(), (std::vector<std::string>{"HealingIndicator 0", "HealingIndicator 3"}));
     // Damage clamps to the bar; a hit that takes nothing draws none.
-    battle->ShowDamage(orcs, max + 50, -7, true, nullptr);
+    battle->feedback().ShowDamage(orcs, max + 50, -7, true, nullptr);
     EXPECT_EQ(Bars(), 2u);
-    battle->ShowDamage(orcs, 2, 2, false, nullptr);
-    battle->ShowDamage(orcs, -5, -1, false, nullptr);
+    battle->feedback().ShowDamage(orcs, 2, 2, false, nullptr);
+    battle->feedback().ShowDamage(orcs, -5, -1, false, nullptr);
     EXPECT_EQ(Bars(), 2u);
-    battle->ShowDamageNumber(orcs, 17, true, nullptr, nullptr);
-    battle->ShowDamageNumber(orcs, 9, false, nullptr, nullptr);
-    battle->ShowMiss(orcs, nullptr);
-    battle->ShowEvasion(orcs, nullptr);
+    battle->feedback().ShowDamageNumber(orcs, 17, true, nullptr, nullptr);
+    battle->feedback().ShowDamageNumber(orcs, 9, false, nullptr, nullptr);
+    battle->feedback().ShowMiss(orcs);
+    battle->feedback().ShowEvasion(orcs);
     EXPECT_EQ(Indicators(), (std::vector<std::string>{"HealingIndicator 0", "HealingIndicator 3", "CriticalDamageIndicator 17",
                                                       "DamageIndicator 9", "MissIndicator", "EvasionIndicator"}));
     // A template that is no indicator shows nothing and leaves nothing behind.
     engine::Template plain{"", std::make_shared<const nlohmann::json>(nlohmann::json{{"name", "NotAnIndicator"}}), "test"};
-    EXPECT_EQ(BattleScene::ShowDamageNumber(orcs, 5, plain), nullptr);
+    EXPECT_EQ(Kestrava::BattleFeedback::ShowDamageNumber(orcs, 5, plain), nullptr);
     Frames(1);
     EXPECT_EQ(eng().FindObject("NotAnIndicator"), nullptr);
     // The indicators play out and go.
@@ -176,19 +176,19 @@ TEST_F(SceneFeedbackTest, BadgesFollowTheIndicationAndTheTurnOrderTheLine) {
     BattleScene* battle = Battle();
     ASSERT_NE(battle, nullptr);
     ASSERT_GE(FramesUntil([&] { return battle->startUpPhase() == Kestrava::BattleStartUpPhase::TurnLoop; }), 0);
-    battle->HideIndication();
+    battle->feedback().HideIndication();
     CreatureStack* orcs = Enemy(*battle);
-    battle->SetCreatureDead(orcs);
-    battle->SetCreatureAlive(orcs);
+    battle->stacks().SetCreatureDead(orcs);
+    battle->stacks().SetCreatureAlive(orcs);
     const auto countShown = [](CreatureStack* s) { return s->indication->creatureCountOpacity->opacity() > 0; };
     EXPECT_FALSE(countShown(orcs)) << "a stack set up while the badges are hidden hides its own";
-    battle->ShowIndication();
-    EXPECT_TRUE(battle->indicationVisible());
+    battle->feedback().ShowIndication();
+    EXPECT_TRUE(battle->feedback().indicationVisible());
     EXPECT_TRUE(countShown(orcs));
     // Every stack of the line numbered in its order, the rest "-".
-    battle->initiativeLine().Append(Enemy(*battle, 2));
-    battle->initiativeLine().Append(orcs);
-    battle->SetOrderIndication();
+    battle->roster().initiativeLine.Append(Enemy(*battle, 2));
+    battle->roster().initiativeLine.Append(orcs);
+    battle->feedback().SetOrderIndication();
     EXPECT_EQ(Enemy(*battle, 2)->indication->order->text(), "1");
     EXPECT_EQ(orcs->indication->order->text(), "2");
     EXPECT_EQ(Enemy(*battle, 1)->indication->order->text(), "-");
@@ -200,18 +200,18 @@ TEST_F(SceneFeedbackTest, ADeadStackLosesItsEffectsAndARaisedOneGetsItsPermanent
     CreatureStack* peasants = battle->userPlayer()->totalArmy().front();
     auto* builder = engine::Object::Create("Haste")->AddComponent<stacktest::TestBuilder>();
     builder->className = "Haste";
-    ASSERT_NE(battle->AddEffect(builder, nullptr, peasants, 1), nullptr);
+    ASSERT_NE(battle->stacks().AddEffect(builder, nullptr, peasants, 1), nullptr);
     const std::size_t alive = battle->aliveCreatures().size();
     peasants->isDead = true;
-    battle->SetCreatureDead(peasants);
+    battle->stacks().SetCreatureDead(peasants);
     EXPECT_TRUE(peasants->effects.empty());
     EXPECT_EQ(battle->aliveCreatures().size(), alive - 1);
     EXPECT_EQ(battle->totalCreatures().size(), 5u) << "the body stays in the battle";
     EXPECT_EQ(builder->made.front()->deactivations, 1) << "cleaned before it left";
 
     peasants->isDead = false;
-    battle->SetCreatureAlive(peasants);
-    battle->SetCreatureAlive(peasants);
+    battle->stacks().SetCreatureAlive(peasants);
+    battle->stacks().SetCreatureAlive(peasants);
     EXPECT_EQ(battle->aliveCreatures().size(), alive);
     EXPECT_TRUE(Has<Kestrava::PlayerAttributesEffect>(*peasants));
     EXPECT_FALSE(Has<stacktest::TestEffect>(*peasants)) << "a cast effect does not come back";
@@ -224,21 +224,21 @@ TEST_F(SceneFeedbackTest, ACreatureMadeInBattleNeedsAFreeTileAndJoinsItsSide) {
     const engine::Template wolf{"Creatures/Wolf", nullptr, {}};
     Kestrava::FieldTile* taken = Enemy(*battle)->tile();
     const std::size_t stacks = eng().FindComponents<CreatureStack>().size();
-    EXPECT_EQ(battle->InstantiateCreature(wolf, battle->userPlayer(), taken, 2), nullptr);
+    EXPECT_EQ(battle->stacks().InstantiateCreature(wolf, battle->userPlayer(), taken, 2), nullptr);
     EXPECT_EQ(CountLogged("Invalid target tile"), 1);
-    EXPECT_EQ(battle->InstantiateCreature({}, battle->userPlayer(), taken, 2), nullptr);
+    EXPECT_EQ(battle->stacks().InstantiateCreature({}, battle->userPlayer(), taken, 2), nullptr);
     EXPECT_EQ(CountLogged("Invalid creature"), 1);
-    EXPECT_EQ(battle->InstantiateCreature(wolf, nullptr, taken, 2), nullptr);
+    EXPECT_EQ(battle->stacks().InstantiateCreature(wolf, nullptr, taken, 2), nullptr);
     EXPECT_EQ(CountLogged("Invalid player"), 1);
     Frames(1);
     EXPECT_EQ(eng().FindComponents<CreatureStack>().size(), stacks);
 
     // The acting stack heads the line and acts before the new one, which therefore joins after it.
     CreatureStack* peasants = battle->userPlayer()->totalArmy().front();
-    battle->initiativeLine().Append(peasants);
+    battle->roster().initiativeLine.Append(peasants);
     Kestrava::FieldTile* free = battle->field()->GetTileAtIndex(5, 3);
     ASSERT_NE(free, nullptr);
-    CreatureStack* summoned = battle->InstantiateCreature(wolf, battle->userPlayer(), free, 0);
+    CreatureStack* summoned = battle->stacks().InstantiateCreature(wolf, battle->userPlayer(), free, 0);
     ASSERT_NE(summoned, nullptr);
     EXPECT_EQ(summoned->count, 1);
     EXPECT_EQ(summoned->object()->name(), "Wolf");
@@ -247,11 +247,11 @@ TEST_F(SceneFeedbackTest, ACreatureMadeInBattleNeedsAFreeTileAndJoinsItsSide) {
     EXPECT_EQ(summoned->player(), battle->userPlayer());
     EXPECT_EQ(battle->totalCreatures().back(), summoned);
     EXPECT_EQ(battle->aliveCreatures().back(), summoned);
-    EXPECT_TRUE(battle->initiativeLine().Contains(summoned));
+    EXPECT_TRUE(battle->roster().initiativeLine.Contains(summoned));
     EXPECT_TRUE(Has<Kestrava::PlayerAttributesEffect>(*summoned));
     EXPECT_EQ(summoned->object()->GetComponentInChildren<Kestrava::CreatureStackBuilderBase>(true), nullptr);
 
-    EXPECT_FALSE(battle->PlaceObject(nullptr, free));
+    EXPECT_FALSE(battle->seam().PlaceObject(nullptr, free));
     EXPECT_EQ(CountLogged("Invalid placeable"), 1);
 }
 

@@ -30,16 +30,16 @@ class PadRecorder final : public Kestrava::BattleStateBase {
 public:
     engine::Routine Logic() override {
         co_yield engine::NextFrame{};
-        const Kestrava::BattlePlayer* side = scene->currentBattlePlayer();
+        const Kestrava::BattlePlayer* side = scene->roster().currentPlayer.get();
         decisions.emplace_back(side ? static_cast<int>(side->playerSide()) : -1,
                                Kestrava::GamepadManager::current()->currentGamePadId());
-        if (auto* duel = dynamic_cast<Kestrava::BattleGamepadCursorDuel*>(scene->gamepadCursor())) {
+        if (auto* duel = dynamic_cast<Kestrava::BattleGamepadCursorDuel*>(scene->hud().gamepadCursor())) {
             int shown = -1;
             for (std::size_t i = 0; i < duel->playerSprites.size(); ++i)
                 if (const auto* c = duel->playerSprites[i].get(); c && c->opacity() == 1.0f) shown = static_cast<int>(i);
             cursorPlayers.push_back(shown);
         }
-        scene->playerAction = BattleScenePlayerAction::Defend;
+        scene->decision().Choose(BattleScenePlayerAction::Defend);
     }
     std::vector<std::pair<int, int>> decisions;
     std::vector<int> cursorPlayers;
@@ -69,9 +69,9 @@ TEST_F(SceneGamepadTest, TheButtonsGlyphsShowOnceTheOpeningIsOverOnlyInGamepadMo
     BattleScene* battle = LoadMission();
         ASSERT_NE(battle, nullptr);
         ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
-        EXPECT_EQ(BattleScene::gamepadMode(), pad);
-        for (const engine::Object* button : {battle->waitButton->object(), battle->defenseButton->object(),
-                                             battle->settingsButton->object()})
+        EXPECT_EQ(Kestrava::BattleHudPresenter::gamepadMode(), pad);
+        for (const engine::Object* button : {battle->hud().waitButton->object(), battle->hud().defenseButton->object(),
+                                             battle->hud().settingsButton->object()})
             EXPECT_EQ(GlyphOpacity(button), pad ? 1.0f : 0.0f) << button->name();
         ASSERT_TRUE(eng().LoadScene("b1_worldmap"));
         ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_worldmap"; }), 0);
@@ -83,10 +83,10 @@ TEST_F(SceneGamepadTest, InATwoPlayerBattleEachSideDecidesOnItsOwnPadShownByTheD
     Equip(0, "Footman", 10);
     BattleScene* battle = LoadMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_TRUE(battle->twoPlayer);
-    ASSERT_NE(dynamic_cast<Kestrava::BattleGamepadCursorDuel*>(battle->gamepadCursor()), nullptr);
+    ASSERT_TRUE(battle->roster().twoPlayer);
+    ASSERT_NE(dynamic_cast<Kestrava::BattleGamepadCursorDuel*>(battle->hud().gamepadCursor()), nullptr);
     PadRecorder both;
-    battle->humanState = &both;
+    battle->turns().humanState = &both;
     ASSERT_GE(FramesUntil([&] { return both.decisions.size() >= 6; }), 0);
     bool sawEnemy = false;
     for (std::size_t i = 0; i < both.decisions.size(); ++i) {
@@ -105,8 +105,8 @@ TEST_F(SceneGamepadTest, AOnePlayerBattleLeavesTheCurrentPadAlone) {
     ASSERT_NE(battle, nullptr);
     PadRecorder human;
     PadRecorder computer;
-    battle->humanState = &human;
-    battle->computerState = &computer;
+    battle->turns().humanState = &human;
+    battle->turns().computerState = &computer;
     ASSERT_GE(FramesUntil([&] { return !human.decisions.empty() && !computer.decisions.empty(); }), 0);
     for (const auto& [side, pad] : human.decisions) EXPECT_EQ(pad, 0);
     for (const auto& [side, pad] : computer.decisions) EXPECT_EQ(pad, 0) << "the computer's turns keep pad 0";
@@ -116,19 +116,19 @@ TEST_F(SceneGamepadTest, TheDebugMapLabelsEveryTileWithItsActionMapValueInYellow
     Equip(0, "Footman", 10);
     BattleScene* battle = LoadMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_GE(FramesUntil([&] { return battle->currentStack.get() != nullptr && battle->actionNumber() >= 1; }), 0);
+    ASSERT_GE(FramesUntil([&] { return battle->roster().currentStack.get() != nullptr && battle->roster().actionNumber >= 1; }), 0);
     VoTech::VoDebug::ClearLabels();
-    battle->DebugMap();
+    battle->search().DebugMap();
     const std::vector<Kestrava::FieldTile*> tiles = battle->field()->tiles();
     const auto& labels = VoTech::VoDebug::current()->labels();
     ASSERT_EQ(labels.size(), tiles.size());
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         ASSERT_EQ(labels[i].content.size(), 1u);
-        EXPECT_EQ(labels[i].content[0].content, std::to_string(battle->map().at(tiles[i]->index()).value));
-        EXPECT_EQ(labels[i].content[0].color, BattleScene::DebugMapColor);
+        EXPECT_EQ(labels[i].content[0].content, std::to_string(battle->search().map().at(tiles[i]->index()).value));
+        EXPECT_EQ(labels[i].content[0].color, Kestrava::BattleBoardSearch::DebugMapColor);
         EXPECT_EQ(labels[i].position, tiles[i]->transform().position());
     }
-    const Kestrava::FieldTile* own = battle->currentStack->tile();
+    const Kestrava::FieldTile* own = battle->roster().currentStack->tile();
     bool ownLabelled = false;
     for (std::size_t i = 0; i < tiles.size(); ++i)
         if (tiles[i] == own) ownLabelled = labels[i].content[0].content == "0";

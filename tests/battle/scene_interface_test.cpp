@@ -116,31 +116,31 @@ TEST_F(SceneInterfaceTest, ADecisionEnablesTheButtonsOfTheSideThatMayAct) {
     for (const Case& c : cases) {
         BattleScene* battle = LoadInterfaceMission(c.twoPlayer, true);
         ASSERT_NE(battle, nullptr) << c.name;
-        ASSERT_NE(battle->specialButton.get(), nullptr);
-        ASSERT_NE(battle->uiCamera(), nullptr) << c.name;
+        ASSERT_NE(battle->hud().specialButton.get(), nullptr);
+        ASSERT_NE(battle->hud().uiCamera(), nullptr) << c.name;
         BattlePlayer* side = c.heroActs ? battle->userPlayer() : battle->cpuPlayer();
         CreatureStack* stack = side->totalArmy().front();
         stack->isWaiting = c.waiting;
         Kestrava::InstantCreatureActor extra(stack, stack);
-        battle->DisableBottomButtons();
-        battle->SetCurrentPlayer(side);
-        battle->currentStack = stack;
-        battle->currentActor = c.instant ? static_cast<Kestrava::IBattleSceneActor*>(&extra) : stack;
-        battle->EnableBottomButtons();
-        EXPECT_EQ(Enabled(battle->waitButton), c.wait) << c.name;
-        EXPECT_EQ(Enabled(battle->defenseButton), c.defense) << c.name;
-        EXPECT_EQ(battle->settingsButton->IsEnabled, c.defense) << c.name;
-        EXPECT_FALSE(battle->specialButton->isDisabled) << c.name;
-        EXPECT_EQ(battle->rageButton->enabled(), c.rageEnabled) << c.name;
-        EXPECT_EQ(battle->rageButton->availableNow(), side == battle->userPlayer()) << c.name << ": given the current player";
+        battle->hud().DisableBottomButtons();
+        battle->roster().currentPlayer = side;
+        battle->roster().currentStack = stack;
+        battle->roster().currentActor = c.instant ? static_cast<Kestrava::IBattleSceneActor*>(&extra) : stack;
+        battle->hud().EnableBottomButtons();
+        EXPECT_EQ(Enabled(battle->hud().waitButton), c.wait) << c.name;
+        EXPECT_EQ(Enabled(battle->hud().defenseButton), c.defense) << c.name;
+        EXPECT_EQ(battle->hud().settingsButton->IsEnabled, c.defense) << c.name;
+        EXPECT_FALSE(battle->hud().specialButton->isDisabled) << c.name;
+        EXPECT_EQ(battle->hud().rageButton->enabled(), c.rageEnabled) << c.name;
+        EXPECT_EQ(battle->hud().rageButton->availableNow(), side == battle->userPlayer()) << c.name << ": given the current player";
 
-        battle->DisableBottomButtons();
-        EXPECT_FALSE(Enabled(battle->waitButton)) << c.name;
-        EXPECT_FALSE(Enabled(battle->defenseButton)) << c.name;
-        EXPECT_FALSE(battle->settingsButton->IsEnabled) << c.name;
-        EXPECT_TRUE(battle->specialButton->isDisabled) << c.name;
-        EXPECT_FALSE(battle->rageButton->enabled()) << c.name;
-        battle->currentActor = nullptr;
+        battle->hud().DisableBottomButtons();
+        EXPECT_FALSE(Enabled(battle->hud().waitButton)) << c.name;
+        EXPECT_FALSE(Enabled(battle->hud().defenseButton)) << c.name;
+        EXPECT_FALSE(battle->hud().settingsButton->IsEnabled) << c.name;
+        EXPECT_TRUE(battle->hud().specialButton->isDisabled) << c.name;
+        EXPECT_FALSE(battle->hud().rageButton->enabled()) << c.name;
+        battle->roster().currentActor = nullptr;
         LoadPlainScene();
     }
 }
@@ -151,9 +151,9 @@ TEST_F(SceneInterfaceTest, InADuelTheRageButtonShowsForTheSideWithASpecialButton
     auto* hero = dynamic_cast<SpecialSide*>(battle->userPlayer());
     ASSERT_NE(hero, nullptr);
     for (BattlePlayer* side : {battle->userPlayer(), battle->cpuPlayer(), battle->userPlayer()}) {
-        battle->SetCurrentPlayer(side);
-        battle->EnableBottomButtons();
-        EXPECT_EQ(battle->rageButton->visible(), side == hero);
+        battle->roster().currentPlayer = side;
+        battle->hud().EnableBottomButtons();
+        EXPECT_EQ(battle->hud().rageButton->visible(), side == hero);
     }
     EXPECT_EQ(hero->refreshed, 2);
 }
@@ -161,17 +161,17 @@ TEST_F(SceneInterfaceTest, InADuelTheRageButtonShowsForTheSideWithASpecialButton
 TEST_F(SceneInterfaceTest, TheSettingsCursorMovesTheTopButtonsInFrontAndBack) {
     BattleScene* battle = LoadInterfaceMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_NE(battle->gamepadSettingsCursor(), nullptr);
-    ASSERT_NE(battle->gamepadCursor(), nullptr);
-    ASSERT_EQ(battle->gamepadSettingsCursor()->buttons().size(), 1u) << "the only settings-row button the scene has";
-    EXPECT_EQ(battle->gamepadSettingsCursor()->buttons()[0].get(), battle->settingsButton.get());
-    battle->ShowSettingsGamepadCursor(true);
-    EXPECT_TRUE(battle->gamepadSettingsCursor()->visible());
-    EXPECT_EQ(battle->rightTopButtons->transform().position(), (engine::Vec3{600, 350, BattleScene::TopButtonsCursorZ}));
-    EXPECT_EQ(battle->leftTopButtons->transform().position().z, BattleScene::TopButtonsCursorZ);
-    battle->ShowSettingsGamepadCursor(false);
-    EXPECT_FALSE(battle->gamepadSettingsCursor()->visible());
-    EXPECT_EQ(battle->leftTopButtons->transform().position(), (engine::Vec3{-600, 350, BattleScene::TopButtonsZ}));
+    ASSERT_NE(battle->hud().gamepadSettingsCursor(), nullptr);
+    ASSERT_NE(battle->hud().gamepadCursor(), nullptr);
+    ASSERT_EQ(battle->hud().gamepadSettingsCursor()->buttons().size(), 1u) << "the only settings-row button the scene has";
+    EXPECT_EQ(battle->hud().gamepadSettingsCursor()->buttons()[0].get(), battle->hud().settingsButton.get());
+    battle->hud().ShowSettingsGamepadCursor(true);
+    EXPECT_TRUE(battle->hud().gamepadSettingsCursor()->visible());
+    EXPECT_EQ(battle->hud().rightTopButtons->transform().position(), (engine::Vec3{600, 350, Kestrava::BattleHudPresenter::TopButtonsCursorZ}));
+    EXPECT_EQ(battle->hud().leftTopButtons->transform().position().z, Kestrava::BattleHudPresenter::TopButtonsCursorZ);
+    battle->hud().ShowSettingsGamepadCursor(false);
+    EXPECT_FALSE(battle->hud().gamepadSettingsCursor()->visible());
+    EXPECT_EQ(battle->hud().leftTopButtons->transform().position(), (engine::Vec3{-600, 350, Kestrava::BattleHudPresenter::TopButtonsZ}));
 }
 
 // The settings button opens the settings; their main-menu button leaves through the battle's own exit (its
@@ -179,44 +179,44 @@ TEST_F(SceneInterfaceTest, TheSettingsCursorMovesTheTopButtonsInFrontAndBack) {
 TEST_F(SceneInterfaceTest, LeavingThroughTheSettingsGoesThroughTheBattlesExit) {
     BattleScene* battle = LoadInterfaceMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_GE(FramesUntil([&] { return battle->settingsButton && battle->settingsButton->TapHandler != nullptr; }), 0);
-    battle->settingsButton->TapHandler(battle->settingsButton.get());
+    ASSERT_GE(FramesUntil([&] { return battle->hud().settingsButton && battle->hud().settingsButton->TapHandler != nullptr; }), 0);
+    battle->hud().settingsButton->TapHandler(battle->hud().settingsButton.get());
     auto* settings = eng().FindComponent<Kestrava::SettingsPopup>();
     ASSERT_NE(settings, nullptr);
     ASSERT_GE(FramesUntil([&] { return settings->isReady(); }), 0);
     ASSERT_NE(settings->mainMenuButton, nullptr);
     settings->mainMenuButton->Tap();
     EXPECT_TRUE(settings->isFinished());
-    EXPECT_TRUE(battle->battleEnded());
+    EXPECT_TRUE(battle->turns().battleEnded());
     EXPECT_TRUE(Logged("the player left"));
-    EXPECT_EQ(battle->sceneToReturn, "mainmenu");
+    EXPECT_EQ(battle->outcome().sceneToReturn, "mainmenu");
     EXPECT_GE(FramesUntil([&] { return Logged("battle: returning to mainmenu"); }), 0);
 }
 
 TEST_F(SceneInterfaceTest, TheSettingsOpenedInBattleOfferNoDifficultyAndInfoShowsWhatItIsGiven) {
     BattleScene* battle = LoadInterfaceMission();
     ASSERT_NE(battle, nullptr);
-    battle->OnButtonSettingsTap();
+    battle->hud().OnButtonSettingsTap();
     auto* settings = eng().FindComponent<Kestrava::SettingsPopup>();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->disableDifficulty);
-    EXPECT_EQ(settings->transform().position().z, BattleScene::PopupZ);
+    EXPECT_EQ(settings->transform().position().z, Kestrava::BattleHudPresenter::PopupZ);
 
-    VoTech::InfoPopup* info = battle->ShowInfo("Wolves", "They bite.", nullptr, "wolf");
+    VoTech::InfoPopup* info = battle->hud().ShowInfo("Wolves", "They bite.", nullptr, "wolf");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->title, "Wolves");
     EXPECT_EQ(info->description, "They bite.");
     EXPECT_EQ(info->iconSprite, "wolf");
     EXPECT_TRUE(info->object()->activeSelf());
-    EXPECT_EQ(battle->OpenChat(), nullptr) << "the mission has no dialogue box";
+    EXPECT_EQ(battle->hud().OpenChat(), nullptr) << "the mission has no dialogue box";
     EXPECT_EQ(CountLogged("no dialogue box template"), 1);
 }
 
 TEST_F(SceneInterfaceTest, ATileBubbleKeepsTwoHundredUnitsFromEitherEdgeOfTheView) {
     BattleScene* battle = LoadInterfaceMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_NE(battle->worldCamera(), nullptr);
-    ASSERT_NE(battle->uiCamera(), nullptr);
+    ASSERT_NE(battle->hud().worldCamera(), nullptr);
+    ASSERT_NE(battle->hud().uiCamera(), nullptr);
     Kestrava::Field* board = battle->field();
     Kestrava::FieldTile *left = nullptr, *right = nullptr, *middle = nullptr;
     for (int y = 0; y < board->tilesHeight(); ++y)
@@ -229,29 +229,29 @@ TEST_F(SceneInterfaceTest, ATileBubbleKeepsTwoHundredUnitsFromEitherEdgeOfTheVie
             if (!middle || std::abs(at) < std::abs(middle->transform().position().x)) middle = tile;
         }
     ASSERT_TRUE(left && right && middle);
-    const engine::Camera* ui = battle->uiCamera();
+    const engine::Camera* ui = battle->hud().uiCamera();
     const float half = ui->aspect() * ui->orthographicSize();
     const auto carried = [&](Kestrava::FieldTile* tile, float height) {
         const engine::Vec3 at = tile->transform().position();
-        return ui->ScreenToWorldPoint(battle->worldCamera()->WorldToScreenPoint({at.x, at.y + height, at.z}));
+        return ui->ScreenToWorldPoint(battle->hud().worldCamera()->WorldToScreenPoint({at.x, at.y + height, at.z}));
     };
     ASSERT_LT(carried(left, 50).x - 200, -half) << "the board's left column lies within 200 units of the edge";
-    EXPECT_FLOAT_EQ(battle->TutorialMessagePosition(left)->x, 200 - half);
-    EXPECT_FLOAT_EQ(battle->TutorialMessagePosition(right)->x, half - 200);
-    const engine::Vec3 free = *battle->TutorialMessagePosition(middle);
+    EXPECT_FLOAT_EQ(battle->tutorials().TutorialMessagePosition(left)->x, 200 - half);
+    EXPECT_FLOAT_EQ(battle->tutorials().TutorialMessagePosition(right)->x, half - 200);
+    const engine::Vec3 free = *battle->tutorials().TutorialMessagePosition(middle);
     EXPECT_FLOAT_EQ(free.x, carried(middle, 50).x);
     EXPECT_FLOAT_EQ(free.y, carried(middle, 50).y);
 
     // Over a stack the bubble stands above its picture, and follows it when asked to.
     CreatureStack* peasants = battle->userPlayer()->totalArmy().front();
     const Kestrava::BattleTutorialMessageData text{"Tutorial.Test", "", "Stand fast"};
-    engine::Object* bubble = Made(battle->ShowTutorialMessageLocalized(peasants->tile(), text, true));
+    engine::Object* bubble = Made(battle->tutorials().ShowTutorialMessageLocalized(peasants->tile(), text, true));
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->parent(), peasants->object());
     const engine::Vec3 above = carried(peasants->tile(), peasants->creature()->visualHeight + 10);
     EXPECT_NEAR(bubble->transform().position().y, above.y, 1e-3);
     EXPECT_FLOAT_EQ(bubble->transform().position().z, 10);
-    engine::Object* still = Made(battle->ShowTutorialMessageLocalized(peasants->tile(), text, false));
+    engine::Object* still = Made(battle->tutorials().ShowTutorialMessageLocalized(peasants->tile(), text, false));
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->parent(), nullptr);
 }

@@ -62,9 +62,9 @@ TEST_F(SceneSetupTest, TheMissionPutsBothArmiesOnTheirTiles) {
     const std::int32_t footmen = Kind("Footman")->MaxCreaturesFor(Kestrava::GameData::Save::Current()->Player());
     BattleScene* battle = LoadMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_EQ(battle->players().size(), 2u);
-    BattlePlayer* hero = battle->players()[0].get();
-    BattlePlayer* enemy = battle->players()[1].get();
+    ASSERT_EQ(battle->roster().players.size(), 2u);
+    BattlePlayer* hero = battle->roster().players[0].get();
+    BattlePlayer* enemy = battle->roster().players[1].get();
     EXPECT_EQ(hero->playerSide(), PlayerSide::Player);
     EXPECT_FALSE(hero->onRightSide());
     EXPECT_EQ(enemy->playerSide(), PlayerSide::Enemy);
@@ -84,7 +84,7 @@ TEST_F(SceneSetupTest, TheMissionPutsBothArmiesOnTheirTiles) {
     // The slots the hero's army leaves empty are gone, and no builder is left.
     EXPECT_EQ(eng().FindComponents<Kestrava::CreatureStackBuilderBase>(true).size(), 0u);
     EXPECT_EQ(eng().FindComponents<CreatureStack>().size(), 7u);
-    EXPECT_EQ(Kestrava::BattleSeam::current(), battle);
+    EXPECT_EQ(Kestrava::BattleSeam::current(), &battle->seam());
     EXPECT_EQ(battle->field()->transform().position().z, Kestrava::BattleSceneBuilder::FieldZ);
 }
 
@@ -96,7 +96,7 @@ TEST_F(SceneSetupTest, TheEnemyArmyIsScaledToTheDifficultyAndTheHerosIsNot) {
     BattleScene* battle = LoadMission();
     ASSERT_NE(battle, nullptr);
     std::int32_t power = 0;
-    for (CreatureStack* stack : battle->players()[1]->totalArmy()) power += stack->power();
+    for (CreatureStack* stack : battle->roster().players[1]->totalArmy()) power += stack->power();
     // Authored: 6 orcs, 4 wolves, 5 bandits, 3 archer bandits.
     const std::int32_t authored = 6 * 25 + 4 * 8 + 5 * 10 + 3 * 12;
     const auto& hard = table[2];
@@ -111,7 +111,7 @@ TEST_F(SceneSetupTest, TheEnemyArmyIsScaledToTheDifficultyAndTheHerosIsNot) {
     } else {
         EXPECT_LT(power, authored);
     }
-    EXPECT_EQ(battle->players()[0]->totalArmy().front()->count, 12);
+    EXPECT_EQ(battle->roster().players[0]->totalArmy().front()->count, 12);
 }
 
 TEST_F(SceneSetupTest, DungeonSlotsFollowThePlacementTableForOneToSevenUnits) {
@@ -140,7 +140,7 @@ TEST_F(SceneSetupTest, DungeonSlotsFollowThePlacementTableForOneToSevenUnits) {
         std::set<std::string> expected, placed;
         for (std::int32_t slot : Kestrava::GameData::Tables::UnitPlacementFor(units))
             expected.insert(EnemyTile(slot).ToString());
-        for (CreatureStack* stack : battle->players()[1]->totalArmy()) {
+        for (CreatureStack* stack : battle->roster().players[1]->totalArmy()) {
             ASSERT_NE(stack->tile(), nullptr);
             placed.insert(stack->tile()->index().ToString());
         }
@@ -251,11 +251,11 @@ TEST_F(SetUpPartsTest, PlaceablesWithoutANeutralArmyMakeTheNeutralSide) {
     BattleScene* battle = builder->scene();
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(battle->object()->parent(), builder->object());
-    ASSERT_EQ(battle->players().size(), 3u);
-    EXPECT_EQ(battle->players()[2]->object()->name(), "Things");
-    EXPECT_EQ(battle->players()[2]->playerSide(), PlayerSide::Neutral);
-    EXPECT_FALSE(battle->players()[1]->onRightSide()) << "an authored enemy keeps its side of the board";
-    EXPECT_EQ(battle->placeables(), battle->players()[2]->object());
+    ASSERT_EQ(battle->roster().players.size(), 3u);
+    EXPECT_EQ(battle->roster().players[2]->object()->name(), "Things");
+    EXPECT_EQ(battle->roster().players[2]->playerSide(), PlayerSide::Neutral);
+    EXPECT_FALSE(battle->roster().players[1]->onRightSide()) << "an authored enemy keeps its side of the board";
+    EXPECT_EQ(battle->roster().placeables.get(), battle->roster().players[2]->object());
 }
 
 }  // namespace

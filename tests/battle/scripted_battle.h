@@ -47,11 +47,11 @@ public:
         CreatureStack* target = tile ? tile->creature.get() : nullptr;
         BattleScene* scene = BattleScene::current();
         if (log) {
-            const bool back = scene && scene->retaliation.Is(this);
+            const bool back = scene && scene->turns().retaliation.Is(this);
             log->push_back(NameOf(owner()) + (back ? " strikes back at " : " hits ") + NameOf(target));
         }
         if (target && pushTo) scene->field()->AssignStackToTile(target, scene->field()->GetTileAtIndex(*pushTo));
-        if (target && fleeTo) scene->AddMoveStackAction(target, scene->field()->GetTileAtIndex(*fleeTo), false);
+        if (target && fleeTo) scene->turns().AddMoveStackAction(target, scene->field()->GetTileAtIndex(*fleeTo), false);
         if (target && kills) target->Die(nullptr, owner(), nullptr);
         if (mutual && owner()) owner()->Die(nullptr, target, nullptr);
         if (onUse) onUse();
@@ -86,19 +86,19 @@ public:
     void NewCreature() override { ++newCreatures; }
     engine::Routine Logic() override {
         co_yield engine::NextFrame{};
-        CreatureStack* stack = scene->currentStack.get();
+        CreatureStack* stack = scene->roster().currentStack.get();
         if (script_.empty()) {
             log_.push_back(NameOf(stack) + " has no decision left");
-            scene->playerAction = BattleScenePlayerAction::Defend;
+            scene->decision().Choose(BattleScenePlayerAction::Defend);
             co_return;
         }
         const Decision d = script_.front();
         script_.pop_front();
-        scene->playerAction = d.action;
-        scene->targetTile = scene->field()->GetTileAtIndex(d.tile);
+        scene->decision().Choose(d.action);
+        scene->decision().Aim(scene->field()->GetTileAtIndex(d.tile));
         if (d.action == BattleScenePlayerAction::Action) {
             Kestrava::Creature* c = stack->creature();
-            scene->currentAction = c ? static_cast<Kestrava::ActionBase*>(c->GetDefaultAction()) : nullptr;
+            scene->turns().currentAction = c ? static_cast<Kestrava::ActionBase*>(c->GetDefaultAction()) : nullptr;
         }
         log_.push_back("R" + std::to_string(scene->currentRound()) + " " + NameOf(stack) + " " + Name(d));
     }
@@ -123,9 +123,9 @@ class Walk final : public Kestrava::MoveStateBase {
 public:
     engine::Routine Logic() override {
         if (onWalk) onWalk();
-        CreatureStack* stack = scene->currentStack.get();
-        Kestrava::FieldTile* tile = scene->targetTile.get();
-        const Kestrava::BattleTile& entry = scene->map().at(tile->index());
+        CreatureStack* stack = scene->roster().currentStack.get();
+        Kestrava::FieldTile* tile = scene->decision().target();
+        const Kestrava::BattleTile& entry = scene->search().map().at(tile->index());
         const bool reachable = entry.type == BattleTileType::Move || entry.type == BattleTileType::MoveLast;
         if (!reachable) ++unreachable;
         if (useActionPoints) stack->actionPointsSpent += entry.value;
@@ -198,10 +198,10 @@ protected:
         enemySide->SetSide(PlayerSide::Enemy);
         enemySide->SetOnRightSide(true);
         scene = battle->AddComponent<BattleScene>();
-        scene->SetField(field);
-        scene->players().emplace_back(heroSide);
-        scene->players().emplace_back(enemySide);
-        scene->endRoutine = [this](BattlePlayer* winner, bool left) -> engine::Routine {
+        scene->roster().field = field;
+        scene->roster().players.emplace_back(heroSide);
+        scene->roster().players.emplace_back(enemySide);
+        scene->turns().endRoutine = [this](BattlePlayer* winner, bool left) -> engine::Routine {
             log.push_back(std::string("end: ") + (left ? "left" : winner == heroSide ? "hero wins" : "enemy wins"));
             ++ends;
             co_return;
@@ -222,12 +222,12 @@ protected:
     // Runs the start-up until the armies stand; the stacks then get fixed random order values, before the
     // opening pause of the loop is over.
     void Begin() {
-        scene->humanState = human.get();
-        scene->computerState = computer.get();
-        scene->moveState = &walk;
-        scene->tutorial = &listener;
-        for (int i = 0; i < 30 && !scene->armiesPlaced(); ++i) Frames(1);
-        ASSERT_TRUE(scene->armiesPlaced());
+        scene->turns().humanState = human.get();
+        scene->turns().computerState = computer.get();
+        scene->turns().moveState = &walk;
+        scene->tutorials().tutorial = &listener;
+        for (int i = 0; i < 30 && !scene->roster().armiesPlaced; ++i) Frames(1);
+        ASSERT_TRUE(scene->roster().armiesPlaced);
         ASSERT_EQ(scene->currentRound(), 0);
         float sort = 0.9f;
         for (ScriptedSlot* slot : slots) {
@@ -245,7 +245,7 @@ protected:
     }
     // Runs frames until the battle is over (at most `limit`).
     void RunToEnd(int limit = 600) {
-        for (int i = 0; i < limit && !scene->battleEnded(); ++i) Frames(1);
+        for (int i = 0; i < limit && !scene->turns().battleEnded(); ++i) Frames(1);
         Frames(5);
     }
 

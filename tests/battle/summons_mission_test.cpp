@@ -117,19 +117,19 @@ public:
 private:
     bool Take(Order& order, FieldTile* tile) {
         if (order.before) checks->pending.emplace_back(order.name, order.before(tile));
-        scene->currentAction = order.action;
-        scene->targetTile = tile;
-        scene->playerAction = BattleScenePlayerAction::Action;
+        scene->turns().currentAction = order.action;
+        scene->decision().Aim(tile);
+        scene->decision().Choose(BattleScenePlayerAction::Action);
         order.done = true;
         return true;
     }
     void Decide() {
-        CreatureStack* stack = scene->currentStack.get();
-        scene->playerAction = BattleScenePlayerAction::Defend;
+        CreatureStack* stack = scene->roster().currentStack.get();
+        scene->decision().Choose(BattleScenePlayerAction::Defend);
         if (!stack) return;
         if (CreatureStack* dead = victim ? victim() : nullptr) {
-            scene->playerAction = BattleScenePlayerAction::Kill;
-            scene->targetTile = dead->tile();
+            scene->decision().Choose(BattleScenePlayerAction::Kill);
+            scene->decision().Aim(dead->tile());
             return;
         }
         if (hero && stack->player() == static_cast<Kestrava::IBattlePlayer*>(hero))
@@ -217,13 +217,13 @@ protected:
     void PlayUntilDone(OrdersState& heroOrders, OrdersState& enemyOrders, int rounds = 8) {
         heroOrders.hero = hero;
         heroOrders.checks = enemyOrders.checks = &checks;
-        battle->humanState = &heroOrders;
-        battle->computerState = &enemyOrders;
+        battle->turns().humanState = &heroOrders;
+        battle->turns().computerState = &enemyOrders;
         FramesUntil([&] { return (heroOrders.AllDone() && enemyOrders.AllDone()) || battle->currentRound() > rounds; },
                     60 * 60 * 5);
         EXPECT_LE(battle->currentRound(), rounds) << "not everything was used within " << rounds << " rounds";
         const int round = battle->currentRound();
-        FramesUntil([&] { return battle->currentRound() > round || battle->battleEnded(); }, 60 * 60);
+        FramesUntil([&] { return battle->currentRound() > round || battle->turns().battleEnded(); }, 60 * 60);
         checks.RunPending();
     }
     static int ChestsAround(FieldTile* centre) {

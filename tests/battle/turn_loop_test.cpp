@@ -88,7 +88,7 @@ TEST_F(TurnLoopTest, WhenBothSidesLoseTheirLastStacksTheBattleEndsAsADefeat) {
     EXPECT_TRUE(knights->isDead);
     EXPECT_TRUE(orcs->isDead);
     EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(scene->battleEnded());
+    EXPECT_TRUE(scene->turns().battleEnded());
     // The round that found nobody to act was counted and ended the battle at once.
     EXPECT_EQ(scene->currentRound(), 2);
 }
@@ -128,7 +128,7 @@ TEST_F(TurnLoopTest, AStackThatOnlyEverSkipsHasItsTurnEndedAfterTheCap) {
     const auto skipsBeforeOrcs = std::find(log.begin(), log.end(), "R1 Orcs strikes (0, 1)");
     ASSERT_NE(skipsBeforeOrcs, log.end());
     EXPECT_EQ(std::count_if(log.begin(), skipsBeforeOrcs, [](const std::string& line) { return line.rfind("R1 Knights", 0) == 0; }),
-              Kestrava::BattleScene::MaxSkipsInARow);
+              Kestrava::BattleTurnLoop::MaxSkipsInARow);
     EXPECT_TRUE(Logged("answered Skip 10 times in a row; its turn ends"));
     EXPECT_EQ(log.back(), "end: enemy wins");
 }

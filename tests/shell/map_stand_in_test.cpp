@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_hand_over.h"
 #include "battle/battle_scene.h"
 #include "content/tome1/shell/map_stand_in_screen.h"
 #include "framework/localization/localization.h"
@@ -212,7 +213,7 @@ TEST_F(MapStandInTest, TheBattleButtonStartsTheNextMissionNotYetWonUnderItsNodeA
             {"scene": "mission_a", "node": "a", "event": "Battle", "title": "MapStandIn.Missions.Tutorial1"},
             {"scene": "mission_b", "node": "b", "event": "Battle", "title": "MapStandIn.Missions.Tutorial2"},
             {"scene": "mission_c", "node": "c", "event": "Battle", "title": "MapStandIn.Missions.Forest"}])"));
-        Kestrava::BattleScene::missionNode = "elsewhere";
+        Kestrava::BattleHandOver::missionNode = "elsewhere";
         MapStandInScreen* screen = Open();
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(screen->isBattleAvailable());
@@ -220,12 +221,12 @@ TEST_F(MapStandInTest, TheBattleButtonStartsTheNextMissionNotYetWonUnderItsNodeA
         TapButton(screen->battleButton.get());
         EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == c.scene; }), 0);
         // The battle returns to the map and leaves its result under the mission's node and event.
-        EXPECT_EQ(Kestrava::BattleScene::previousScene, "b1_worldmap");
-        EXPECT_EQ(Kestrava::BattleScene::missionNode, c.node);
-        EXPECT_EQ(Kestrava::BattleScene::missionEvent, "Battle");
-        Kestrava::BattleScene::previousScene.clear();
-        Kestrava::BattleScene::missionNode.clear();
-        Kestrava::BattleScene::missionEvent.clear();
+        EXPECT_EQ(Kestrava::BattleHandOver::previousScene, "b1_worldmap");
+        EXPECT_EQ(Kestrava::BattleHandOver::missionNode, c.node);
+        EXPECT_EQ(Kestrava::BattleHandOver::missionEvent, "Battle");
+        Kestrava::BattleHandOver::previousScene.clear();
+        Kestrava::BattleHandOver::missionNode.clear();
+        Kestrava::BattleHandOver::missionEvent.clear();
     }
 }
 

@@ -32,7 +32,7 @@ class WaitForRageState final : public BattleTutorialState {
 public:
     explicit WaitForRageState(std::int32_t value) : value_(value) {}
     bool ProcessPhase(BattleScene& scene, Phase phase, bool& done) override {
-        auto* side = dynamic_cast<BattlePlayer*>(scene.currentBattlePlayer());
+        auto* side = dynamic_cast<BattlePlayer*>(scene.roster().currentPlayer.get());
         done = phase == Phase::SelectStart && side && side->playerSide() == PlayerSide::Player && side->rage >= value_;
         return false;
     }
@@ -50,7 +50,7 @@ public:
         if (phase == Phase::SpecialPopupStart) done = true;
         if (phase == Phase::SelectEnd) {
             const BattlePlayer* side = HeroSide(scene);
-            if (side && side->isSpecialButtonAvailable()) scene.playerAction = BattleScenePlayerAction::None;
+            if (side && side->isSpecialButtonAvailable()) scene.decision().Choose(BattleScenePlayerAction::None);
         }
         return false;
     }
@@ -66,7 +66,7 @@ public:
         if (!side) return false;
         const UI::RagePopup* popup = side->currentRagePopup.get();
         const Spell* picked = popup ? popup->selectedSpell.get() : nullptr;
-        if (!picked || picked->className != spell_) scene.skipPhase = true;
+        if (!picked || picked->className != spell_) scene.tutorials().skipPhase = true;
         else done = true;
         return false;
     }
@@ -115,14 +115,14 @@ FieldTile* Tome1BattleTutorial::TileAt(const std::vector<std::int32_t>& index) c
 
 BattleTutorialMessage* Tome1BattleTutorial::Corner(FieldTile* tile, const std::string& id, bool right) const {
     BattleScene* battle = scene.get();
-    BattleTutorialMessage* bubble = battle ? battle->ShowTutorialMessageWaitLocalized(tile, GetMessage(id), false) : nullptr;
+    BattleTutorialMessage* bubble = battle ? battle->tutorials().ShowTutorialMessageWaitLocalized(tile, GetMessage(id), false) : nullptr;
     if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(bubble); corner && right) corner->SetRight(true);
     return bubble;
 }
 
 BattleTutorialMessage* Tome1BattleTutorial::Arrow(FieldTile* tile, const std::string& id, bool right) const {
     BattleScene* battle = scene.get();
-    BattleTutorialMessage* bubble = battle ? battle->ShowTutorialMessageArrowLocalized(tile, GetMessage(id), false) : nullptr;
+    BattleTutorialMessage* bubble = battle ? battle->tutorials().ShowTutorialMessageArrowLocalized(tile, GetMessage(id), false) : nullptr;
     if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(bubble); corner && right) corner->SetRight(true);
     return bubble;
 }
@@ -226,23 +226,23 @@ engine::Routine BattleTutorial3::Logic() {
     if (!archer || !special) co_return;
     co_yield BattleTutorial::Wait(1);
     BattleScene* battle = scene.get();
-    ActionButton* button = battle ? battle->specialButton.get() : nullptr;
+    ActionButton* button = battle ? battle->hud().specialButton.get() : nullptr;
     // Bubbles standing at the special button and following it, turned down when the button stands in the
     // upper half of the screen; at a button in the lower half a bubble turned down would open off the screen,
     // so there it opens upwards.
     const auto AtButton = [&](BattleScene& b, const engine::Template& prototype, const char* id) -> BattleTutorialMessage* {
         if (!button) return nullptr;
         BattleTutorialMessage* bubble =
-            b.ShowTutorialMessageLocalized(prototype, button->transform().position(), GetMessage(id), &button->transform(), 0);
-        const engine::Camera* ui = b.uiCamera();
+            b.tutorials().ShowTutorialMessageLocalized(prototype, button->transform().position(), GetMessage(id), &button->transform(), 0);
+        const engine::Camera* ui = b.hud().uiCamera();
         const bool buttonLow = ui && button->transform().position().y < ui->transform().position().y;
         if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(bubble)) corner->SetDown(!buttonLow);
         return bubble;
     };
     if (!battle) co_return;
-    co_yield WaitOn(AtButton(*battle, battle->tutorialMessageWaitPrototype, "Tutorial.Mission3Alt.1"));
+    co_yield WaitOn(AtButton(*battle, battle->tutorials().tutorialMessageWaitPrototype, "Tutorial.Mission3Alt.1"));
     {
-        BattleTutorialMessage* arrow = AtButton(*battle, battle->tutorialMessageArrowPrototype, "Tutorial.Mission3Alt.2");
+        BattleTutorialMessage* arrow = AtButton(*battle, battle->tutorials().tutorialMessageArrowPrototype, "Tutorial.Mission3Alt.2");
         co_yield BattleTutorial::WaitForUser(Command::SelectSpecial, nullptr, false);
         Close(arrow);
     }
@@ -254,7 +254,7 @@ engine::Routine BattleTutorial3::Logic() {
     }
     co_yield BattleTutorial::WaitUntil(archer.get(), Phase::SelectStart);
     battle = scene.get();
-    if (battle) co_yield WaitOn(AtButton(*battle, battle->tutorialMessageWaitPrototype, "Tutorial.Mission3Alt.4"));
+    if (battle) co_yield WaitOn(AtButton(*battle, battle->tutorials().tutorialMessageWaitPrototype, "Tutorial.Mission3Alt.4"));
 }
 
 // ---- Rage and spells ----
@@ -272,7 +272,7 @@ engine::Routine BattleTutorial4::Logic() {
     Spell* taught = nullptr;
     for (const auto& s : side->availableSpells)
         if (s && s->className == spell) taught = s.get();
-    RageButton* button = battle->rageButton.get();
+    RageButton* button = battle->hud().rageButton.get();
     if (!taught || !button) co_return;
     const engine::Ref<Spell> held(taught);
     co_yield BattleTutorial::SkipUntil(side->aliveArmy().front(), Phase::SelectStart);
@@ -281,13 +281,13 @@ engine::Routine BattleTutorial4::Logic() {
     // the layout puts the button: the first stands beside the button on that side, and the arrow is turned
     // down only at a button in the upper half, to the right only at one in the right half.
     const engine::Vec3 at = button->transform().position();
-    const engine::Camera* ui = battle->uiCamera();
+    const engine::Camera* ui = battle->hud().uiCamera();
     const engine::Vec3 middle = ui ? ui->transform().position() : engine::Vec3{};
     const bool buttonLeft = at.x < middle.x, buttonLow = at.y < middle.y;
     const engine::Vec3 beside{at.x + (buttonLeft ? -RageBubbleX : RageBubbleX), at.y + (buttonLow ? RageBubbleY : -RageBubbleY),
                               at.z};
-    const engine::Ref<BattleTutorialMessage> first(battle->ShowTutorialMessageLocalized(
-        battle->tutorialMessagePrototype, beside, GetMessage("Tutorial.Mission4.1"), &button->transform(), 0));
+    const engine::Ref<BattleTutorialMessage> first(battle->tutorials().ShowTutorialMessageLocalized(
+        battle->tutorials().tutorialMessagePrototype, beside, GetMessage("Tutorial.Mission4.1"), &button->transform(), 0));
     while (first && !first->isVisible()) co_yield nullptr;
     co_yield BattleTutorial::Wait(DefaultWaitTime);
     if (first) first->Close();
@@ -295,8 +295,8 @@ engine::Routine BattleTutorial4::Logic() {
     if (!held) co_return;
     co_yield std::static_pointer_cast<BattleTutorialState>(std::make_shared<WaitForRageState>(held->GetCost()));
     {
-        BattleTutorialMessage* arrow = battle->ShowTutorialMessageLocalized(
-            battle->tutorialMessageArrowPrototype, button->transform().position(), GetMessage("Tutorial.Mission4.2"),
+        BattleTutorialMessage* arrow = battle->tutorials().ShowTutorialMessageLocalized(
+            battle->tutorials().tutorialMessageArrowPrototype, button->transform().position(), GetMessage("Tutorial.Mission4.2"),
             &button->transform(), 0);
         if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(arrow)) {
             corner->SetDown(!buttonLow);
@@ -309,7 +309,7 @@ engine::Routine BattleTutorial4::Logic() {
     const UI::RagePopup* popup = side->currentRagePopup.get();
     BattleTutorialMessage* arrow =
         popup && held && popup->GetSpellPosition(held.get(), place)
-            ? battle->ShowTutorialMessageLocalized(battle->tutorialMessageArrowPrototype, place,
+            ? battle->tutorials().ShowTutorialMessageLocalized(battle->tutorials().tutorialMessageArrowPrototype, place,
                                                    GetMessage("Tutorial.Mission4.3"), nullptr,
                                                    popup->transform().position().z - 15)
             : nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -89,7 +90,7 @@ void RagePopup::OnConfigure() {
             slotOpacity->Start();
         }
         slot->SetSpell(spell);
-        spell->SetPlayer(battle ? battle->currentBattlePlayer() : nullptr);
+        spell->SetPlayer(battle ? battle->roster().currentPlayer.get() : nullptr);
         spell->UpdateState();
         // A spell that cannot be cast now keeps its button, shown disabled; a tap on it says why.
         slot->ShowUnavailable(currentRage < spell->GetCost() || !spell->IsAvailable());
@@ -157,7 +158,7 @@ engine::Routine RagePopup::ShowSpellInfo(Spell* spell) {
     isReady_ = false;
     BattleScene* battle = BattleScene::current();
     VoTech::InfoPopup* info =
-        battle && spell ? battle->ShowInfo(spell->title(), spell->description(),
+        battle && spell ? battle->hud().ShowInfo(spell->title(), spell->description(),
                                            spell->iconSpriteBundle.empty() ? nullptr
                                                                            : VoTech::VoSpriteBundle::LoadPath(spell->iconSpriteBundle),
                                            spell->iconSprite)
@@ -187,7 +188,7 @@ engine::Routine RagePopup::ShowUnavailableReason(Spell* spell) {
 void RagePopup::DoClose(Handler callback) {
     isReady_ = false;
     BattleScene* battle = BattleScene::current();
-    if (battle && battle->tutorial) {
+    if (battle && battle->tutorials().tutorial) {
         StartRoutine(CloseTutorial(*battle, std::move(callback)), "CloseTutorial");
         return;
     }
@@ -196,10 +197,10 @@ void RagePopup::DoClose(Handler callback) {
 
 engine::Routine RagePopup::CloseTutorial(BattleScene& scene, Handler callback) {
     const engine::Ref<BattleScene> battle(&scene);
-    battle->skipPhase = false;
-    while (battle && battle->tutorial && battle->tutorial->ProcessPhase(*battle, BattleTutorialPhase::SpecialPopupEnd))
+    battle->tutorials().skipPhase = false;
+    while (battle && battle->tutorials().tutorial && battle->tutorials().tutorial->ProcessPhase(*battle, BattleTutorialPhase::SpecialPopupEnd))
         co_yield engine::NextFrame{};
-    if (battle && battle->skipPhase) {
+    if (battle && battle->tutorials().skipPhase) {
         // The tutorial refuses the choice: the window stays open for another.
         selectedSpell = nullptr;
         isReady_ = true;

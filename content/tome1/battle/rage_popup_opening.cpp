@@ -13,7 +13,7 @@ namespace Kestrava::Tome1 {
 
 engine::Routine BattlePlayer::ProcessSpecialButton(WaitingForPlayerActionState* state) {
     if (!state) co_return;
-    engine::Object* made = engine::Engine::current().Instantiate(std::string(RagePopupPath), {0, 0, BattleScene::PopupZ});
+    engine::Object* made = engine::Engine::current().Instantiate(std::string(RagePopupPath), {0, 0, BattleHudPresenter::PopupZ});
     auto* popup = made ? made->GetComponent<UI::RagePopup>() : nullptr;
     if (!popup) {
         engine::Log::Error(std::string("battle: ") + RagePopupPath + " makes no rage popup");
@@ -29,12 +29,12 @@ engine::Routine BattlePlayer::ProcessSpecialButton(WaitingForPlayerActionState* 
     state->Wait();
 
     BattleScene* battle = BattleScene::current();
-    if (!battle || !battle->tutorial) co_return;
+    if (!battle || !battle->tutorials().tutorial) co_return;
     const engine::Ref<BattleScene> held(battle);
-    held->skipPhase = false;
-    while (held && held->tutorial && held->tutorial->ProcessPhase(*held, BattleTutorialPhase::SpecialPopupStart))
+    held->tutorials().skipPhase = false;
+    while (held && held->tutorials().tutorial && held->tutorials().tutorial->ProcessPhase(*held, BattleTutorialPhase::SpecialPopupStart))
         co_yield engine::NextFrame{};
-    if (!held || !held->skipPhase) co_return;
+    if (!held || !held->tutorials().skipPhase) co_return;
     // The tutorial does not let the popup open: it goes away at once, and the input state, which would wait
     // for it, takes it as closed.
     if (UI::RagePopup* open = currentRagePopup.get()) {

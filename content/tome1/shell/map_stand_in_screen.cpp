@@ -1,5 +1,6 @@
 #include "content/tome1/shell/map_stand_in_screen.h"
 
+#include "battle/battle_hand_over.h"
 #include "battle/battle_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -114,10 +115,10 @@ void MapStandInScreen::Leave(const std::string& level) {
 void MapStandInScreen::StartNextBattle() {
     const MapStandInMission* mission = NextMission();
     if (leaving_ || !mission) return;
-    BattleScene::missionNode = mission->node;
-    BattleScene::missionEvent = mission->event;
-    BattleScene::checkpoint.clear();
-    if (BattleScene::StartBattle(mission->scene)) leaving_ = true;
+    BattleHandOver::missionNode = mission->node;
+    BattleHandOver::missionEvent = mission->event;
+    BattleHandOver::checkpoint.clear();
+    if (BattleHandOver::StartBattle(mission->scene)) leaving_ = true;
 }
 
 void MapStandInScreen::ShowNextMission() {

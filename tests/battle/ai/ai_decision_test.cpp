@@ -113,7 +113,7 @@ TEST_F(DecisionTest, AnEngagedShooterRetreatsThenDecidesAgainWithoutRetreatingTw
     ASSERT_NE(away, nullptr);
     // Every tile the archers reach with points to spare and no enemy beside it: none is farther from the
     // wolves than the one chosen.
-    const auto steps = [&](FieldTile* t) { return battle->GetDistance(archers->tile()->index(), t->index(), false); };
+    const auto steps = [&](FieldTile* t) { return battle->search().GetDistance(archers->tile()->index(), t->index(), false); };
     const auto fromWolves = [&](FieldTile* t) { return Kestrava::Hex::Distance(t->index(), wolves->tile()->index()); };
     EXPECT_LT(steps(away), ai.moverActionPoints());
     EXPECT_GT(fromWolves(away), 1);
@@ -132,8 +132,8 @@ TEST_F(DecisionTest, AnEngagedShooterRetreatsThenDecidesAgainWithoutRetreatingTw
     EXPECT_EQ(escape.special, PossibleActionSpecial::Escape);
     EXPECT_EQ(escape.priority, 500);
     EXPECT_EQ(escape.memorize.get(), wolves->tile());
-    EXPECT_EQ(battle->playerAction, BattleScenePlayerAction::Move);
-    EXPECT_EQ(battle->targetTile.get(), away);
+    EXPECT_EQ(battle->decision().action(), BattleScenePlayerAction::Move);
+    EXPECT_EQ(battle->decision().target(), away);
     EXPECT_TRUE(ai.escaped());
     const auto& memorized = archers->scriptData().at(std::string(AILogicState::MemorizedTargetKey));
     EXPECT_EQ(std::any_cast<engine::Ref<FieldTile>>(memorized).get(), wolves->tile());
@@ -143,14 +143,14 @@ TEST_F(DecisionTest, AnEngagedShooterRetreatsThenDecidesAgainWithoutRetreatingTw
     const std::int32_t walked = steps(away);
     battle->field()->AssignStackToTile(archers, away);
     archers->actionPointsSpent += walked;
-    battle->CalculateActionMap(archers->GetActionPoints());
+    battle->search().CalculateActionMap(archers->GetActionPoints());
     ai.Think();
     for (const PossibleAction& a : ai.possibleActions()) EXPECT_NE(a.special, PossibleActionSpecial::Escape) << a.ToString();
-    EXPECT_EQ(battle->playerAction, BattleScenePlayerAction::SelectDefaultAction);
-    battle->currentAction = shot;
+    EXPECT_EQ(battle->decision().action(), BattleScenePlayerAction::SelectDefaultAction);
+    battle->turns().currentAction = shot;
     ai.Think();
-    EXPECT_EQ(battle->playerAction, BattleScenePlayerAction::Action);
-    EXPECT_EQ(battle->targetTile.get(), wolves->tile());
+    EXPECT_EQ(battle->decision().action(), BattleScenePlayerAction::Action);
+    EXPECT_EQ(battle->decision().target(), wolves->tile());
 }
 
 // A stack that cannot move keeps only what needs no walking.
@@ -189,11 +189,11 @@ TEST_F(DecisionTest, FreshDecisionsWithinOneCallAreCapped) {
     });
     EXPECT_EQ(decisions, AILogicState::MaxDecisionsPerCall);
     EXPECT_EQ(CountLogged("fresh decisions in one call"), warnings + 1);
-    EXPECT_EQ(battle->playerAction, BattleScenePlayerAction::Wait);
+    EXPECT_EQ(battle->decision().action(), BattleScenePlayerAction::Wait);
     knight->isWaiting = true;
     ai.NewCreature();
     ai.Think([&] { return PossibleAction{}; });
-    EXPECT_EQ(battle->playerAction, BattleScenePlayerAction::Defend) << "nothing to do while waiting: defend";
+    EXPECT_EQ(battle->decision().action(), BattleScenePlayerAction::Defend) << "nothing to do while waiting: defend";
 }
 
 }  // namespace

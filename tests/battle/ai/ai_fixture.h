@@ -42,7 +42,7 @@ public:
     engine::Routine Logic() override {
         ++asks;
         while (hold) co_yield engine::NextFrame{};
-        scene->playerAction = BattleScenePlayerAction::Defend;
+        scene->decision().Choose(BattleScenePlayerAction::Defend);
     }
     int asks = 0;
     bool hold = true;
@@ -61,8 +61,8 @@ protected:
         engine::Resources::Override("scenes/ai_board", madebattle::Mission(hero, enemy).dump());
         battle = LoadMission("ai_board");
         ASSERT_NE(battle, nullptr);
-        battle->humanState = &hold;
-        battle->computerState = &hold;
+        battle->turns().humanState = &hold;
+        battle->turns().computerState = &hold;
         ASSERT_GE(FramesUntil([&] { return hold.asks > 0; }), 0);
         ai.scene = battle;
         ai.NewCreature();
@@ -112,10 +112,10 @@ protected:
     // The stack acts now: it is the battle's current stack and actor, its side the current one, and its
     // action map is made; the computer player takes its numbers.
     void Acting(CreatureStack* stack) {
-        battle->currentStack = stack;
-        battle->currentActor = stack;
-        battle->SetCurrentPlayer(dynamic_cast<Kestrava::BattlePlayer*>(stack->player()));
-        battle->CalculateActionMap(stack->GetActionPoints());
+        battle->roster().currentStack = stack;
+        battle->roster().currentActor = stack;
+        battle->roster().currentPlayer = dynamic_cast<Kestrava::BattlePlayer*>(stack->player());
+        battle->search().CalculateActionMap(stack->GetActionPoints());
         ai.ClearCandidates();
         ai.PrepareFor(stack);
     }

@@ -109,13 +109,13 @@ TEST_F(JumpTest, AnEngagedShooterJumpsAlongTheWayToWhereItWouldRetreat) {
     FieldTile* retreat = ai.DecideRangedEscape(wolves->tile(), shot, points + 4, nullptr);
     ASSERT_NE(retreat, nullptr);
     const IntVector2 own = archers->tile()->index();
-    const std::int32_t far = battle->GetDistance(own, retreat->index(), false);
+    const std::int32_t far = battle->search().GetDistance(own, retreat->index(), false);
     ASSERT_GE(far, points);
     const std::int32_t steps = std::min(far, 4);
     FieldTile* target = uses[0].target.get();
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(battle->GetDistance(own, target->index(), false), steps);
-    EXPECT_EQ(battle->GetDistance(target->index(), retreat->index(), false), far - steps);
+    EXPECT_EQ(battle->search().GetDistance(own, target->index(), false), steps);
+    EXPECT_EQ(battle->search().GetDistance(target->index(), retreat->index(), false), far - steps);
 }
 
 TEST_F(JumpTest, NoJumpWhereTheStackCanWalkToItsRetreat) {

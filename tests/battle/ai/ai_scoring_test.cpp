@@ -162,7 +162,7 @@ TEST_F(TargetScoreTest, TheScoreMultipliesItsFactors) {
     EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, orcs, nullptr).value, base(orcs, 1.3f) * line * 2);
     // The bandits' archers shoot both stacks this turn: 2 + (1/1 + 1)/2 = 3; a shooter; the walk there goes
     // round the orcs.
-    const float steps = static_cast<float>(battle->GetDistance(footmen->tile()->index(), shooters->tile()->index(), false));
+    const float steps = static_cast<float>(battle->search().GetDistance(footmen->tile()->index(), shooters->tile()->index(), false));
     EXPECT_EQ(steps, 7);
     EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, shooters, nullptr).value, base(shooters, 1 + 0.3f * steps) * 2 * line * 3);
 
@@ -172,7 +172,7 @@ TEST_F(TargetScoreTest, TheScoreMultipliesItsFactors) {
         float factor;
     };
     const std::vector<Case> cases = {
-        {"out of the line", [&] { battle->initiativeLine().Remove(orcs); }, 2},
+        {"out of the line", [&] { battle->roster().initiativeLine.Remove(orcs); }, 2},
         {"will not strike back", [&] { orcs->perActionData()[CreatureStack::DontRetaliateKey] = true; }, line * 2 * 2},
         {"a shooter", [&] { orcs->creature()->isShooter = true; }, line * 2 * 2},
         // Skipping its turn it does not strike back (× 2), cannot move (× 0.3), skips (× 0.1) and, with no
@@ -184,14 +184,14 @@ TEST_F(TargetScoreTest, TheScoreMultipliesItsFactors) {
         SCOPED_TRACE(c.name);
         const std::int32_t count = orcs->count;
         c.change();
-        battle->CalculateActionMap(footmen->GetActionPoints());
+        battle->search().CalculateActionMap(footmen->GetActionPoints());
         EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, orcs, nullptr).value, base(orcs, 1.3f) * c.factor);
         // Undo: back in the line, striking back, no shooter, no flags.
         orcs->perActionData().clear();
         orcs->creature()->isShooter = false;
         orcs->creature()->attributes.custom = nlohmann::json::object();
         orcs->SetAttributesDirty();
-        if (!battle->initiativeLine().Contains(orcs)) battle->initiativeLine().Append(orcs);
+        if (!battle->roster().initiativeLine.Contains(orcs)) battle->roster().initiativeLine.Append(orcs);
         EXPECT_EQ(orcs->count, count);
     }
 }
@@ -280,7 +280,7 @@ TEST_F(OffensiveTest, AWeakerLoneTargetIsFlankedTowardsTheNearestThreat) {
     ASSERT_NE(flank, nullptr);
     EXPECT_TRUE(ai.CanGoToAct(flank));
     EXPECT_EQ(Kestrava::Hex::Distance(flank->index(), wolves->tile()->index()), 1) << "beside the wolves";
-    const auto toOrcs = [&](FieldTile* t) { return battle->GetDistance(t->index(), orcs->tile()->index(), false); };
+    const auto toOrcs = [&](FieldTile* t) { return battle->search().GetDistance(t->index(), orcs->tile()->index(), false); };
     for (FieldTile* next : wolves->tile()->neighbours()) {
         if (!ai.CanGoToAct(next)) continue;
         EXPECT_LE(toOrcs(flank), toOrcs(next)) << next->index().ToString();

@@ -58,7 +58,7 @@ protected:
         spawn->className = "OrcShamanSummon";
         spawn->summon.creature = engine::Template{"Creatures/" + kind, nullptr, {}};
         auto* points = Retarget<Kestrava::ActionTargetingInfernalPoints>(spawn);
-        engine::Object* controller = battle->controllerObject();
+        engine::Object* controller = battle->object();
         if (!controller->GetComponent<Kestrava::InfernalPoints>()) controller->AddComponent<Kestrava::InfernalPoints>();
         auto* set = controller->AddComponent<Kestrava::InfernalPointsSet>();
         for (IntVector2 at : {FirstPoint, SecondPoint}) {
@@ -122,7 +122,7 @@ using SummonBoardTest = SpecialTest;
 TEST_F(SummonBoardTest, WalledInOrcsAreAtTheLargestDistance) {
     const std::vector<CreatureStack*> stacks = Stage(HeroArmy, Joined({{"Shaman", ShamanTile}}, WalledInOrcs));
     for (IntVector2 point : {FirstPoint, SecondPoint})
-        EXPECT_EQ(battle->GetDistance(point, stacks[1]->tile()->index(), false), std::numeric_limits<std::int32_t>::max());
+        EXPECT_EQ(battle->search().GetDistance(point, stacks[1]->tile()->index(), false), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ TEST_F(BattleLogTest, AnActionsLineNamesTheStacksAndWhatEachLost) {
     CreatureStack* footmen = Stack("Footman");
     CreatureStack* orcs = Stack("Orc");
     Acting(footmen);
-    battle->playerAction = BattleScenePlayerAction::Action;
-    battle->currentAction = footmen->creature()->GetDefaultAction();
-    battle->targetTile = orcs->tile();
+    battle->decision().Choose(BattleScenePlayerAction::Action);
+    battle->turns().currentAction = footmen->creature()->GetDefaultAction();
+    battle->decision().Aim(orcs->tile());
     const BattleLog::Before before = BattleLog::Take(*battle);
     // The blow kills one orc and wounds the next; the orcs' answer takes 5 from the footmen.
     const std::int32_t orcHitPoints = orcs->totalHitPoints();
@@ -46,17 +46,17 @@ TEST_F(BattleLogTest, MovesWaitsAndDefencesHaveLinesAndSelectionsNone) {
     CreatureStack* footmen = Stack("Footman");
     Acting(footmen);
     const std::string name = BattleLog::NameOf(*battle, footmen);
-    battle->playerAction = BattleScenePlayerAction::Move;
-    battle->targetTile = Tile({4, 3});
+    battle->decision().Choose(BattleScenePlayerAction::Move);
+    battle->decision().Aim(Tile({4, 3}));
     EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)),
               "battle log: round 1, " + name + " (hero) moves to (4, 3): damage 0, deaths 0");
-    battle->playerAction = BattleScenePlayerAction::Wait;
+    battle->decision().Choose(BattleScenePlayerAction::Wait);
     EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)), "battle log: round 1, " + name + " (hero) waits: damage 0, deaths 0");
-    battle->playerAction = BattleScenePlayerAction::Defend;
+    battle->decision().Choose(BattleScenePlayerAction::Defend);
     EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)), "battle log: round 1, " + name + " (hero) defends: damage 0, deaths 0");
     for (const auto selection : {BattleScenePlayerAction::SelectDefaultAction, BattleScenePlayerAction::SelectSpecialAction,
                                  BattleScenePlayerAction::HintMode, BattleScenePlayerAction::None}) {
-        battle->playerAction = selection;
+        battle->decision().Choose(selection);
         EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)), "");
     }
 }

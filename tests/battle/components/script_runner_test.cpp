@@ -19,7 +19,7 @@ using Kestrava::BattleScene;
 using Kestrava::CreatureStack;
 using scriptedbattle::Decision;
 using scriptedbattle::Log;
-using Runner = BattleScene::ScriptRunner2<CreatureStack*>;
+using Runner = Kestrava::BattleScriptRunner2<CreatureStack*>;
 
 // A script whose turn hooks write into a log; the start hook yields `yields` values first.
 class TurnScript final : public Kestrava::BattleSceneScript {
@@ -113,9 +113,9 @@ TEST_F(ScriptRunnerTest, RunCallsTheHookOnEveryScriptStillThereAndNothingWithout
     std::vector<engine::Ref<BattleSceneScriptBase>> scripts{a, gone, b};
     engine::DestroyAtOnce(gone->object());
     CreatureStack* stack = nullptr;
-    BattleScene::ScriptRunner::Run<CreatureStack*>(scripts, nullptr, stack);
+    Kestrava::BattleScriptRunner::Run<CreatureStack*>(scripts, nullptr, stack);
     EXPECT_TRUE(log.empty());
-    BattleScene::ScriptRunner::Run<CreatureStack*>(
+    Kestrava::BattleScriptRunner::Run<CreatureStack*>(
         scripts, [](BattleSceneScriptBase* s, CreatureStack* c) { s->InitializeCreatureStack(c); }, stack);
     EXPECT_EQ(log, (Log{"a sets up nobody", "b sets up nobody"}));
 }
@@ -126,9 +126,9 @@ TEST_F(ScriptRunnerTest, TheBattleRunsTheTurnHooksAroundEachStacksDecision) {
     using A = Kestrava::BattleScenePlayerAction;
     human = std::make_unique<scriptedbattle::ScriptedState>(log, std::deque<Decision>{{A::Action, {3, 1}}});
     computer = std::make_unique<scriptedbattle::ScriptedState>(log, std::deque<Decision>{});
-    scene->scripts().emplace_back(Script("slow", 2));
-    scene->scripts().emplace_back(Script("quiet", -1));
-    scene->scripts().emplace_back(Script("quick", 0));
+    scene->roster().scripts.emplace_back(Script("slow", 2));
+    scene->roster().scripts.emplace_back(Script("quiet", -1));
+    scene->roster().scripts.emplace_back(Script("quick", 0));
     Begin();
     log.clear();
     RunToEnd();

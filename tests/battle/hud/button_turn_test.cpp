@@ -38,14 +38,14 @@ public:
         // The first round only.
         if (scene.currentRound() != 1) return false;
         if (phase != BattleTutorialPhase::Decide && phase != BattleTutorialPhase::ActionEnd) return false;
-        const CreatureStack* stack = scene.currentStack.get();
-        const Kestrava::BattlePlayer* side = scene.currentBattlePlayer();
-        const Kestrava::ActionButton* special = scene.specialButton.get();
+        const CreatureStack* stack = scene.roster().currentStack.get();
+        const Kestrava::BattlePlayer* side = scene.roster().currentPlayer.get();
+        const Kestrava::ActionButton* special = scene.hud().specialButton.get();
         const Kestrava::Creature* creature = stack ? stack->creature() : nullptr;
         const Kestrava::ActionBase* ability =
             creature && !creature->specialActions.empty() ? creature->specialActions.front().get() : nullptr;
         seen.push_back({phase, side && side->playerSide() == Kestrava::PlayerSide::Player, stack && stack->isWaiting,
-                        scene.waitButton->IsEnabled, scene.defenseButton->IsEnabled, scene.settingsButton->IsEnabled,
+                        scene.hud().waitButton->IsEnabled, scene.hud().defenseButton->IsEnabled, scene.hud().settingsButton->IsEnabled,
                         special && special->isDisabled, special && special->action() == ability});
         return false;
     }
@@ -57,8 +57,8 @@ class WaitThenDefend final : public Kestrava::BattleStateBase {
 public:
     engine::Routine Logic() override {
         co_yield engine::NextFrame{};
-        const CreatureStack* stack = scene->currentStack.get();
-        scene->playerAction = stack && !stack->isWaiting && waits ? BattleScenePlayerAction::Wait : BattleScenePlayerAction::Defend;
+        const CreatureStack* stack = scene->roster().currentStack.get();
+        scene->decision().Choose(stack && !stack->isWaiting && waits ? BattleScenePlayerAction::Wait : BattleScenePlayerAction::Defend);
         ++decisions;
     }
     bool waits = true;
@@ -76,11 +76,11 @@ TEST_F(ButtonTurnTest, TheBottomButtonsFollowTheTurnsOfBothSides) {
     WaitThenDefend hero;
     WaitThenDefend enemy;
     enemy.waits = false;
-    battle->tutorial = &watch;
-    battle->humanState = &hero;
-    battle->computerState = &enemy;
+    battle->tutorials().tutorial = &watch;
+    battle->turns().humanState = &hero;
+    battle->turns().computerState = &enemy;
     ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 2; }), 0);
-    battle->tutorial = nullptr;
+    battle->tutorials().tutorial = nullptr;
 
     int heroFirst = 0, heroAfterWaiting = 0, enemyTurns = 0, carriedOut = 0;
     for (std::size_t i = 0; i < watch.seen.size(); ++i) {

@@ -27,15 +27,15 @@ protected:
         ASSERT_NE(battle, nullptr);
         hud = eng().Instantiate("Battle/BattleHud", {0, 0, 0});
         ASSERT_NE(hud, nullptr);
-        battle->helpButton = engine::Ref<Kestrava::HelpButton>(At<Kestrava::HelpButton>("LeftTop/Help"));
-        battle->specialButton = engine::Ref<Kestrava::ActionButton>(At<Kestrava::ActionButton>("Bottom/Special"));
-        battle->rageButton = engine::Ref<Kestrava::RageButton>(At<Kestrava::RageButton>("Bottom/Rage"));
-        battle->helpIconButtons.clear();
+        battle->hud().helpButton = engine::Ref<Kestrava::HelpButton>(At<Kestrava::HelpButton>("LeftTop/Help"));
+        battle->hud().specialButton = engine::Ref<Kestrava::ActionButton>(At<Kestrava::ActionButton>("Bottom/Special"));
+        battle->hud().rageButton = engine::Ref<Kestrava::RageButton>(At<Kestrava::RageButton>("Bottom/Rage"));
+        battle->hud().helpIconButtons.clear();
         for (VoTech::VoButton* icon : hud->GetComponentsInChildren<VoTech::VoButton>(true))
             if (icon->object()->name().find("HelpIcon") != std::string::npos)
-                battle->helpIconButtons.push_back(engine::Ref<VoTech::VoButtonBase>(icon));
-        battle->infoPopupPrototype = engine::Template{"Popups/InfoPopup", nullptr, {}};
-        battle->SetCurrentPlayer(battle->userPlayer());
+                battle->hud().helpIconButtons.push_back(engine::Ref<VoTech::VoButtonBase>(icon));
+        battle->hud().infoPopupPrototype = engine::Template{"Popups/InfoPopup", nullptr, {}};
+        battle->roster().currentPlayer = battle->userPlayer();
         HelpState::instance().scene = battle;
         runner = engine::Object::Create("Hint")->AddComponent<HintRunner>();
         Frames(1);
@@ -50,14 +50,14 @@ protected:
         return o ? o->GetComponent<T>() : nullptr;
     }
     VoTech::VoButtonBase* Icon(int index) {
-        for (const auto& icon : battle->helpIconButtons)
+        for (const auto& icon : battle->hud().helpIconButtons)
             if (icon && icon->Index == index) return icon.get();
         return nullptr;
     }
     // The help button's tap, as the player's input state sees it when it answers with hint mode.
     engine::WaitHandle StartFromTheHelpButtonsTap() {
-        battle->helpButton->fireAction = true;
-        battle->helpButton->SetSelected(true);
+        battle->hud().helpButton->fireAction = true;
+        battle->hud().helpButton->SetSelected(true);
         return runner->StartRoutine(HelpState::instance().Logic());
     }
 
@@ -72,16 +72,16 @@ TEST_F(HelpStateTest, TheTapThatStartsHintModeDoesNotEndIt) {
     EXPECT_TRUE(Icon(1)->IsEnabled);
     Frames(3);
     EXPECT_FALSE(hint.finished());
-    EXPECT_TRUE(battle->indicationVisible());
+    EXPECT_TRUE(battle->feedback().indicationVisible());
 
     // A later tap on the help button ends it.
     engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button =
-        engine::Ref<VoTech::VoSpriteButton>(battle->helpButton.get());
+        engine::Ref<VoTech::VoSpriteButton>(battle->hud().helpButton.get());
     Frames(1);
     EXPECT_TRUE(hint.finished());
-    EXPECT_FALSE(battle->helpButton->isSelected());
+    EXPECT_FALSE(battle->hud().helpButton->isSelected());
     EXPECT_FALSE(Icon(1)->IsEnabled);
-    EXPECT_FALSE(battle->indicationVisible());
+    EXPECT_FALSE(battle->feedback().indicationVisible());
 }
 
 TEST_F(HelpStateTest, AHelpIconExplainsItsControlAndClosingTheWindowEndsHintMode) {
@@ -105,7 +105,7 @@ TEST_F(HelpStateTest, AHelpIconExplainsItsControlAndClosingTheWindowEndsHintMode
     windows[0]->Close();
     FramesUntil([&] { return hint.finished(); }, 120);
     EXPECT_TRUE(hint.finished());
-    EXPECT_FALSE(battle->helpButton->isSelected());
+    EXPECT_FALSE(battle->hud().helpButton->isSelected());
 }
 
 TEST_F(HelpStateTest, TheRageIconsStayOffForASideWithoutRage) {
@@ -118,7 +118,7 @@ TEST_F(HelpStateTest, TheRageIconsStayOffForASideWithoutRage) {
     runner->StopAllRoutines();
     // Stopped half-way, hint mode is still left tidy.
     EXPECT_FALSE(Icon(1)->IsEnabled);
-    EXPECT_FALSE(battle->helpButton->isSelected());
+    EXPECT_FALSE(battle->hud().helpButton->isSelected());
 }
 
 TEST_F(HelpStateTest, EachHelpIconExplainsItsOwnControl) {

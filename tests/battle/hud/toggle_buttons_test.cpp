@@ -130,7 +130,7 @@ TEST_F(HudTest, TheRageGainStepPutsItsBurstOnTheBattlesRageButton) {
     rage->transform().SetPosition({-300, -200, 5});
     auto* battle = engine::Object::Create("Battle")->AddComponent<Kestrava::BattleScene>();
     ASSERT_EQ(Kestrava::BattleScene::current(), battle);
-    battle->rageButton = engine::Ref<Kestrava::RageButton>(rage);
+    battle->hud().rageButton = engine::Ref<Kestrava::RageButton>(rage);
     engine::Object* burst = engine::Object::Create("Burst");
     auto* step = engine::Object::Create("Step")->AddComponent<Kestrava::RageConfigureAnimation>();
     step->burst = engine::Ref<engine::Object>(burst);

@@ -35,28 +35,28 @@ protected:
         battle = LoadMission();
         ASSERT_NE(battle, nullptr);
         // The round loop waits at its first phase: the walks below are the only ones.
-        battle->tutorial = &hold;
+        battle->tutorials().tutorial = &hold;
         for (CreatureStack* s : battle->aliveCreatures())
             if (s->player() == battle->userPlayer()) footmen = s;
         ASSERT_NE(footmen, nullptr);
-        battle->currentStack = footmen;
+        battle->roster().currentStack = footmen;
     }
     void TearDown() override {
         walk().useActionPoints = true;
-        if (battle) battle->tutorial = nullptr;
+        if (battle) battle->tutorials().tutorial = nullptr;
         BattleTest::TearDown();
     }
     static MoveToTileState& walk() { return MoveToTileState::instance(); }
     // Walks the footmen to the tile and runs until the walk is over.
     bool WalkTo(FieldTile* tile) {
-        battle->currentStack = footmen;
-        battle->targetTile = tile;
-        const engine::WaitHandle done = battle->ProcessState(&walk());
+        battle->roster().currentStack = footmen;
+        battle->decision().Aim(tile);
+        const engine::WaitHandle done = battle->turns().ProcessState(&walk());
         return FramesUntil([&] { return done.finished(); }, 600) >= 0;
     }
     FieldTile* TileAt(int steps) const {
         for (FieldTile* tile : battle->field()->tiles())
-            if (tile->IsFreeFor(footmen) && battle->GetDistance(footmen->tile()->index(), tile->index(), false) == steps)
+            if (tile->IsFreeFor(footmen) && battle->search().GetDistance(footmen->tile()->index(), tile->index(), false) == steps)
                 return tile;
         return nullptr;
     }

@@ -60,7 +60,7 @@ protected:
     bool UntilChoosing(const std::string& kind, int limit = 1200) {
         return FramesUntil(
                    [&] {
-                       CreatureStack* acting = battle->currentStack.get();
+                       CreatureStack* acting = battle->roster().currentStack.get();
                        return KindOf(acting) == kind && acting->tile() &&
                               acting->tile()->accent() == FieldTileAccent::Selected;
                    },
@@ -68,7 +68,7 @@ protected:
     }
     // The screen pixel (from the bottom left) of a world point through the board's camera.
     engine::Vec2 Pixel(engine::Vec3 world) const {
-        const engine::Vec3 p = battle->worldCamera()->WorldToScreenPoint(world);
+        const engine::Vec3 p = battle->hud().worldCamera()->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
     engine::Vec2 Pixel(const FieldTile* tile) const { return Pixel(tile->transform().position()); }
@@ -81,7 +81,7 @@ protected:
     // A walk tile of the acting stack's map with this many steps, in board order.
     FieldTile* WalkTile(std::int32_t steps) const {
         for (FieldTile* tile : battle->field()->tiles()) {
-            const Kestrava::BattleTile& entry = battle->map().at(tile->index());
+            const Kestrava::BattleTile& entry = battle->search().map().at(tile->index());
             if ((entry.type == BattleTileType::Move || entry.type == BattleTileType::MoveLast) && entry.value == steps)
                 return tile;
         }
@@ -93,9 +93,9 @@ protected:
 
 TEST_F(PlayerInputTest, TheBattleRunsThePlayersOwnStates) {
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(battle->humanState, &state());
-    EXPECT_EQ(battle->moveState, &Kestrava::MoveToTileState::instance());
-    EXPECT_NE(battle->helpState, nullptr);
+    EXPECT_EQ(battle->turns().humanState, &state());
+    EXPECT_EQ(battle->turns().moveState, &Kestrava::MoveToTileState::instance());
+    EXPECT_NE(battle->turns().helpState, nullptr);
 }
 
 TEST_F(PlayerInputTest, TheBoardShowsTheWalkTilesAndTheTargetsAndTheMouseHoverMarksTheDamage) {
@@ -116,7 +116,7 @@ TEST_F(PlayerInputTest, TheBoardShowsTheWalkTilesAndTheTargetsAndTheMouseHoverMa
         ASSERT_NE(enemy, nullptr) << kind;
         const FieldTileAccent accent = enemy->tile()->accent();
         EXPECT_TRUE(accent == FieldTileAccent::Enemy || accent == FieldTileAccent::EnemyHalf) << kind;
-        EXPECT_EQ(battle->map().at(enemy->tile()->index()).type, BattleTileType::Action) << kind;
+        EXPECT_EQ(battle->search().map().at(enemy->tile()->index()).type, BattleTileType::Action) << kind;
     }
     // The mouse over the orcs: the hover border, and the damage the arrows would do.
     CreatureStack* orcs = Find("Orc");
@@ -151,7 +151,7 @@ TEST_F(PlayerInputTest, ATapOnAWalkTileWalksThereAndATapEndingElsewhereDoesNothi
     input->PointerUp(1, Pixel(one));
     Frames(3);
     EXPECT_EQ(archers->tile(), start);
-    EXPECT_EQ(battle->currentStack.get(), archers);
+    EXPECT_EQ(battle->roster().currentStack.get(), archers);
 
     TapAt(Pixel(two));
     ASSERT_GE(FramesUntil([&] { return archers->tile() == two; }, 300), 0);
@@ -169,7 +169,7 @@ TEST_F(PlayerInputTest, ATapOnAnEnemyShootsIt) {
     TapAt(Pixel(wolves->tile()));
     ASSERT_GE(FramesUntil([&] { return wolves->totalHitPoints() < before || wolves->isDead; }, 600), 0);
     // The arrow ends the archers' turn.
-    EXPECT_GE(FramesUntil([&] { return KindOf(battle->currentStack.get()) != "Archer"; }, 600), 0);
+    EXPECT_GE(FramesUntil([&] { return KindOf(battle->roster().currentStack.get()) != "Archer"; }, 600), 0);
 }
 
 TEST_F(PlayerInputTest, ATapOnAMeleeEnemyBeyondTheWalkDecidesNothing) {
@@ -185,7 +185,7 @@ TEST_F(PlayerInputTest, ATapOnAMeleeEnemyBeyondTheWalkDecidesNothing) {
     TapAt(Pixel(orcs->tile()));
     Frames(3);
     EXPECT_EQ(footmen->tile(), start);
-    EXPECT_EQ(battle->currentStack.get(), footmen);
+    EXPECT_EQ(battle->roster().currentStack.get(), footmen);
     EXPECT_EQ(state().storedTarget(), nullptr);
 }
 
@@ -196,7 +196,7 @@ TEST_F(PlayerInputTest, ATapOnAMeleeEnemyWithinAWalkWalksNextToItAndStrikesWitho
     // Before the first round the orcs come to where the footmen reach them after a walk of two steps.
     FieldTile* within = nullptr;
     for (FieldTile* tile : battle->field()->tiles())
-        if (!within && tile->IsFreeFor(orcs) && battle->GetDistance(footmen->tile()->index(), tile->index(), false) == 3)
+        if (!within && tile->IsFreeFor(orcs) && battle->search().GetDistance(footmen->tile()->index(), tile->index(), false) == 3)
             within = tile;
     ASSERT_NE(within, nullptr);
     battle->field()->AssignStackToTile(orcs, within);
@@ -209,7 +209,7 @@ TEST_F(PlayerInputTest, ATapOnAMeleeEnemyWithinAWalkWalksNextToItAndStrikesWitho
     TapAt(Pixel(orcs->tile()));
     ASSERT_GE(FramesUntil([&] { return orcs->totalHitPoints() < before; }, 600), 0);
     EXPECT_NE(footmen->tile(), start) << "the footmen walked first";
-    EXPECT_EQ(battle->GetDistance(footmen->tile()->index(), orcs->tile()->index(), true), 1);
+    EXPECT_EQ(battle->search().GetDistance(footmen->tile()->index(), orcs->tile()->index(), true), 1);
     EXPECT_EQ(state().storedTarget(), nullptr);
 }
 
@@ -235,7 +235,7 @@ TEST_F(PlayerInputTest, AFingerHeldOnAStacksInformationButtonOpensItsCardAndTaps
     Frames(3);
     EXPECT_FALSE(state().isFollowingTouch());
     EXPECT_EQ(archers->tile(), start) << "no tap came of it";
-    EXPECT_EQ(battle->currentStack.get(), archers);
+    EXPECT_EQ(battle->roster().currentStack.get(), archers);
 }
 
 TEST_F(PlayerInputTest, AFingerHeldOnAPlainTileOnlyCancelsTheTap) {
@@ -277,18 +277,18 @@ TEST_F(PlayerInputTest, AFingerHeldThroughTheEndOfABattleIsLetGoAndTheNextBattle
     ASSERT_TRUE(state().isFollowingTouch());
     // The defence button decides while the finger is still down, and while the enemy acts it falls.
     CreatureStack* archers = Find("Archer");
-    auto* defend = dynamic_cast<VoTech::VoSpriteButton*>(battle->defenseButton.get());
+    auto* defend = dynamic_cast<VoTech::VoSpriteButton*>(battle->hud().defenseButton.get());
     ASSERT_TRUE(defend);
     // Every hero stack that chooses before the enemy acts defends too.
     const auto enemyActs = [&] {
-        const CreatureStack* acting = battle->currentStack.get();
+        const CreatureStack* acting = battle->roster().currentStack.get();
         return acting && acting->player() == battle->cpuPlayer();
     };
     for (int i = 0; i < 4 && !enemyActs(); ++i) {
         engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button = defend;
-        FramesUntil([&] { return enemyActs() || (battle->currentStack.get() != archers && i == 0); }, 120);
+        FramesUntil([&] { return enemyActs() || (battle->roster().currentStack.get() != archers && i == 0); }, 120);
         FramesUntil([&] {
-            const CreatureStack* acting = battle->currentStack.get();
+            const CreatureStack* acting = battle->roster().currentStack.get();
             return enemyActs() || (acting && acting->tile() && acting->tile()->accent() == FieldTileAccent::Selected);
         }, 300);
     }
@@ -296,7 +296,7 @@ TEST_F(PlayerInputTest, AFingerHeldThroughTheEndOfABattleIsLetGoAndTheNextBattle
     EXPECT_TRUE(state().isFollowingTouch()) << "the finger is kept while the enemy acts";
     for (CreatureStack* stack : std::vector<CreatureStack*>(battle->aliveCreatures()))
         if (stack->player() == battle->cpuPlayer()) stack->Die(nullptr, nullptr, nullptr);
-    ASSERT_GE(FramesUntil([&] { return battle->battleEnded(); }, 300), 0);
+    ASSERT_GE(FramesUntil([&] { return battle->turns().battleEnded(); }, 300), 0);
     EXPECT_FALSE(state().isFollowingTouch());
     EXPECT_FALSE(state().isTimingLongPress());
     EXPECT_EQ(state().hoverTile(), nullptr);
@@ -326,11 +326,11 @@ TEST_F(PlayerInputTest, TheHelpButtonStartsHintModeAndASecondTapEndsItAndTheSame
     ASSERT_NE(Open(), nullptr);
     ASSERT_TRUE(UntilChoosing("Archer"));
     CreatureStack* archers = Find("Archer");
-    auto* help = dynamic_cast<VoTech::VoSpriteButton*>(battle->helpButton.get());
+    auto* help = dynamic_cast<VoTech::VoSpriteButton*>(battle->hud().helpButton.get());
     ASSERT_NE(help, nullptr);
     auto tap = [&] { engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button = help; };
     tap();
-    ASSERT_GE(FramesUntil([&] { return battle->helpButton->isSelected(); }, 60), 0);
+    ASSERT_GE(FramesUntil([&] { return battle->hud().helpButton->isSelected(); }, 60), 0);
     Frames(2);
     // Hint mode: every stack offers its information, and the board shows no choice.
     const VoTech::VoButtonBase* info = archers->indication->helpButton.get();
@@ -338,9 +338,9 @@ TEST_F(PlayerInputTest, TheHelpButtonStartsHintModeAndASecondTapEndsItAndTheSame
     EXPECT_TRUE(info->IsEnabled);
     EXPECT_EQ(archers->tile()->accent(), FieldTileAccent::None);
     tap();
-    ASSERT_GE(FramesUntil([&] { return !battle->helpButton->isSelected(); }, 60), 0);
+    ASSERT_GE(FramesUntil([&] { return !battle->hud().helpButton->isSelected(); }, 60), 0);
     EXPECT_TRUE(UntilChoosing("Archer", 60));
-    EXPECT_EQ(battle->currentStack.get(), archers);
+    EXPECT_EQ(battle->roster().currentStack.get(), archers);
     EXPECT_FALSE(info->IsEnabled);
 }
 
@@ -355,7 +355,7 @@ public:
     Kestrava::ActionTargetCheckInfo CheckTarget(FieldTile* tile) override {
         CreatureStack* stack = owner();
         const bool beside = stack && stack->tile() && tile && !tile->creature &&
-                            BattleScene::current()->GetDistance(stack->tile()->index(), tile->index(), true) == 1;
+                            BattleScene::current()->search().GetDistance(stack->tile()->index(), tile->index(), true) == 1;
         return beside ? Kestrava::ActionTargetCheckInfo::Action : Kestrava::ActionTargetCheckInfo::None;
     }
     std::int32_t GetDistanceToAct(FieldTile*, FieldTile*& from) override {
@@ -388,12 +388,12 @@ TEST_F(PlayerInputTest, AnActionsTargetingComponentChangesTheHighlightOfTheTiles
     action->SetOwner(archers);
     creature->defaultAction = action;
     ASSERT_TRUE(UntilChoosing("Archer"));
-    ASSERT_EQ(battle->currentAction.get(), action);
+    ASSERT_EQ(battle->turns().currentAction.get(), action);
     int marked = 0;
     for (FieldTile* next : archers->tile()->neighbours())
         if (!next->creature) {
             EXPECT_EQ(next->accent(), FieldTileAccent::InfernalPoint) << next->index().ToString();
-            EXPECT_EQ(battle->map().at(next->index()).type, BattleTileType::Action);
+            EXPECT_EQ(battle->search().map().at(next->index()).type, BattleTileType::Action);
             ++marked;
         }
     EXPECT_GT(marked, 0);

@@ -56,27 +56,27 @@ protected:
         start = archers->tile();
         // The lever three steps from the archers, before the first round.
         for (FieldTile* tile : battle->field()->tiles())
-            if (!leverTile && !tile->creature && battle->GetDistance(start->index(), tile->index(), false) == 3)
+            if (!leverTile && !tile->creature && battle->search().GetDistance(start->index(), tile->index(), false) == 3)
                 leverTile = tile;
         ASSERT_NE(leverTile, nullptr);
         lever = engine::Object::Create("Lever")->AddComponent<Lever>();
-        ASSERT_TRUE(battle->PlaceObject(lever, leverTile));
+        ASSERT_TRUE(battle->seam().PlaceObject(lever, leverTile));
     }
     // Snares on every free tile next to the archers: any walk stops after its first step.
     void SnareTheWay() {
         for (FieldTile* next : start->neighbours()) {
             if (next->creature || !next->placeables().empty()) continue;
-            ASSERT_TRUE(battle->PlaceObject(engine::Object::Create("Snare")->AddComponent<Snare>(), next));
+            ASSERT_TRUE(battle->seam().PlaceObject(engine::Object::Create("Snare")->AddComponent<Snare>(), next));
         }
     }
     bool UntilArchersChoose() {
         return FramesUntil([&] {
-                   return battle->currentStack.get() == archers && archers->tile() &&
+                   return battle->roster().currentStack.get() == archers && archers->tile() &&
                           archers->tile()->accent() == FieldTileAccent::Selected;
                }) >= 0;
     }
     void TapOn(const FieldTile* tile) {
-        const engine::Vec3 p = battle->worldCamera()->WorldToScreenPoint(tile->transform().position());
+        const engine::Vec3 p = battle->hud().worldCamera()->WorldToScreenPoint(tile->transform().position());
         input->PointerDown(1, {p.x, p.y});
         Frames(1);
         input->PointerUp(1, {p.x, p.y});
@@ -96,7 +96,7 @@ TEST_F(StoredActivationTest, AnObjectStepsAwayIsWalkedToAndUsedAtTheNextChoice) 
     TapOn(leverTile);
     ASSERT_GE(FramesUntil([&] { return lever->uses > 0; }, 600), 0);
     EXPECT_EQ(lever->uses, 1);
-    EXPECT_EQ(battle->GetDistance(archers->tile()->index(), leverTile->index(), true), 1);
+    EXPECT_EQ(battle->search().GetDistance(archers->tile()->index(), leverTile->index(), true), 1);
 }
 
 TEST_F(StoredActivationTest, AWalkThatStopsShortDropsTheStoredUse) {
@@ -106,11 +106,11 @@ TEST_F(StoredActivationTest, AWalkThatStopsShortDropsTheStoredUse) {
     ASSERT_GE(FramesUntil([&] { return archers->tile() != start; }, 600), 0);
     // Stopped on the snare, two steps from the lever, and choosing again without using it.
     ASSERT_TRUE(UntilArchersChoose());
-    EXPECT_EQ(battle->GetDistance(start->index(), archers->tile()->index(), true), 1);
+    EXPECT_EQ(battle->search().GetDistance(start->index(), archers->tile()->index(), true), 1);
     Frames(10);
     EXPECT_EQ(lever->uses, 0);
     EXPECT_EQ(WaitingForPlayerActionState::instance().storedTarget(), nullptr);
-    EXPECT_EQ(battle->currentStack.get(), archers);
+    EXPECT_EQ(battle->roster().currentStack.get(), archers);
 }
 
 }  // namespace

@@ -226,31 +226,31 @@ TEST_F(RangeOutlineTest, TheBattleOutlinesTheReachOfARangedActionThatAsksForIt) 
         SCOPED_TRACE(std::to_string(c.range) + " from " + std::to_string(c.rangeMin));
         bow->range = c.range;
         bow->rangeMin = c.rangeMin;
-        scene->rangeOutline().Clear();
-        EXPECT_EQ(scene->rangeOutline().ShowFor(*scene, bow), c.outlined);
-        EXPECT_EQ(scene->rangeOutline().drawing() != nullptr, c.outlined);
+        scene->turns().rangeOutline().Clear();
+        EXPECT_EQ(scene->turns().rangeOutline().ShowFor(*scene, bow), c.outlined);
+        EXPECT_EQ(scene->turns().rangeOutline().drawing() != nullptr, c.outlined);
     }
     bow->range = 1;
     bow->rangeMin = 0;
-    ASSERT_TRUE(scene->rangeOutline().ShowFor(*scene, bow));
-    EXPECT_FALSE(scene->rangeOutline().chains().empty());
-    EXPECT_FALSE(scene->rangeOutline().ShowFor(*scene, archers->creature()->GetDefaultAction()))
+    ASSERT_TRUE(scene->turns().rangeOutline().ShowFor(*scene, bow));
+    EXPECT_FALSE(scene->turns().rangeOutline().chains().empty());
+    EXPECT_FALSE(scene->turns().rangeOutline().ShowFor(*scene, archers->creature()->GetDefaultAction()))
         << "the blow asks for no outline";
-    EXPECT_FALSE(scene->rangeOutline().ShowFor(*scene, nullptr));
+    EXPECT_FALSE(scene->turns().rangeOutline().ShowFor(*scene, nullptr));
 
     // A targeted action outlines the reach its targeting component gives.
     engine::Object* holder = archers->creature()->object();
     auto* buff = holder->AddComponent<Kestrava::TargetedCreatureAction>();
     auto* targeting = holder->AddComponent<Kestrava::ActionTargetingBuff>();
     buff->SetOwner(archers);
-    EXPECT_FALSE(scene->rangeOutline().ShowFor(*scene, buff)) << "without its component";
+    EXPECT_FALSE(scene->turns().rangeOutline().ShowFor(*scene, buff)) << "without its component";
     buff->targeting = targeting;
     targeting->targetType = Kestrava::ActionTargetType::Ally;
     targeting->Initialize(buff);
     targeting->range = 1;
     EXPECT_TRUE(buff->NeedsRangeOutline());
     EXPECT_EQ(buff->outlineRange(), 1);
-    EXPECT_TRUE(scene->rangeOutline().ShowFor(*scene, buff));
+    EXPECT_TRUE(scene->turns().rangeOutline().ShowFor(*scene, buff));
     targeting->range = 4;
     EXPECT_FALSE(buff->NeedsRangeOutline()) << "the whole board is in reach";
 }

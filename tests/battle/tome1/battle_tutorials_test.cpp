@@ -47,7 +47,7 @@ TEST_F(BattleTutorialsTest, TheFirstLessonWithoutPeasantsShowsNothingAndCountsAs
     Serve(Lesson1());
     Kestrava::BattleScene* battle = LoadMission("b1_mission_lesson");
     ASSERT_NE(battle, nullptr);
-    ASSERT_NE(battle->tutorial, nullptr);
+    ASSERT_NE(battle->tutorials().tutorial, nullptr);
     ASSERT_GE(FramesUntil([&] { return Completed("Mission1"); }), 0);
     EXPECT_EQ(eng().FindComponent<Kestrava::BattleTutorialMessage>(), nullptr);
 }
@@ -57,7 +57,7 @@ TEST_F(BattleTutorialsTest, TheFirstLessonWalksTheWolfAndThenTalksToThePeasants)
     Serve(Lesson1());
     Kestrava::BattleScene* battle = LoadMission("b1_mission_lesson");
     ASSERT_NE(battle, nullptr);
-    ASSERT_NE(battle->tutorial, nullptr);
+    ASSERT_NE(battle->tutorials().tutorial, nullptr);
     const int frames = FramesUntil([&] { return BubblesShown("Tutorial.Mission1Alt.1") == 1; }, 1200);
     ASSERT_GE(frames, 0);
     Kestrava::CreatureStack* wolf = nullptr;
@@ -66,7 +66,7 @@ TEST_F(BattleTutorialsTest, TheFirstLessonWalksTheWolfAndThenTalksToThePeasants)
     ASSERT_NE(wolf, nullptr);
     EXPECT_EQ(wolf->tile(), battle->field()->GetTileAtIndex(9, 4)) << "the lesson walked the wolf";
     EXPECT_FALSE(Completed("Mission1"));
-    EXPECT_EQ(battle->currentStack.get(), battle->userPlayer()->totalArmy().front());
+    EXPECT_EQ(battle->roster().currentStack.get(), battle->userPlayer()->totalArmy().front());
 }
 
 TEST_F(BattleTutorialsTest, TheSpecialAbilityLessonWithTheAbilityLockedCountsAsDone) {

@@ -71,9 +71,9 @@ TEST_F(HeroRageTest, TheHerosSpiritGivesTheRageAndItsLimitAndHerSlotsTheSpells) 
     }
     EXPECT_EQ(spells, 2);
     ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
-    ASSERT_NE(battle->rageButton.get(), nullptr);
-    EXPECT_TRUE(battle->rageButton->visible());
-    EXPECT_EQ(battle->rageButton->value(), 4);
+    ASSERT_NE(battle->hud().rageButton.get(), nullptr);
+    EXPECT_TRUE(battle->hud().rageButton->visible());
+    EXPECT_EQ(battle->hud().rageButton->value(), 4);
 }
 
 TEST_F(HeroRageTest, AHeroWithoutSpellsHasNoRageButton) {
@@ -83,7 +83,7 @@ TEST_F(HeroRageTest, AHeroWithoutSpellsHasNoRageButton) {
     EXPECT_FALSE(side->hasSpecialButton());
     EXPECT_EQ(side->maxRage, 14);
     ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
-    EXPECT_FALSE(battle->rageButton->visible());
+    EXPECT_FALSE(battle->hud().rageButton->visible());
 }
 
 TEST_F(HeroRageTest, EveryHurtFromTheEnemyGainsAPointUpToTheLimitAndTheCounterRisesAsItPlays) {
@@ -91,7 +91,7 @@ TEST_F(HeroRageTest, EveryHurtFromTheEnemyGainsAPointUpToTheLimitAndTheCounterRi
     Side* side = HeroSide();
     ASSERT_NE(side, nullptr);
     ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
-    Kestrava::RageButton* button = battle->rageButton.get();
+    Kestrava::RageButton* button = battle->hud().rageButton.get();
     ASSERT_EQ(button->value(), 1);
     CreatureStack* peasants = side->totalArmy().front();
     CreatureStack* archers = side->totalArmy().back();

@@ -20,7 +20,7 @@ protected:
     void Start(const std::string& mission) {
         battle = LoadMission(mission);
         ASSERT_NE(battle, nullptr);
-        ASSERT_NE(battle->tutorial, nullptr);
+        ASSERT_NE(battle->tutorials().tutorial, nullptr);
     }
     Kestrava::CreatureStack* Enemy(const std::string& kind) const {
         for (Kestrava::CreatureStack* stack : battle->cpuPlayer()->totalArmy())
@@ -42,13 +42,13 @@ protected:
     }
     void TapTile(Kestrava::FieldTile* tile) {
         ASSERT_NE(tile, nullptr);
-        const engine::Vec3 p = battle->worldCamera()->WorldToScreenPoint(tile->transform().position());
+        const engine::Vec3 p = battle->hud().worldCamera()->WorldToScreenPoint(tile->transform().position());
         TapAt({p.x, p.y});
     }
     void TapTile(int x, int y) { TapTile(Tile(x, y)); }
     void TapButton(const engine::Component* button) {
         ASSERT_NE(button, nullptr);
-        const engine::Vec3 p = battle->uiCamera()->WorldToScreenPoint(button->transform().position());
+        const engine::Vec3 p = battle->hud().uiCamera()->WorldToScreenPoint(button->transform().position());
         TapAt({p.x, p.y});
     }
     // Waits for the bubble to appear.

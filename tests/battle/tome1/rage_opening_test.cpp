@@ -19,7 +19,7 @@ public:
     bool ProcessPhase(Kestrava::BattleScene& scene, Kestrava::BattleTutorialPhase phase) override {
         if (phase == Kestrava::BattleTutorialPhase::SpecialPopupStart) {
             ++starts;
-            if (skip) scene.skipPhase = true;
+            if (skip) scene.tutorials().skipPhase = true;
         }
         return false;
     }
@@ -38,22 +38,22 @@ protected:
         ASSERT_NE(battle, nullptr);
         side = dynamic_cast<Kestrava::Tome1::BattlePlayer*>(battle->userPlayer());
         ASSERT_NE(side, nullptr);
-        battle->tutorial = &skipper;
+        battle->tutorials().tutorial = &skipper;
         // The footmen's first choice.
         ASSERT_GE(FramesUntil([&] {
-                      return battle->currentStack.get() == side->totalArmy().front() && battle->rageButton->enabled();
+                      return battle->roster().currentStack.get() == side->totalArmy().front() && battle->hud().rageButton->enabled();
                   }, 1200),
                   0);
         Frames(3);
     }
     void TearDown() override {
-        if (battle) battle->tutorial = nullptr;
+        if (battle) battle->tutorials().tutorial = nullptr;
         BattleTest::TearDown();
     }
     // A finger's tap on the button, where the interface's camera shows it.
     void TapOn(const VoTech::VoButtonBase* button) {
         ASSERT_NE(button, nullptr);
-        const engine::Vec3 p = battle->uiCamera()->WorldToScreenPoint(button->transform().position());
+        const engine::Vec3 p = battle->hud().uiCamera()->WorldToScreenPoint(button->transform().position());
         input->PointerDown(1, {p.x, p.y});
         Frames(1);
         input->PointerUp(1, {p.x, p.y});
@@ -62,8 +62,8 @@ protected:
     // The defence button's tap, and whether the footmen's turn then ended.
     bool DefendEndsTheTurn() {
         Kestrava::CreatureStack* footmen = side->totalArmy().front();
-        TapOn(battle->defenseButton.get());
-        return FramesUntil([&] { return battle->currentStack.get() != footmen; }, 120) >= 0;
+        TapOn(battle->hud().defenseButton.get());
+        return FramesUntil([&] { return battle->roster().currentStack.get() != footmen; }, 120) >= 0;
     }
 
     Kestrava::BattleScene* battle = nullptr;
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(RageOpeningTest, TheRageButtonOpensThePopupAndItsCloseLetsThePlayerGoOn) {
-    TapOn(battle->rageButton.get());
+    TapOn(battle->hud().rageButton.get());
     ASSERT_GE(FramesUntil([&] { return side->currentRagePopup && side->currentRagePopup->isReady(); }), 0);
     EXPECT_EQ(skipper.starts, 1);
     Kestrava::Tome1::UI::RagePopup* popup = side->currentRagePopup.get();
@@ -85,7 +85,7 @@ TEST_F(RageOpeningTest, TheRageButtonOpensThePopupAndItsCloseLetsThePlayerGoOn) 
 
 TEST_F(RageOpeningTest, APopupTheTutorialDoesNotLetOpenIsGoneAndThePlayerGoesOn) {
     skipper.skip = true;
-    TapOn(battle->rageButton.get());
+    TapOn(battle->hud().rageButton.get());
     ASSERT_GE(FramesUntil([&] { return skipper.starts == 1; }), 0);
     Frames(2);
     EXPECT_EQ(eng().FindComponent<Kestrava::Tome1::UI::RagePopup>(), nullptr);

@@ -32,7 +32,7 @@ public:
     bool ProcessPhase(Kestrava::BattleScene& scene, Kestrava::BattleTutorialPhase phase) override {
         if (phase == Kestrava::BattleTutorialPhase::SpecialPopupEnd) {
             ++refused;
-            scene.skipPhase = true;
+            scene.tutorials().skipPhase = true;
         }
         return false;
     }
@@ -64,7 +64,7 @@ protected:
     // The popup over these spells with this much rage, once it takes taps.
     RagePopup* Open(std::vector<engine::Ref<Spell>> spells, std::int32_t rage) {
         // The popup opens in the hero's turn: its spells are the acting side's.
-        battle->SetCurrentPlayer(side);
+        battle->roster().currentPlayer = side;
         engine::Object* made = eng().Instantiate(std::string(Kestrava::Tome1::BattlePlayer::RagePopupPath), {0, 0, 20});
         RagePopup* popup = made ? made->GetComponent<RagePopup>() : nullptr;
         EXPECT_NE(popup, nullptr);
@@ -176,7 +176,7 @@ TEST_F(RagePopupTest, AfterACastEverySpellIsRefusedUntilTheNextRound) {
 
 TEST_F(RagePopupTest, APickTheTutorialRefusesKeepsThePopupOpenForAnother) {
     Refuser refuser;
-    battle->tutorial = &refuser;
+    battle->tutorials().tutorial = &refuser;
     RagePopup* popup = Open(Spells({"FireArrow"}), 40);
     ASSERT_NE(popup, nullptr);
     popup->OnSpellTap(popup->spellSlots().front()->button.get());
@@ -184,7 +184,7 @@ TEST_F(RagePopupTest, APickTheTutorialRefusesKeepsThePopupOpenForAnother) {
     EXPECT_EQ(refuser.refused, 1);
     EXPECT_TRUE(picked.empty());
     EXPECT_FALSE(popup->selectedSpell);
-    battle->tutorial = nullptr;
+    battle->tutorials().tutorial = nullptr;
     popup->OnSpellTap(popup->spellSlots().front()->button.get());
     EXPECT_EQ(picked, (std::vector<std::string>{"FireArrow"}));
 }

@@ -3,6 +3,7 @@
 // the wolf has fallen, and the battle then goes on to its end.
 #include <gtest/gtest.h>
 
+#include "battle/result/battle_result.h"
 #include "tests/battle/tome1/lesson_mission_fixture.h"
 
 namespace {
@@ -45,15 +46,15 @@ TEST_F(Tutorial1MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
     // ground (defend) until it comes.
     Kestrava::CreatureStack* bandit = Enemy("Bandit");
     ASSERT_NE(bandit, nullptr);
-    for (int i = 0; i < 200 && !battle->hasEnded(); ++i) {
+    for (int i = 0; i < 200 && !battle->outcome().hasEnded(); ++i) {
         if (Kestrava::FieldTile* at = bandit->tile()) TapTile(at->index().x, at->index().y);
         Frames(10);
-        if (battle->currentStack.get() == peasants && !battle->hasEnded()) {
-            TapButton(battle->defenseButton.get());
+        if (battle->roster().currentStack.get() == peasants && !battle->outcome().hasEnded()) {
+            TapButton(battle->hud().defenseButton.get());
         }
         Frames(10);
     }
-    EXPECT_TRUE(battle->hasEnded());
+    EXPECT_TRUE(battle->outcome().hasEnded());
     EXPECT_TRUE(Kestrava::BattleResult::current().win);
 }
 

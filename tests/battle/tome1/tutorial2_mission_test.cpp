@@ -3,6 +3,7 @@
 // wolf, and the shot at the wolf ends the lesson and records it; the battle then goes on to its end.
 #include <gtest/gtest.h>
 
+#include "battle/result/battle_result.h"
 #include "tests/battle/tome1/lesson_mission_fixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST_F(Tutorial2MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
 
     TapAway("Tutorial.Mission2Alt.1");
     EXPECT_EQ(wolf->tile(), Tile(4, 3)) << "the lesson ran the wolf up";
-    EXPECT_EQ(battle->currentStack.get(), archers);
+    EXPECT_EQ(battle->roster().currentStack.get(), archers);
     {
         Shown("Tutorial.Mission2Alt.2");
         auto* corner = dynamic_cast<Kestrava::BattleTutorialMessageCorner*>(Bubble("Tutorial.Mission2Alt.2"));
@@ -43,7 +44,7 @@ TEST_F(Tutorial2MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
     EXPECT_EQ(bandit->hitPoints, banditHitPoints);
     EXPECT_EQ(bandit->count, banditCount);
     EXPECT_NE(Bubble("Tutorial.Mission2Alt.5"), nullptr);
-    EXPECT_EQ(battle->currentStack.get(), archers) << "the archers are still to choose";
+    EXPECT_EQ(battle->roster().currentStack.get(), archers) << "the archers are still to choose";
     EXPECT_FALSE(Completed("Tutorial2"));
 
     const int wolfHitPoints = wolf->hitPoints, wolfCount = wolf->count;
@@ -54,12 +55,12 @@ TEST_F(Tutorial2MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
     EXPECT_EQ(Bubble("Tutorial.Mission2Alt.5"), nullptr);
 
     // The rest of the battle: the archers shoot whichever enemy stack still stands.
-    for (int i = 0; i < 300 && !battle->hasEnded(); ++i) {
+    for (int i = 0; i < 300 && !battle->outcome().hasEnded(); ++i) {
         for (Kestrava::CreatureStack* enemy : {wolf, bandit})
             if (!enemy->isDead && enemy->tile()) TapTile(enemy->tile());
         Frames(10);
     }
-    EXPECT_TRUE(battle->hasEnded());
+    EXPECT_TRUE(battle->outcome().hasEnded());
     EXPECT_TRUE(Kestrava::BattleResult::current().win);
 }
 

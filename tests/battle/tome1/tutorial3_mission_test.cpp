@@ -5,6 +5,7 @@
 // mission has no lesson to give and records it at once.
 #include <gtest/gtest.h>
 
+#include "battle/result/battle_result.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
 #include "tests/battle/tome1/lesson_mission_fixture.h"
@@ -35,7 +36,7 @@ TEST_F(Tutorial3MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
         auto* corner = dynamic_cast<Kestrava::BattleTutorialMessageCorner*>(Bubble("Tutorial.Mission3Alt.1"));
         ASSERT_NE(corner, nullptr);
         EXPECT_FALSE(corner->down()) << "the bubble at the special button, low on the screen, opens upwards";
-        EXPECT_EQ(corner->transform().parent(), battle->specialButton->object()) << "it follows the button";
+        EXPECT_EQ(corner->transform().parent(), battle->hud().specialButton->object()) << "it follows the button";
     }
     TapAway("Tutorial.Mission3Alt.1");
     Shown("Tutorial.Mission3Alt.2");
@@ -47,9 +48,9 @@ TEST_F(Tutorial3MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
     EXPECT_EQ(peon->hitPoints, peonHitPoints);
     EXPECT_EQ(peon->count, peonCount);
     EXPECT_NE(Bubble("Tutorial.Mission3Alt.2"), nullptr);
-    EXPECT_EQ(battle->currentStack.get(), archers);
+    EXPECT_EQ(battle->roster().currentStack.get(), archers);
 
-    TapButton(battle->specialButton.get());
+    TapButton(battle->hud().specialButton.get());
     Shown("Tutorial.Mission3Alt.3");
     EXPECT_EQ(Bubble("Tutorial.Mission3Alt.2"), nullptr);
     Frames(20);
@@ -65,15 +66,15 @@ TEST_F(Tutorial3MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
     EXPECT_FALSE(Completed("Tutorial3")) << "the last word comes at the archers' next choice";
 
     TapAway("Tutorial.Mission3Alt.4");
-    EXPECT_EQ(battle->currentStack.get(), archers);
+    EXPECT_EQ(battle->roster().currentStack.get(), archers);
     ASSERT_GE(FramesUntil([&] { return Completed("Tutorial3"); }, 60), 0);
 
     // The rest of the battle: the archers shoot the peon while it stands.
-    for (int i = 0; i < 300 && !battle->hasEnded(); ++i) {
+    for (int i = 0; i < 300 && !battle->outcome().hasEnded(); ++i) {
         if (!peon->isDead && peon->tile()) TapTile(peon->tile());
         Frames(10);
     }
-    EXPECT_TRUE(battle->hasEnded());
+    EXPECT_TRUE(battle->outcome().hasEnded());
     EXPECT_TRUE(Kestrava::BattleResult::current().win);
 }
 

@@ -56,11 +56,11 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         side = dynamic_cast<Kestrava::Tome1::BattlePlayer*>(battle->userPlayer());
         ASSERT_NE(side, nullptr);
-        watch = std::make_unique<PhaseWatch>(battle->tutorial);
-        battle->tutorial = watch.get();
+        watch = std::make_unique<PhaseWatch>(battle->tutorials().tutorial);
+        battle->tutorials().tutorial = watch.get();
     }
     void TearDown() override {
-        if (battle && watch && battle->tutorial == watch.get()) battle->tutorial = nullptr;
+        if (battle && watch && battle->tutorials().tutorial == watch.get()) battle->tutorials().tutorial = nullptr;
         LessonMissionTest::TearDown();
     }
     void TapStack(const CreatureStack* stack) {
@@ -74,15 +74,15 @@ protected:
     }
     // One of the hero's stacks is choosing: the player's input waits for a tap.
     bool HeroChoosing() const {
-        const CreatureStack* acting = battle->currentStack.get();
+        const CreatureStack* acting = battle->roster().currentStack.get();
         return acting && acting->player() == side && watch->passed == Kestrava::BattleTutorialPhase::SelectStart &&
-               !battle->hasEnded();
+               !battle->outcome().hasEnded();
     }
     // Whether the choice that `tap` makes for the stack now choosing is taken: its turn passes to another.
     bool Taken(const std::function<void()>& tap, int frames = 240) {
-        const CreatureStack* acting = battle->currentStack.get();
+        const CreatureStack* acting = battle->roster().currentStack.get();
         tap();
-        return FramesUntil([&] { return battle->currentStack.get() != acting; }, frames) >= 0;
+        return FramesUntil([&] { return battle->roster().currentStack.get() != acting; }, frames) >= 0;
     }
     RagePopup* OpenPopup() const { return side->currentRagePopup.get(); }
     Kestrava::Tome1::UI::RagePopupSpell* SlotOf(const std::string& spell) const {
@@ -99,12 +99,12 @@ protected:
         EXPECT_GE(FramesUntil([&] { return Bubble("Tutorial.Mission4.1") && Bubble("Tutorial.Mission4.1")->isVisible(); }, 1200), 0);
         EXPECT_GE(FramesUntil([&] { return !Bubble("Tutorial.Mission4.1"); }, 400), 0) << "the first bubble goes by itself";
         int defended = 0;
-        for (int i = 0; i < 400 && !Bubble("Tutorial.Mission4.2") && !battle->hasEnded(); ++i) {
+        for (int i = 0; i < 400 && !Bubble("Tutorial.Mission4.2") && !battle->outcome().hasEnded(); ++i) {
             if (FramesUntil([&] { return HeroChoosing() || Bubble("Tutorial.Mission4.2"); }, 1200) < 0) break;
             Frames(10);
             if (Bubble("Tutorial.Mission4.2")) break;
             EXPECT_LT(side->rage, cost) << "the lesson lets the hero defend only while the rage is short";
-            EXPECT_TRUE(Taken([&] { TapButton(battle->defenseButton.get()); })) << "a defence before the rage pays is taken";
+            EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); })) << "a defence before the rage pays is taken";
             ++defended;
         }
         return defended;
@@ -127,7 +127,7 @@ TEST_F(Tutorial4MissionTest, TheHeroPlaysFreelyUntilTheRagePaysThenOnlyTheRageBu
 
     // Every other choice is refused: the turn stays with the stack, nobody is hurt.
     Frames(20);
-    EXPECT_FALSE(Taken([&] { TapButton(battle->defenseButton.get()); }, 60)) << "a defence is refused";
+    EXPECT_FALSE(Taken([&] { TapButton(battle->hud().defenseButton.get()); }, 60)) << "a defence is refused";
     CreatureStack* enemy = AnEnemy();
     ASSERT_NE(enemy, nullptr);
     const std::int32_t hitPoints = enemy->totalHitPoints();
@@ -136,7 +136,7 @@ TEST_F(Tutorial4MissionTest, TheHeroPlaysFreelyUntilTheRagePaysThenOnlyTheRageBu
     EXPECT_NE(Bubble("Tutorial.Mission4.2"), nullptr);
 
     // The rage button opens the popup, and the lesson points at the taught spell's place.
-    TapButton(battle->rageButton.get());
+    TapButton(battle->hud().rageButton.get());
     ASSERT_GE(FramesUntil([&] { return OpenPopup() && OpenPopup()->isReady(); }, 120), 0);
     ASSERT_GE(FramesUntil([&] { return Bubble("Tutorial.Mission4.3") != nullptr; }, 60), 0);
     EXPECT_EQ(Bubble("Tutorial.Mission4.2"), nullptr);
@@ -161,8 +161,8 @@ TEST_F(Tutorial4MissionTest, TheHeroPlaysFreelyUntilTheRagePaysThenOnlyTheRageBu
     ASSERT_GE(FramesUntil([&] { return !popup; }, 60), 0);
     ASSERT_GE(FramesUntil([&] { return Completed(); }, 60), 0);
     EXPECT_EQ(Bubble("Tutorial.Mission4.3"), nullptr);
-    ASSERT_NE(battle->currentAction.get(), nullptr);
-    EXPECT_EQ(battle->currentAction->className, Taught);
+    ASSERT_NE(battle->turns().currentAction.get(), nullptr);
+    EXPECT_EQ(battle->turns().currentAction->className, Taught);
     Frames(10);
     TapStack(enemy);
     ASSERT_GE(FramesUntil([&] { return enemy->totalHitPoints() < hitPoints || enemy->isDead; }, 300), 0);
@@ -183,19 +183,19 @@ TEST_F(Tutorial4MissionTest, WhileTheRageButtonCannotOpenThePopupNoChoiceIsRefus
     side->ConsumeSpell(nullptr);
     ASSERT_FALSE(side->isSpecialButtonAvailable());
     const std::int32_t round = battle->currentRound();
-    EXPECT_TRUE(Taken([&] { TapButton(battle->defenseButton.get()); })) << "the defence is taken while the popup cannot open";
+    EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); })) << "the defence is taken while the popup cannot open";
     EXPECT_NE(Bubble("Tutorial.Mission4.2"), nullptr) << "the lesson still waits for the popup";
     for (int i = 0; i < 20 && battle->currentRound() == round; ++i) {
         if (FramesUntil([&] { return HeroChoosing() || battle->currentRound() != round; }, 1200) < 0) break;
         if (battle->currentRound() != round) break;
         Frames(10);
-        EXPECT_TRUE(Taken([&] { TapButton(battle->defenseButton.get()); })) << "every choice of this round is taken";
+        EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); })) << "every choice of this round is taken";
     }
     ASSERT_GE(FramesUntil([&] { return HeroChoosing() && battle->currentRound() != round; }, 2400), 0);
     EXPECT_TRUE(side->isSpecialButtonAvailable());
     Frames(20);
-    EXPECT_FALSE(Taken([&] { TapButton(battle->defenseButton.get()); }, 60)) << "in the next round the lesson refuses again";
-    TapButton(battle->rageButton.get());
+    EXPECT_FALSE(Taken([&] { TapButton(battle->hud().defenseButton.get()); }, 60)) << "in the next round the lesson refuses again";
+    TapButton(battle->hud().rageButton.get());
     EXPECT_GE(FramesUntil([&] { return OpenPopup() && OpenPopup()->isReady(); }, 120), 0);
 }
 
@@ -210,7 +210,7 @@ TEST_P(Tutorial4WithoutTheSpellTest, AHeroWhoDoesNotKnowTheSpellGetsNoLessonAndI
     ASSERT_GE(FramesUntil([&] { return HeroChoosing(); }, 1200), 0);
     Frames(30);
     EXPECT_EQ(eng().FindComponent<Kestrava::BattleTutorialMessage>(), nullptr);
-    EXPECT_TRUE(Taken([&] { TapButton(battle->defenseButton.get()); })) << "the hero plays freely";
+    EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); })) << "the hero plays freely";
 }
 
 INSTANTIATE_TEST_SUITE_P(Spells, Tutorial4WithoutTheSpellTest,

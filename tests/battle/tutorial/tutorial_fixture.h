@@ -37,24 +37,24 @@ public:
     TappingInput(Log& log, std::deque<Decision> taps) : log_(log), taps_(std::move(taps)) {}
     engine::Routine Logic() override {
         for (;;) {
-            scene->skipPhase = false;
+            scene->tutorials().skipPhase = false;
             co_yield Raise(BattleTutorialPhase::SelectStart);
-            if (scene->skipPhase) co_return;
+            if (scene->tutorials().skipPhase) co_return;
             co_yield engine::NextFrame{};
-            Kestrava::CreatureStack* stack = scene->currentStack.get();
+            Kestrava::CreatureStack* stack = scene->roster().currentStack.get();
             if (taps_.empty()) {
                 log_.push_back(scriptedbattle::NameOf(stack) + " has no tap left");
-                scene->playerAction = Kestrava::BattleScenePlayerAction::Defend;
+                scene->decision().Choose(Kestrava::BattleScenePlayerAction::Defend);
                 co_return;
             }
             const Decision tap = taps_.front();
             taps_.pop_front();
-            scene->playerAction = tap.action;
-            scene->targetTile = scene->field()->GetTileAtIndex(tap.tile);
+            scene->decision().Choose(tap.action);
+            scene->decision().Aim(scene->field()->GetTileAtIndex(tap.tile));
             if (tap.action == Kestrava::BattleScenePlayerAction::Action)
-                scene->currentAction = static_cast<Kestrava::ActionBase*>(stack->creature()->GetDefaultAction());
+                scene->turns().currentAction = static_cast<Kestrava::ActionBase*>(stack->creature()->GetDefaultAction());
             co_yield Raise(BattleTutorialPhase::SelectEnd);
-            if (scene->playerAction != Kestrava::BattleScenePlayerAction::None) {
+            if (scene->decision().action() != Kestrava::BattleScenePlayerAction::None) {
                 log_.push_back(scriptedbattle::NameOf(stack) + " taps " + tap.tile.ToString());
                 co_return;
             }
@@ -64,7 +64,7 @@ public:
 
 private:
     engine::Routine Raise(BattleTutorialPhase phase) {
-        while (scene->tutorial && scene->tutorial->ProcessPhase(*scene, phase)) co_yield engine::NextFrame{};
+        while (scene->tutorials().tutorial && scene->tutorials().tutorial->ProcessPhase(*scene, phase)) co_yield engine::NextFrame{};
     }
     Log& log_;
     std::deque<Decision> taps_;
@@ -90,19 +90,19 @@ protected:
         input = std::make_unique<TappingInput>(log, std::move(taps));
         computer = std::make_unique<scriptedbattle::ScriptedState>(log, std::move(enemy));
         human.reset();
-        scene->humanState = input.get();
-        scene->computerState = computer.get();
-        scene->moveState = &walk;
+        scene->turns().humanState = input.get();
+        scene->turns().computerState = computer.get();
+        scene->turns().moveState = &walk;
         walk.log = &log;
-        for (int i = 0; i < 30 && !scene->armiesPlaced(); ++i) Frames(1);
-        ASSERT_TRUE(scene->armiesPlaced());
+        for (int i = 0; i < 30 && !scene->roster().armiesPlaced; ++i) Frames(1);
+        ASSERT_TRUE(scene->roster().armiesPlaced);
         float sort = 0.9f;
         for (scriptedbattle::ScriptedSlot* slot : slots) {
             slot->made->randomSort = sort;
             sort -= 0.1f;
             slot->blow->log = &log;
         }
-        scene->tutorial = runner.get();
+        scene->tutorials().tutorial = runner.get();
     }
 
     TestTutorial* logic = nullptr;

@@ -63,7 +63,7 @@ TEST_F(TutorialMessageTest, TextsPreferTheirTapVariantAndOtherwiseNameTheTap) {
 
 TEST_F(TutorialMessageTest, ABubbleFadesInShowsItsTextAndGoesAwayWhenItsTimeHasRunOut) {
     BattleTutorialMessage* bubble =
-        battle->ShowTutorialMessageWaitLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.1"), false);
+        battle->tutorials().ShowTutorialMessageWaitLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.1"), false);
     ASSERT_NE(bubble, nullptr);
     EXPECT_NE(dynamic_cast<BattleTutorialMessageCorner*>(bubble), nullptr);
     const engine::Ref<engine::Object> made(bubble->object());
@@ -85,7 +85,7 @@ TEST_F(TutorialMessageTest, ATapAlreadyHeldDoesNotCloseTheBubbleButANewOneDoes) 
     input->PointerDown(1, {683, 384});
     Frames(1);
     BattleTutorialMessage* bubble =
-        battle->ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.2"), false);
+        battle->tutorials().ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.2"), false);
     ASSERT_NE(bubble, nullptr);
     auto wait = bubble->WaitTutorial(BattleTutorialLogic::LongWaitTime);
     EXPECT_EQ(FramesUntilDone(*wait, 60), -1) << "the held tap is no new one";
@@ -103,7 +103,7 @@ TEST_F(TutorialMessageTest, ATapAlreadyHeldDoesNotCloseTheBubbleButANewOneDoes) 
 
 TEST_F(TutorialMessageTest, TheWaitsTimeRunsOnlyOnceTheBubbleIsFullyShown) {
     BattleTutorialMessage* bubble =
-        battle->ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.3"), false);
+        battle->tutorials().ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.3"), false);
     ASSERT_NE(bubble, nullptr);
     auto wait = bubble->WaitTutorial(1);
     for (int i = 0; i < 10; ++i) {
@@ -121,7 +121,7 @@ TEST_F(TutorialMessageTest, TheWaitsTimeRunsOnlyOnceTheBubbleIsFullyShown) {
 
 TEST_F(TutorialMessageTest, ACornerBubbleTurnsItsPictureAndTheObjectsAtItsCorner) {
     auto* bubble = dynamic_cast<BattleTutorialMessageCorner*>(
-        battle->ShowTutorialMessageWaitLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.5"), false));
+        battle->tutorials().ShowTutorialMessageWaitLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.5"), false));
     ASSERT_NE(bubble, nullptr);
     VoTech::VoSprite* picture = bubble->object()->GetComponent<VoTech::VoSprite>();
     ASSERT_NE(picture, nullptr);
@@ -148,10 +148,10 @@ TEST_F(TutorialMessageTest, ACornerBubbleTurnsItsPictureAndTheObjectsAtItsCorner
 
 TEST_F(TutorialMessageTest, AnArrowBubbleStandsOverItsTileAndTurnsItsArrow) {
     auto* bubble = dynamic_cast<BattleTutorialMessageArrow*>(
-        battle->ShowTutorialMessageArrowLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.6"), false));
+        battle->tutorials().ShowTutorialMessageArrowLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.6"), false));
     ASSERT_NE(bubble, nullptr);
     const engine::Vec3 expected =
-        battle->uiCamera()->ScreenToWorldPoint(battle->worldCamera()->WorldToScreenPoint(tile->transform().position()));
+        battle->hud().uiCamera()->ScreenToWorldPoint(battle->hud().worldCamera()->WorldToScreenPoint(tile->transform().position()));
     EXPECT_NEAR(bubble->transform().position().x, expected.x, 1e-3);
     EXPECT_NEAR(bubble->transform().position().y, expected.y, 1e-3);
     EXPECT_FLOAT_EQ(bubble->transform().position().z, 10);
@@ -183,7 +183,7 @@ TEST_F(TutorialMessageTest, AnArrowBubbleStandsOverItsTileAndTurnsItsArrow) {
 
 TEST_F(TutorialMessageTest, ABubbleClosedBeforeItStartsIsGoneAtOnce) {
     BattleTutorialMessage* bubble =
-        battle->ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.7"), false);
+        battle->tutorials().ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.7"), false);
     ASSERT_NE(bubble, nullptr);
     const engine::Ref<engine::Object> made(bubble->object());
     bubble->Close();

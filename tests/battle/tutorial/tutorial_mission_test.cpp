@@ -80,7 +80,7 @@ TEST_F(TutorialMissionTest, TheSetUpRunsTheMissionsTutorialUnlessItWasCompletedO
         Progress().disableTutorial = c.disabled;
         Kestrava::BattleScene* battle = LoadTutorialMission(c.name);
         ASSERT_NE(battle, nullptr);
-        EXPECT_EQ(battle->tutorial != nullptr, c.runs);
+        EXPECT_EQ(battle->tutorials().tutorial != nullptr, c.runs);
         auto* logic = eng().FindComponent<RecordingTutorial>();
         ASSERT_NE(logic, nullptr);
         EXPECT_EQ(logic->scene.get(), c.runs ? battle : nullptr);
@@ -93,17 +93,17 @@ TEST_F(TutorialMissionTest, TheEndOfTheBattleReachesTheTutorialBeforeTheEndWindo
     RecordingTutorial::recorder->holdEnd = 20;
     Kestrava::BattleScene* battle = LoadTutorialMission("Lesson1");
     ASSERT_NE(battle, nullptr);
-    ASSERT_NE(battle->tutorial, nullptr);
+    ASSERT_NE(battle->tutorials().tutorial, nullptr);
     ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
     const auto& phases = RecordingTutorial::recorder->phases;
     ASSERT_FALSE(phases.empty());
     EXPECT_EQ(phases.front(), BattleTutorialPhase::BattleStart);
 
-    battle->EndBattle(battle->userPlayer(), false);
+    battle->turns().EndBattle(battle->userPlayer(), false);
     ASSERT_GE(FramesUntil([&] { return !phases.empty() && phases.back() == BattleTutorialPhase::BattleEnd; }), 0);
     Frames(5);
-    EXPECT_EQ(battle->winPopup.get(), nullptr) << "the window waits while the tutorial holds the end";
-    ASSERT_GE(FramesUntil([&] { return battle->winPopup.get() != nullptr; }), 0);
+    EXPECT_EQ(battle->outcome().winPopup.get(), nullptr) << "the window waits while the tutorial holds the end";
+    ASSERT_GE(FramesUntil([&] { return battle->outcome().winPopup.get() != nullptr; }), 0);
     EXPECT_EQ(std::count(phases.begin(), phases.end(), BattleTutorialPhase::BattleEnd), 21);
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/board/activatables/activatable.h"
+#include "model/board/partial_battle.h"
 #include "model/catalogue/creature_metadata.h"
 #include "render/sprites/sprite.h"
 #include "tests/model/actions/action_fixture.h"
@@ -27,9 +28,9 @@ class SpawnTest : public ActionTest {
 protected:
     // The running battle as the summons see it: it makes the stacks they ask for from the template, and
     // records what it was asked.
-    class SpawnBattle final : public Kestrava::IBattleScene {
+    class SpawnBattle final : public Kestrava::PartialBattle {
     public:
-        explicit SpawnBattle(SpawnTest& test) : test_(test) {}
+        explicit SpawnBattle(SpawnTest& test) : PartialBattle("SpawnBattle"), test_(test) {}
         Kestrava::Field* field() const override { return test_.field; }
         CreatureStack* InstantiateCreature(const engine::Template& creature, Kestrava::IBattlePlayer* player,
                                            FieldTile* tile, std::int32_t count) override {

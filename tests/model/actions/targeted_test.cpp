@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
+#include "model/board/partial_battle.h"
 #include "model/board/field_object.h"
 #include "model/board/field_tile.h"
 #include "model/board/hex.h"
@@ -36,9 +37,9 @@ json Builders() {
 json Effect(const char* builder, int failure) { return {{"effect", {{"ref", std::string("$/Action/") + builder}}}, {"failurePercent", failure}}; }
 
 // A battle with an initiative line and an acting stack, that notes what the actions ask of it.
-class LineBattle final : public Kestrava::IBattleScene {
+class LineBattle final : public Kestrava::PartialBattle {
 public:
-    explicit LineBattle(Kestrava::Field* board) : board_(board) {}
+    explicit LineBattle(Kestrava::Field* board) : PartialBattle("LineBattle"), board_(board) {}
     Kestrava::Field* field() const override { return board_; }
     Kestrava::CreatureStack* actingStack() const override { return acting; }
     void AppendActor(std::unique_ptr<Kestrava::IBattleSceneActor> actor) override { line.push_back(std::move(actor)); }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/actions/board_search.h"
+#include "model/board/partial_battle.h"
 #include "model/board/field_object.h"
 #include "model/board/field_tile.h"
 #include "model/board/hex.h"
@@ -278,9 +279,9 @@ TEST_F(TargetingKindsTest, ProximityTakesFreeTilesNearTheSidesStacks) {
 }
 
 // A battle whose controller carries infernal points.
-class PointsBattle final : public Kestrava::IBattleScene {
+class PointsBattle final : public Kestrava::PartialBattle {
 public:
-    explicit PointsBattle(Kestrava::Field* board) : board_(board) {}
+    explicit PointsBattle(Kestrava::Field* board) : PartialBattle("PointsBattle"), board_(board) {}
     Kestrava::Field* field() const override { return board_; }
     engine::Object* controllerObject() const override { return controller; }
     engine::Object* controller = nullptr;

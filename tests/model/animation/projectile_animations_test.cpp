@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/graphics/camera.h"
+#include "model/board/partial_battle.h"
 #include "tests/model/animation/board_animation_fixture.h"
 
 using namespace Kestrava;
@@ -19,9 +20,9 @@ using boardanimationtest::kTick;
 namespace {
 
 // A battle whose current side the test picks; it binds over the board's fake battle.
-class TurnBattle final : public IBattleScene {
+class TurnBattle final : public Kestrava::PartialBattle {
 public:
-    explicit TurnBattle(Field* board) : field_(board) {}
+    explicit TurnBattle(Field* board) : PartialBattle("TurnBattle"), field_(board) {}
     Field* field() const override { return field_.get(); }
     IBattlePlayer* currentPlayer() const override { return player; }
     IBattlePlayer* player = nullptr;

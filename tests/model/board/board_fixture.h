@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/board/battle_seam.h"
+#include "model/board/partial_battle.h"
 #include "model/board/board.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
@@ -29,8 +29,9 @@ public:
     int side_ = 0;
 };
 
-class FakeBattle final : public Kestrava::IBattleScene {
+class FakeBattle final : public Kestrava::PartialBattle {
 public:
+    FakeBattle() : PartialBattle("FakeBattle") {}
     Kestrava::Field* field() const override { return field_.get(); }
     void SetField(Kestrava::Field* field) { field_ = field; }
 

@@ -2,7 +2,9 @@
 // origin, pregenerated tiles, and the placing of stacks and placeables (refusals logged).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/board/field_object.h"
@@ -245,6 +247,19 @@ TEST(BattleSeamTest, TheLatestBindingWinsAndEachUnbindsOnlyItself) {
     EXPECT_EQ(Kestrava::BattleSeam::current(), third.get());
     third.reset();
     EXPECT_EQ(Kestrava::BattleSeam::current(), nullptr);
+}
+
+TEST_F(FieldTest, AStandInBattleLogsEachQuestionItHasNoAnswerForOnceAndAnswersWithNothing) {
+    boardtest::FakeBattle battle;
+    EXPECT_EQ(battle.currentRound(), 0);
+    EXPECT_EQ(battle.currentRound(), 0);
+    EXPECT_EQ(battle.InstantiateCreature({}, nullptr, nullptr, 3), nullptr);
+    battle.ShowMiss(nullptr, nullptr);
+    EXPECT_EQ(battle.unanswered(), (std::vector<std::string>{"currentRound", "InstantiateCreature", "ShowMiss"}));
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& l) { return l.find("battle stand-in FakeBattle: currentRound is not implemented here") != std::string::npos; }),
+              1) << "once per question";
+    EXPECT_TRUE(Logged("battle stand-in FakeBattle: ShowMiss is not implemented here"));
 }
 
 TEST_F(FieldTest, AStackWhosePlayerIsGoneIsRefused) {

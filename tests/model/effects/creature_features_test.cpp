@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/board/field_tile.h"
+#include "model/board/partial_battle.h"
 #include "model/board/utilities.h"
 #include "model/creatures/creature.h"
 #include "model/effects/creature_features.h"
@@ -15,9 +16,9 @@ using effectstest::EffectsTest;
 using Attrs = GameData::CreatureAttributes;
 
 // The battle's fear rule, counted.
-class FearingBattle final : public IBattleScene {
+class FearingBattle final : public Kestrava::PartialBattle {
 public:
-    explicit FearingBattle(Field* f) : field_(f) {}
+    explicit FearingBattle(Field* f) : PartialBattle("FearingBattle"), field_(f) {}
     Field* field() const override { return field_.get(); }
     bool ApplyFear(CreatureStack*, CreatureStack*) override {
         ++fears;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/effects/turn_effects.h"
+#include "model/board/partial_battle.h"
 #include "tests/model/effects/effects_fixture.h"
 
 namespace {
@@ -91,7 +92,8 @@ TEST_F(TurnEffectsTest, ACookieWithoutAPlayerLeavesTheStackOnItsSide) {
 
 TEST_F(TurnEffectsTest, AttributeReadsNeverChangeTheSide) {
     // A battle that makes side changes at its own safe point.
-    struct Deferring final : IBattleScene {
+    struct Deferring final : Kestrava::PartialBattle {
+        Deferring() : PartialBattle("Deferring") {}
         Field* field() const override { return nullptr; }
         void OnSideChangeRequested(CreatureStack* s) override { requested.push_back(s); }
         std::vector<CreatureStack*> requested;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
+#include "model/board/partial_battle.h"
 #include "model/board/activatables/activatable.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
@@ -18,9 +19,9 @@ using Kestrava::ActionEffect;
 using Kestrava::LootRandomEffect;
 
 // The running battle, keeping the rewards it is given.
-class RewardBattle final : public Kestrava::IBattleScene {
+class RewardBattle final : public Kestrava::PartialBattle {
 public:
-    explicit RewardBattle(Kestrava::Field* f) : field_(f) {}
+    explicit RewardBattle(Kestrava::Field* f) : PartialBattle("RewardBattle"), field_(f) {}
     Kestrava::Field* field() const override { return field_.get(); }
     void AddReward(const Kestrava::BattleReward& reward) override { gold.push_back(reward.gold); }
     std::vector<std::int32_t> gold;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "model/board/partial_battle.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/effects/effect_rules.h"
@@ -17,8 +18,9 @@ namespace stacktest {
 using nlohmann::json;
 
 // The running battle as a stack sees it: a round, an action number and the feedback it was asked for.
-class RecordingBattle final : public Kestrava::IBattleScene {
+class RecordingBattle final : public Kestrava::PartialBattle {
 public:
+    RecordingBattle() : PartialBattle("RecordingBattle") {}
     Kestrava::Field* field() const override { return field_.get(); }
     std::int32_t currentRound() const override { return round; }
     std::int32_t actionNumber() const override { return action; }
