@@ -47,6 +47,10 @@ public:
                            std::int32_t oldCount, std::int32_t newCount, bool critical,
                            Kestrava::AnimationSequence* sequence) override;
     void SetCreatureDead(Kestrava::CreatureStack* stack) override;
+    // The exchange shows its hits as bars only, and its sides hear of no hit.
+    void ShowDamageNumber(Kestrava::CreatureStack*, std::int32_t, bool, engine::Object*, Kestrava::AnimationSequence*) override {}
+    void OnCreatureDamage(Kestrava::CreatureStack*, Kestrava::ActionBase*, Kestrava::CreatureStack*, bool,
+                          Kestrava::AnimationSequence*) override {}
 
     engine::Ref<Kestrava::Field> board;
     engine::Ref<Kestrava::CreatureStack> left;

@@ -40,6 +40,14 @@ public:
     Kestrava::Field* field() const override { return board.get(); }
     engine::Template badgeTemplate() const override { return badge; }
     void AddReward(const Kestrava::BattleReward& reward) override;
+    // What a trap does to the walker shows on its badge only, and no side hears of it.
+    void ShowDamageNumber(Kestrava::CreatureStack*, std::int32_t, bool, engine::Object*, Kestrava::AnimationSequence*) override {}
+    void ShowDamageAndDead(Kestrava::CreatureStack*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool,
+                           Kestrava::AnimationSequence*) override {}
+    void ShowHealingStack(Kestrava::CreatureStack*, std::int32_t, std::int32_t, std::int32_t,
+                          Kestrava::AnimationSequence*) override {}
+    void OnCreatureDamage(Kestrava::CreatureStack*, Kestrava::ActionBase*, Kestrava::CreatureStack*, bool,
+                          Kestrava::AnimationSequence*) override {}
 
     engine::Ref<Kestrava::Field> board;
     engine::Ref<Kestrava::CreatureStack> walker;

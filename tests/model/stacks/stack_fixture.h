@@ -52,6 +52,9 @@ public:
     }
     void SetCreatureDead(Kestrava::CreatureStack*) override { Note("died"); }
     void SetCreatureAlive(Kestrava::CreatureStack*) override { Note("alive"); }
+    // The sides of these tests keep no score of hits.
+    void OnCreatureDamage(Kestrava::CreatureStack*, Kestrava::ActionBase*, Kestrava::CreatureStack*, bool,
+                          Kestrava::AnimationSequence*) override {}
     void SetField(Kestrava::Field* f) { field_ = f; }
     std::string last() const { return log.empty() ? std::string() : log.back(); }
 
