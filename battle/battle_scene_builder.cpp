@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/battle_hand_over.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/scene_scripts.h"
@@ -78,7 +79,7 @@ void BattleSceneBuilder::Awake() {
         // A battle template that could not be made (missing, or the mission itself) leaves nothing to fight
         // and no way out: the mission is left for the scene it came from.
         engine::Log::Error("battle set-up: " + object()->name() + " has no battle scene object with a BattleScene; the mission is left");
-        const std::string back = !BattleScene::previousScene.empty() ? BattleScene::previousScene : std::string("worldmap");
+        const std::string back = !BattleHandOver::previousScene.empty() ? BattleHandOver::previousScene : std::string("worldmap");
         if (!Loader::LoadLevel(back)) engine::Log::Error("battle set-up: cannot load " + back);
         return;
     }

@@ -135,12 +135,12 @@ engine::Routine BattleScene::StartUp() {
     co_yield BattleScriptRunner::RunHook(roster_.scripts, &BattleSceneScriptBase::DoConfigure);
     phase_ = BattleStartUpPhase::PlacingArmies;
     LoadArmies();
-    if (!armiesPlaced_) {
+    if (!roster_.armiesPlaced) {
         // Nothing can be fought without a board: the mission is left at once, and no result (no defeat) is
         // recorded for the map.
         engine::Log::Error("battle: the mission has no board to fight on; it is left without a result");
         if (Loader* loader = curtain.get()) co_yield loader->Hide();
-        LoadPreviousScene();
+        BattleHandOver::Return(outcome_.sceneToReturn);
         co_return;
     }
     phase_ = BattleStartUpPhase::Starting;

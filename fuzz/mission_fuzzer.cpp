@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int frame = 0; frame < 240; ++frame) {
             engine.Step(1.0f / 60.0f);
             const Kestrava::BattleScene* battle = engine.FindComponent<Kestrava::BattleScene>();
-            if (battle && battle->armiesPlaced()) {
+            if (battle && battle->roster().armiesPlaced) {
                 for (int more = 0; more < 30; ++more) engine.Step(1.0f / 60.0f);
                 break;
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/battle_hand_over.h"
 #include "battle/battle_scene.h"
 #include "campaign/map/map_notifications.h"
 #include "campaign/map/map_record.h"
@@ -224,7 +225,7 @@ void WorldMap::AfterEvent() {
 void WorldMap::LoadBattle(const std::string& levelName) {
     EnableMapControls(false);
     loading_ = true;
-    BattleScene::StartBattle(levelName);
+    BattleHandOver::StartBattle(levelName);
 }
 
 void WorldMap::LoadScreen(const std::string& levelName) {

@@ -10,12 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/battle_hand_over.h"
 #include "battle/result/battle_end_popup.h"
 #include "model/catalogue/item.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
 
+using Kestrava::BattleHandOver;
 using Kestrava::BattlePlayer;
 using Kestrava::BattleScene;
 using Kestrava::GameData::Json;
@@ -41,15 +43,15 @@ class ContentFaultsTest : public battletest::BattleTest, public ::testing::WithP
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        BattleScene::previousScene = "worldmap";
-        BattleScene::missionNode = "forest";
-        BattleScene::missionEvent = "ambush";
-        BattleScene::checkpoint.clear();
+        BattleHandOver::previousScene = "worldmap";
+        BattleHandOver::missionNode = "forest";
+        BattleHandOver::missionEvent = "ambush";
+        BattleHandOver::checkpoint.clear();
     }
     void TearDown() override {
-        BattleScene::previousScene.clear();
-        BattleScene::missionNode.clear();
-        BattleScene::missionEvent.clear();
+        BattleHandOver::previousScene.clear();
+        BattleHandOver::missionNode.clear();
+        BattleHandOver::missionEvent.clear();
         BattleTest::TearDown();
     }
     // The hero's stored save: 20 peasants in slot 0 and 10 archers in slot 2, the straw hat worn and the bow
@@ -88,21 +90,21 @@ TEST_P(ContentFaultsTest, TheBattleEndsAndTheSaveKeepsTheArmyAndItems) {
     ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_forest"; }), 0);
     BattleScene* battle = eng().FindComponent<BattleScene>();
     ASSERT_NE(battle, nullptr);
-    ASSERT_GE(FramesUntil([&] { return battle->armiesPlaced(); }), 0);
+    ASSERT_GE(FramesUntil([&] { return battle->roster().armiesPlaced; }), 0);
     EXPECT_TRUE(Logged(c.logged)) << c.what;
-    BattlePlayer& hero = *battle->players()[0].get();
+    BattlePlayer& hero = *battle->roster().players[0].get();
     EXPECT_EQ(hero.totalArmy().size(), c.heroStacks) << c.what;
     for (const auto* stack : hero.totalArmy()) EXPECT_GT(stack->count, 0) << c.what;
     Frames(30);
 
     // The enemy falls; the end window comes, and OK goes back to the map.
-    BattlePlayer& enemy = *battle->players()[1].get();
+    BattlePlayer& enemy = *battle->roster().players[1].get();
     for (auto* stack : enemy.totalArmy()) {
         stack->count = 0;
         stack->isDead = true;
     }
-    battle->StartRoutine(battle->Win(&hero), "Win");
-    Kestrava::BattleEndPopup* popup = battle->winPopup.get();
+    battle->StartRoutine(battle->outcome().Win(&hero), "Win");
+    Kestrava::BattleEndPopup* popup = battle->outcome().winPopup.get();
     ASSERT_NE(popup, nullptr) << c.what;
     ASSERT_GE(FramesUntil([&] { return popup->isAnimationDone(); }), 0) << c.what;
     popup->OnButtonOKTap(nullptr);
@@ -155,13 +157,13 @@ TEST_F(MissionFaultsTest, StacksOfNoCreaturesAndSlotsTheHeroCannotLeadMakeNoStac
     Save::Current()->Player().AttributeBonuses().Set(Kestrava::GameData::PlayerAttribute::Leadership, -1'000'000);
     BattleScene* battle = LoadMission("b1_mission_counts");
     ASSERT_NE(battle, nullptr);
-    EXPECT_TRUE(battle->players()[0]->totalArmy().empty());
+    EXPECT_TRUE(battle->roster().players[0]->totalArmy().empty());
     EXPECT_TRUE(Logged("creatures of Peasant can be led; the slot stays empty"));
     EXPECT_EQ(Save::Current()->Player().GetEquippedArmy(0)->Count, 20) << "the army itself is kept";
     EXPECT_TRUE(Logged("stack builder " + names[0] + ": a stack of 0 creatures is none; it is left out"));
     EXPECT_TRUE(Logged("stack builder " + names[1] + ": a stack of -5 creatures is none; it is left out"));
     EXPECT_TRUE(Logged("stack builder " + names[2] + ": a stack of 2000000000 creatures is cut to 1000000"));
-    for (const auto* stack : battle->players()[1]->totalArmy()) {
+    for (const auto* stack : battle->roster().players[1]->totalArmy()) {
         EXPECT_GT(stack->count, 0);
         EXPECT_LE(stack->count, 1'000'000);
     }
@@ -194,18 +196,18 @@ TEST_F(MissionFaultsTest, AMissionWithNothingToFightOnIsLeftWithoutAResult) {
         nlohmann::json mission = ForestMission();
         fault.change(mission);
         engine::Resources::Override("scenes/b1_mission_fault", mission.dump());
-        BattleScene::previousScene = "mainmenu";
-        BattleScene::missionNode = "forest";
-        BattleScene::missionEvent = "ambush";
+        BattleHandOver::previousScene = "mainmenu";
+        BattleHandOver::missionNode = "forest";
+        BattleHandOver::missionEvent = "ambush";
         ASSERT_TRUE(eng().LoadScene("b1_mission_fault"));
         ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_fault"; }), 0);
         EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mainmenu"; }), 0);
         EXPECT_TRUE(Logged(fault.logged));
         EXPECT_EQ(Save::Current()->WorldMap().FindEvent("forest", "ambush"), nullptr) << "no defeat is recorded";
     }
-    BattleScene::previousScene.clear();
-    BattleScene::missionNode.clear();
-    BattleScene::missionEvent.clear();
+    BattleHandOver::previousScene.clear();
+    BattleHandOver::missionNode.clear();
+    BattleHandOver::missionEvent.clear();
 }
 
 }  // namespace
