@@ -8,8 +8,9 @@
 
 #include <sys/resource.h>
 
-#include <ctime>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "app/session.h"
@@ -21,8 +22,6 @@
 #include "engine/core/scene.h"
 
 namespace {
-
-using benchsupport::ProcessCpuSeconds;
 
 double PeakResidentMegabytes() {
     rusage usage{};
@@ -36,25 +35,9 @@ void BM_StartupToMainMenu(benchmark::State& state) {
     options.headless = true;
     options.dataDir = (std::filesystem::temp_directory_path() / "kestrava-startup-bench").string();
     int frames = 0;
-    for (auto _ : state) {
-        const double begin = ProcessCpuSeconds();
-        kestrava::Startup startup;
-        if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
-            state.SkipWithError(error->c_str());
-            break;
-        }
-        startup.seed = 1;
-        engine::HeadlessBackend backend(options.size, benchsupport::kStartupFrameTime);
-        kestrava::Session session(backend, options, startup);
-        if (auto error = benchsupport::PlayToMainMenu(session, frames)) {
-            state.SkipWithError(error->c_str());
-            break;
-        }
-        state.SetIterationTime(ProcessCpuSeconds() - begin);
-        state.PauseTiming();
-        engine::Resources::UnloadUnused();  // the next run reads its content anew, as a new process would
-        state.ResumeTiming();
-    }
+    benchsupport::TimeStartupRuns(state, options, frames, [&](std::string&) -> std::unique_ptr<engine::Backend> {
+        return std::make_unique<engine::HeadlessBackend>(options.size, benchsupport::kStartupFrameTime);
+    });
     state.counters["frames"] = frames;
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
     engine::Log::SetConsole(true);

@@ -4,11 +4,18 @@
 // frame it begins.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/options.h"
 #include "app/session.h"
+#include "app/startup.h"
+#include "engine/core/backend.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 
 namespace benchsupport {
@@ -32,6 +39,40 @@ inline std::optional<std::string> PlayToMainMenu(kestrava::Session& session, int
     if (frames == kStartupFrameLimit) return "the start-up chain did not reach the main menu";
     session.Frame();  // the main menu's first frame
     return std::nullopt;
+}
+
+// One benchmark iteration a run from the first start-up screen to the main menu's first frame, timed in the
+// process's CPU seconds: each run prepares its content, takes a backend from `makeBackend` (which returns null
+// and sets `why` when it cannot make one) and plays the chain; the content is unloaded between runs, as a new
+// process would find it.
+template <class MakeBackend>
+void TimeStartupRuns(benchmark::State& state, const kestrava::Options& options, int& frames, MakeBackend makeBackend) {
+    for (auto _ : state) {
+        const double begin = ProcessCpuSeconds();
+        kestrava::Startup startup;
+        if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
+            state.SkipWithError(error->c_str());
+            break;
+        }
+        startup.seed = 1;
+        std::string why;
+        std::unique_ptr<engine::Backend> backend = makeBackend(why);
+        if (!backend) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        {
+            kestrava::Session session(*backend, options, startup);
+            if (auto error = PlayToMainMenu(session, frames)) {
+                state.SkipWithError(error->c_str());
+                break;
+            }
+            state.SetIterationTime(ProcessCpuSeconds() - begin);
+        }
+        state.PauseTiming();
+        engine::Resources::UnloadUnused();
+        state.ResumeTiming();
+    }
 }
 
 }  // namespace benchsupport

@@ -162,33 +162,16 @@ void BM_WindowStartupToMainMenu(benchmark::State& state) {
     options.sizeGiven = true;
     options.dataDir = (fs::temp_directory_path() / "kestrava-window-startup-bench").string();
     int frames = 0;
-    for (auto _ : state) {
-        const double begin = ProcessCpuSeconds();
-        kestrava::Startup startup;
-        if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
-            state.SkipWithError(error->c_str());
-            break;
+    benchsupport::TimeStartupRuns(state, options, frames, [&](std::string& why) -> std::unique_ptr<engine::Backend> {
+        auto backend = std::make_unique<engine::SdlBackend>("Kestrava bench", options.size);
+        if (!backend->ok()) {
+            why = "no display for the SDL window";
+            return nullptr;
         }
-        startup.seed = 1;
-        engine::SdlBackend backend("Kestrava bench", options.size);
-        if (!backend.ok()) {
-            state.SkipWithError("no display for the SDL window");
-            break;
-        }
-        backend.SetFramePacing(false);
-        backend.SetFixedFrameTime(benchsupport::kStartupFrameTime);
-        {
-            kestrava::Session session(backend, options, startup);
-            if (auto error = benchsupport::PlayToMainMenu(session, frames)) {
-                state.SkipWithError(error->c_str());
-                break;
-            }
-            state.SetIterationTime(ProcessCpuSeconds() - begin);
-        }
-        state.PauseTiming();
-        engine::Resources::UnloadUnused();  // the next run reads its content anew, as a new process would
-        state.ResumeTiming();
-    }
+        backend->SetFramePacing(false);
+        backend->SetFixedFrameTime(benchsupport::kStartupFrameTime);
+        return backend;
+    });
     state.counters["frames"] = frames;
     engine::Log::SetConsole(true);
 }
