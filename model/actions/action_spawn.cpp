@@ -16,6 +16,7 @@
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
+#include "model/data/quantity.h"
 #include "render/opacity/opacity_controllable.h"
 #include "render/sprites/sprite.h"
 #include "render/textures/texture_manager.h"
@@ -23,10 +24,7 @@
 namespace Kestrava {
 namespace {
 
-std::int32_t Saturated(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
+using GameData::Quantity::Clamp;
 
 std::int32_t LeadershipOf(const CreatureStack* stack) {
     const Creature* c = stack ? stack->creature() : nullptr;
@@ -131,17 +129,17 @@ std::int32_t SummonSettings::Count(const CreatureStack* owner) const {
     if (owner) {
         if (spawnCountPercent > 0) {
             n = static_cast<std::int64_t>(owner->startCount) * spawnCountPercent / 100;
-            if (n > 0) return Saturated(n);
+            if (n > 0) return Clamp(n);
         } else if (spawnLeadershipPercent > 0 && each > 0) {
             n = static_cast<std::int64_t>(LeadershipOf(owner)) * owner->count * spawnLeadershipPercent / (each * 100);
-            if (n > 0) return Saturated(n);
+            if (n > 0) return Clamp(n);
         }
     }
     if (spawnLeadership > 0 && each > 0) {
         n = spawnLeadership / each;
-        if (n > 0) return Saturated(n);
+        if (n > 0) return Clamp(n);
     }
-    return spawnCount > 0 ? spawnCount : Saturated(n);
+    return spawnCount > 0 ? spawnCount : Clamp(n);
 }
 
 CreatureStack* SummonSettings::Summon(AnimatedActionBase& action, FieldTile* target, std::int32_t count,
@@ -225,14 +223,14 @@ std::int32_t ActionChest::GetCoins() const {
         return engine::Random::Range(coinsMin, coinsMax == std::numeric_limits<std::int32_t>::max() ? coinsMax : coinsMax + 1);
     };
     const CreatureStack* self = owner();
-    if (!self || coinsCountAbsolute) return Saturated(draw());
+    if (!self || coinsCountAbsolute) return Clamp(draw());
     const std::int64_t s = self->startCount;
-    if (s <= 0) return Saturated(draw() * s);
+    if (s <= 0) return Clamp(draw() * s);
     const std::int64_t own = std::min<std::int64_t>(s, 10);
     std::int64_t total = 0;
     for (std::int64_t i = 0; i < own; ++i) total += draw();
     total += (s - own) * draw();
-    return Saturated(total);
+    return Clamp(total);
 }
 
 void ActionChest::Apply(FieldTile* target) {

@@ -2,7 +2,6 @@
 #include "model/actions/action_targeted.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -17,6 +16,7 @@
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/action_effects.h"
+#include "model/data/quantity.h"
 #include "render/sprites/sprite.h"
 
 namespace Kestrava {
@@ -125,8 +125,7 @@ void ActionTargetedPlaceHealingItem::Apply(FieldTile* target) {
     auto* applicator = item->AddComponent<HealingApplicator>();
     // The healing of the whole stack, kept within the value's range.
     const std::int64_t value = static_cast<std::int64_t>(healing) * ownerCount();
-    applicator->value = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    applicator->value = GameData::Quantity::Clamp(value);
     applicator->healingMode = mode;
     auto* placeable = item->GetComponent<AnimatedActivatable>();
     IBattleScene* battle = BattleSeam::current();

@@ -9,19 +9,13 @@
 #include "model/data/quantity.h"
 
 namespace Kestrava::StackRules {
-namespace {
 
-std::int32_t Clamp32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
+using GameData::Quantity::Clamp;
 
 std::int64_t DivisorHitPoints(const StackNumbers& stack) { return std::max(1, stack.maxHitPoints); }
 
 std::int32_t TotalHitPoints(const StackNumbers& stack) {
-    return Clamp32(stack.hitPoints + DivisorHitPoints(stack) * (static_cast<std::int64_t>(stack.count) - 1));
+    return Clamp(stack.hitPoints + DivisorHitPoints(stack) * (static_cast<std::int64_t>(stack.count) - 1));
 }
 
 DamageData DamageRange(const DamageInput& input, const Striker* striker, std::int32_t rawCount,
@@ -93,8 +87,8 @@ AfterHit StackAfterHit(const StackNumbers& stack, std::int32_t total, std::int32
         return after;
     }
     const std::int64_t maximum = DivisorHitPoints(stack);
-    after.count = Clamp32(std::min<std::int64_t>(stack.count, (remaining - 1) / maximum + 1));
-    after.hitPoints = Clamp32(remaining - maximum * (after.count - 1));
+    after.count = Clamp(std::min<std::int64_t>(stack.count, (remaining - 1) / maximum + 1));
+    after.hitPoints = Clamp(remaining - maximum * (after.count - 1));
     after.lostCreatures = after.count < stack.count;
     return after;
 }
@@ -111,9 +105,9 @@ Healing Heal(const StackNumbers& stack, std::int64_t amount, CreatureStackHealin
     if (healed < 0 || newTotal < 1) return healing;
     const std::int64_t q = (newTotal - 1) / maximum;
     healing.applies = true;
-    healing.count = Clamp32(q + 1);
-    healing.hitPoints = Clamp32(newTotal + excess - maximum * q);
-    healing.healed = Clamp32(healed);
+    healing.count = Clamp(q + 1);
+    healing.hitPoints = Clamp(newTotal + excess - maximum * q);
+    healing.healed = Clamp(healed);
     return healing;
 }
 
