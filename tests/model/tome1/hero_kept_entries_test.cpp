@@ -66,13 +66,15 @@ TEST_F(HeroKeptEntriesTest, WhatTheContentLacksIsKeptAndWrittenBackUnchanged) {
     // Stored again, the record is the one that was read.
     EXPECT_EQ(back.ToElementary(), written);
 
-    // Once the content is mended, the next read finds everything again.
+    // Once the content is mended, the next read finds everything again. The record is taken before the
+    // catalogues go, since a hero's stacks point into them.
+    const Json stored = back.ToElementary();
     engine::Resources::ClearOverrides();
     Spell("FireRain");
     Spell("Haste");
     Kestrava::Testing::UnloadCatalogues();
     Hero mended;
-    mended.FromElementary(back.ToElementary());
+    mended.FromElementary(stored);
     EXPECT_EQ(mended.GetEquippedArmy(0)->Creature->className, "Peasant");
     EXPECT_EQ(mended.GetEquippedArmy(0)->Count, 20);
     EXPECT_EQ(mended.GetEquippedItem(PlayerItemSlot::Helmet), ItemNamed("HelmStrawHat"));
