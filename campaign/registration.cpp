@@ -12,6 +12,7 @@
 #include "campaign/map/world_map_opacity_controller.h"
 #include "campaign/map/world_map_unit_rare.h"
 #include "campaign/map/world_map_view.h"
+#include "campaign/windows/windows.h"
 #include "engine/core/component_registry.h"
 
 namespace Kestrava {
@@ -36,6 +37,7 @@ void RegisterCampaignComponents() {
     ComponentRegistry::Register<WorldMapOverlay>("WorldMapOverlay");
     ComponentRegistry::Register<MapWalkDriver>("MapWalkDriver");
     ComponentRegistry::Register<WorldMap>("WorldMap");
+    RegisterCampaignWindows();
 }
 
 }  // namespace Kestrava

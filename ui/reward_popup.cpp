@@ -2,7 +2,6 @@
 #include "ui/reward_popup.h"
 
 #include "engine/graphics/text_mesh.h"
-#include "framework/sound/vo_sound_manager.h"
 #include "framework/text/vo_text.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "render/opacity/opacity_controller.h"
@@ -58,16 +57,7 @@ void RewardPopup::SetHint(HintHandler handler) {
     };
 }
 
-void RewardPopup::ReleaseSound() {
-    if (!sound_) return;
-    if (VoSoundManager* sounds = VoSoundManager::current()) sounds->ReleaseSound(sound_);
-    sound_.reset();
-}
-
-void RewardPopup::OnConfigure() {
-    ReleaseSound();
-    if (!sound.empty()) sound_ = VoSoundManager::current()->RequestSound(sound);
-}
+void RewardPopup::OnConfigure() { sound_.Request(sound); }
 
 void RewardPopup::OnOpen() {
     if (VoButtonBase* ok = okButton.get()) {
@@ -75,12 +65,12 @@ void RewardPopup::OnOpen() {
             if (RewardPopup* popup = self.get()) popup->Close(button);
         };
     }
-    if (sound_) VoSoundManager::current()->PlaySound(sound_);
+    sound_.Play();
 }
 
 void RewardPopup::OnDestroy() {
     Popup::OnDestroy();
-    ReleaseSound();
+    sound_.Release();
     onHint_ = nullptr;
 }
 

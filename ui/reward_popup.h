@@ -4,7 +4,8 @@
 //
 // Scene fields: "okButton", "text" (an engine text mesh), "imageCenterOffset", "image" (VoSprite),
 // "imageTextOpacityController", "imageText" (an engine text mesh), "hintSprite" (VoSprite), "hintButton"
-// (VoSpriteButton), "sound" (a sound alias), and the Popup's own.
+// (VoSpriteButton), "sound" (a sound alias), and the Popup's own. The back key (and the pad's Cancel) is its
+// OK.
 #pragma once
 
 #include <functional>
@@ -14,10 +15,10 @@
 
 #include "engine/graphics/graphics_types.h"
 #include "ui/popup.h"
+#include "ui/popup_sound.h"
 
 namespace VoTech {
 
-class VoSound;
 class VoSprite;
 class VoSpriteButton;
 
@@ -59,10 +60,8 @@ protected:
     void OnOpen() override;
 
 private:
-    void ReleaseSound();
-
     HintHandler onHint_;
-    std::shared_ptr<VoSound> sound_;
+    PopupSound sound_;
 };
 
 }  // namespace VoTech

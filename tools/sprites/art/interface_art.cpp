@@ -12,7 +12,9 @@ namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
 
-SheetAnimation Still(std::string name, const Canvas& picture, std::optional<Borders> nineSlice = std::nullopt) {
+}  // namespace
+
+SheetAnimation Still(std::string name, const Canvas& picture, std::optional<Borders> nineSlice) {
     SheetAnimation a;
     a.name = std::move(name);
     a.frames.push_back({picture.image(),
@@ -23,9 +25,7 @@ SheetAnimation Still(std::string name, const Canvas& picture, std::optional<Bord
 
 // ---- buttons: 160 × 56 (or wider), the face lifted 3 pixels over its shadow until pressed
 
-enum class ButtonState { Normal, Pressed, Disabled };
-
-Canvas Button(const std::string& label, engine::Color32 colour, ButtonState state, int width = 160) {
+Canvas Button(const std::string& label, engine::Color32 colour, ButtonState state, int width) {
     Canvas c(width, 56);
     const bool pressed = state == ButtonState::Pressed;
     if (state == ButtonState::Disabled) colour = Rgb(0x7f8790);
@@ -39,6 +39,8 @@ Canvas Button(const std::string& label, engine::Color32 colour, ButtonState stat
     PixelFont::DrawCentred(c, label, width / 2, top + 17, 2, text, kInk);
     return c;
 }
+
+namespace {
 
 // ---- icons: 48 × 48
 
@@ -75,6 +77,8 @@ Canvas Sword() {
     return c;
 }
 
+}  // namespace
+
 Canvas Star() {
     Canvas c(48, 48);
     const std::vector<Point> star{{24, 3},    {29.3f, 16.7f}, {44, 17.5f}, {32.6f, 26.8f}, {36.3f, 41},
@@ -85,6 +89,8 @@ Canvas Star() {
     c.FillEllipse(24, 24, 5, 5, Rgb(0xfff3b0));
     return c;
 }
+
+namespace {
 
 // ---- tiles: a pointy-topped hex, 96 × 110
 
@@ -114,6 +120,8 @@ Canvas Panel(engine::Color32 frame, engine::Color32 fill) {
 
 // ---- windows: framed panels of a fixed size, a tooltip bubble whose tail points down and to the left
 
+}  // namespace
+
 Canvas WindowPanel(int w, int h, engine::Color32 frame, engine::Color32 fill) {
     Canvas c(w, h);
     c.FillRoundRect(0, 0, w, h, 22, kInk);
@@ -125,6 +133,8 @@ Canvas WindowPanel(int w, int h, engine::Color32 frame, engine::Color32 fill) {
         c.FillEllipse(p.x, p.y, 4, 4, frame);
     return c;
 }
+
+namespace {
 
 Canvas Bubble() {
     Canvas c(240, 112);

@@ -14,6 +14,7 @@
 #include "tools/sprites/art/campaign_art.h"
 #include "tools/sprites/art/creatures.h"
 #include "tools/sprites/art/effects_art.h"
+#include "tools/sprites/art/hero_windows_art.h"
 #include "tools/sprites/art/hud_art.h"
 #include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/art/world_map_art.h"
@@ -149,6 +150,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     worldMap.source = "placeholder art: the first campaign's world map";
     worldMap.animations = WorldMapAnimations();
     if (!AddAtlas(worldMap, files, error)) return false;
+
+    Sheet heroWindows;
+    heroWindows.name = "Tome1Windows";
+    heroWindows.source = "placeholder art: the hero's level-up, army, hero and items windows";
+    heroWindows.animations = HeroWindowsAnimations();
+    if (!AddAtlas(heroWindows, files, error)) return false;
 
     // The arena's extra hero, as the main menu presents it: a robed caster of fire and frost, idling.
     Sheet arena;
