@@ -29,6 +29,12 @@ SHOTS = [
      "the first campaign's map, the hero walking to the lessons' third camp"),
     ("world-map-683x384", ["--scene", "b1_worldmap_walk", "--size", "683x384", "--input", str(MAP_WALK_SMALL)], 120,
      "the same at 683 x 384"),
+    ("window-level-up", ["--scene", "b1_window_levelup"], 60, "the level-up window"),
+    ("window-army", ["--scene", "b1_window_army"], 60, "the army window"),
+    ("window-hero", ["--scene", "b1_window_hero"], 60, "the hero window"),
+    ("window-items", ["--scene", "b1_window_items"], 60, "the items window of the weapons, scrolling"),
+    ("window-reward", ["--scene", "b1_window_reward"], 60, "the reward window"),
+    ("window-army-683x384", ["--scene", "b1_window_army", "--size", "683x384"], 60, "the army window at 683 x 384"),
 ]
 
 
