@@ -2,8 +2,10 @@
 #include "battle/battle.h"
 #include "campaign/campaign.h"
 #include "campaign/map/map_bars.h"
+#include "campaign/map/map_story_script.h"
 #include "campaign/map/map_walk_driver.h"
 #include "campaign/map/world_map.h"
+#include "campaign/map/world_map_scene_builder.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
 #include "campaign/map/node_scripts.h"
@@ -37,6 +39,10 @@ void RegisterCampaignComponents() {
     ComponentRegistry::Register<WorldMapOverlay>("WorldMapOverlay");
     ComponentRegistry::Register<MapWalkDriver>("MapWalkDriver");
     ComponentRegistry::Register<WorldMap>("WorldMap");
+ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
+    ComponentRegistry::Register<WorldMapScriptTriggers>("WorldMapScriptTriggers");
+    // The story script without routines of its own, for maps that tell no story.
+    ComponentRegistry::Register<MapStoryScript>("MapStoryScript");
     RegisterCampaignWindows();
 }
 

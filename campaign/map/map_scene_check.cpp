@@ -7,6 +7,7 @@ std::vector<std::string> MissingMapParts(const MapSceneParts& p) {
     const std::pair<bool, const char*> parts[] = {{p.nodesContainer, "the nodes' container"}, {p.startNode, "a start node"},
                                                   {p.hero, "the hero"},
                                                   {p.view, "the view"},
+                                                  {p.storyScript, "the story script"},
                                                   {p.rewardPopup, "the reward window's template"},
                                                   {p.infoPopup, "the information window's template"}};
     for (const auto& [present, name] : parts)

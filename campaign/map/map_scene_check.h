@@ -1,4 +1,4 @@
-// What a map scene must hold before its controller may start: the start node, the hero, the view, the nodes'
+// What a map scene must hold before its controller may start: the start node, the hero, the view, the story script, the nodes'
 // container and the templates of its windows. A scene that lacks any of them is refused as it loads, with
 // the list of what is missing.
 #pragma once
@@ -13,6 +13,7 @@ struct MapSceneParts {
     bool startNode = false;
     bool hero = false;
     bool view = false;
+    bool storyScript = false;
     bool rewardPopup = false;
     bool infoPopup = false;
 };

@@ -5,14 +5,17 @@
 
 #include "battle/battle_hand_over.h"
 #include "battle/battle_scene.h"
+#include "campaign/map/map_level_ups.h"
 #include "campaign/map/map_notifications.h"
 #include "campaign/map/map_record.h"
 #include "campaign/map/map_scene_check.h"
+#include "campaign/map/map_story_script.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
 #include "campaign/map/road.h"
 #include "campaign/map/world_map_hero.h"
 #include "campaign/map/world_map_opacity_controller.h"
+#include "campaign/map/world_map_scene_builder.h"
 #include "campaign/map/world_map_unit_rare.h"
 #include "campaign/map/world_map_view.h"
 #include "engine/core/engine.h"
@@ -20,12 +23,19 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "framework/input/vo_input_layer.h"
+#include "framework/sound/vo_sound_manager.h"
 #include "framework/input/vo_input_manager.h"
+#include "model/books/products_manager.h"
+#include "model/catalogue/creature_metadata.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
 #include "render/buttons/vo_button_base.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "render/sprites/sprite_bundle.h"
+#include "render/textures/texture_manager.h"
 #include "shell/gamepad/gamepad_manager.h"
 #include "shell/loader.h"
+#include "ui/popup.h"
 
 namespace Kestrava {
 namespace {
@@ -38,7 +48,9 @@ void WorldMap::Fields(engine::FieldSet& f) {
     f("nodes", nodes)("hero", hero)("view", view)("roadDotPrototype", roadDotPrototype)("roadDotSpacing", roadDotSpacing)(
         "roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)("moveSpeedup", moveSpeedup)(
         "moveSpeedupNodeCount", moveSpeedupNodeCount)("rewardPopupPrototype", rewardPopupPrototype)(
-        "infoPopupPrototype", infoPopupPrototype)("minRareTime", minRareTime)("maxRareTime", maxRareTime)(
+        "infoPopupPrototype", infoPopupPrototype)("levelUpPopupPrototype", levelUpPopupPrototype)(
+        "heroPopupPrototype", heroPopupPrototype)("heroMenuButton", heroMenuButton)("settingsMenuButton", settingsMenuButton)("script", script)(
+        "preloadSpriteBundles", preloadSpriteBundles)("minRareTime", minRareTime)("maxRareTime", maxRareTime)(
         "rarePlaySpeed", rarePlaySpeed)("menuScene", menuScene);
 }
 
@@ -53,6 +65,7 @@ void WorldMap::DoDestroy() {
     StopAllRoutines();
     walk_.reset();
     graph_.ReleaseTaps();
+    if (VoTech::VoTextureManager* textures = VoTech::VoTextureManager::current()) textures->IncrementBatch();
     // A map left by any way other than a battle or a screen (the scene replaced) writes its saves again.
     if (GameData::SaveManager* saves = Saves()) saves->SetStoreEnabled(true);
 }
@@ -64,6 +77,7 @@ bool WorldMap::CheckScene() {
         for (Node* node : container->GetComponentsInChildren<Node>(true)) parts.startNode = parts.startNode || node->isStartNode;
     parts.hero = hero.get() != nullptr;
     parts.view = view.get() != nullptr;
+    parts.storyScript = script.get() != nullptr;
     parts.rewardPopup = !rewardPopupPrototype.empty();
     parts.infoPopup = !infoPopupPrototype.empty();
     const std::vector<std::string> missing = MissingMapParts(parts);
@@ -90,6 +104,14 @@ void WorldMap::Start() {
 
 engine::Routine WorldMap::StartMap() {
     engine::Ref<Loader> curtain(Loader::FinishLoading());
+    if (VoTech::VoSoundManager* sound = VoTech::VoSoundManager::current())
+        sound->PlayMusic(GameData::ProductsManager::CurrentProduct().MusicTheme, true);
+    if (MapStoryScript* story = script.get()) story->map = this;
+    menu_.Bind(heroMenuButton, settingsMenuButton, heroPopupPrototype, [self = engine::Ref<WorldMap>(this)] {
+        const WorldMap* map = self.get();
+        return map && map->mapControlsEnabled();
+    });
+    menu_.SetEnabled(false);
     graph_.Build(*nodes);
     Node* start = graph_.startNode();
     start->startEnabled = true;
@@ -97,24 +119,76 @@ engine::Routine WorldMap::StartMap() {
     ConfigureNodes();
     PlaceHero();
     if (engine::Routine configure = OnConfigure()) co_yield std::move(configure);
+    co_yield RunTriggers(static_cast<int>(ScriptTriggerType::Configure));
     Activate();
-    co_yield engine::NextFrame{};
+    co_yield RunTriggers(static_cast<int>(ScriptTriggerType::Activate));
+    co_yield Preload();
     if (Loader* loader = curtain.get()) co_yield loader->Hide();
     WorldMapOpacityController::SetAnimateOpacity(true);
+    co_yield ShowLevelUps();
+    while (VoTech::Popup::popupsCount() > 0) co_yield engine::NextFrame{};
     const engine::Ref<WorldMap> self(this);
     co_yield DeliverNotifications(graph_.nodes(), [self] {
         if (WorldMap* map = self.get()) map->AfterEvent();
     });
     if (engine::Routine after = OnAfterNotifyEvents()) co_yield std::move(after);
     if (engine::Routine onStart = OnStart()) co_yield std::move(onStart);
+    co_yield RunTriggers(static_cast<int>(ScriptTriggerType::Start));
     if (loading_) co_return;
     started_ = true;
-    // The hero's node fires its current event, except a passable one; the controls come on below, and the
-    // firing keeps them off until it ends.
+    // The hero's node fires its current event, except a passable one; the level-ups it brings wait for it,
+    // and the controls come on once they are taken.
     if (!ghostMode())
         if (WorldMapHero* figure = hero.get()) FireNode(figure->node(), false, false);
+    co_yield ShowLevelUps();
     EnableMapControls(true);
 }
+
+engine::Routine WorldMap::RunTriggers(int phase) {
+    if (WorldMapSceneBuilder* b = builder.get()) co_yield b->RunTriggers(static_cast<ScriptTriggerType>(phase));
+}
+
+engine::Routine WorldMap::Preload() {
+    for (auto it = preloadSpriteBundles.rbegin(); it != preloadSpriteBundles.rend(); ++it)
+        if (auto bundle = VoTech::VoSpriteBundle::Load(*it)) bundle->Preload();
+        else engine::Log::Warning("map: no sprite bundle \"" + *it + "\" to preload");
+    co_yield engine::NextFrame{};
+    VoTech::VoTextureManager* textures = VoTech::VoTextureManager::current();
+    VoTech::VoSoundManager* sound = VoTech::VoSoundManager::current();
+    if (textures) textures->UnloadUnusedTextures();
+    while ((textures && textures->isLoading()) || (sound && sound->isLoading())) co_yield engine::NextFrame{};
+    GameData::CreatureMetadata::PreloadCreatureMetadata();
+}
+
+engine::Routine WorldMap::ShowLevelUps() {
+    const engine::Ref<WorldMap> self(this);
+    co_yield MapLevelUps(levelUpPopupPrototype, [self] {
+        const WorldMap* map = self.get();
+        return map && map->firing_.firings() > 0;
+    }).Show();
+}
+
+engine::WaitHandle WorldMap::RunStory(const std::string& name, const std::any& argument) {
+    if (name.empty()) return {};
+    MapStoryScript* story = script.get();
+    if (!story) {
+        engine::Log::Error("map: no story script runs \"" + name + "\"");
+        return {};
+    }
+    return story->Run(name, argument);
+}
+
+#if KESTRAVA_DEVELOPER_TOOLS
+void WorldMap::UnlockMap() {
+    for (const engine::Ref<Node>& node : graph_.nodes())
+        if (node && !node->isEnabled()) node->SetEnabled(true);
+    if (GameData::Save* save = GameData::Save::Current()) {
+        save->Player().GhostMode = true;
+        save->Store();
+    }
+    Refresh();
+}
+#endif
 
 void WorldMap::ConfigureNodes() {
     for (const engine::Ref<Node>& node : graph_.nodes()) {
@@ -188,7 +262,7 @@ NodeEvent* WorldMap::FindEvent(const std::string& node, const std::string& event
 }
 
 void WorldMap::EnableMapControls(bool enable, bool leaveView) {
-    controls_.Enable(enable, leaveView);
+    if (controls_.Enable(enable, leaveView)) menu_.SetEnabled(controls_.enabled());
     if (GameData::SaveManager* saves = Saves()) saves->SetStoreEnabled(controls_.enabled());
     if (WorldMapView* v = view.get()) v->mapViewEnabled = controls_.viewEnabled();
 }

@@ -7,29 +7,49 @@
 // turning off and on of the map controls (MapControls, which also decides whether queued saves are written),
 // refreshes the graph after every change and leaves for a battle or a screen.
 //
-// Scene fields: "nodes" (the nodes' container), "hero", "view", "roadDotPrototype", "roadDotSpacing",
-// "roadDotPadding", "moveTargetPrototype", "moveSpeedup", "moveSpeedupNodeCount", "rewardPopupPrototype",
-// "infoPopupPrototype", "minRareTime", "maxRareTime", "rarePlaySpeed", "menuScene".
+// The start's steps, in order: the curtain kept, saves held back and the book's music on; the story script
+// linked; the graph, the roads, the nodes and the hero; OnConfigure and the configure triggers; the open
+// nodes and roads shown; the activate triggers; the bundles of "preloadSpriteBundles" preloaded and, once
+// textures and sounds have loaded, the creature catalogue; the curtain hidden; the pending level-ups
+// (MapLevelUps); a wait until no window is open; the battles' stored results handed to their events; OnStart
+// and the start triggers; the hero's node fired; the level-ups the firing brought; the controls on. The start
+// triggers are WorldMapSceneBuilder's (world_map_scene_builder.h).
+//
+// Scene fields: "nodes" (the nodes' container), "hero", "view", "script" (the story script, MapStoryScript),
+// "roadDotPrototype", "roadDotSpacing", "roadDotPadding", "moveTargetPrototype", "moveSpeedup",
+// "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "levelUpPopupPrototype",
+// "heroPopupPrototype", "heroMenuButton", "settingsMenuButton" (the menu, MapMenu), "preloadSpriteBundles",
+// "minRareTime", "maxRareTime", "rarePlaySpeed", "menuScene"; the scene builder sets the nodes, the script
+// and the timing where there is one.
 #pragma once
 
+#include <any>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "campaign/map/hero_walk.h"
 #include "campaign/map/map_controls.h"
 #include "campaign/map/map_firing.h"
+#include "campaign/map/map_menu.h"
 #include "campaign/map/map_scene_graph.h"
 #include "campaign/map/map_windows.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "framework/singleton_behaviour.h"
 
+namespace VoTech {
+class VoSpriteButton;
+}
+
 namespace Kestrava {
 
+class MapStoryScript;
 class Node;
 class NodeEvent;
 class WorldMapHero;
+class WorldMapSceneBuilder;
 class WorldMapView;
 
 class WorldMap : public VoTech::SingletonBehaviour<WorldMap>, public WalkHost, public FiringHost {
@@ -72,10 +92,21 @@ public:
     const NodeFiring& firing() const { return firing_; }
     // The windows the events and the story open (made from the map's templates).
     const MapWindows& windows() const { return windows_; }
+    // Starts the story routine of that name with the argument (the event, the offer or the trigger that
+    // starts it); a finished handle when the name is empty or the script has no such routine.
+    engine::WaitHandle RunStory(const std::string& name, const std::any& argument = {});
+
+#if KESTRAVA_DEVELOPER_TOOLS
+    // Developer builds only, called by no control: every node opens, the hero walks as a ghost (his walks
+    // neither stop at nor fire events), the save is stored and the map refreshed.
+    void UnlockMap();
+#endif
 
     engine::Ref<engine::Object> nodes;
     engine::Ref<WorldMapHero> hero;
     engine::Ref<WorldMapView> view;
+    engine::Ref<WorldMapSceneBuilder> builder;
+    engine::Ref<MapStoryScript> script;
     engine::Template roadDotPrototype;
     float roadDotSpacing = 16;
     float roadDotPadding = 8;
@@ -84,6 +115,11 @@ public:
     int moveSpeedupNodeCount = 4;
     engine::Template rewardPopupPrototype;
     engine::Template infoPopupPrototype;
+    engine::Template levelUpPopupPrototype;
+    engine::Template heroPopupPrototype;
+    engine::Ref<VoTech::VoSpriteButton> heroMenuButton;
+    engine::Ref<VoTech::VoSpriteButton> settingsMenuButton;
+    std::vector<std::string> preloadSpriteBundles;
     float minRareTime = 8;
     float maxRareTime = 20;
     float rarePlaySpeed = 1;
@@ -112,12 +148,16 @@ private:
     void Activate();
     void ProcessNodes(bool initial);
     void ReadPad();
+    engine::Routine RunTriggers(int phase);
+    engine::Routine Preload();
+    engine::Routine ShowLevelUps();
 
     MapSceneGraph graph_;
     std::unique_ptr<HeroWalk> walk_;
     MapControls controls_;
     NodeFiring firing_{*this};
     MapWindows windows_;
+    MapMenu menu_;
     float mapXLimit_ = 0;
     bool loading_ = false;
     bool started_ = false;

@@ -3,7 +3,10 @@
 // alone.
 #pragma once
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "campaign/map/map_scene_graph.h"
@@ -17,6 +20,30 @@
 #include "tests/shell/comics_fixture.h"
 
 namespace campaigntest {
+
+// The developer map scene with the controller in place of its walk and a story script without routines
+// (`scriptType` names another kind of script).
+inline nlohmann::json ControllerScene(const std::string& scriptType = "MapStoryScript") {
+    std::ifstream in(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_worldmap_walk.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json scene = nlohmann::json::parse(text.str());
+    for (nlohmann::json& o : scene["objects"]) {
+        if (!o.contains("components")) continue;
+        for (nlohmann::json& c : o["components"])
+            if (c["type"] == "MapWalkDriver") {
+                c["type"] = "WorldMap";
+                c.erase("openAllNodes");
+                c.erase("backScene");
+                c["rewardPopupPrototype"] = "RewardPopup";
+                c["infoPopupPrototype"] = "Popups/InfoPopup";
+                c["script"] = {{"ref", o["name"]}};
+                o["components"].push_back({{"type", scriptType}});
+                break;
+            }
+    }
+    return scene;
+}
 
 class MapTest : public shelltest::ScreenTest {
 protected:

@@ -5,9 +5,7 @@
 // nothing; leaving for a screen turns the controls off for good.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "campaign/map/map_record.h"
 #include "campaign/map/node.h"
@@ -22,30 +20,10 @@ namespace {
 using Kestrava::Node;
 using Kestrava::WorldMap;
 
-// The developer map scene with the controller in place of its walk.
-nlohmann::json MapScene() {
-    std::ifstream in(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_worldmap_walk.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json scene = nlohmann::json::parse(text.str());
-    for (nlohmann::json& o : scene["objects"]) {
-        if (!o.contains("components")) continue;
-        for (nlohmann::json& c : o["components"])
-            if (c["type"] == "MapWalkDriver") {
-                c["type"] = "WorldMap";
-                c.erase("openAllNodes");
-                c.erase("backScene");
-                c["rewardPopupPrototype"] = "RewardPopup";
-                c["infoPopupPrototype"] = "Popups/InfoPopup";
-            }
-    }
-    return scene;
-}
-
 class WorldMapSceneTest : public MapTest {
 protected:
     WorldMap* Open() {
-        eng().LoadSceneNow("b1_worldmap_test", MapScene());
+        eng().LoadSceneNow("b1_worldmap_test", ControllerScene());
         WorldMap* found = nullptr;
         EXPECT_GE(FramesUntil([&] { return (found = WorldMap::current()) && found->mapControlsEnabled(); }, 300), 0);
         return found;

@@ -245,7 +245,7 @@ TEST_F(WorldMapTest, ThreeStoredNotificationsAreDeliveredInOrderEachRemovedAfter
 }
 
 TEST(MapSceneCheckTest, EachMissingPartIsNamed) {
-    const Kestrava::MapSceneParts all{true, true, true, true, true, true};
+    const Kestrava::MapSceneParts all{true, true, true, true, true, true, true};
     EXPECT_TRUE(Kestrava::MissingMapParts(all).empty());
     struct Case {
         bool Kestrava::MapSceneParts::*part;
@@ -255,6 +255,7 @@ TEST(MapSceneCheckTest, EachMissingPartIsNamed) {
                           {&Kestrava::MapSceneParts::startNode, "a start node"},
                           {&Kestrava::MapSceneParts::hero, "the hero"},
                           {&Kestrava::MapSceneParts::view, "the view"},
+                          {&Kestrava::MapSceneParts::storyScript, "the story script"},
                           {&Kestrava::MapSceneParts::rewardPopup, "the reward window's template"},
                           {&Kestrava::MapSceneParts::infoPopup, "the information window's template"}};
     for (const Case& c : cases) {
@@ -262,7 +263,7 @@ TEST(MapSceneCheckTest, EachMissingPartIsNamed) {
         parts.*(c.part) = false;
         EXPECT_EQ(Kestrava::MissingMapParts(parts), std::vector<std::string>{c.named});
     }
-    EXPECT_EQ(Kestrava::JoinParts(Kestrava::MissingMapParts({true, true, false, false, true, true})), "the hero, the view");
+    EXPECT_EQ(Kestrava::JoinParts(Kestrava::MissingMapParts({true, true, false, false, true, true, true})), "the hero, the view");
 }
 
 TEST_F(WorldMapTest, AMapSceneThatLacksItsPartsIsRefusedAndTheGameReturnsToTheMainMenu) {

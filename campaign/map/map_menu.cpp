@@ -1,0 +1,42 @@
+#include "campaign/map/map_menu.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "shell/settings/settings_popup.h"
+
+namespace Kestrava {
+
+void MapMenu::Bind(engine::Ref<VoTech::VoSpriteButton> hero, engine::Ref<VoTech::VoSpriteButton> settings, engine::Template heroPopup,
+                   std::function<bool()> controlsOn) {
+    hero_ = std::move(hero);
+    settings_ = std::move(settings);
+    heroPopup_ = std::move(heroPopup);
+    controlsOn_ = std::move(controlsOn);
+    // The handlers hold the menu by value: it lives as long as the map, and a copy reads the same buttons.
+    const MapMenu self = *this;
+    if (VoTech::VoSpriteButton* button = hero_.get()) button->TapHandler = [self](VoTech::VoButtonBase*) { self.OpenHero(); };
+    if (VoTech::VoSpriteButton* button = settings_.get()) button->TapHandler = [self](VoTech::VoButtonBase*) { self.OpenSettings(); };
+}
+
+void MapMenu::SetEnabled(bool enabled) const {
+    if (VoTech::VoSpriteButton* button = hero_.get()) button->ShouldReceiveInput = enabled;
+    if (VoTech::VoSpriteButton* button = settings_.get()) button->ShouldReceiveInput = enabled;
+}
+
+void MapMenu::OpenHero() const {
+    if (controlsOn_ && !controlsOn_()) return;
+    if (heroPopup_.empty()) {
+        engine::Log::Error("map: no hero window's template; the hero button opens nothing");
+        return;
+    }
+    if (engine::Object* o = engine::Engine::current().Instantiate(heroPopup_, engine::Vec3{0, 0, PopupZ})) o->SetActive(true);
+}
+
+void MapMenu::OpenSettings() const {
+    if (controlsOn_ && !controlsOn_()) return;
+    SettingsPopup::Create(SettingsPopup::GameDepth);
+}
+
+}  // namespace Kestrava
