@@ -5,7 +5,11 @@
 #include "engine/core/object.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/creatures/spell.h"
+#include "render/sprites/sprite_bundle.h"
 #include "ui/reward_popup.h"
+#include "ui/unit_info_popup.h"
 
 namespace Kestrava {
 namespace {
@@ -20,6 +24,12 @@ T* Instantiate(const engine::Template& source, const char* what) {
         if (o) engine::Destroy(o);
     }
     return window;
+}
+
+const Spell* FindSpell(const std::string& name) {
+    const Spell* spell = name.empty() ? nullptr : Spell::Find(name);
+    if (!spell) engine::Log::Error("No spell provided!");
+    return spell;
 }
 
 }  // namespace
@@ -62,6 +72,57 @@ engine::WaitHandle MapWindows::ShowReward(const std::string& text, const std::st
     if (!comment.empty()) reward->SetImageText(comment);
     reward->object()->SetActive(true);
     return UntilGone(reward->object());
+}
+
+VoTech::UnitInfoShortPopup* MapWindows::MakeUnitShortInfo(const GameData::CreatureMetadata* creature) const {
+    if (!creature) return nullptr;
+    VoTech::UnitInfoShortPopup* card = Instantiate<VoTech::UnitInfoShortPopup>(unitInfo_, "creature card");
+    if (!card) return nullptr;
+    card->SetCreature(creature);
+    card->object()->SetActive(true);
+    return card;
+}
+
+engine::WaitHandle MapWindows::ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata* creature,
+                                                  std::int32_t count) const {
+    if (!creature) {
+        engine::Log::Error("map: no creature for the reward \"" + text + "\"");
+        return {};
+    }
+    VoTech::RewardPopup* reward = Instantiate<VoTech::RewardPopup>(reward_, "reward");
+    if (!reward) return {};
+    reward->SetText(text);
+    reward->SetImage(creature->iconSpriteBundle, creature->iconSprite);
+    reward->SetImageText(std::to_string(count));
+    if (!unitInfo_.empty())
+        reward->SetHint([windows = *this, creature](VoTech::RewardPopup&) {
+            if (VoTech::UnitInfoShortPopup* card = windows.MakeUnitShortInfo(creature)) card->transform().SetLocalPosition(card->transform().localPosition() + engine::Vec3{0, 0, -HintNearer});
+        });
+    reward->object()->SetActive(true);
+    return UntilGone(reward->object());
+}
+
+engine::WaitHandle MapWindows::ShowSpellReward(const std::string& text, const std::string& name) const {
+    const Spell* spell = FindSpell(name);
+    if (!spell) return {};
+    VoTech::RewardPopup* reward = Instantiate<VoTech::RewardPopup>(reward_, "reward");
+    if (!reward) return {};
+    reward->SetText(text);
+    reward->SetImage(spell->iconSpriteBundle, spell->iconSprite);
+    reward->OffsetImageToCenter();
+    reward->SetHint([windows = *this, title = spell->title(), description = spell->description(), bundle = spell->iconSpriteBundle,
+                     icon = spell->iconSprite](VoTech::RewardPopup&) {
+        if (VoTech::InfoPopup* info = windows.MakeInfo(title, description, VoTech::VoSpriteBundle::Load(bundle), icon))
+            info->transform().SetLocalPosition(info->transform().localPosition() + engine::Vec3{0, 0, -HintNearer});
+    });
+    reward->object()->SetActive(true);
+    return UntilGone(reward->object());
+}
+
+engine::WaitHandle MapWindows::ShowSpellInfo(const std::string& name) const {
+    const Spell* spell = FindSpell(name);
+    if (!spell) return {};
+    return ShowInfo(spell->title(), spell->description(), VoTech::VoSpriteBundle::Load(spell->iconSpriteBundle), spell->iconSprite);
 }
 
 }  // namespace Kestrava

@@ -48,7 +48,8 @@ void WorldMap::Fields(engine::FieldSet& f) {
     f("nodes", nodes)("hero", hero)("view", view)("roadDotPrototype", roadDotPrototype)("roadDotSpacing", roadDotSpacing)(
         "roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)("moveSpeedup", moveSpeedup)(
         "moveSpeedupNodeCount", moveSpeedupNodeCount)("rewardPopupPrototype", rewardPopupPrototype)(
-        "infoPopupPrototype", infoPopupPrototype)("levelUpPopupPrototype", levelUpPopupPrototype)(
+        "infoPopupPrototype", infoPopupPrototype)("unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)(
+        "levelUpPopupPrototype", levelUpPopupPrototype)(
         "heroPopupPrototype", heroPopupPrototype)("heroMenuButton", heroMenuButton)("settingsMenuButton", settingsMenuButton)("script", script)(
         "preloadSpriteBundles", preloadSpriteBundles)("minRareTime", minRareTime)("maxRareTime", maxRareTime)(
         "rarePlaySpeed", rarePlaySpeed)("menuScene", menuScene);
@@ -98,7 +99,7 @@ void WorldMap::Start() {
         Loader::LoadLevel(menuScene);
         return;
     }
-    windows_ = MapWindows(rewardPopupPrototype, infoPopupPrototype);
+    windows_ = MapWindows(rewardPopupPrototype, infoPopupPrototype, unitInfoShortPopupPrototype);
     StartRoutine(StartMap(), "start");
 }
 

@@ -17,9 +17,9 @@
 //
 // Scene fields: "nodes" (the nodes' container), "hero", "view", "script" (the story script, MapStoryScript),
 // "roadDotPrototype", "roadDotSpacing", "roadDotPadding", "moveTargetPrototype", "moveSpeedup",
-// "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "levelUpPopupPrototype",
-// "heroPopupPrototype", "heroMenuButton", "settingsMenuButton" (the menu, MapMenu), "preloadSpriteBundles",
-// "minRareTime", "maxRareTime", "rarePlaySpeed", "menuScene"; the scene builder sets the nodes, the script
+// "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "unitInfoShortPopupPrototype",
+// "levelUpPopupPrototype", "heroPopupPrototype", "heroMenuButton", "settingsMenuButton" (the menu, MapMenu),
+// "preloadSpriteBundles", "minRareTime", "maxRareTime", "rarePlaySpeed", "menuScene"; the scene builder sets the nodes, the script
 // and the timing where there is one.
 #pragma once
 
@@ -115,6 +115,7 @@ public:
     int moveSpeedupNodeCount = 4;
     engine::Template rewardPopupPrototype;
     engine::Template infoPopupPrototype;
+    engine::Template unitInfoShortPopupPrototype;
     engine::Template levelUpPopupPrototype;
     engine::Template heroPopupPrototype;
     engine::Ref<VoTech::VoSpriteButton> heroMenuButton;

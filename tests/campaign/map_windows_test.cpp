@@ -1,14 +1,22 @@
 // The map's windows: each opens in front of the map with what it was given and hands back a wait that
-// finishes once the window is gone; a template without its window is logged and opens nothing.
+// finishes once the window is gone; a template without its window is logged and opens nothing. A creature's
+// reward shows the count under the kind's icon and its hint opens the kind's card; a spell's reward and
+// information show the spell, and a name that finds none shows nothing.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "campaign/map/map_windows.h"
 #include "engine/core/object.h"
+#include "engine/core/resources.h"
 #include "engine/graphics/text_mesh.h"
 #include "tests/campaign/map_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
+#include "model/catalogue/creature_metadata.h"
+#include "render/buttons/vo_sprite_button.h"
 #include "ui/reward_popup.h"
+#include "ui/unit_info_popup.h"
 
 namespace campaigntest {
 namespace {
@@ -21,7 +29,12 @@ protected:
         MapTest::SetUp();
         LoadPlainScene();
     }
-    MapWindows windows{engine::Template{"RewardPopup", nullptr, {}}, engine::Template{"Popups/InfoPopup", nullptr, {}}};
+    void TearDown() override {
+        MapTest::TearDown();
+        engine::Resources::ClearOverrides();
+    }
+    MapWindows windows{engine::Template{"RewardPopup", nullptr, {}}, engine::Template{"Popups/InfoPopup", nullptr, {}},
+                       engine::Template{"Popups/UnitInfoShortPopup", nullptr, {}}};
 };
 
 TEST_F(MapWindowsTest, AnInformationWindowShowsWhatItWasGivenAndItsWaitEndsWhenItIsGone) {
@@ -69,6 +82,54 @@ TEST_F(MapWindowsTest, ATemplateWithoutItsWindowOpensNothingAndItsWaitIsOver) {
     EXPECT_TRUE(log.Has("map: the information window's template holds no window"));
     Frames(1);
     EXPECT_TRUE(eng().FindComponents<VoTech::InfoPopup>().empty()) << "the wrong window is not left behind";
+}
+
+TEST_F(MapWindowsTest, ACreaturesRewardShowsTheCountUnderItsIconAndItsHintOpensTheKindsCard) {
+    // The reward window with an information button.
+    nlohmann::json reward = *engine::Resources::LoadJson("RewardPopup");
+    reward["children"].push_back(nlohmann::json::parse(R"({"name": "Hint", "position": [150, 120, -1], "components": [
+        {"type": "VoSprite", "spriteBundle": "SpriteBundles/PopupInterface", "startSprite": "button_yes"},
+        {"type": "VoSpriteButton", "TouchArea": [-20, -20, 40, 40]}]})"));
+    for (nlohmann::json& c : reward["components"])
+        if (c["type"] == "RewardPopup") c["hintButton"] = {{"ref", "RewardPopup/Hint"}};
+    engine::Resources::Override("RewardPopup", reward.dump());
+    Kestrava::GameData::CreatureMetadata::PreloadCreatureMetadata();
+    const Kestrava::GameData::CreatureMetadata* peasant = Kestrava::GameData::CreatureMetadata::Find("Peasant");
+    ASSERT_NE(peasant, nullptr);
+    engine::WaitHandle gone = windows.ShowCreatureReward("Seven peasants join you.", peasant, 7);
+    Frames(2);
+    auto rewards = eng().FindComponents<VoTech::RewardPopup>();
+    ASSERT_EQ(rewards.size(), 1u);
+    ASSERT_TRUE(rewards[0]->imageText);
+    EXPECT_EQ(rewards[0]->imageText->text(), "7");
+    ASSERT_TRUE(rewards[0]->hintButton);
+    ASSERT_TRUE(rewards[0]->hintButton->TapHandler);
+    rewards[0]->hintButton->TapHandler(rewards[0]->hintButton.get());
+    Frames(1);
+    auto cards = eng().FindComponents<VoTech::UnitInfoShortPopup>();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0]->creature(), peasant);
+    EXPECT_LT(cards[0]->transform().position().z, rewards[0]->transform().position().z) << "the card stands in front of the reward";
+    EXPECT_FALSE(gone.finished());
+}
+
+TEST_F(MapWindowsTest, ASpellsRewardAndInformationShowTheSpellAndAnUnknownNameShowsNothing) {
+    platformtest::LogCapture log;
+    EXPECT_TRUE(windows.ShowSpellReward("You learn a spell.", "NoSuchSpell").finished());
+    EXPECT_TRUE(windows.ShowSpellInfo("").finished());
+    EXPECT_EQ(log.Count("No spell provided!"), 2u);
+    Frames(1);
+    EXPECT_TRUE(eng().FindComponents<VoTech::RewardPopup>().empty());
+    engine::WaitHandle reward = windows.ShowSpellReward("You learn a spell.", "FireArrow");
+    engine::WaitHandle info = windows.ShowSpellInfo("FireArrow");
+    Frames(2);
+    ASSERT_EQ(eng().FindComponents<VoTech::RewardPopup>().size(), 1u);
+    auto infos = eng().FindComponents<VoTech::InfoPopup>();
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_FALSE(infos[0]->title.empty());
+    EXPECT_NE(infos[0]->title, infos[0]->description);
+    EXPECT_FALSE(reward.finished());
+    EXPECT_FALSE(info.finished());
 }
 
 }  // namespace
