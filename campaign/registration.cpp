@@ -14,6 +14,7 @@
 #include "campaign/map/world_map_opacity_controller.h"
 #include "campaign/map/world_map_unit_rare.h"
 #include "campaign/map/world_map_view.h"
+#include "campaign/shop/shop_item_kinds.h"
 #include "campaign/windows/windows.h"
 #include "engine/core/component_registry.h"
 
@@ -44,6 +45,12 @@ ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
     // The story script without routines of its own, for maps that tell no story.
     ComponentRegistry::Register<MapStoryScript>("MapStoryScript");
     RegisterCampaignWindows();
+    ComponentRegistry::Register<AttributeBonusShopItem>("AttributeBonusShopItem");
+    ComponentRegistry::Register<CreatureAbilityShopItem>("CreatureAbilityShopItem");
+    ComponentRegistry::Register<CreatureShopItem>("CreatureShopItem");
+    ComponentRegistry::Register<PlayerItemShopItem>("PlayerItemShopItem");
+    ComponentRegistry::Register<SpellShopItem>("SpellShopItem");
+    ComponentRegistry::Register<VariableShopItem>("VariableShopItem");
 }
 
 }  // namespace Kestrava

@@ -214,15 +214,18 @@ bool Player::AddSpell(const SpellTemplate* spell) {
         report();
         return true;
     }
-    for (std::size_t i = 0; i < spells_.size(); ++i) {
-        SpellRef& slot = spells_[i];
+    const std::size_t free = FreeSpellSlot();
+    if (free >= spells_.size()) return false;
+    spells_[free] = std::make_shared<PlayerSpell>(PlayerSpell{spell});
+    report();
+    return true;
+}
+
+std::size_t Player::FreeSpellSlot() const {
+    for (std::size_t i = 0; i < spells_.size(); ++i)
         // A slot that holds a spell the content lacks stays that spell's.
-        if (slot || !unresolved_.spells[i].is_null()) continue;
-        slot = std::make_shared<PlayerSpell>(PlayerSpell{spell});
-        report();
-        return true;
-    }
-    return false;
+        if (!spells_[i] && (i >= unresolved_.spells.size() || unresolved_.spells[i].is_null())) return i;
+    return spells_.size();
 }
 
 bool Player::KnowsSpell(std::string_view className) const {

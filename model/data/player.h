@@ -84,6 +84,8 @@ public:
     const std::vector<SpellRef>& Spells() const { return spells_; }
     bool AddSpell(const SpellTemplate* spell);
     bool KnowsSpell(std::string_view className) const;
+    // Whether a spell slot is free for a new spell (a slot that holds a spell the content lacks is not).
+    bool HasFreeSpellSlot() const { return FreeSpellSlot() < spells_.size(); }
 
     // Items.
     std::vector<ItemRef>& Items() { return items_; }
@@ -147,6 +149,8 @@ private:
     Json WriteItems(Json& equipped) const;
     void ReportUnresolved() const;
     void ReportEquipment(const Item* item);
+    // The first free spell slot; the slot count when none is free.
+    std::size_t FreeSpellSlot() const;
 
     std::vector<const Item*> equippedItems_;
     bool notifyHero_ = false;
