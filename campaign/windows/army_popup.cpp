@@ -5,6 +5,7 @@
 #include "battle/tutorial/battle_tutorial.h"
 #include "battle/tutorial/battle_tutorial_message.h"
 #include "campaign/map/map_windows.h"
+#include "campaign/windows/current_hero.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -27,10 +28,7 @@ using GameData::Save;
 
 namespace {
 
-GameData::Player* Hero() {
-    Save* save = Save::Current();
-    return save ? &save->Player() : nullptr;
-}
+GameData::Player* Hero() { return CurrentHero(); }
 
 std::int32_t MaximumOf(const GameData::PlayerArmy& stack, const GameData::Player& hero) {
     return stack.Creature ? stack.Creature->MaxCreaturesFor(hero) : 0;
@@ -229,6 +227,8 @@ void ArmyPopup::OnStackTap(VoTech::VoButtonBase* button) {
     const ArmyEquip equip = DecideArmyEquip(SlotLevels(), stack->Creature->level, ArmyFieldable(stack->Count, MaximumOf(*stack, *hero)),
                                             hero->MaxStars());
     if (equip.result == ArmyEquip::Result::TooManyStars) {
+        engine::Log::Info("army: " + stack->Creature->className + " refused, " + std::to_string(equip.stars) + " of " +
+                          std::to_string(hero->MaxStars()) + " stars");
         auto* panel = object()->GetComponent<VoTech::VoSprite>();
         const MapWindows cards({}, infoPopupPrototype);
         VoTech::InfoPopup* card = cards.MakeInfo(VoTech::Localization::GetMessage("Popups.TooManyStars.Title"),
@@ -243,6 +243,8 @@ void ArmyPopup::OnStackTap(VoTech::VoButtonBase* button) {
     }
     if (equip.result != ArmyEquip::Result::Equip) return;
     hero->SetEquippedArmy(equip.slot, stack);
+    engine::Log::Info("army: " + stack->Creature->className + " go into slot " + std::to_string(equip.slot) + ", " +
+                      std::to_string(equip.stars) + " of " + std::to_string(hero->MaxStars()) + " stars");
     saveDirty_ = true;
     RefreshSlots();
     RefreshStacks();
@@ -264,6 +266,8 @@ void ArmyPopup::OnSlotTap(VoTech::VoButtonBase* button) {
             }
         tutorialRemove_ = -1;
     }
+    if (const auto stack = hero->GetEquippedArmy(button->Index); stack && stack->Creature)
+        engine::Log::Info("army: " + stack->Creature->className + " leave slot " + std::to_string(button->Index));
     hero->SetEquippedArmy(button->Index, nullptr);
     saveDirty_ = true;
     RefreshSlots();
@@ -298,7 +302,7 @@ void ArmyPopup::OnOkTap(VoTech::VoButtonBase* button) {
 }
 
 void ArmyPopup::OnHeroTap(VoTech::VoButtonBase*) {
-    if (locked_ || tutorial_ || heroPopupPrototype.empty()) return;
+    if (locked_ || tutorial_ || isFinished() || heroPopupPrototype.empty()) return;
     engine::Object* o = engine::Engine::current().Instantiate(heroPopupPrototype, transform().position());
     auto* hero = o ? o->GetComponent<VoTech::Popup>() : nullptr;
     if (!hero) {

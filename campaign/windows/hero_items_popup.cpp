@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/windows/current_hero.h"
 #include "campaign/windows/hero_rules.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -28,10 +29,7 @@ namespace Kestrava {
 
 namespace {
 
-GameData::Player* Hero() {
-    GameData::Save* save = GameData::Save::Current();
-    return save ? &save->Player() : nullptr;
-}
+GameData::Player* Hero() { return CurrentHero(); }
 
 constexpr engine::Color BelowLevel{0.53333336f, 0, 0, 1};
 
@@ -208,6 +206,7 @@ void HeroItemsPopup::OnItemTap(VoTech::VoButtonBase* button) {
         row->Accept(false);
         acceptedItem_ = {};
         hero->SetEquippedItem(slot, nullptr);
+        engine::Log::Info("items: " + row->item->className + " taken off");
         return;
     }
     if (hero->level() < row->item->minLevel) {
@@ -219,6 +218,7 @@ void HeroItemsPopup::OnItemTap(VoTech::VoButtonBase* button) {
     row->Accept(true);
     acceptedItem_ = row;
     hero->SetEquippedItem(slot, row->item);
+    engine::Log::Info("items: " + row->item->className + " equipped");
 }
 
 void HeroItemsPopup::OnItemSell(VoTech::VoButtonBase* button) {
@@ -249,6 +249,7 @@ engine::Routine HeroItemsPopup::SellItem(engine::Ref<HeroItemsPopupItem> row) {
         hero->SetEquippedItem(slot, nullptr);
     }
     hero->AddGold(sold->sellPrice());
+    engine::Log::Info("items: " + sold->item->className + " sold for " + std::to_string(sold->sellPrice()) + " gold");
     RemoveRow(sold);
 }
 

@@ -1,6 +1,7 @@
 #include "campaign/windows/hero_popup.h"
 
 #include "battle/result/end_popup_maths.h"
+#include "campaign/windows/current_hero.h"
 #include "campaign/windows/hero_items_popup.h"
 #include "campaign/windows/hero_rules.h"
 #include "engine/core/engine.h"
@@ -27,10 +28,7 @@ namespace Kestrava {
 
 namespace {
 
-GameData::Player* Hero() {
-    GameData::Save* save = GameData::Save::Current();
-    return save ? &save->Player() : nullptr;
-}
+GameData::Player* Hero() { return CurrentHero(); }
 
 constexpr engine::Vec3 TooltipOffset{0, 20, -3};
 
@@ -192,9 +190,9 @@ void HeroPopup::OnAppear() {
 
 void HeroPopup::StartLogic() { StartRoutine(CheckTooltips(), "CheckTooltips"); }
 
+// The buttons' handlers stay (the one that closed the window may be running); they answer nothing once the
+// window is closing.
 void HeroPopup::OnClose() {
-    if (VoTech::VoButtonBase* ok = okButton.get()) ok->TapHandler = nullptr;
-    if (VoTech::VoButtonBase* army = armyButton.get()) army->TapHandler = nullptr;
     StopRoutine("CheckTooltips");
     if (VoTech::Tooltip* shown = tooltip_.get()) shown->Close();
     tooltip_ = {};
@@ -234,7 +232,7 @@ engine::Routine HeroPopup::CheckTooltips() {
 }
 
 void HeroPopup::OnSlotTap(VoTech::VoButtonBase* button) {
-    if (locked_ || !button) return;
+    if (locked_ || isFinished() || !button) return;
     const auto index = static_cast<std::size_t>(button->Index);
     if (index < slots_.size())
         if (HeroPopupSlot* slot = slots_[index].get()) OpenItems(slot->slot);
@@ -265,7 +263,7 @@ engine::Routine HeroPopup::WatchItems(engine::Ref<VoTech::Popup> items) {
 }
 
 void HeroPopup::OnArmyTap(VoTech::VoButtonBase*) {
-    if (locked_ || armyPopupPrototype.empty()) return;
+    if (locked_ || isFinished() || armyPopupPrototype.empty()) return;
     engine::Object* o = engine::Engine::current().Instantiate(armyPopupPrototype, transform().position());
     auto* army = o ? o->GetComponent<VoTech::Popup>() : nullptr;
     if (!army) {
@@ -287,7 +285,7 @@ engine::Routine HeroPopup::HandOverToArmy(engine::Ref<VoTech::Popup> army) {
 }
 
 void HeroPopup::OnCloseTap(VoTech::VoButtonBase* button) {
-    if (!locked_) Close(button);
+    if (!locked_ && !isFinished()) Close(button);
 }
 
 void HeroIcon::Fields(engine::FieldSet& f) { f("particle", particle); }

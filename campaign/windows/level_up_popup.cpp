@@ -1,5 +1,6 @@
 #include "campaign/windows/level_up_popup.h"
 
+#include "campaign/windows/current_hero.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/graphics/text_mesh.h"
@@ -46,10 +47,7 @@ void LevelUpPopup::Fields(engine::FieldSet& f) {
 
 namespace {
 
-Tome1::GameData::Player* Hero() {
-    Kestrava::GameData::Save* save = Kestrava::GameData::Save::Current();
-    return save ? &save->Player() : nullptr;
-}
+Tome1::GameData::Player* Hero() { return Kestrava::CurrentHero(); }
 
 }  // namespace
 
@@ -105,7 +103,9 @@ void LevelUpPopup::Take(PlayerAttribute attribute, std::int32_t increment) {
     if (taken_) return;
     taken_ = true;
     Unbind();
-    if (Tome1::GameData::Player* hero = Hero()) hero->LevelUp(attribute, increment);
+    if (Tome1::GameData::Player* hero = Hero(); hero && hero->LevelUp(attribute, increment))
+        engine::Log::Info("level-up: level " + std::to_string(hero->level()) + ", " +
+                          std::string(Tables::GetAttribute(attribute).Id) + " +" + std::to_string(increment));
     if (Kestrava::GameData::Save* save = Kestrava::GameData::Save::Current()) save->Store();
     Close();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "campaign/windows/hero_items_popup.h"
+#include "campaign/windows/level_up_popup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -65,6 +66,13 @@ void WindowsShowcase::Open() {
     engine::Object* o = engine::Engine::current().Instantiate(window, {0, 0, WindowZ});
     if (!o) {
         engine::Log::Error("windows showcase: the window's template makes nothing");
+        window = {};
+        return;
+    }
+    // A level-up window only while a level is owed.
+    GameData::Save* save = GameData::Save::Current();
+    if (o->GetComponent<Tome1::UI::LevelUpPopup>() && (!save || save->Player().ShouldLevelUp() <= 0)) {
+        engine::Destroy(o);
         window = {};
         return;
     }

@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "campaign/windows/army_popup.h"
 #include "campaign/windows/hero_items_popup.h"
 #include "campaign/windows/hero_popup.h"
 #include "campaign/windows/hero_rules.h"
 #include "engine/graphics/text_mesh.h"
+#include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "render/opacity/opacity_controller.h"
@@ -318,6 +320,44 @@ TEST_F(HeroWindowsTest, ThePadEquipsAnItemAndSellsAnother) {
     EXPECT_TRUE(items->selling());
     Answer(true);
     EXPECT_EQ(WeaponsOwned(), 1);
+}
+
+TEST_F(HeroWindowsTest, TheHeroButtonGlowsWhileTheHeroHasNewsAndStopsWhenTheWindowOpens) {
+    engine::Object* button = engine::Object::Create("Hero button");
+    auto* glow = button->AddComponent<VoTech::ParticleReference>();
+    glow->SetReference(engine::Template{"Effects/NewItemGlow", nullptr, {}});
+    button->AddComponent<Kestrava::HeroIcon>()->particle = glow;
+    Hero().SetNotifyHero(true);
+    Frames(2);
+    EXPECT_TRUE(glow->playing());
+    Hero().SetNotifyHero(false);
+    EXPECT_FALSE(glow->playing());
+    Hero().SetNotifyHero(true);
+    EXPECT_TRUE(glow->playing());
+    HeroPopup* window = Open<HeroPopup>("Tome 1/Prefabs/HeroPopup");
+    ASSERT_TRUE(Shown(window));
+    EXPECT_FALSE(glow->playing()) << "the news is seen";
+}
+
+TEST_F(HeroWindowsTest, TheArmyButtonHandsOverToTheArmyWindowAndItsHeroButtonBack) {
+    Hero().AddCreatures(Kestrava::GameData::CreatureMetadata::Find("Peasant"), 5);
+    HeroPopup* window = Open<HeroPopup>("Tome 1/Prefabs/HeroPopup");
+    ASSERT_TRUE(Shown(window));
+    const engine::Ref<HeroPopup> hero(window);
+    window->armyButton->DoTap();
+    EXPECT_TRUE(window->locked());
+    window->okButton->DoTap();  // locked: nothing
+    ASSERT_GE(FramesUntil([&] { return !hero; }, 240), 0) << "closed once the army window shows";
+    auto armies = eng().FindComponents<Kestrava::ArmyPopup>();
+    ASSERT_EQ(armies.size(), 1u);
+    EXPECT_FLOAT_EQ(armies[0]->transform().position().z, Z);
+    const engine::Ref<Kestrava::ArmyPopup> army(armies[0]);
+    ASSERT_TRUE(Shown(armies[0]));
+    armies[0]->heroButton->DoTap();
+    ASSERT_GE(FramesUntil([&] { return !army; }, 240), 0);
+    auto heroes = eng().FindComponents<HeroPopup>();
+    ASSERT_EQ(heroes.size(), 1u);
+    EXPECT_TRUE(Shown(heroes[0]));
 }
 
 class HeroLayoutTest : public HeroWindowsTest, public ::testing::WithParamInterface<LayoutCase> {};
