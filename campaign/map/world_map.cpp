@@ -48,7 +48,7 @@ void WorldMap::Fields(engine::FieldSet& f) {
     f("nodes", nodes)("hero", hero)("view", view)("roadDotPrototype", roadDotPrototype)("roadDotSpacing", roadDotSpacing)(
         "roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)("moveSpeedup", moveSpeedup)(
         "moveSpeedupNodeCount", moveSpeedupNodeCount)("rewardPopupPrototype", rewardPopupPrototype)(
-        "infoPopupPrototype", infoPopupPrototype)("unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)(
+        "infoPopupPrototype", infoPopupPrototype)("shopPopupPrototype", shopPopupPrototype)("unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)(
         "levelUpPopupPrototype", levelUpPopupPrototype)(
         "heroPopupPrototype", heroPopupPrototype)("heroMenuButton", heroMenuButton)("settingsMenuButton", settingsMenuButton)("script", script)(
         "preloadSpriteBundles", preloadSpriteBundles)("minRareTime", minRareTime)("maxRareTime", maxRareTime)(

@@ -17,7 +17,7 @@
 //
 // Scene fields: "nodes" (the nodes' container), "hero", "view", "script" (the story script, MapStoryScript),
 // "roadDotPrototype", "roadDotSpacing", "roadDotPadding", "moveTargetPrototype", "moveSpeedup",
-// "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "unitInfoShortPopupPrototype",
+// "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "unitInfoShortPopupPrototype", "shopPopupPrototype",
 // "levelUpPopupPrototype", "heroPopupPrototype", "heroMenuButton", "settingsMenuButton" (the menu, MapMenu),
 // "preloadSpriteBundles", "minRareTime", "maxRareTime", "rarePlaySpeed", "menuScene"; the scene builder sets the nodes, the script
 // and the timing where there is one.
@@ -116,6 +116,7 @@ public:
     engine::Template rewardPopupPrototype;
     engine::Template infoPopupPrototype;
     engine::Template unitInfoShortPopupPrototype;
+    engine::Template shopPopupPrototype;
     engine::Template levelUpPopupPrototype;
     engine::Template heroPopupPrototype;
     engine::Ref<VoTech::VoSpriteButton> heroMenuButton;
