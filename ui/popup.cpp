@@ -6,8 +6,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/graphics/camera.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "framework/vo_utilities.h"
+#include "render/core/camera_list.h"
 #include "render/core/vo_math.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
@@ -39,6 +41,19 @@ constexpr float kSmallestOpacity = std::numeric_limits<float>::denorm_min();
 std::int32_t Popup::popupsCount() { return counter().count; }
 
 void Popup::Awake() {
+    // A window of its own, made at (x, y) for a camera at the origin, stands that far from the camera that
+    // shows it, wherever that camera looks (the map's camera follows its view); a window made under another
+    // object keeps its place there.
+    if (!object()->parent()) {
+        engine::Camera* shows = nullptr;
+        for (engine::Camera* candidate : VoCameras::All())
+            if (candidate->Culls(object()->layer())) shows = candidate;
+        if (shows) {
+            const engine::Vec3 at = shows->transform().position();
+            const engine::Vec3 here = transform().position();
+            transform().SetPosition({here.x + at.x, here.y + at.y, here.z});
+        }
+    }
     ++counter().count;
     counted_ = true;
     auto* area = object()->AddComponent<TouchLayerArea>();

@@ -15,8 +15,10 @@
 #include "campaign/map/world_map.h"
 #include "campaign/map/world_map_hero.h"
 #include "campaign/map/world_map_scene_builder.h"
+#include "campaign/map/world_map_view.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
+#include "engine/graphics/camera.h"
 #include "engine/core/resources.h"
 #include "model/saves/save.h"
 #include "render/buttons/vo_sprite_button.h"
@@ -233,6 +235,22 @@ TEST_F(WorldMapStartTest, TheMenuButtonsTakeInputOnlyWhileTheControlsAreOn) {
     button->TapHandler(button);
     Frames(1);
     EXPECT_NE(eng().FindComponent<Kestrava::SettingsPopup>(), nullptr);
+}
+
+TEST_F(WorldMapStartTest, TheMapsWindowsStandInFrontOfItsCameraWhereverTheViewLooks) {
+    WorldMap* map = Open(StoryScene(nlohmann::json::array()));
+    ASSERT_NE(map, nullptr);
+    engine::Camera* camera = map->view->worldCamera.get();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec3 at = camera->transform().position();
+    ASSERT_TRUE(at.x != 0 || at.y != 0) << "the map's camera looks away from the origin";
+    map->windows().ShowMessage("The bridge is out.");
+    Frames(1);
+    auto* alert = eng().FindComponent<VoTech::AlertPopup>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FLOAT_EQ(alert->transform().position().x, at.x);
+    EXPECT_FLOAT_EQ(alert->transform().position().y, at.y);
+    EXPECT_FLOAT_EQ(alert->transform().position().z, Kestrava::MapWindows::PopupZ);
 }
 
 #if KESTRAVA_DEVELOPER_TOOLS
