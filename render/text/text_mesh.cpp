@@ -13,6 +13,7 @@
 #include "render/core/vo_math.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/text/text_characters.h"
+#include "render/text/text_fit.h"
 
 namespace VoTech {
 namespace {
@@ -45,7 +46,7 @@ bool LacksCharacter(const engine::Font& font, std::string_view text, bool rich) 
 void VoTextMesh::Fields(engine::FieldSet& f) {
     f("startOpacity", startOpacity)("doubleSizeFont", doubleSizeFontPath_)("doubleSizeFontMaterial", doubleSizeFontMaterialPath_)(
         "baseMaterial", baseMaterialPath_)("opacityController", opacityController)("richTextOpacity", richTextOpacity)(
-        "isLocalized", isLocalized);
+        "isLocalized", isLocalized)("maxWidth", maxWidth)("maxHeight", maxHeight)("minFitScale", minFitScale);
     if (f.reading()) {
         if (!doubleSizeFontPath_.empty()) doubleSizeFont = engine::Font::Load(doubleSizeFontPath_);
         if (!doubleSizeFontMaterialPath_.empty()) doubleSizeFontMaterial = engine::LoadMaterial(doubleSizeFontMaterialPath_);
@@ -85,6 +86,11 @@ engine::TextMesh* VoTextMesh::textMesh() {
     }
     return tm;
 }
+
+namespace {
+// The sizes a fit tries at most before it keeps the last.
+constexpr int MaxFitTries = 8;
+}  // namespace
 
 std::string VoTextMesh::text() {
     engine::TextMesh* tm = textMesh();
@@ -200,14 +206,14 @@ void VoTextMesh::RecalculateOpacity(bool forceText) {
 void VoTextMesh::OnTextChanged(const std::string& value) {
     if (onTextChanged) onTextChanged(*this);
     engine::TextMesh* tm = textMesh_.get();
-    if (fallback_ || !tm || !tm->font()) return;
+    if (fallback_ || !tm || !tm->font()) return Fit();
     const engine::SystemLanguage locale = Localization::currentLocale();
     const std::string fallbackName = Localization::GetLocaleFallbackFont(locale);
-    if (fallbackName.empty()) return;
+    if (fallbackName.empty()) return Fit();
     engine::Font* current = tm->font();
-    if (!LacksCharacter(*current, value, tm->richText())) return;
+    if (!LacksCharacter(*current, value, tm->richText())) return Fit();
     engine::Font* fallbackFont = VoTextMeshFonts::FindOrLoad(fallbackName);
-    if (!fallbackFont) return;
+    if (!fallbackFont) return Fit();
     tm->SetFont(fallbackFont);
     if (engine::Renderer* r = renderer()) r->SetSharedMaterial(fallbackFont->material());
     int size = tm->fontSize();
@@ -215,6 +221,46 @@ void VoTextMesh::OnTextChanged(const std::string& value) {
     tm->SetFontSize(Localization::CalculateLocaleFontSize(locale, size));
     tm->SetLineSpacing(std::max(1.0f, tm->lineSpacing()));
     fallback_ = true;
+    Fit();
+}
+
+void VoTextMesh::Fit() {
+    engine::TextMesh* tm = textMesh_.get();
+    if (!fitReady_ || fitting_ || !tm || (maxWidth <= 0 && maxHeight <= 0)) return;
+    fitting_ = true;
+    if (tm->characterSize() != fittedSize_) unfittedSize_ = tm->characterSize();
+    // Broken from the text as assigned, at smaller sizes while it is too big (a smaller size fits more on a
+    // line), down to the smallest scale.
+    const std::string shown = tm->text();
+    const std::string source = richTextOpacity ? alpha_.source() : shown;
+    const auto lineWidth = [tm](std::string_view line) {
+        tm->SetText(std::string(line));
+        return tm->textBounds().size().x;
+    };
+    float scale = 1;
+    std::string fitted;
+    for (int tries = 0; tries < MaxFitTries; ++tries) {
+        tm->SetCharacterSize(unfittedSize_ * scale);
+        fitted = FitLines(source, maxWidth, lineWidth);
+        tm->SetText(fitted);
+        const engine::Vec3 size = tm->textBounds().size();
+        const float needed = FitScale(size.x, size.y, maxWidth, maxHeight, 0);
+        if (needed >= 1 || scale <= minFitScale) break;
+        scale = std::max(minFitScale, scale * needed);
+    }
+    fittedSize_ = tm->characterSize();
+    // A label whose colours fade shows the broken text rewritten again.
+    if (richTextOpacity) {
+        switch (alpha_.Assign(fitted)) {
+            case VoRichTextAlpha::Result::Unchanged: tm->SetText(shown); break;
+            case VoRichTextAlpha::Result::Plain: tm->SetText(alpha_.source()); break;
+            case VoRichTextAlpha::Result::Rewritten:
+                alpha_.Apply(effectiveOpacity_);
+                tm->SetText(alpha_.text());
+                break;
+        }
+    }
+    fitting_ = false;
 }
 
 void VoTextMesh::ChooseFonts() {
@@ -284,6 +330,7 @@ void VoTextMesh::Initialize() {
     if (VoOpacityController* controller = opacityController.get()) opacityConnection_ = controller->Connect(this);
     renderer_ = object()->GetComponent<engine::Renderer>();
     ChooseFonts();
+    fitReady_ = true;
     if (textMesh()) OnTextChanged(text());
     RecalculateOpacity(richTextOpacity && !alpha_.positions().empty());
     started_ = true;

@@ -10,6 +10,10 @@
 //
 // The locale's fallback font (Localization::GetLocaleFallbackFont) is a font asset name under "Fonts/", as
 // the size variants are. The label is invisible (alpha 0) from its creation until it starts.
+//
+// A label with "maxWidth" or "maxHeight" (in the label's own units; 0: no limit) fits its box once it has
+// started and whenever its text changes: a line that is too wide breaks between words, and what is still too
+// wide or too high is drawn smaller, down to "minFitScale" (0.7) of its size (text_fit.h).
 #pragma once
 
 #include <functional>
@@ -80,6 +84,9 @@ public:
     engine::Ref<VoOpacityController> opacityController;
     bool richTextOpacity = false;
     bool isLocalized = false;
+    float maxWidth = 0;
+    float maxHeight = 0;
+    float minFitScale = 0.7f;
     std::function<void(VoTextMesh&)> onTextChanged;
     VoTextMeshProcessLocalizedText onProcessLocalizedText;
 
@@ -89,6 +96,9 @@ private:
     void RecalculateOpacity(bool forceText);
     void OnTextChanged(const std::string& value);
     void ChooseFonts();
+    // Breaks and shrinks the text mesh's text into maxWidth × maxHeight, from the size it had before the
+    // last fit (a size someone set since is the new one to fit from).
+    void Fit();
     engine::Renderer* renderer() const;
 
     std::string doubleSizeFontPath_, doubleSizeFontMaterialPath_, baseMaterialPath_;
@@ -105,6 +115,10 @@ private:
     std::shared_ptr<VoTextMeshFonts::MaterialData> specialMaterialData_;
     bool fallback_ = false;
     bool configuredForRetina_ = false;
+    bool fitReady_ = false;
+    bool fitting_ = false;
+    float unfittedSize_ = 0;
+    float fittedSize_ = 0;
     // The registration with the opacity controller, ended when this is destroyed, awake or not.
     engine::Connection opacityConnection_;
 };

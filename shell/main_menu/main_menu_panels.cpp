@@ -78,8 +78,10 @@ void MainMenuLanguages::Start() {
         if (language != current) continue;
         button->IsEnabled = false;
         if (VoTech::VoSprite* marker = select.get()) {
+            // Beside the button, where the marker was authored across, in front of the panel.
             const engine::Vec3 at = button->object()->transform().position();
-            marker->object()->transform().SetPosition({at.x, at.y, at.z + 1});
+            const engine::Vec3 own = marker->object()->transform().position();
+            marker->object()->transform().SetPosition({own.x, at.y, at.z - 1});
             marker->SetOpacity(1);
         }
     }
