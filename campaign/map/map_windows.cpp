@@ -5,7 +5,10 @@
 #include "engine/core/object.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
+#include "ui/item_info_popup.h"
+#include "campaign/map/item_card.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/catalogue/item.h"
 #include "model/creatures/spell.h"
 #include "render/sprites/sprite_bundle.h"
 #include "ui/reward_popup.h"
@@ -83,6 +86,36 @@ VoTech::UnitInfoShortPopup* MapWindows::MakeUnitShortInfo(const GameData::Creatu
     return card;
 }
 
+VoTech::ItemInfoPopup* MapWindows::MakeItemInfo(const GameData::Item* item) const {
+    if (!item) return nullptr;
+    VoTech::ItemInfoPopup* card = Instantiate<VoTech::ItemInfoPopup>(itemInfo_, "item card");
+    if (!card) return nullptr;
+    FillItemCard(*card, *item);
+    card->object()->SetActive(true);
+    return card;
+}
+
+engine::WaitHandle MapWindows::ShowItemReward(const std::string& text, const GameData::Item* item, const std::string& customBundle,
+                                              const std::string& customIcon) const {
+    if (!item) {
+        engine::Log::Error("map: no item for the reward \"" + text + "\"");
+        return {};
+    }
+    VoTech::RewardPopup* reward = Instantiate<VoTech::RewardPopup>(reward_, "reward");
+    if (!reward) return {};
+    reward->SetText(text);
+    if (!customIcon.empty()) reward->SetImage(customBundle, customIcon);
+    else reward->SetImage(item->iconBundle, item->iconSprite);
+    reward->OffsetImageToCenter();
+    if (!itemInfo_.empty())
+        reward->SetHint([windows = *this, item](VoTech::RewardPopup&) {
+            if (VoTech::ItemInfoPopup* card = windows.MakeItemInfo(item))
+                card->transform().SetLocalPosition(card->transform().localPosition() + engine::Vec3{0, 0, -HintNearer});
+        });
+    reward->object()->SetActive(true);
+    return UntilGone(reward->object());
+}
+
 engine::WaitHandle MapWindows::ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata* creature,
                                                   std::int32_t count) const {
     if (!creature) {
@@ -112,7 +145,7 @@ engine::WaitHandle MapWindows::ShowSpellReward(const std::string& text, const st
     reward->OffsetImageToCenter();
     reward->SetHint([windows = *this, title = spell->title(), description = spell->description(), bundle = spell->iconSpriteBundle,
                      icon = spell->iconSprite](VoTech::RewardPopup&) {
-        if (VoTech::InfoPopup* info = windows.MakeInfo(title, description, VoTech::VoSpriteBundle::Load(bundle), icon))
+        if (VoTech::InfoPopup* info = windows.MakeInfo(title, description, VoTech::VoSpriteBundle::LoadPath(bundle), icon))
             info->transform().SetLocalPosition(info->transform().localPosition() + engine::Vec3{0, 0, -HintNearer});
     });
     reward->object()->SetActive(true);
@@ -122,7 +155,7 @@ engine::WaitHandle MapWindows::ShowSpellReward(const std::string& text, const st
 engine::WaitHandle MapWindows::ShowSpellInfo(const std::string& name) const {
     const Spell* spell = FindSpell(name);
     if (!spell) return {};
-    return ShowInfo(spell->title(), spell->description(), VoTech::VoSpriteBundle::Load(spell->iconSpriteBundle), spell->iconSprite);
+    return ShowInfo(spell->title(), spell->description(), VoTech::VoSpriteBundle::LoadPath(spell->iconSpriteBundle), spell->iconSprite);
 }
 
 }  // namespace Kestrava

@@ -1,5 +1,6 @@
 // MapWindows: the windows the map opens for its events and story: an information window, a creature's short
-// card, a message and the reward windows (a picture, a creature that joins, a spell that is learnt), each made from the map's templates in front of the map (z 20) and each with a wait handle
+// card, an item's card, a message and the reward windows (a picture, an item that is found, a creature that
+// joins, a spell that is learnt), each made from the map's templates in front of the map (z 20) and each with a wait handle
 // that finishes once the window is gone, for the caller to wait on before its next step. A template that is
 // missing or holds no window of its kind is logged and opens nothing (its handle reads finished).
 #pragma once
@@ -16,11 +17,13 @@ class Object;
 }
 namespace VoTech {
 class InfoPopup;
+class ItemInfoPopup;
 class UnitInfoShortPopup;
 class VoSpriteBundle;
 }  // namespace VoTech
 namespace Kestrava::GameData {
 class CreatureMetadata;
+class Item;
 }
 
 namespace Kestrava {
@@ -32,8 +35,8 @@ public:
     static constexpr float HintNearer = 5;
 
     MapWindows() = default;
-    MapWindows(engine::Template reward, engine::Template info, engine::Template unitInfo = {})
-        : reward_(std::move(reward)), info_(std::move(info)), unitInfo_(std::move(unitInfo)) {}
+    MapWindows(engine::Template reward, engine::Template info, engine::Template unitInfo = {}, engine::Template itemInfo = {})
+        : reward_(std::move(reward)), info_(std::move(info)), unitInfo_(std::move(unitInfo)), itemInfo_(std::move(itemInfo)) {}
 
     // Finishes once the object is gone; a null object gives a finished handle.
     static engine::WaitHandle UntilGone(engine::Object* object);
@@ -44,10 +47,15 @@ public:
                                 std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite) const;
     // The kind's short card; none (logged) without its template or a kind.
     VoTech::UnitInfoShortPopup* MakeUnitShortInfo(const GameData::CreatureMetadata* creature) const;
+    // The item's card, for the current hero; none (logged) without its template or an item.
+    VoTech::ItemInfoPopup* MakeItemInfo(const GameData::Item* item) const;
     engine::WaitHandle ShowMessage(const std::string& text) const;
     // The sprite centred, the comment under it when there is one.
     engine::WaitHandle ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,
                                   const std::string& comment) const;
+    // The custom icon when one is named, else the item's, centred; its hint button opens the item's card.
+    engine::WaitHandle ShowItemReward(const std::string& text, const GameData::Item* item, const std::string& customBundle,
+                                      const std::string& customIcon) const;
     // The kind's icon (not centred) with the count under it; its hint button opens the kind's short card.
     engine::WaitHandle ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata* creature, std::int32_t count) const;
     // The spell's icon, centred; its hint button opens the spell's information. A name that finds no spell is
@@ -60,6 +68,7 @@ private:
     engine::Template reward_;
     engine::Template info_;
     engine::Template unitInfo_;
+    engine::Template itemInfo_;
 };
 
 }  // namespace Kestrava

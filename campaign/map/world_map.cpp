@@ -49,6 +49,7 @@ void WorldMap::Fields(engine::FieldSet& f) {
         "roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)("moveSpeedup", moveSpeedup)(
         "moveSpeedupNodeCount", moveSpeedupNodeCount)("rewardPopupPrototype", rewardPopupPrototype)(
         "infoPopupPrototype", infoPopupPrototype)("shopPopupPrototype", shopPopupPrototype)("unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)(
+        "itemInfoPopupPrototype", itemInfoPopupPrototype)(
         "levelUpPopupPrototype", levelUpPopupPrototype)(
         "heroPopupPrototype", heroPopupPrototype)("heroMenuButton", heroMenuButton)("settingsMenuButton", settingsMenuButton)("script", script)(
         "preloadSpriteBundles", preloadSpriteBundles)("minRareTime", minRareTime)("maxRareTime", maxRareTime)(
@@ -99,7 +100,7 @@ void WorldMap::Start() {
         Loader::LoadLevel(menuScene);
         return;
     }
-    windows_ = MapWindows(rewardPopupPrototype, infoPopupPrototype, unitInfoShortPopupPrototype);
+    windows_ = MapWindows(rewardPopupPrototype, infoPopupPrototype, unitInfoShortPopupPrototype, itemInfoPopupPrototype);
     StartRoutine(StartMap(), "start");
 }
 

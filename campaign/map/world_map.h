@@ -17,10 +17,11 @@
 //
 // Scene fields: "nodes" (the nodes' container), "hero", "view", "script" (the story script, MapStoryScript),
 // "roadDotPrototype", "roadDotSpacing", "roadDotPadding", "moveTargetPrototype", "moveSpeedup",
-// "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "unitInfoShortPopupPrototype", "shopPopupPrototype",
-// "levelUpPopupPrototype", "heroPopupPrototype", "heroMenuButton", "settingsMenuButton" (the menu, MapMenu),
-// "preloadSpriteBundles", "minRareTime", "maxRareTime", "rarePlaySpeed", "menuScene"; the scene builder sets the nodes, the script
-// and the timing where there is one.
+// "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "unitInfoShortPopupPrototype",
+// "itemInfoPopupPrototype", "shopPopupPrototype", "levelUpPopupPrototype", "heroPopupPrototype",
+// "heroMenuButton", "settingsMenuButton" (the menu, MapMenu), "preloadSpriteBundles", "minRareTime",
+// "maxRareTime", "rarePlaySpeed", "menuScene"; the scene builder sets the nodes, the script and the timing
+// where there is one.
 #pragma once
 
 #include <any>
@@ -116,6 +117,7 @@ public:
     engine::Template rewardPopupPrototype;
     engine::Template infoPopupPrototype;
     engine::Template unitInfoShortPopupPrototype;
+    engine::Template itemInfoPopupPrototype;
     engine::Template shopPopupPrototype;
     engine::Template levelUpPopupPrototype;
     engine::Template heroPopupPrototype;

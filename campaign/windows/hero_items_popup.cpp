@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/map/item_card.h"
 #include "campaign/windows/current_hero.h"
 #include "campaign/windows/hero_rules.h"
 #include "engine/core/engine.h"
@@ -103,14 +104,7 @@ void HeroItemsPopupItem::Configure(const GameData::Item* shown, bool isNewItem) 
                 if (o) engine::Destroy(o);
                 return;
             }
-            card->item.title = self->item->title();
-            card->item.description = self->item->description();
-            card->item.minLevel = self->item->minLevel;
-            if (!self->item->iconBundle.empty()) card->item.iconBundle = VoTech::VoSpriteBundle::LoadPath(self->item->iconBundle);
-            card->item.iconSprite = self->item->iconSprite;
-            std::vector<GameData::ItemAttributeIcon> bonuses;
-            self->item->FillAttributeIcons(bonuses);
-            for (const auto& b : bonuses) card->item.attributeIcons.push_back({b.icon, b.value, b.extraOffset});
+            card->item = ItemCardContent(*self->item);
             if (const GameData::Player* owner = Hero()) card->heroLevel = owner->level();
             o->SetActive(true);
         };

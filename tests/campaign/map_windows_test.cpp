@@ -1,6 +1,7 @@
 // The map's windows: each opens in front of the map with what it was given and hands back a wait that
 // finishes once the window is gone; a template without its window is logged and opens nothing. A creature's
-// reward shows the count under the kind's icon and its hint opens the kind's card; a spell's reward and
+// reward shows the count under the kind's icon and its hint opens the kind's card, an item's its icon and
+// card; a spell's reward and
 // information show the spell, and a name that finds none shows nothing.
 #include <gtest/gtest.h>
 
@@ -13,7 +14,11 @@
 #include "tests/campaign/map_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
+#include "ui/item_info_popup.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/catalogue/item.h"
+#include "render/sprites/sprite.h"
+#include "render/sprites/sprite_bundle.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "ui/reward_popup.h"
 #include "ui/unit_info_popup.h"
@@ -34,7 +39,17 @@ protected:
         engine::Resources::ClearOverrides();
     }
     MapWindows windows{engine::Template{"RewardPopup", nullptr, {}}, engine::Template{"Popups/InfoPopup", nullptr, {}},
-                       engine::Template{"Popups/UnitInfoShortPopup", nullptr, {}}};
+                       engine::Template{"Popups/UnitInfoShortPopup", nullptr, {}}, engine::Template{"Popups/ItemInfoPopup", nullptr, {}}};
+    // The reward window with an information button.
+    static void RewardWithHint() {
+        nlohmann::json reward = *engine::Resources::LoadJson("RewardPopup");
+        reward["children"].push_back(nlohmann::json::parse(R"({"name": "Hint", "position": [150, 120, -1], "components": [
+            {"type": "VoSprite", "spriteBundle": "SpriteBundles/PopupInterface", "startSprite": "button_yes"},
+            {"type": "VoSpriteButton", "TouchArea": [-20, -20, 40, 40]}]})"));
+        for (nlohmann::json& c : reward["components"])
+            if (c["type"] == "RewardPopup") c["hintButton"] = {{"ref", "RewardPopup/Hint"}};
+        engine::Resources::Override("RewardPopup", reward.dump());
+    }
 };
 
 TEST_F(MapWindowsTest, AnInformationWindowShowsWhatItWasGivenAndItsWaitEndsWhenItIsGone) {
@@ -85,14 +100,7 @@ TEST_F(MapWindowsTest, ATemplateWithoutItsWindowOpensNothingAndItsWaitIsOver) {
 }
 
 TEST_F(MapWindowsTest, ACreaturesRewardShowsTheCountUnderItsIconAndItsHintOpensTheKindsCard) {
-    // The reward window with an information button.
-    nlohmann::json reward = *engine::Resources::LoadJson("RewardPopup");
-    reward["children"].push_back(nlohmann::json::parse(R"({"name": "Hint", "position": [150, 120, -1], "components": [
-        {"type": "VoSprite", "spriteBundle": "SpriteBundles/PopupInterface", "startSprite": "button_yes"},
-        {"type": "VoSpriteButton", "TouchArea": [-20, -20, 40, 40]}]})"));
-    for (nlohmann::json& c : reward["components"])
-        if (c["type"] == "RewardPopup") c["hintButton"] = {{"ref", "RewardPopup/Hint"}};
-    engine::Resources::Override("RewardPopup", reward.dump());
+    RewardWithHint();
     Kestrava::GameData::CreatureMetadata::PreloadCreatureMetadata();
     const Kestrava::GameData::CreatureMetadata* peasant = Kestrava::GameData::CreatureMetadata::Find("Peasant");
     ASSERT_NE(peasant, nullptr);
@@ -113,6 +121,34 @@ TEST_F(MapWindowsTest, ACreaturesRewardShowsTheCountUnderItsIconAndItsHintOpensT
     EXPECT_FALSE(gone.finished());
 }
 
+TEST_F(MapWindowsTest, AnItemsRewardShowsItsIconOrTheOneNamedAndItsHintOpensTheItemsCard) {
+    RewardWithHint();
+    const Kestrava::GameData::Item* hat = Kestrava::GameData::Item::Find("HelmStrawHat");
+    ASSERT_NE(hat, nullptr);
+    engine::WaitHandle gone = windows.ShowItemReward("You find a straw hat.", hat, "", "");
+    Frames(2);
+    auto rewards = eng().FindComponents<VoTech::RewardPopup>();
+    ASSERT_EQ(rewards.size(), 1u);
+    ASSERT_TRUE(rewards[0]->image);
+    EXPECT_EQ(rewards[0]->image->spriteBundle(), VoTech::VoSpriteBundle::LoadPath(hat->iconBundle));
+    rewards[0]->hintButton->TapHandler(rewards[0]->hintButton.get());
+    Frames(1);
+    auto cards = eng().FindComponents<VoTech::ItemInfoPopup>();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0]->item.title, hat->title());
+    EXPECT_EQ(cards[0]->item.minLevel, hat->minLevel);
+    EXPECT_FALSE(gone.finished());
+    engine::Destroy(rewards[0]->object());
+    engine::Destroy(cards[0]->object());
+    Frames(1);
+    // A picture of its own in place of the item's.
+    windows.ShowItemReward("You find a straw hat.", hat, "SpriteBundles/Tome1WorldMap", "bar_coin");
+    Frames(2);
+    rewards = eng().FindComponents<VoTech::RewardPopup>();
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0]->image->spriteBundle(), VoTech::VoSpriteBundle::LoadPath("SpriteBundles/Tome1WorldMap"));
+}
+
 TEST_F(MapWindowsTest, ASpellsRewardAndInformationShowTheSpellAndAnUnknownNameShowsNothing) {
     platformtest::LogCapture log;
     EXPECT_TRUE(windows.ShowSpellReward("You learn a spell.", "NoSuchSpell").finished());
@@ -128,6 +164,7 @@ TEST_F(MapWindowsTest, ASpellsRewardAndInformationShowTheSpellAndAnUnknownNameSh
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_FALSE(infos[0]->title.empty());
     EXPECT_NE(infos[0]->title, infos[0]->description);
+    EXPECT_NE(infos[0]->iconSpriteBundle, nullptr) << "the spell's icon";
     EXPECT_FALSE(reward.finished());
     EXPECT_FALSE(info.finished());
 }
