@@ -76,10 +76,7 @@ void AnimatedFader::Hide() {
 void AnimatedFader::UpdateCamera() {
     const int layer = object()->layer();
     if (engine::Camera* current = camera_.get(); current && current->Culls(layer)) return;
-    engine::Camera* found = nullptr;
-    for (engine::Camera* candidate : VoCameras::All())
-        if (candidate->Culls(layer)) found = candidate;
-    if (found) camera_ = found;
+    if (engine::Camera* found = VoCameras::Showing(layer)) camera_ = found;
     engine::Camera* view = camera_.get();
     if (!view) return;
     if (mesh_) FitQuad();

@@ -45,10 +45,7 @@ void Popup::Awake() {
     // shows it, wherever that camera looks (the map's camera follows its view); a window made under another
     // object keeps its place there.
     if (!object()->parent()) {
-        engine::Camera* shows = nullptr;
-        for (engine::Camera* candidate : VoCameras::All())
-            if (candidate->Culls(object()->layer())) shows = candidate;
-        if (shows) {
+        if (engine::Camera* shows = VoCameras::Showing(object()->layer())) {
             const engine::Vec3 at = shows->transform().position();
             const engine::Vec3 here = transform().position();
             transform().SetPosition({here.x + at.x, here.y + at.y, here.z});

@@ -3,6 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/graphics/camera.h"
+#include "render/core/camera_list.h"
+#include "shell/chat/chat_base.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
 #include "ui/item_info_popup.h"
@@ -40,6 +43,18 @@ const Spell* FindSpell(const std::string& name) {
 engine::WaitHandle MapWindows::UntilGone(engine::Object* object) {
     if (!object) return {};
     return engine::WaitHandle::When([ref = engine::Ref<engine::Object>(object)] { return ref.get() == nullptr; });
+}
+
+ChatBase* MapWindows::OpenChat() const {
+    ChatBase* chat = Instantiate<ChatBase>(chat_, "dialogue");
+    if (!chat) return nullptr;
+    // In front of the camera that shows it, as the windows are.
+    if (engine::Camera* shows = VoTech::VoCameras::Showing(chat->object()->layer())) {
+        const engine::Vec3 at = shows->transform().position();
+        chat->transform().SetPosition({at.x, at.y, ChatZ});
+    }
+    chat->object()->SetActive(true);
+    return chat;
 }
 
 VoTech::InfoPopup* MapWindows::MakeInfo(const std::string& title, const std::string& description,

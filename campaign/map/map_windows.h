@@ -28,19 +28,31 @@ class Item;
 
 namespace Kestrava {
 
+class ChatBase;
+
 class MapWindows {
 public:
     static constexpr float PopupZ = 20;
+    // The dialogue box stands behind the windows and before the map's interface.
+    static constexpr float ChatZ = 35;
     // How much nearer the camera a reward's hint window stands than the reward.
     static constexpr float HintNearer = 5;
 
     MapWindows() = default;
-    MapWindows(engine::Template reward, engine::Template info, engine::Template unitInfo = {}, engine::Template itemInfo = {})
-        : reward_(std::move(reward)), info_(std::move(info)), unitInfo_(std::move(unitInfo)), itemInfo_(std::move(itemInfo)) {}
+    MapWindows(engine::Template reward, engine::Template info, engine::Template unitInfo = {}, engine::Template itemInfo = {},
+               engine::Template chat = {})
+        : reward_(std::move(reward)),
+          info_(std::move(info)),
+          unitInfo_(std::move(unitInfo)),
+          itemInfo_(std::move(itemInfo)),
+          chat_(std::move(chat)) {}
 
     // Finishes once the object is gone; a null object gives a finished handle.
     static engine::WaitHandle UntilGone(engine::Object* object);
 
+    // A dialogue box in front of the map's camera, for the caller to drive and close; none (logged) without its
+    // template.
+    ChatBase* OpenChat() const;
     VoTech::InfoPopup* MakeInfo(const std::string& title, const std::string& description,
                                 std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite) const;
     engine::WaitHandle ShowInfo(const std::string& title, const std::string& description,
@@ -69,6 +81,7 @@ private:
     engine::Template info_;
     engine::Template unitInfo_;
     engine::Template itemInfo_;
+    engine::Template chat_;
 };
 
 }  // namespace Kestrava

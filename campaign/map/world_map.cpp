@@ -49,7 +49,7 @@ void WorldMap::Fields(engine::FieldSet& f) {
         "roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)("moveSpeedup", moveSpeedup)(
         "moveSpeedupNodeCount", moveSpeedupNodeCount)("rewardPopupPrototype", rewardPopupPrototype)(
         "infoPopupPrototype", infoPopupPrototype)("shopPopupPrototype", shopPopupPrototype)("unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)(
-        "itemInfoPopupPrototype", itemInfoPopupPrototype)(
+        "itemInfoPopupPrototype", itemInfoPopupPrototype)("chatPrototype", chatPrototype)(
         "levelUpPopupPrototype", levelUpPopupPrototype)(
         "heroPopupPrototype", heroPopupPrototype)("heroMenuButton", heroMenuButton)("settingsMenuButton", settingsMenuButton)("script", script)(
         "preloadSpriteBundles", preloadSpriteBundles)("minRareTime", minRareTime)("maxRareTime", maxRareTime)(
@@ -100,7 +100,8 @@ void WorldMap::Start() {
         Loader::LoadLevel(menuScene);
         return;
     }
-    windows_ = MapWindows(rewardPopupPrototype, infoPopupPrototype, unitInfoShortPopupPrototype, itemInfoPopupPrototype);
+    windows_ = MapWindows(rewardPopupPrototype, infoPopupPrototype, unitInfoShortPopupPrototype, itemInfoPopupPrototype,
+                          chatPrototype);
     StartRoutine(StartMap(), "start");
 }
 

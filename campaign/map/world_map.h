@@ -18,7 +18,7 @@
 // Scene fields: "nodes" (the nodes' container), "hero", "view", "script" (the story script, MapStoryScript),
 // "roadDotPrototype", "roadDotSpacing", "roadDotPadding", "moveTargetPrototype", "moveSpeedup",
 // "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "unitInfoShortPopupPrototype",
-// "itemInfoPopupPrototype", "shopPopupPrototype", "levelUpPopupPrototype", "heroPopupPrototype",
+// "itemInfoPopupPrototype", "chatPrototype", "shopPopupPrototype", "levelUpPopupPrototype", "heroPopupPrototype",
 // "heroMenuButton", "settingsMenuButton" (the menu, MapMenu), "preloadSpriteBundles", "minRareTime",
 // "maxRareTime", "rarePlaySpeed", "menuScene"; the scene builder sets the nodes, the script and the timing
 // where there is one.
@@ -118,6 +118,7 @@ public:
     engine::Template infoPopupPrototype;
     engine::Template unitInfoShortPopupPrototype;
     engine::Template itemInfoPopupPrototype;
+    engine::Template chatPrototype;
     engine::Template shopPopupPrototype;
     engine::Template levelUpPopupPrototype;
     engine::Template heroPopupPrototype;

@@ -28,4 +28,11 @@ engine::Camera* VoCameras::Main() {
     return cameras.empty() ? nullptr : cameras.front();
 }
 
+engine::Camera* VoCameras::Showing(int layer) {
+    engine::Camera* found = nullptr;
+    for (engine::Camera* c : All())
+        if (c->Culls(layer)) found = c;
+    return found;
+}
+
 }  // namespace VoTech

@@ -14,6 +14,8 @@ public:
     static std::vector<engine::Camera*> All();
     // The first camera tagged "MainCamera", else the first of All(); null when there is none.
     static engine::Camera* Main();
+    // The last of All() that draws the layer (the one drawn over the others); null when none does.
+    static engine::Camera* Showing(int layer);
 };
 
 }  // namespace VoTech

@@ -24,6 +24,7 @@
 #include "render/buttons/vo_sprite_button.h"
 #include "shell/settings/settings_popup.h"
 #include "tests/campaign/map_fixture.h"
+#include "shell/chat/chat_base.h"
 #include "ui/alert_popup.h"
 #include "ui/popup.h"
 
@@ -82,6 +83,8 @@ nlohmann::json StoryScene(const nlohmann::json& triggers) {
                                        {"nodes", {{"ref", "Map/Nodes"}}},
                                        {"triggers", triggers},
                                        {"minRareTime", 3}});
+    for (nlohmann::json& o : scene["objects"])
+        if (o["name"] == "Walk") o["components"][0]["chatPrototype"] = "Tome 1/Prefabs/ComicsChat";
     return scene;
 }
 
@@ -251,6 +254,12 @@ TEST_F(WorldMapStartTest, TheMapsWindowsStandInFrontOfItsCameraWhereverTheViewLo
     EXPECT_FLOAT_EQ(alert->transform().position().x, at.x);
     EXPECT_FLOAT_EQ(alert->transform().position().y, at.y);
     EXPECT_FLOAT_EQ(alert->transform().position().z, Kestrava::MapWindows::PopupZ);
+    // The dialogue box too, behind the windows.
+    Kestrava::ChatBase* chat = map->windows().OpenChat();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FLOAT_EQ(chat->transform().position().x, at.x);
+    EXPECT_FLOAT_EQ(chat->transform().position().y, at.y);
+    EXPECT_FLOAT_EQ(chat->transform().position().z, Kestrava::MapWindows::ChatZ);
 }
 
 #if KESTRAVA_DEVELOPER_TOOLS
