@@ -14,7 +14,10 @@
 #include "campaign/map/world_map_opacity_controller.h"
 #include "campaign/map/world_map_unit_rare.h"
 #include "campaign/map/world_map_view.h"
+#include "campaign/shop/shop_event.h"
 #include "campaign/shop/shop_item_kinds.h"
+#include "campaign/shop/shop_popup.h"
+#include "campaign/shop/shop_popup_slot.h"
 #include "campaign/windows/windows.h"
 #include "engine/core/component_registry.h"
 
@@ -51,6 +54,10 @@ ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
     ComponentRegistry::Register<PlayerItemShopItem>("PlayerItemShopItem");
     ComponentRegistry::Register<SpellShopItem>("SpellShopItem");
     ComponentRegistry::Register<VariableShopItem>("VariableShopItem");
+    ComponentRegistry::Register<ShopEvent>("ShopEvent");
+    ComponentRegistry::Register<ShopPopup>("ShopPopup");
+    ComponentRegistry::Register<ShopPopupItemSlot>("ShopPopupItemSlot");
+    ComponentRegistry::Register<ShopPopupItemSlotAmountAnimation>("ShopPopupItemSlotAmountAnimation");
 }
 
 }  // namespace Kestrava

@@ -1,6 +1,6 @@
 // The generator: every sheet of placeholder art (demo creatures and interface, battle board and effects,
 // windows, the end-of-battle window, the settings and credits windows, the battle screen, the abilities' and
-// spells' pictures, the first campaign's creatures, items and world map, the loading curtain's figures),
+// spells' pictures, the first campaign's creatures, items, world map and shops, the loading curtain's figures),
 // packed and written with their bundles.
 #include "tools/sprites/art/placeholder_art.h"
 
@@ -17,6 +17,7 @@
 #include "tools/sprites/art/hero_windows_art.h"
 #include "tools/sprites/art/hud_art.h"
 #include "tools/sprites/art/interface_art.h"
+#include "tools/sprites/art/shop_art.h"
 #include "tools/sprites/art/world_map_art.h"
 #include "tools/sprites/atlas/atlas_packer.h"
 
@@ -156,6 +157,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     heroWindows.source = "placeholder art: the hero's level-up, army, hero and items windows";
     heroWindows.animations = HeroWindowsAnimations();
     if (!AddAtlas(heroWindows, files, error)) return false;
+
+    Sheet shop;
+    shop.name = "Tome1Shop";
+    shop.source = "placeholder art: the shops";
+    shop.animations = ShopAnimations();
+    if (!AddAtlas(shop, files, error)) return false;
 
     // The arena's extra hero, as the main menu presents it: a robed caster of fire and frost, idling.
     Sheet arena;
