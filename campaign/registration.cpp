@@ -1,6 +1,10 @@
 // The names scene and template files use for the campaign's components.
 #include "battle/battle.h"
 #include "campaign/campaign.h"
+#include "campaign/events/battle_event.h"
+#include "campaign/events/custom_event.h"
+#include "campaign/events/fork_event.h"
+#include "campaign/events/message_event.h"
 #include "campaign/map/map_bars.h"
 #include "campaign/map/map_story_script.h"
 #include "campaign/map/map_walk_driver.h"
@@ -28,6 +32,10 @@ void RegisterCampaignComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<Node>("Node");
     ComponentRegistry::Register<NodeEvent>("NodeEvent");
+    ComponentRegistry::Register<BattleEvent>("BattleEvent");
+    ComponentRegistry::Register<CustomEvent>("CustomEvent");
+    ComponentRegistry::Register<MessageEvent>("MessageEvent");
+    ComponentRegistry::Register<ForkEvent>("ForkEvent");
     ComponentRegistry::Register<VisualScript>("VisualScript");
     ComponentRegistry::Register<FlagVisualScript>("FlagVisualScript");
     ComponentRegistry::Register<ParticleScript>("ParticleScript");

@@ -38,6 +38,20 @@ Canvas Spot(engine::Color32 rim, engine::Color32 fill, int glow) {
     return c;
 }
 
+// A shield with crossed swords: the danger grade of a battle, its field coloured from calm to deadly, with
+// as many notches as the grade.
+Canvas DangerShield(engine::Color32 field, int grade) {
+    Canvas c(44, 52);
+    c.FillPolygon({{2, 2}, {42, 2}, {42, 24}, {22, 50}, {2, 24}}, kInk);
+    c.FillPolygon({{5, 5}, {39, 5}, {39, 23}, {22, 46}, {5, 23}}, field);
+    c.Line({10, 10}, {34, 36}, 3, Rgb(0xecf0f1));
+    c.Line({34, 10}, {10, 36}, 3, Rgb(0xecf0f1));
+    c.Line({8, 14}, {14, 8}, 2, Rgb(0x7d5a2a));
+    c.Line({36, 14}, {30, 8}, 2, Rgb(0x7d5a2a));
+    for (int k = 0; k < grade; ++k) c.FillRect(8 + k * 6, 5, 4, 3, kInk);
+    return c;
+}
+
 Canvas Marker(int lift) {
     Canvas c(40, 64);
     const float top = 6 + static_cast<float>(lift);
@@ -194,6 +208,11 @@ std::vector<SheetAnimation> WorldMapAnimations() {
     std::vector<SheetAnimation> out;
     out.push_back(One("spot_common", Spot(Rgb(0x8d7b68), Rgb(0xb8a48c), 0), {32, 20}));
     out.push_back(Loop("spot_active", {Spot(Rgb(0xd4a017), Rgb(0xf7dc6f), 70), Spot(Rgb(0xd4a017), Rgb(0xf9e79f), 130)}, {32, 20}, 3));
+    out.push_back(One("spot_battle", Spot(Rgb(0x922b21), Rgb(0xe6b0aa), 0), {32, 20}));
+    out.push_back(Loop("spot_battle_boss", {Spot(Rgb(0x4a235a), Rgb(0xc39bd3), 90), Spot(Rgb(0x4a235a), Rgb(0xd7bde2), 160)}, {32, 20}, 3));
+    const engine::Color32 danger[] = {Rgb(0x27ae60), Rgb(0x2e86c1), Rgb(0xd4ac0d), Rgb(0xe67e22), Rgb(0xc0392b)};
+    for (int grade = 0; grade < 5; ++grade)
+        out.push_back(One("icon_battle_" + std::to_string(grade + 1), DangerShield(danger[grade], grade + 1), {22, 4}));
     Canvas dot(8, 8);
     dot.FillEllipse(4, 4, 3.5f, 3.5f, Rgb(0x4e342e));
     dot.FillEllipse(4, 4, 2.2f, 2.2f, Rgb(0xc9a77c));
