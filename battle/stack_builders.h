@@ -91,9 +91,11 @@ struct DungeonSession {
     static inline std::int32_t minLeadership = 0;
     static inline std::int32_t maxLeadership = 0;
     static inline std::int32_t dungeonIndex = 0;
+    // The set of the dungeon's level row that was drawn, for the dungeon to remember once it is won.
+    static inline std::int32_t setIndex = 0;
     static void Clear() {
         enemyArmy.reset();
-        minLeadership = maxLeadership = dungeonIndex = 0;
+        minLeadership = maxLeadership = dungeonIndex = setIndex = 0;
     }
 };
 

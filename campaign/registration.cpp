@@ -3,6 +3,7 @@
 #include "campaign/campaign.h"
 #include "campaign/events/battle_event.h"
 #include "campaign/events/custom_event.h"
+#include "campaign/events/dungeon_battle_event.h"
 #include "campaign/events/fork_event.h"
 #include "campaign/events/message_event.h"
 #include "campaign/map/map_bars.h"
@@ -33,6 +34,7 @@ void RegisterCampaignComponents() {
     ComponentRegistry::Register<Node>("Node");
     ComponentRegistry::Register<NodeEvent>("NodeEvent");
     ComponentRegistry::Register<BattleEvent>("BattleEvent");
+    ComponentRegistry::Register<DungeonBattleEvent>("DungeonBattleEvent");
     ComponentRegistry::Register<CustomEvent>("CustomEvent");
     ComponentRegistry::Register<MessageEvent>("MessageEvent");
     ComponentRegistry::Register<ForkEvent>("ForkEvent");
