@@ -5,25 +5,20 @@
 #include <cctype>
 
 #include "campaign/map/hero_walk.h"
+#include "campaign/map/map_story_script.h"
 #include "campaign/map/map_windows.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
 #include "campaign/map/world_map.h"
 #include "campaign/map/world_map_hero.h"
-#include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "framework/localization/localization.h"
-#include "framework/singleton_containers.h"
 #include "ui/prompt_popup.h"
 
 namespace Kestrava {
 namespace {
-
-VoTech::RunScoped<engine::Ref<engine::Component>>& script() {
-    static VoTech::RunScoped<engine::Ref<engine::Component>> s;
-    return s;
-}
 
 bool Blank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
@@ -31,17 +26,13 @@ bool Blank(const std::string& text) {
 
 }  // namespace
 
-void SetStoryScript(engine::Component* component) { script().get() = engine::Ref<engine::Component>(component); }
-engine::Component* StoryScript() { return script().get().get(); }
-
 engine::WaitHandle RunHook(const std::string& name, NodeEvent& event) {
     if (Blank(name)) return {};
-    engine::Component* story = StoryScript();
-    if (!story) {
-        engine::Log::Warning("map: no story script runs the hook " + name + " of " + event.object()->name());
-        return {};
-    }
-    return story->StartRoutine(name, std::any(&event));
+    const std::any argument(&event);
+    if (WorldMap* map = WorldMap::current()) return map->RunStory(name, argument);
+    if (MapStoryScript* story = engine::Engine::current().FindComponent<MapStoryScript>()) return story->Run(name, argument);
+    engine::Log::Error("map: no story script runs \"" + name + "\" for " + event.object()->name());
+    return {};
 }
 
 void CompleteEvent(NodeEvent& event, bool stayEnabled, const std::vector<engine::Ref<Node>>& nodes,

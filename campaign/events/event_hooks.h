@@ -2,10 +2,10 @@
 // unless it stays enabled, and the nodes and events it lists open) and the step back that sends the hero to
 // the node he came from.
 //
-// A hook is a routine of the map's story script, started by name with the event as its one argument. It runs
-// its first step at once, before the event goes on, so that it may set a flag of the event (or cancel it)
-// there. The story script is whatever component the map's story sets with SetStoryScript; while there is
-// none, a named hook is logged and runs nothing.
+// A hook is a routine of the map's story script (MapStoryScript), started by name with the event as its one
+// argument (a NodeEvent*). It runs its first step at once, before the event goes on, so that it may set a flag
+// of the event (or cancel it) there. A scene without a map (a developer scene, a test) runs the hooks on its
+// own story script; a named hook that no script runs is logged.
 #pragma once
 
 #include <string>
@@ -14,18 +14,10 @@
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 
-namespace engine {
-class Component;
-}
-
 namespace Kestrava {
 
 class Node;
 class NodeEvent;
-
-// The component whose routines the hooks name (the map's story script); none clears it.
-void SetStoryScript(engine::Component* script);
-engine::Component* StoryScript();
 
 // Starts the hook `name` with the event as its argument: a handle to wait on, null when the name is empty or
 // only blanks, or when no story script is there or it has no such routine (both logged).

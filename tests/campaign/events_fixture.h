@@ -14,6 +14,7 @@
 #include "campaign/events/battle_event.h"
 #include "campaign/events/custom_event.h"
 #include "campaign/events/event_hooks.h"
+#include "campaign/map/map_story_script.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
 #include "engine/core/component_registry.h"
@@ -26,7 +27,7 @@
 
 namespace campaigntest {
 
-class TestStory final : public engine::Component {
+class TestStory final : public Kestrava::MapStoryScript {
 public:
     void Awake() override {
         RegisterRoutine("Celebrate", [this](const std::any& a) { return Celebrate(std::any_cast<Kestrava::NodeEvent*>(a), false); });
@@ -59,10 +60,6 @@ protected:
         MapTest::SetUp();
         engine::ComponentRegistry::Register<TestStory>("TestStory");
     }
-    void TearDown() override {
-        Kestrava::SetStoryScript(nullptr);
-        MapTest::TearDown();
-    }
     // A scene of a camera, the story script and the objects given; every node activated.
     void Load(const std::string& objects) {
         eng().LoadSceneNow("events", nlohmann::json::parse(R"({"objects": [
@@ -70,7 +67,6 @@ protected:
             {"name": "Story", "components": [{"type": "TestStory"}]}, )" + objects + "]}"));
         Frames(1);
         story = eng().FindComponent<TestStory>();
-        Kestrava::SetStoryScript(story);
         for (Kestrava::Node* n : eng().FindComponents<Kestrava::Node>()) n->Activate();
     }
     static std::string Camp(const std::string& name, const std::string& events, bool enabled = true) {
