@@ -56,13 +56,9 @@ TEST_F(GraphicsConfigurationTest, TheAssetTypeMakesTheGamesConfiguration) {
 
 TEST_F(GraphicsConfigurationTest, TheStoryModeLastsWhileNoArenaRunIsUnderWay) {
     EXPECT_TRUE(Kestrava::Game::IsStoryMode());
-    struct Session final : Kestrava::GameData::ArenaSession {
-        Kestrava::GameData::Save own{true, 0, 0};
-        Kestrava::GameData::Save& save() override { return own; }
-    } session;
-    Kestrava::GameData::ArenaSession::SetCurrent(&session);
+    Kestrava::GameData::ArenaSession::StartNew();
     EXPECT_FALSE(Kestrava::Game::IsStoryMode());
-    Kestrava::GameData::ArenaSession::SetCurrent(nullptr);
+    Kestrava::GameData::ArenaSession::Stop(false);
     EXPECT_TRUE(Kestrava::Game::IsStoryMode());
 }
 

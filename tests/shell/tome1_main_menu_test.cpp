@@ -32,12 +32,6 @@ using Kestrava::GameData::SaveManager;
 using Kestrava::Tome1::MainMenuScreen;
 using VoTech::Localization;
 
-class TestRun final : public ArenaSession {
-public:
-    Save& save() override { return *record; }
-    std::unique_ptr<Save> record = std::make_unique<Save>();
-};
-
 class Tome1MainMenuTest : public shelltest::ScreenTest {
 protected:
     void SetUp() override {
@@ -48,7 +42,7 @@ protected:
         eng().SetBuildList({"b1_mainmenu"});
     }
     void TearDown() override {
-        ArenaSession::SetCurrent(nullptr);
+        ArenaSession::Stop(false);
         ScreenTest::TearDown();
         engine::Prefs::Install(nullptr);
     }
@@ -109,8 +103,7 @@ TEST_F(Tome1MainMenuTest, TheBackgroundShowsTheMiddleOfItsArtOnNarrowScreensAndS
 TEST_F(Tome1MainMenuTest, TheMenuMakesTheFirstCampaignCurrentEndsAnArenaRunAndFitsItsBackground) {
     engine::Screen::SetSize({1024, 768});
     ProductsManager::SetCurrentProductId(ProductsManager::Tome2);
-    TestRun run;
-    ArenaSession::SetCurrent(&run);
+    ArenaSession::StartNew();
     MainMenuScreen* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(ProductsManager::CurrentProductId(), ProductsManager::Tome1);

@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override {
         HeroAchievements::Install(nullptr);
-        ArenaSession::SetCurrent(nullptr);
+        ArenaSession::Stop(false);
         engine::MainThread::Clear();
         engine::Prefs::Install(nullptr);
         Kestrava::Testing::UnloadCatalogues();
@@ -186,19 +186,15 @@ TEST_F(AchievementHelperTest, AHugeAmountStopsTheCounterAtItsLargestValue) {
 }
 
 TEST_F(AchievementHelperTest, DuringAnArenaRunOnlyALearnedSpellCounts) {
-    struct Session final : ArenaSession {
-        Save own{true, 0, 0};
-        Save& save() override { return own; }
-    } session;
-    ArenaSession::SetCurrent(&session);
-    session.own.Variables().SetFlag("ArcherSpecialEnabled", true);
+    Save& own = ArenaSession::StartNew()->save();
+    own.Variables().SetFlag("ArcherSpecialEnabled", true);
     AchievementHelper::PickChest();
     AchievementHelper::CheckVariables();
     AchievementHelper::UnitsInspired(50);
     AchievementHelper::FireArrowDamage(500);
-    EXPECT_EQ(session.own.Progress().chestsPicked, 0);
-    EXPECT_EQ(session.own.Progress().unitsInspired, 0);
-    EXPECT_EQ(session.own.Progress().fireArrowDamageDealt, 0);
+    EXPECT_EQ(own.Progress().chestsPicked, 0);
+    EXPECT_EQ(own.Progress().unitsInspired, 0);
+    EXPECT_EQ(own.Progress().fireArrowDamageDealt, 0);
     EXPECT_TRUE(Achievements::Current().entries().empty());
 
     AchievementHelper::LearnSpell(*Spell("Haste"));
@@ -284,15 +280,11 @@ TEST_F(AchievementHelperTest, SpellUsesInAnArenaRunNeverLowerTheReportedProgress
     spell->AddComponent<AchievementSpeedSpell>();
     for (int use = 0; use < 5; ++use) spell->SendMessage("OnSpellConsume");
     EXPECT_FLOAT_EQ(ProgressOf("speed"), 0.5f);
-    struct Session final : ArenaSession {
-        Save own{true, 0, 0};
-        Save& save() override { return own; }
-    } session;
-    ArenaSession::SetCurrent(&session);
+    Save& own = ArenaSession::StartNew()->save();
     spell->SendMessage("OnSpellConsume");
-    EXPECT_EQ(session.own.Progress().speedUsed, 1) << "the arena run counts in its own save";
+    EXPECT_EQ(own.Progress().speedUsed, 1) << "the arena run counts in its own save";
     EXPECT_FLOAT_EQ(ProgressOf("speed"), 0.5f);
-    ArenaSession::SetCurrent(nullptr);
+    ArenaSession::Stop(false);
 }
 
 }  // namespace

@@ -16,17 +16,10 @@ using Kestrava::CreatureStack;
 using creaturetest::TestAction;
 using nlohmann::json;
 
-// An arena run whose save holds the story variables a test sets.
-class TestArena final : public Kestrava::GameData::ArenaSession {
-public:
-    Kestrava::GameData::Save& save() override { return own; }
-    Kestrava::GameData::Save own{true};
-};
-
 class CreatureScriptsTest : public creaturetest::CreatureTest {
 protected:
     void TearDown() override {
-        Kestrava::GameData::ArenaSession::SetCurrent(nullptr);
+        Kestrava::GameData::ArenaSession::Stop(false);
         CreatureTest::TearDown();
     }
     // A creature with two test actions on a child "Actions" (the first is the default action, the second
@@ -48,11 +41,11 @@ protected:
         return creature;
     }
     void StoryVariable(const std::string& name, bool value) {
-        if (!Kestrava::GameData::ArenaSession::Current()) Kestrava::GameData::ArenaSession::SetCurrent(&arena);
-        arena.own.Variables().SetFlag(name, value);
+        // An arena run whose save holds the story variables a test sets.
+        if (!Kestrava::GameData::ArenaSession::Current()) Kestrava::GameData::ArenaSession::StartNew();
+        Kestrava::GameData::ArenaSession::Current()->save().Variables().SetFlag(name, value);
     }
 
-    TestArena arena;
     CreatureStack* stack = nullptr;
     TestAction* standard = nullptr;
     TestAction* special = nullptr;
@@ -129,7 +122,7 @@ TEST_F(CreatureScriptsTest, UnlockingFollowsTheStoryTheArenaAndTheSide) {
         {"arena-only in the arena follows the story", false, true, true, false, false, true},
     };
     for (const Case& c : cases) {
-        Kestrava::GameData::ArenaSession::SetCurrent(nullptr);
+        Kestrava::GameData::ArenaSession::Stop(false);
         if (c.inArena) StoryVariable("arenaSkill", c.variable);
         Creature* creature = Spawn({{"type", "UnlockCreatureSpecialAction"}, {"action", {{"ref", "$/Actions"}, {"component", 1}}},
                                     {"conditionFlag", "arenaSkill"}, {"arenaOnly", c.arenaOnly}},

@@ -293,17 +293,14 @@ TEST_F(SaveManagerTest, PeekedAndArenaSavesAreNeverWritten) {
     peeked->Store();
     EXPECT_EQ(manager->pendingCount(), 0u);
 
-    struct Session final : ArenaSession {
-        Save own{true, 0, 0};
-        Save& save() override { return own; }
-    } session;
-    ArenaSession::SetCurrent(&session);
-    EXPECT_EQ(Save::Current(), &session.own);
-    EXPECT_EQ(Kestrava::Tome1::GameData::Player::Current(), &session.own.Player());
+    ArenaSession* session = ArenaSession::StartNew();
+    Save* own = &session->save();
+    EXPECT_EQ(Save::Current(), own);
+    EXPECT_EQ(Kestrava::Tome1::GameData::Player::Current(), &own->Player());
     Save::Current()->Store();
     EXPECT_EQ(manager->pendingCount(), 0u);
-    ArenaSession::SetCurrent(nullptr);
-    EXPECT_NE(Save::Current(), &session.own);
+    ArenaSession::Stop(false);
+    EXPECT_NE(Save::Current(), own);
 }
 
 TEST_F(SaveManagerTest, AnUnreadableSlotIsKeptAsideAndReadsAsEmpty) {
