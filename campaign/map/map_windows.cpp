@@ -32,6 +32,11 @@ T* Instantiate(const engine::Template& source, const char* what) {
     return window;
 }
 
+// A reward's hint window stands nearer the camera than the reward.
+void BeforeTheReward(engine::Component* window) {
+    if (window) window->transform().SetLocalPosition(window->transform().localPosition() + engine::Vec3{0, 0, -MapWindows::HintNearer});
+}
+
 const Spell* FindSpell(const std::string& name) {
     const Spell* spell = name.empty() ? nullptr : Spell::Find(name);
     if (!spell) engine::Log::Error("No spell provided!");
@@ -82,14 +87,12 @@ engine::WaitHandle MapWindows::ShowMessage(const std::string& text) const {
 
 engine::WaitHandle MapWindows::ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,
                                           const std::string& comment) const {
-    VoTech::RewardPopup* reward = Instantiate<VoTech::RewardPopup>(reward_, "reward");
+    VoTech::RewardPopup* reward = MakeReward(text);
     if (!reward) return {};
-    reward->SetText(text);
     reward->SetImage(spriteBundle, sprite);
     reward->OffsetImageToCenter();
     if (!comment.empty()) reward->SetImageText(comment);
-    reward->object()->SetActive(true);
-    return UntilGone(reward->object());
+    return Open(*reward);
 }
 
 VoTech::UnitInfoShortPopup* MapWindows::MakeUnitShortInfo(const GameData::CreatureMetadata* creature) const {
@@ -110,25 +113,33 @@ VoTech::ItemInfoPopup* MapWindows::MakeItemInfo(const GameData::Item* item) cons
     return card;
 }
 
+VoTech::RewardPopup* MapWindows::MakeReward(const std::string& text) const {
+    VoTech::RewardPopup* reward = Instantiate<VoTech::RewardPopup>(reward_, "reward");
+    if (reward) reward->SetText(text);
+    return reward;
+}
+
+engine::WaitHandle MapWindows::Open(VoTech::RewardPopup& reward) {
+    reward.object()->SetActive(true);
+    return UntilGone(reward.object());
+}
+
 engine::WaitHandle MapWindows::ShowItemReward(const std::string& text, const GameData::Item* item, const std::string& customBundle,
                                               const std::string& customIcon) const {
     if (!item) {
         engine::Log::Error("map: no item for the reward \"" + text + "\"");
         return {};
     }
-    VoTech::RewardPopup* reward = Instantiate<VoTech::RewardPopup>(reward_, "reward");
+    VoTech::RewardPopup* reward = MakeReward(text);
     if (!reward) return {};
-    reward->SetText(text);
     if (!customIcon.empty()) reward->SetImage(customBundle, customIcon);
     else reward->SetImage(item->iconBundle, item->iconSprite);
     reward->OffsetImageToCenter();
     if (!itemInfo_.empty())
         reward->SetHint([windows = *this, item](VoTech::RewardPopup&) {
-            if (VoTech::ItemInfoPopup* card = windows.MakeItemInfo(item))
-                card->transform().SetLocalPosition(card->transform().localPosition() + engine::Vec3{0, 0, -HintNearer});
+            BeforeTheReward(windows.MakeItemInfo(item));
         });
-    reward->object()->SetActive(true);
-    return UntilGone(reward->object());
+    return Open(*reward);
 }
 
 engine::WaitHandle MapWindows::ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata* creature,
@@ -137,34 +148,29 @@ engine::WaitHandle MapWindows::ShowCreatureReward(const std::string& text, const
         engine::Log::Error("map: no creature for the reward \"" + text + "\"");
         return {};
     }
-    VoTech::RewardPopup* reward = Instantiate<VoTech::RewardPopup>(reward_, "reward");
+    VoTech::RewardPopup* reward = MakeReward(text);
     if (!reward) return {};
-    reward->SetText(text);
     reward->SetImage(creature->iconSpriteBundle, creature->iconSprite);
     reward->SetImageText(std::to_string(count));
     if (!unitInfo_.empty())
         reward->SetHint([windows = *this, creature](VoTech::RewardPopup&) {
-            if (VoTech::UnitInfoShortPopup* card = windows.MakeUnitShortInfo(creature)) card->transform().SetLocalPosition(card->transform().localPosition() + engine::Vec3{0, 0, -HintNearer});
+            BeforeTheReward(windows.MakeUnitShortInfo(creature));
         });
-    reward->object()->SetActive(true);
-    return UntilGone(reward->object());
+    return Open(*reward);
 }
 
 engine::WaitHandle MapWindows::ShowSpellReward(const std::string& text, const std::string& name) const {
     const Spell* spell = FindSpell(name);
     if (!spell) return {};
-    VoTech::RewardPopup* reward = Instantiate<VoTech::RewardPopup>(reward_, "reward");
+    VoTech::RewardPopup* reward = MakeReward(text);
     if (!reward) return {};
-    reward->SetText(text);
     reward->SetImage(spell->iconSpriteBundle, spell->iconSprite);
     reward->OffsetImageToCenter();
     reward->SetHint([windows = *this, title = spell->title(), description = spell->description(), bundle = spell->iconSpriteBundle,
                      icon = spell->iconSprite](VoTech::RewardPopup&) {
-        if (VoTech::InfoPopup* info = windows.MakeInfo(title, description, VoTech::VoSpriteBundle::LoadPath(bundle), icon))
-            info->transform().SetLocalPosition(info->transform().localPosition() + engine::Vec3{0, 0, -HintNearer});
+        BeforeTheReward(windows.MakeInfo(title, description, VoTech::VoSpriteBundle::LoadPath(bundle), icon));
     });
-    reward->object()->SetActive(true);
-    return UntilGone(reward->object());
+    return Open(*reward);
 }
 
 engine::WaitHandle MapWindows::ShowSpellInfo(const std::string& name) const {

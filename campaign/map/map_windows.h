@@ -18,6 +18,7 @@ class Object;
 namespace VoTech {
 class InfoPopup;
 class ItemInfoPopup;
+class RewardPopup;
 class UnitInfoShortPopup;
 class VoSpriteBundle;
 }  // namespace VoTech
@@ -77,6 +78,10 @@ public:
     engine::WaitHandle ShowSpellInfo(const std::string& spell) const;
 
 private:
+    // A reward window with its text, not yet shown; Open shows it and gives its wait.
+    VoTech::RewardPopup* MakeReward(const std::string& text) const;
+    static engine::WaitHandle Open(VoTech::RewardPopup& reward);
+
     engine::Template reward_;
     engine::Template info_;
     engine::Template unitInfo_;
