@@ -111,6 +111,17 @@ Canvas Gate() {
     return c;
 }
 
+// A wooden barrier across a road that a choice closed.
+Canvas Barrier() {
+    Canvas c(44, 30);
+    c.FillRect(6, 8, 4, 22, kInk);
+    c.FillRect(34, 8, 4, 22, kInk);
+    c.FillRect(2, 8, 40, 9, kInk);
+    c.FillRect(4, 10, 36, 5, Rgb(0xc0392b));
+    for (int k = 0; k < 3; ++k) c.FillRect(9 + k * 11, 10, 5, 5, Rgb(0xecf0f1));
+    return c;
+}
+
 Canvas Cave() {
     Canvas c(64, 44);
     c.FillEllipse(32, 30, 31, 16, kInk);
@@ -236,6 +247,7 @@ std::vector<SheetAnimation> WorldMapAnimations() {
     out.push_back(One("icon_dark_tower", Tower(Rgb(0x4a235a)), {22, 4}));
     out.push_back(One("icon_gate", Gate(), {42, 4}));
     out.push_back(One("icon_cave", Cave(), {32, 4}));
+    out.push_back(One("road_block", Barrier(), {22, 4}));
     out.push_back(Loop("icon_mill", {Mill(0), Mill(1)}, {32, 4}, 2));
     out.push_back(Loop("bird", {Bird(true), Bird(false)}, {14, 8}, 6));
     out.push_back(One("cloud", Cloud(), {90, 40}));
