@@ -118,6 +118,10 @@ engine::Routine HelpState::Logic() {
     const std::vector<engine::Ref<VoTech::VoButtonBase>> icons = s->hud().helpIconButtons;
     gamepadIcons_.assign(icons.size(), {});
     std::vector<float> savedOpacity(icons.size(), 0);
+    // The control under each help icon takes no touch while its icon explains it: else the control, which
+    // updates first, would take the tap on the icon and leave it ignored.
+    std::vector<engine::Ref<VoTech::VoButtonBase>> controls(icons.size());
+    std::vector<bool> controlInput(icons.size(), true);
     const BattlePlayer* player = s->roster().currentPlayer.get();
     const bool hasSpecial = player && player->hasSpecialButton();
     const engine::Ref<ActionButton> special = s->hud().specialButton;
@@ -139,11 +143,16 @@ engine::Routine HelpState::Logic() {
         }
         gamepadIcons_[i] = engine::Ref<GamepadIcon>(glyph);
         icon->IsEnabled = true;
+        if (VoTech::VoButtonBase* control = parent ? parent->GetComponent<VoTech::VoButtonBase>() : nullptr) {
+            controls[i] = engine::Ref<VoTech::VoButtonBase>(control);
+            controlInput[i] = control->ShouldReceiveInput;
+            control->ShouldReceiveInput = false;
+        }
     }
     engine::Connection modeChanged;
     if (inputManager) modeChanged = inputManager->modeChanged.Listen({this, &HelpState::OnInputModeChanged});
 
-    StateEnd ending([this, s, icons, savedOpacity, isGamepad, special]() mutable {
+    StateEnd ending([this, s, icons, savedOpacity, controls, controlInput, isGamepad, special]() mutable {
         for (CreatureStack* stack : s->aliveCreatures())
             if (stack && !stack->isDead) stack->SetHelpEnabled(false);
         for (std::size_t i = 0; i < icons.size(); ++i) {
@@ -151,6 +160,7 @@ engine::Routine HelpState::Logic() {
             if (!icon) continue;
             SetIconOpacity(*icon, 0);
             icon->IsEnabled = false;
+            if (VoTech::VoButtonBase* control = controls[i].get()) control->ShouldReceiveInput = controlInput[i];
             if (GamepadIcon* glyph = gamepadIcons_[i].get()) {
                 glyph->SetOpacity(isGamepad ? savedOpacity[i] : 0.0f, true);
                 glyph->isLock = false;
