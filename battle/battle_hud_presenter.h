@@ -47,6 +47,7 @@ class BattlePlayer;
 class BattleSettingsGamepadCursor;
 class ChatBase;
 class CreatureStack;
+class DuelNextPlayerIndicatorBase;
 class HelpButton;
 class RageButton;
 struct BattleRoster;
@@ -97,6 +98,8 @@ public:
     std::vector<engine::Ref<VoTech::VoButtonBase>> helpIconButtons;
     engine::Ref<engine::Object> rightTopButtons;
     engine::Ref<engine::Object> leftTopButtons;
+    // The banner of a two-player battle that says whose turn it is; none in other battles.
+    engine::Ref<DuelNextPlayerIndicatorBase> nextPlayerIndicator;
     // Loads the bundles named by path once the fields are read.
     void LoadBundles();
 

@@ -7,6 +7,7 @@
 #include "battle/hud/help_button.h"
 #include "battle/hud/rage_button.h"
 #include "battle/scene_scripts.h"
+#include "battle/stack_builders.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "framework/sound/vo_sound_manager.h"
@@ -46,7 +47,7 @@ void BattleScene::Fields(engine::FieldSet& f) {
         "exitButton", hud.exitButton)("rageButton", hud.rageButton)("helpButton", hud.helpButton)(
         "eyeButton", hud.eyeButton)("speedButton", hud.speedButton)("settingsButton", hud.settingsButton)(
         "helpIconButtons", hud.helpIconButtons)("rightTopButtons", hud.rightTopButtons)(
-        "leftTopButtons", hud.leftTopButtons)("winPopupTemplate", outcome_.winPopupTemplate);
+        "leftTopButtons", hud.leftTopButtons)("nextPlayerIndicator", hud.nextPlayerIndicator)("winPopupTemplate", outcome_.winPopupTemplate);
     if (f.reading()) hud.LoadBundles();
 }
 

@@ -18,7 +18,7 @@ namespace Kestrava {
 
 void BattleSceneBuilder::Fields(engine::FieldSet& f) {
     f("battleSceneObject", battleSceneObject)("battleSceneTemplate", battleSceneTemplate)("field", field)(
-        "leftArmy", leftArmy)("rightArmy", rightArmy)("neutralArmy", neutralArmy)("placeables", placeables);
+        "leftArmy", leftArmy)("rightArmy", rightArmy)("neutralArmy", neutralArmy)("placeables", placeables)("twoPlayer", twoPlayer);
 }
 
 std::vector<BattleSceneScriptBase*> BattleSceneBuilder::OrderScripts(std::vector<BattleSceneScriptBase*> own,
@@ -84,6 +84,7 @@ void BattleSceneBuilder::Awake() {
         return;
     }
     scene_ = battle;
+    if (twoPlayer) battle->roster().twoPlayer = true;
 
     if (Field* board = field.get()) {
         const engine::Vec3 p = board->transform().position();

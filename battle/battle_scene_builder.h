@@ -6,7 +6,8 @@
 // their order). The battle controller then starts on what it filled.
 //
 // Scene fields: "battleSceneObject" (a live object, copied when it is inactive), "battleSceneTemplate" (the
-// template copied when no object is named), "field", "leftArmy", "rightArmy", "neutralArmy", "placeables".
+// template copied when no object is named), "field", "leftArmy", "rightArmy", "neutralArmy", "placeables",
+// "twoPlayer" (a duel: both sides are played by people, each on its own pad).
 #pragma once
 
 #include <functional>
@@ -50,6 +51,7 @@ public:
     engine::Ref<engine::Object> rightArmy;
     engine::Ref<engine::Object> neutralArmy;
     engine::Ref<engine::Object> placeables;
+    bool twoPlayer = false;
 
     BattleScene* scene() const { return scene_.get(); }
 

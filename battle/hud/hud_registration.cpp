@@ -1,5 +1,6 @@
 #include "battle/hud/action_button.h"
 #include "battle/hud/battle_gamepad_cursor.h"
+#include "battle/hud/duel_indicator.h"
 #include "battle/hud/help_button.h"
 #include "battle/hud/hud.h"
 #include "battle/hud/rage_button.h"
@@ -13,6 +14,7 @@ void RegisterBattleHudComponents() {
     ComponentRegistry::Register<BattleGamepadCursor>("BattleGamepadCursor");
     ComponentRegistry::Register<BattleGamepadCursorDuel>("BattleGamepadCursorDuel");
     ComponentRegistry::Register<BattleSettingsGamepadCursor>("BattleSettingsGamepadCursor");
+    ComponentRegistry::Register<DuelNextPlayerIndicator>("DuelNextPlayerIndicator");
     ComponentRegistry::Register<HelpButton>("HelpButton");
     ComponentRegistry::Register<RageButton>("RageButton");
     ComponentRegistry::Register<RageConfigureAnimation>("RageConfigureAnimation");

@@ -7,6 +7,7 @@
 #include "battle/hud/action_button.h"
 #include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/help_button.h"
+#include "battle/stack_builders.h"
 #include "battle/state_end.h"
 #include "engine/core/engine.h"
 #include "framework/input/vo_input_manager.h"
@@ -65,6 +66,7 @@ void WaitingForPlayerActionState::Forget() {
     storedAction_ = BattleScenePlayerAction::None;
     storedTarget_ = nullptr;
     currentAction_ = nullptr;
+    previousPlayer_ = nullptr;
     allowMovement_ = meleeAction_ = waitForRage_ = finish_ = openPlayerSpecial_ = false;
     showBars_ = showBarsByTap_ = showBarsEye_ = firedWaitState_ = gamepadKeepPosition_ = false;
     gamepadBorder_ = {};
@@ -112,7 +114,18 @@ bool WaitingForPlayerActionState::CompleteStoredStep(BattleScene& battle) {
     return true;
 }
 
+void WaitingForPlayerActionState::AnnouncePlayer(BattleScene& battle) {
+    DuelNextPlayerIndicatorBase* banner = battle.hud().nextPlayerIndicator.get();
+    BattlePlayer* current = battle.roster().currentPlayer.get();
+    if (!battle.roster().twoPlayer || !banner || !current) return;
+    const bool first = !previousPlayer_;
+    if (!first && previousPlayer_.get() == current) return;
+    previousPlayer_ = current;
+    banner->Play(current == battle.cpuPlayer(), first);
+}
+
 void WaitingForPlayerActionState::BeginRun(BattleScene& battle) {
+    AnnouncePlayer(battle);
     battle.turns().RealignStacks();
     hoverTile_ = nullptr;
 

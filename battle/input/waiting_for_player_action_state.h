@@ -97,6 +97,8 @@ public:
 private:
     // The run's parts (this file's .cpp).
     void BeginRun(BattleScene& battle);
+    // In a two-player battle, the banner of the side that chooses now when it is the first or another.
+    void AnnouncePlayer(BattleScene& battle);
     // The stored second step completes at once: true when the run is over.
     bool CompleteStoredStep(BattleScene& battle);
     engine::Routine SelectStart(BattleScene& battle);
@@ -163,6 +165,8 @@ private:
     engine::Ref<CreatureStack> infoTouchStack_;
     float infoTouchTimeLeft_ = 0;
     engine::Connection modeChanged_;
+    // The side that chose last in a two-player battle, for the next-player banner.
+    engine::Ref<BattlePlayer> previousPlayer_;
 };
 
 }  // namespace Kestrava
