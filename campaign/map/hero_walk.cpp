@@ -128,7 +128,7 @@ engine::Routine HeroWalk::MoveHero() {
         }
         co_yield engine::NextFrame{};
         if (!(hero = hero_.get())) co_return;
-        if (!host_.ghostMode()) {
+        if (host_.eventsStopWalks()) {
             stopRoutine = host_.OnNodeStep(t, hookTarget);
             if (stopRoutine || StopsWalk(MapSceneGraph::EventStateOf(t->currentEvent()), false)) break;
         }

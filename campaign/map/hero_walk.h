@@ -35,6 +35,8 @@ public:
     virtual void FireNode(Node* /*node*/, bool /*openPassable*/, bool /*requireGamepad*/) {}
     // Whether the hero is a ghost: no node blocks him, nothing fires or stops him.
     virtual bool ghostMode() const;
+    // Whether the events of the nodes on the way stop the walk (not for a ghost).
+    virtual bool eventsStopWalks() const { return !ghostMode(); }
     // Where the walk's routines run.
     virtual engine::Component& walkOwner() = 0;
 };

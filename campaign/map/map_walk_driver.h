@@ -1,9 +1,9 @@
 // MapWalkDriver: shows a campaign map and lets the hero walk it, before the map has its controller: it
 // registers the map's graph and roads, puts the hero on the node the save names (else the start node),
 // shows the enabled nodes and the roads between them, and walks the hero by a tap on a node, by the pad's
-// stick towards a neighbour, while the view follows him and a finger drags the map. It fires nothing: the
-// node the hero reaches is logged ("map: the hero reaches <node>") and stored in the save. The back key leaves
-// for `backScene`. With `openAllNodes` every node the save holds no state for counts as enabled, so that the
+// stick towards a neighbour, while the view follows him and a finger drags the map. It fires nothing, and the
+// hero walks through the nodes whose events would stop him on the real map: the node the hero reaches is
+// logged ("map: the hero reaches <node>") and stored in the save. The back key leaves for `backScene`. With `openAllNodes` every node the save holds no state for counts as enabled, so that the
 // whole map can be walked before its story opens it (nothing of that is written to the save).
 //
 // Scene fields: "nodes" (the nodes' container), "hero", "view", "roadDotPrototype", "roadDotSpacing",
@@ -44,6 +44,8 @@ public:
     void EnableMapControls(bool enable, bool leaveView) override;
     void FireNode(Node* node, bool openPassable, bool requireGamepad) override;
     engine::Component& walkOwner() override { return *this; }
+    // No event stops a walk here.
+    bool eventsStopWalks() const override { return false; }
 
     bool mapControlsEnabled() const { return controls_ > 0; }
     const MapSceneGraph& sceneGraph() const { return graph_; }

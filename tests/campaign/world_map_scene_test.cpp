@@ -38,6 +38,12 @@ protected:
 TEST_F(WorldMapSceneTest, TheHeroStandsWhereTheSaveSaysAndATapWalksHimWithTheControlsOff) {
     (*Kestrava::MapRecord::Root())["heroNode"] = "2";
     (*Kestrava::MapRecord::Root())["heroNodePrev"] = "1_1";
+    // The lessons of the third camp and the forest are behind the hero: their nodes open, their battles won.
+    auto& record = Kestrava::GameData::Save::Current()->WorldMap();
+    for (const char* node : {"tutorial3", "forest"}) {
+        record.SetEnabled(node, true);
+        record.SetEventEnabled(node, "Battle", false);
+    }
     WorldMap* map = Open();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(map->started());
