@@ -56,13 +56,11 @@ engine::Routine MapLevelUps::ShowOne() const {
     co_yield ShowStandIn();
 }
 
-engine::Routine MapLevelUps::Show() const {
-    // Copies: the routine may outlive the map's own.
-    const MapLevelUps self = *this;
+engine::Routine MapLevelUps::Show(MapLevelUps levelUps) {
     const std::int32_t levels = PendingLevels();
     for (std::int32_t i = 0; i < levels; ++i) {
-        while (self.firing_ && self.firing_()) co_yield engine::NextFrame{};
-        co_yield self.ShowOne();
+        while (levelUps.firing_ && levelUps.firing_()) co_yield engine::NextFrame{};
+        co_yield levelUps.ShowOne();
     }
 }
 

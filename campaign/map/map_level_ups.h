@@ -23,7 +23,8 @@ public:
     MapLevelUps(engine::Template prototype, std::function<bool()> firing)
         : prototype_(std::move(prototype)), firing_(std::move(firing)) {}
 
-    engine::Routine Show() const;
+    // Takes the levels one after another; the routine keeps its own copy of the level-ups.
+    static engine::Routine Show(MapLevelUps levelUps);
     // One level's window, waited for until it is gone; nothing when the hero has no level to gain.
     engine::Routine ShowOne() const;
 

@@ -165,10 +165,10 @@ engine::Routine WorldMap::Preload() {
 
 engine::Routine WorldMap::ShowLevelUps() {
     const engine::Ref<WorldMap> self(this);
-    co_yield MapLevelUps(levelUpPopupPrototype, [self] {
+    co_yield MapLevelUps::Show(MapLevelUps(levelUpPopupPrototype, [self] {
         const WorldMap* map = self.get();
         return map && map->firing_.firings() > 0;
-    }).Show();
+    }));
 }
 
 engine::WaitHandle WorldMap::RunStory(const std::string& name, const std::any& argument) {
