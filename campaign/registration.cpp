@@ -5,6 +5,7 @@
 #include "campaign/events/custom_event.h"
 #include "campaign/events/dungeon_battle_event.h"
 #include "campaign/events/fork_event.h"
+#include "campaign/events/map_result_stage.h"
 #include "campaign/events/message_event.h"
 #include "campaign/map/map_bars.h"
 #include "campaign/map/map_story_script.h"
@@ -38,6 +39,7 @@ void RegisterCampaignComponents() {
     ComponentRegistry::Register<CustomEvent>("CustomEvent");
     ComponentRegistry::Register<MessageEvent>("MessageEvent");
     ComponentRegistry::Register<ForkEvent>("ForkEvent");
+    ComponentRegistry::Register<MapResultStage>("MapResultStage");
     ComponentRegistry::Register<VisualScript>("VisualScript");
     ComponentRegistry::Register<FlagVisualScript>("FlagVisualScript");
     ComponentRegistry::Register<ParticleScript>("ParticleScript");

@@ -190,11 +190,13 @@ engine::Routine BattleEvent::Defeat(BattleRules::BattleResult result) {
     }
     const BattleRules::DefeatMessages messages = BattleRules::ChooseDefeatMessages(facts);
     for (std::string_view id : messages.messages) {
+        engine::Log::Info("map: " + std::string(id));
         const engine::WaitHandle closed = ShowAlert(VoTech::Localization::GetMessage(id));
         co_yield closed;
     }
     if (messages.compensation > 0) {
         if (GameData::Save* save = CurrentSave()) save->Player().AddGold(messages.compensation);
+        engine::Log::Info("map: the battle pays " + std::to_string(messages.compensation) + " gold");
         const engine::WaitHandle closed =
             ShowAlert(VoTech::Localization::GetMessageFormat(BattleRules::GoldCompensation, messages.compensation));
         co_yield closed;
