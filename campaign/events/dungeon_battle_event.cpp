@@ -37,10 +37,6 @@ std::int32_t HeroLevel() {
     return hero ? hero->level() : 0;
 }
 
-bool Blank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
 }  // namespace
 
 void DungeonBattleEvent::Fields(engine::FieldSet& f) {
@@ -119,7 +115,7 @@ engine::Routine DungeonBattleEvent::Fire() {
         co_return;
     }
     bool yes = false;
-    const std::string question = Blank(welcomePrompt) ? std::string(DefaultPrompt) : welcomePrompt;
+    const std::string question = GameData::IsBlank(welcomePrompt) ? std::string(DefaultPrompt) : welcomePrompt;
     engine::Routine ask = AskYesNo(question, &yes);
     co_yield std::move(ask);
     DungeonBattleEvent* e = self.get();

@@ -18,16 +18,8 @@
 #include "ui/prompt_popup.h"
 
 namespace Kestrava {
-namespace {
-
-bool Blank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
-}  // namespace
-
 engine::WaitHandle RunHook(const std::string& name, NodeEvent& event) {
-    if (Blank(name)) return {};
+    if (GameData::IsBlank(name)) return {};
     const std::any argument(&event);
     if (WorldMap* map = WorldMap::current()) return map->RunStory(name, argument);
     if (MapStoryScript* story = engine::Engine::current().FindComponent<MapStoryScript>()) return story->Run(name, argument);
