@@ -24,6 +24,7 @@
 #include "campaign/shop/shop_item_kinds.h"
 #include "campaign/shop/shop_popup.h"
 #include "campaign/shop/shop_popup_slot.h"
+#include "campaign/shop/shop_showcase.h"
 #include "campaign/windows/windows.h"
 #include "engine/core/component_registry.h"
 
@@ -70,6 +71,7 @@ ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
     ComponentRegistry::Register<ShopPopup>("ShopPopup");
     ComponentRegistry::Register<ShopPopupItemSlot>("ShopPopupItemSlot");
     ComponentRegistry::Register<ShopPopupItemSlotAmountAnimation>("ShopPopupItemSlotAmountAnimation");
+    ComponentRegistry::Register<ShopShowcase>("ShopShowcase");
 }
 
 }  // namespace Kestrava

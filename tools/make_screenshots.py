@@ -35,6 +35,8 @@ SHOTS = [
     ("window-items", ["--scene", "b1_window_items"], 60, "the items window of the weapons, scrolling"),
     ("window-reward", ["--scene", "b1_window_reward"], 60, "the reward window"),
     ("window-army-683x384", ["--scene", "b1_window_army", "--size", "683x384"], 60, "the army window at 683 x 384"),
+    ("window-shop", ["--scene", "b1_window_shop"], 60, "the shop window with four offers"),
+    ("window-shop-683x384", ["--scene", "b1_window_shop", "--size", "683x384"], 60, "the shop window at 683 x 384"),
 ]
 
 

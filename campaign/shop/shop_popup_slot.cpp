@@ -163,6 +163,7 @@ void ShopPopupItemSlot::OnBuyTap() {
         window->Refresh();
         return;
     }
+    engine::Log::Info("shop: the hero buys " + offer->object()->name() + " for " + std::to_string(cost_) + " gold");
     const std::int32_t originalAmount = offer->amount();
     offer->DecreaseAmount(1);
     StartRoutine(BuyRoutine(originalAmount));
