@@ -15,8 +15,6 @@ namespace Kestrava::Arena::ShopRow {
 inline constexpr float FadeTime = 0.5f;
 inline constexpr float TurnTime = 0.5f;
 inline constexpr float TurnPause = 0.2f;
-// A centred offer picture is raised by this much into the card's frame.
-inline constexpr float CentredIconRaise = 57;
 
 // What a card shows of its offer, decided from what the offer says and the hero's gold.
 struct CardLook {

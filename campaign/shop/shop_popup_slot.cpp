@@ -6,6 +6,7 @@
 #include "campaign/shop/shop_item.h"
 #include "campaign/shop/shop_popup.h"
 #include "campaign/shop/shop_rules.h"
+#include "campaign/shop/shop_slot_display.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -26,12 +27,7 @@ void SetOpacity(const engine::Ref<VoTech::VoOpacityController>& controller, floa
     if (VoTech::VoOpacityController* c = controller.get()) c->SetOpacity(value);
 }
 
-// A button that takes taps through `handler`, or one that is off without a handler.
-void Arm(VoTech::VoButtonBase* button, VoTech::VoButtonBase::Handler handler) {
-    if (!button) return;
-    button->IsEnabled = static_cast<bool>(handler);
-    button->TapHandler = std::move(handler);
-}
+using ShopSlotDisplay::Arm;
 
 }  // namespace
 
@@ -78,27 +74,14 @@ void ShopPopupItemSlot::Start() {
     Refresh();
 }
 
-void ShopPopupItemSlot::ShowPicture() {
-    VoTech::VoSprite* picture = image.get();
-    const ShopItemIconInfo icon = item->GetIcon();
-    if (!picture || !icon.present()) return;
-    picture->ChangeBundle(VoTech::VoSpriteBundle::LoadPath(icon.bundle), icon.sprite);
-    if (icon.position == ShopItemIconPosition::Center) picture->SetOffset({0, CentredPictureOffsetY});
-    if (icon.scale != 1) picture->SetScale({icon.scale, icon.scale});
-}
+void ShopPopupItemSlot::ShowPicture() { ShopSlotDisplay::ShowPicture(image.get(), item->GetIcon()); }
 
 void ShopPopupItemSlot::Refresh() {
     ShopItem* offer = item.get();
     if (!offer) return;
     const GameData::Player* hero = GameData::Player::Current();
     const std::string comment = offer->GetComment();
-    ShopRules::SlotFacts facts;
-    facts.amount = offer->amount();
-    facts.hasAmountLabel = offer->hasAmountLabel();
-    facts.canBeBought = offer->CanBeBought();
-    facts.cost = offer->GetCost();
-    facts.hasHint = offer->HasHint();
-    facts.hasComment = !comment.empty();
+    const ShopRules::SlotFacts facts = ShopSlotDisplay::FactsOf(*offer, comment);
     const ShopRules::SlotLook look = ShopRules::LookOf(facts, hero ? hero->gold() : 0);
     cost_ = look.cost;
 
@@ -123,18 +106,7 @@ void ShopPopupItemSlot::Refresh() {
 }
 
 void ShopPopupItemSlot::ShowPrice(std::int32_t cost, bool free) {
-    if (VoTech::VoSprite* coin = coinSprite.get()) coin->SetOpacity(free ? 0.0f : 1.0f);
-    engine::TextMesh* price = priceText.get();
-    if (!price) return;
-    if (!free) {
-        price->SetText(std::to_string(cost));
-        return;
-    }
-    price->SetAnchor(engine::TextAnchor::MiddleCenter);
-    engine::Vec3 at = price->object()->transform().localPosition();
-    at.x = 0;
-    price->object()->transform().SetLocalPosition(at);
-    price->SetText(VoTech::Localization::GetMessage(FreeId));
+    ShopSlotDisplay::ShowPrice(priceText.get(), coinSprite.get(), cost, free);
 }
 
 void ShopPopupItemSlot::LockButtons(bool buy, bool hint) {

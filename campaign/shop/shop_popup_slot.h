@@ -62,9 +62,7 @@ private:
 
 class ShopPopupItemSlot : public engine::Component {
 public:
-    static constexpr float CentredPictureOffsetY = 57;
     static constexpr float TutorialFront = 5;
-    static constexpr const char* FreeId = "Shop.FreeSmall";
 
     void Fields(engine::FieldSet& f) override;
     // The first frame: the picture, then the first refresh.
