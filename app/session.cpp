@@ -5,6 +5,7 @@
 #include "app/autoplay.h"
 #include "app/demo/demo_components.h"
 #include "app/game_services.h"
+#include "arena/screens/arena_shop_row.h"
 #include "content/tome1/tome1.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/headless/headless_renderer.h"
@@ -48,6 +49,7 @@ Session::Session(engine::Backend& backend, const Options& options, const Startup
     // Headless, a frame's picture is wanted only for the screenshot at the end of the run.
     if (!renderer_) renderer_ = std::make_unique<engine::HeadlessRenderer>(backend_, engine::DrawLists::WhenAsked);
     Kestrava::Tome1::RegisterTome1Components();
+    Kestrava::RegisterArenaComponents();
     demo::RegisterComponents();
 }
 
