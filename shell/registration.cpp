@@ -1,6 +1,7 @@
 // The names scene and template files use for the shell's components.
 #include "engine/core/component_registry.h"
 #include "shell/analytics.h"
+#include "shell/chat/chat.h"
 #include "shell/chat/chat_comics.h"
 #include "shell/chat/chat_message.h"
 #include "shell/credits/credits_popup.h"
@@ -63,7 +64,9 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<SettingsVolumeControl>("SettingsVolumeControl");
     engine::ComponentRegistry::Register<SettingsDifficultyPopup>("SettingsDifficultyPopup");
     engine::ComponentRegistry::Register<CreditsPopup>("CreditsPopup");
+    engine::ComponentRegistry::Register<Chat>("Chat");
     engine::ComponentRegistry::Register<ChatComics>("ChatComics");
+    engine::ComponentRegistry::Register<ChatMessage>("ChatMessage");
     engine::ComponentRegistry::Register<ChatMessageEmpty>("ChatMessageEmpty");
     engine::ComponentRegistry::Register<MainMenuBookAd>("MainMenuBookAd");
     engine::ComponentRegistry::Register<BannerUI>("BannerUI");

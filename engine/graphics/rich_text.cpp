@@ -58,6 +58,41 @@ std::optional<Color32> ParseColorValue(std::string_view value) {
     return std::nullopt;
 }
 
+std::optional<RichTag> ParseRichTag(std::string_view text, std::size_t at) {
+    if (at >= text.size() || text[at] != '<') return std::nullopt;
+    const std::size_t close = text.find('>', at);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string tag = Lower(text.substr(at + 1, close - at - 1));
+    RichTag out;
+    out.end = close + 1;
+    if (tag.starts_with("color=")) {
+        std::string_view value = text.substr(at + 7, close - at - 7);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        const std::optional<Color32> c = ParseColorValue(value);
+        if (!c) return std::nullopt;
+        out.kind = RichTagKind::ColorOpen;
+        out.color = *c;
+    } else if (tag == "/color") {
+        out.kind = RichTagKind::ColorClose;
+    } else if (tag == "b") {
+        out.kind = RichTagKind::Bold;
+    } else if (tag == "/b") {
+        out.kind = RichTagKind::BoldClose;
+    } else if (tag == "i") {
+        out.kind = RichTagKind::Italic;
+    } else if (tag == "/i") {
+        out.kind = RichTagKind::ItalicClose;
+    } else if (tag.starts_with("size=")) {
+        out.kind = RichTagKind::Size;
+    } else if (tag == "/size") {
+        out.kind = RichTagKind::SizeClose;
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::vector<StyledChar> ParseRichText(std::string_view text, bool rich) {
     std::vector<StyledChar> out;
     std::vector<Color32> colors;
@@ -65,34 +100,25 @@ std::vector<StyledChar> ParseRichText(std::string_view text, bool rich) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (rich && text[i] == '<') {
-            std::size_t close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                std::string tag = Lower(text.substr(i + 1, close - i - 1));
-                std::string_view original = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                if (tag.starts_with("color=")) {
-                    std::string_view value = original.substr(6);
-                    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-                        value = value.substr(1, value.size() - 2);
-                    if (auto c = ParseColorValue(value)) colors.push_back(*c);
-                    else known = false;
-                } else if (tag == "/color") {
-                    if (!colors.empty()) colors.pop_back();
-                } else if (tag == "b") {
-                    ++bold;
-                } else if (tag == "/b") {
-                    if (bold > 0) --bold;
-                } else if (tag == "i") {
-                    ++italic;
-                } else if (tag == "/i") {
-                    if (italic > 0) --italic;
-                } else if (!tag.starts_with("size=") && tag != "/size") {
-                    known = false;
+            if (const std::optional<RichTag> tag = ParseRichTag(text, i)) {
+                switch (tag->kind) {
+                    case RichTagKind::ColorOpen: colors.push_back(tag->color); break;
+                    case RichTagKind::ColorClose:
+                        if (!colors.empty()) colors.pop_back();
+                        break;
+                    case RichTagKind::Bold: ++bold; break;
+                    case RichTagKind::BoldClose:
+                        if (bold > 0) --bold;
+                        break;
+                    case RichTagKind::Italic: ++italic; break;
+                    case RichTagKind::ItalicClose:
+                        if (italic > 0) --italic;
+                        break;
+                    case RichTagKind::Size:
+                    case RichTagKind::SizeClose: break;
                 }
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
+                i = tag->end;
+                continue;
             }
         }
         char32_t c = DecodeUtf8(text, i);

@@ -18,6 +18,16 @@ struct StyledChar {
     FontStyle style = FontStyle::Normal;
 };
 
+// A markup tag the text meshes know, as it stands in a text.
+enum class RichTagKind { ColorOpen, ColorClose, Bold, BoldClose, Italic, ItalicClose, Size, SizeClose };
+struct RichTag {
+    RichTagKind kind = RichTagKind::ColorOpen;
+    std::size_t end = 0;          // just past its ">"
+    Color32 color{};              // the colour a ColorOpen opens
+};
+// The known tag that starts at `at` (a "<"), or nothing: the "<" is then shown as written.
+std::optional<RichTag> ParseRichTag(std::string_view text, std::size_t at);
+
 // The visible characters of a text with their colour and style; with rich off every character is visible.
 std::vector<StyledChar> ParseRichText(std::string_view text, bool rich);
 // "#f80", "#ff8800cc", "red" …; nothing for anything else.

@@ -7,9 +7,10 @@
 #include "framework/input/vo_input_manager.h"
 #include "framework/input/vo_touch_info.h"
 #include "framework/text/vo_text.h"
-#include "framework/unicode.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
+#include "shell/chat/chat_typing.h"
+#include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_manager.h"
 #include "ui/label_text.h"
 
@@ -17,15 +18,13 @@ namespace Kestrava {
 
 namespace {
 
-constexpr std::string_view kHiddenOpen = "<color=#00000000>";
-constexpr std::string_view kHiddenClose = "</color>";
-
 float FrameTime() { return engine::Engine::current().time().deltaTime; }
 
 }  // namespace
 
 void ChatMessageBase::Fields(engine::FieldSet& f) {
-    f("text", text)("fastForward", fastForward)("opacityController", opacityController)("isLock", isLock);
+    f("text", text)("fastForward", fastForward)("fastForwardGamepad", fastForwardGamepad)("opacityController",
+                                                                                          opacityController)("isLock", isLock);
 }
 
 void ChatMessageBase::OnDestroy() { modeListener_ = {}; }
@@ -44,8 +43,8 @@ void ChatMessageBase::WriteLabel(const std::string& value) { VoTech::SetLabelTex
 
 engine::Routine ChatMessageBase::TypeText(VoTech::VoInputLayer* layer, float speed) {
     engine::Ref<VoTech::VoInputLayer> input(layer);
-    const std::u16string units = VoTech::Unicode::ToUtf16(content);
-    if (units.size() < 3 || !(speed > 0)) {
+    const TypedText typed(content);
+    if (typed.visibleCount() < 3 || !(speed > 0)) {
         WriteLabel(content);
         co_yield engine::NextFrame{};
         co_return;
@@ -54,16 +53,9 @@ engine::Routine ChatMessageBase::TypeText(VoTech::VoInputLayer* layer, float spe
     std::size_t shown = 1;
     float elapsed = 0;
     std::string label;
-    label.reserve(content.size() + kHiddenOpen.size() + kHiddenClose.size());
-    const auto rebuild = [&] {
-        label.clear();
-        label += VoTech::Unicode::FromUtf16(std::u16string_view(units).substr(0, shown));
-        label += kHiddenOpen;
-        label += VoTech::Unicode::FromUtf16(std::u16string_view(units).substr(shown));
-        label += kHiddenClose;
-        WriteLabel(label);
-    };
-    rebuild();
+    label.reserve(typed.maxLabelLength());
+    typed.Label(shown, label);
+    WriteLabel(label);
     for (bool first = true;; first = false) {
         if (!first) elapsed += FrameTime();
         if (Tapped(input.get())) break;
@@ -72,14 +64,12 @@ engine::Routine ChatMessageBase::TypeText(VoTech::VoInputLayer* layer, float spe
             elapsed -= characterTime;
             ++steps;
         }
-        for (int n = 0; n < steps && shown < units.size(); ++n) {
-            ++shown;
-            while (shown < units.size() &&
-                   (VoTech::Unicode::IsLowSurrogate(units[shown]) || VoTech::Unicode::IsWhiteSpace(units[shown])))
-                ++shown;
+        for (int n = 0; n < steps; ++n) shown = typed.Advance(shown);
+        if (shown >= typed.visibleCount()) break;
+        if (steps > 0) {
+            typed.Label(shown, label);
+            WriteLabel(label);
         }
-        if (shown >= units.size()) break;
-        if (steps > 0) rebuild();
         co_yield engine::NextFrame{};
     }
     WriteLabel(content);
@@ -87,7 +77,9 @@ engine::Routine ChatMessageBase::TypeText(VoTech::VoInputLayer* layer, float spe
 }
 
 void ChatMessageBase::ApplyHint(VoTech::VoInputMode mode) {
-    if (VoTech::VoSprite* hint = fastForward.get()) hint->SetOpacity(mode == VoTech::VoInputMode::Gamepad ? 0.0f : 1.0f);
+    const bool pad = mode == VoTech::VoInputMode::Gamepad;
+    if (VoTech::VoSprite* hint = fastForward.get()) hint->SetOpacity(pad ? 0.0f : 1.0f);
+    if (GamepadIcon* glyph = fastForwardGamepad.get()) glyph->SetOpacity(pad ? 1.0f : 0.0f, true);
 }
 
 void ChatMessageBase::ShowFastForward() {
@@ -95,8 +87,12 @@ void ChatMessageBase::ShowFastForward() {
     ApplyHint(input ? input->mode() : VoTech::VoInputMode::Unknown);
 }
 
-void ChatMessageBase::HideFastForward() {
+void ChatMessageBase::HideFastForward(bool lockGlyph) {
     if (VoTech::VoSprite* hint = fastForward.get()) hint->SetOpacity(0);
+    if (GamepadIcon* glyph = fastForwardGamepad.get()) {
+        if (lockGlyph) glyph->isLock = true;
+        glyph->SetOpacity(0, true);
+    }
 }
 
 void ChatMessageBase::OnInputModeChanged(VoTech::VoInputManager*, VoTech::VoInputMode, VoTech::VoInputMode to) {
@@ -109,6 +105,55 @@ void ChatMessageBase::ListenToModeChanges() {
         modeListener_ = input->modeChanged.Listen({this, &ChatMessageBase::OnInputModeChanged});
 }
 
+void ChatMessage::Fields(engine::FieldSet& f) {
+    ChatMessageBase::Fields(f);
+    f("bubble", bubble)("portrait", portrait)("portraitTransform", portraitTransform)("portraitRightOffset",
+                                                                                       portraitRightOffset)(
+        "invertTransforms", invertTransforms)("wrapLength", wrapLength);
+}
+
+bool ChatMessage::CanReuse(std::string_view portraitName, bool left) const { return left == left_ && portraitName == portrait_; }
+
+void ChatMessage::SetSide(bool left) {
+    if (left == left_) return;
+    if (engine::Object* p = portraitTransform.get()) {
+        const engine::Vec3 at = p->transform().localPosition();
+        p->transform().SetLocalPosition({at.x + (left ? -portraitRightOffset : portraitRightOffset), at.y, at.z});
+    }
+    const float centre = transform().position().x;
+    for (const engine::Ref<engine::Object>& mirrored : invertTransforms)
+        if (engine::Object* o = mirrored.get()) {
+            const engine::Vec3 at = o->transform().position();
+            o->transform().SetPosition({2 * centre - at.x, at.y, at.z});
+        }
+    for (VoTech::VoSprite* sprite : {bubble.get(), portrait.get()})
+        if (sprite) {
+            const engine::Vec3 scale = sprite->transform().localScale();
+            const float x = scale.x < 0 ? -scale.x : scale.x;
+            sprite->transform().SetLocalScale({left ? x : -x, scale.y, scale.z});
+        }
+    left_ = left;
+}
+
+void ChatMessage::Configure(std::string_view message, std::string_view portraitName, bool left, std::int32_t wrap) {
+    SetSide(left);
+    content = VoTech::VoText::WrapRich(message, wrap != 0 ? wrap : wrapLength);
+    WriteLabel({});
+    portrait_ = std::string(portraitName);
+    if (VoTech::VoSprite* face = portrait.get()) {
+        face->Play(portrait_);
+        face->Preload();
+    }
+    HideFastForward(true);
+    ListenToModeChanges();
+}
+
+void ChatMessage::Reuse(std::string_view message, std::int32_t wrap, float) {
+    content = VoTech::VoText::WrapRich(message, wrap != 0 ? wrap : wrapLength);
+    WriteLabel({});
+    HideFastForward();
+}
+
 void ChatMessageEmpty::Fields(engine::FieldSet& f) {
     ChatMessageBase::Fields(f);
     f("wrapLength", wrapLength);
@@ -116,10 +161,10 @@ void ChatMessageEmpty::Fields(engine::FieldSet& f) {
 
 bool ChatMessageEmpty::CanReuse(std::string_view portrait, bool) const { return portrait.empty(); }
 
-void ChatMessageEmpty::SetContent(std::string_view message, std::int32_t wrap, float scale) {
-    content = VoTech::VoText::Wrap(message, wrap != 0 ? wrap : wrapLength);
+void ChatMessageEmpty::SetContent(std::string_view message, std::int32_t wrap, float scale, bool lockGlyph) {
+    content = VoTech::VoText::WrapRich(message, wrap != 0 ? wrap : wrapLength);
     WriteLabel({});
-    HideFastForward();
+    HideFastForward(lockGlyph);
     engine::TextMesh* mesh = text.get();
     if (!mesh) return;
     if (scale != 1) {
@@ -131,10 +176,10 @@ void ChatMessageEmpty::SetContent(std::string_view message, std::int32_t wrap, f
 }
 
 void ChatMessageEmpty::Configure(std::string_view message, std::int32_t wrap, float scale) {
-    SetContent(message, wrap, scale);
+    SetContent(message, wrap, scale, true);
     ListenToModeChanges();
 }
 
-void ChatMessageEmpty::Reuse(std::string_view message, std::int32_t wrap, float scale) { SetContent(message, wrap, scale); }
+void ChatMessageEmpty::Reuse(std::string_view message, std::int32_t wrap, float scale) { SetContent(message, wrap, scale, false); }
 
 }  // namespace Kestrava

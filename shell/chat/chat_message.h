@@ -1,16 +1,23 @@
-// One line of a dialogue box on screen. ChatMessageBase types its line out character by character (the
-// unrevealed rest laid out but transparent, so lines never reflow) and shows a hint that a tap goes on;
-// ChatMessageEmpty is the narration line without a portrait that the comics box shows.
+// One line of a dialogue box on screen. ChatMessageBase types its line out visible character by visible
+// character (TypedText: the unrevealed rest laid out but transparent, so lines never reflow, and no markup
+// tag is ever cut) and shows a hint that a tap goes on: the touch hint, or in the Gamepad input mode the pad
+// button's glyph. ChatMessage is a speech bubble with its speaker's portrait, on the left or mirrored to the
+// right; ChatMessageEmpty is a narration line without a portrait.
 //
 // Template fields: "text" (the object whose engine text mesh shows the line; a VoTextMesh beside it carries
-// the opacity), "fastForward" (the tap hint, a VoSprite), "opacityController" (the line's opacity node),
-// "wrapLength" (ChatMessageEmpty: the line length when a line gives none).
+// the opacity), "fastForward" (the tap hint, a VoSprite), "fastForwardGamepad" (the glyph, a GamepadIcon; a
+// narration line may go without), "opacityController" (the line's opacity node), "wrapLength" (the line
+// length when a line gives none). ChatMessage: "bubble", "portrait" (VoSprites), "portraitTransform" (the
+// portrait's object), "portraitRightOffset" (how far the portrait moves when the bubble changes sides),
+// "invertTransforms" (objects mirrored about the message when it changes sides). Its template is laid out for
+// the left side.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/connection.h"
@@ -31,6 +38,8 @@ class VoSprite;
 }  // namespace VoTech
 
 namespace Kestrava {
+
+class GamepadIcon;
 
 class ChatMessageBase : public engine::Component {
 public:
@@ -55,6 +64,7 @@ public:
 
     engine::Ref<engine::TextMesh> text;
     engine::Ref<VoTech::VoSprite> fastForward;
+    engine::Ref<GamepadIcon> fastForwardGamepad;
     engine::Ref<VoTech::VoOpacityController> opacityController;
     // While true, input-mode changes do not touch the hint.
     bool isLock = false;
@@ -64,7 +74,8 @@ public:
 protected:
     // Writes to the VoTextMesh on the text's object when there is one, else to the text mesh.
     void WriteLabel(const std::string& value);
-    void HideFastForward();
+    // Both hints hidden; with `lockGlyph` the glyph is driven by this message alone from now on.
+    void HideFastForward(bool lockGlyph = false);
     // Follows the input manager's mode changes from now on.
     void ListenToModeChanges();
 
@@ -72,6 +83,32 @@ private:
     void ApplyHint(VoTech::VoInputMode mode);
 
     engine::Connection modeListener_;
+};
+
+class ChatMessage final : public ChatMessageBase {
+public:
+    void Fields(engine::FieldSet& f) override;
+
+    bool CanReuse(std::string_view portrait, bool left) const override;
+    void Reuse(std::string_view message, std::int32_t wrap, float scale) override;
+    // The speaker's line, on the left or the right, wrapped at `wrap` (the template's wrapLength when 0).
+    void Configure(std::string_view message, std::string_view portraitName, bool left, std::int32_t wrap);
+
+    bool left() const { return left_; }
+    const std::string& portraitName() const { return portrait_; }
+
+    engine::Ref<VoTech::VoSprite> bubble;
+    engine::Ref<VoTech::VoSprite> portrait;
+    engine::Ref<engine::Object> portraitTransform;
+    float portraitRightOffset = 0;
+    std::vector<engine::Ref<engine::Object>> invertTransforms;
+    std::int32_t wrapLength = 40;
+
+private:
+    void SetSide(bool left);
+
+    std::string portrait_;
+    bool left_ = true;
 };
 
 class ChatMessageEmpty final : public ChatMessageBase {
@@ -89,7 +126,7 @@ public:
     std::optional<float> charSize() const { return charSize_; }
 
 private:
-    void SetContent(std::string_view message, std::int32_t wrap, float scale);
+    void SetContent(std::string_view message, std::int32_t wrap, float scale, bool lockGlyph);
 
     std::optional<float> charSize_;
 };

@@ -18,6 +18,7 @@
 #include "tools/sprites/art/hud_art.h"
 #include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/art/shop_art.h"
+#include "tools/sprites/art/story_art.h"
 #include "tools/sprites/art/world_map_art.h"
 #include "tools/sprites/atlas/atlas_packer.h"
 
@@ -163,6 +164,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     shop.source = "placeholder art: the shops";
     shop.animations = ShopAnimations();
     if (!AddAtlas(shop, files, error)) return false;
+
+    Sheet story;
+    story.name = "Tome1Story";
+    story.source = "placeholder art: the first campaign's story";
+    story.animations = StoryAnimations();
+    if (!AddAtlas(story, files, error)) return false;
 
     // The arena's extra hero, as the main menu presents it: a robed caster of fire and frost, idling.
     Sheet arena;
