@@ -26,6 +26,8 @@
 #include "campaign/shop/shop_popup_slot.h"
 #include "campaign/shop/shop_showcase.h"
 #include "campaign/windows/windows.h"
+#include "campaign/story/mission3_9_script.h"
+#include "campaign/story/tome1_world_map_script.h"
 #include "engine/core/component_registry.h"
 
 namespace Kestrava {
@@ -72,6 +74,8 @@ ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
     ComponentRegistry::Register<ShopPopupItemSlot>("ShopPopupItemSlot");
     ComponentRegistry::Register<ShopPopupItemSlotAmountAnimation>("ShopPopupItemSlotAmountAnimation");
     ComponentRegistry::Register<ShopShowcase>("ShopShowcase");
+    ComponentRegistry::Register<Tome1::Mission3_9Script>("Kestrava.Tome1.Mission3_9Script");
+    ComponentRegistry::Register<Tome1::WorldMapScript>("Kestrava.Tome1.WorldMapScript");
 }
 
 }  // namespace Kestrava

@@ -1,0 +1,111 @@
+#include "campaign/story/story_runner.h"
+
+#include <string>
+
+#include "campaign/map/node.h"
+#include "campaign/map/node_event.h"
+#include "campaign/story/story_stage.h"
+#include "campaign/story/story_table.h"
+#include "campaign/story/world_map_script.h"
+#include "engine/core/log.h"
+#include "framework/localization/localization.h"
+#include "model/achievements/achievement_helper.h"
+#include "model/saves/save.h"
+#include "shell/chat/chat_base.h"
+
+namespace Kestrava {
+
+namespace {
+
+constexpr std::string_view ArrowScript = "TutorialArrow";
+constexpr std::string_view ArenaMessage = "Arena.AvailableMessage";
+constexpr std::string_view ChestPicture = "chest";
+
+engine::WaitHandle Speak(ChatBase& chat, const StoryLine& line, const std::string& text) {
+    switch (line.kind) {
+        case StoryLineKind::Left: return chat.SpeakLeft(PortraitSprite(line.portrait), text, 0);
+        case StoryLineKind::Right: return chat.SpeakRight(PortraitSprite(line.portrait), text, 0);
+        case StoryLineKind::Narration: break;
+    }
+    return chat.SpeakEmpty(text, 0);
+}
+
+// The routine runs on the script's component, so `script` lives while it does.
+engine::Routine Play(engine::Ref<WorldMapScript> owner, const StoryRoutine* row, engine::Ref<NodeEvent> event) {
+    std::size_t texts = 0;
+    const auto apply = [&](const StoryEffect& effect) {
+        const std::string text = effect.showsText() ? VoTech::Localization::GetMessage(TextKey(*row, texts++)) : std::string();
+        return ApplyStoryEffect(*owner, effect, text, event.get());
+    };
+    for (const StoryEffect& effect : row->before)
+        if (engine::Routine step = apply(effect)) co_yield std::move(step);
+    engine::Ref<ChatBase> chat(owner->stage().OpenChat());
+    for (std::size_t n = 1; n <= row->lines.size(); ++n) {
+        const std::string text = VoTech::Localization::GetMessage(LineKey(*row, n));
+        if (ChatBase* box = chat.get()) co_yield Speak(*box, row->lines[n - 1], text);
+    }
+    if (ChatBase* box = chat.get()) co_yield box->Close();
+    for (const StoryEffect& effect : row->after)
+        if (engine::Routine step = apply(effect)) co_yield std::move(step);
+}
+
+engine::Routine OpenArena(StoryStage& stage) {
+    if (stage.OmnibusEdition()) co_return;
+    if (!stage.ArenaAvailable()) {
+        stage.SetArenaAvailable();
+        co_yield stage.ShowMessage(VoTech::Localization::GetMessage(ArenaMessage));
+    }
+    stage.AskForRating();
+}
+
+engine::Routine Wait(engine::WaitHandle handle) {
+    if (!handle.null()) co_yield handle;
+}
+
+}  // namespace
+
+engine::Routine PlayStory(WorldMapScript& script, const StoryRoutine& row, NodeEvent* event) {
+    return Play(engine::Ref<WorldMapScript>(&script), &row, engine::Ref<NodeEvent>(event));
+}
+
+engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effect, const std::string& text, NodeEvent* event) {
+    StoryStage& stage = script.stage();
+    GameData::Save* save = GameData::Save::Current();
+    switch (effect.kind) {
+        case StoryEffectKind::Join: return Wait(script.JoinCommon(std::string(effect.name), effect.amount, text));
+        case StoryEffectKind::Spell: return Wait(script.AddSpell(std::string(effect.name), text));
+        case StoryEffectKind::Item: return Wait(script.AddItem(std::string(effect.name), text));
+        case StoryEffectKind::Gold:
+            if (save) {
+                save->Player().AddGold(effect.amount);
+                save->Store();
+            }
+            return Wait(stage.ShowReward(text, script.attributeRewardsBundle, std::string(ChestPicture), ""));
+        case StoryEffectKind::Bonus:
+            if (save) {
+                auto& bonuses = save->Player().AttributeBonuses();
+                bonuses.Set(effect.attribute, bonuses.Get(effect.attribute) + 1);
+                save->Store();
+            }
+            return Wait(stage.ShowReward(text, script.attributeRewardsBundle, std::string(effect.name), ""));
+        case StoryEffectKind::Reward:
+            return Wait(stage.ShowReward(text, script.attributeRewardsBundle, std::string(effect.name), ""));
+        case StoryEffectKind::Achievement: stage.ReportAchievement(std::string(effect.name)); break;
+        case StoryEffectKind::ArrowOff:
+            // An event's node without an arrow is passed over.
+            if (event && event->node()) stage.SetScriptEnabled(event->node()->name(), std::string(ArrowScript), false);
+            break;
+        case StoryEffectKind::ArrowOn: stage.SetScriptEnabled(std::string(effect.name), std::string(ArrowScript), true); break;
+        case StoryEffectKind::Flag:
+            if (save) {
+                save->Variables().Data()[std::string(effect.name)] = true;
+                save->Store();
+            }
+            AchievementHelper::CheckVariables();
+            break;
+        case StoryEffectKind::ArenaOpens: return OpenArena(stage);
+    }
+    return {};
+}
+
+}  // namespace Kestrava
