@@ -27,6 +27,7 @@
 #include "campaign/shop/shop_showcase.h"
 #include "campaign/windows/windows.h"
 #include "campaign/story/mission3_9_script.h"
+#include "campaign/story/tome1_hero_windows.h"
 #include "campaign/story/tome1_world_map_script.h"
 #include "engine/core/component_registry.h"
 
@@ -76,6 +77,8 @@ ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
     ComponentRegistry::Register<ShopShowcase>("ShopShowcase");
     ComponentRegistry::Register<Tome1::Mission3_9Script>("Kestrava.Tome1.Mission3_9Script");
     ComponentRegistry::Register<Tome1::WorldMapScript>("Kestrava.Tome1.WorldMapScript");
+    ComponentRegistry::Register<Tome1::UI::HeroPopup>("Kestrava.Tome1.UI.HeroPopup");
+    ComponentRegistry::Register<Tome1::UI::HeroItemsPopup>("Kestrava.Tome1.UI.HeroItemsPopup");
 }
 
 }  // namespace Kestrava

@@ -7,18 +7,18 @@
 #include "engine/core/object.h"
 #include "model/catalogue/item.h"
 #include "model/saves/save.h"
-#include "render/buttons/vo_sprite_button.h"
+#include "render/buttons/vo_button_base.h"
 #include "ui/popup.h"
 
 namespace Kestrava {
 
 namespace {
 
-void SetInput(VoTech::VoSpriteButton* button, bool on) {
+void SetInput(VoTech::VoButtonBase* button, bool on) {
     if (button) button->ShouldReceiveInput = on;
 }
 
-bool Fired(const engine::Ref<VoTech::VoSpriteButton>& button) { return button && button->fireAction; }
+bool Fired(const engine::Ref<VoTech::VoButtonBase>& button) { return button && button->fireAction; }
 
 void CloseArrow(engine::Object* arrow) {
     if (!arrow) return;
@@ -44,7 +44,7 @@ const GameData::PlayerItem* ItemsTutorial::ItemToPoint(const GameData::Player& h
     return nullptr;
 }
 
-engine::Object* ItemsTutorial::ShowArrow(VoTech::VoSpriteButton* at, std::string_view message, bool parent) {
+engine::Object* ItemsTutorial::ShowArrow(VoTech::VoButtonBase* at, std::string_view message, bool parent) {
     if (!at || arrow_.empty()) return nullptr;
     const engine::Vec3 p = at->transform().position();
     engine::Object* made = engine::Engine::current().Instantiate(arrow_, {p.x, p.y, p.z - 5}, parent ? at->object() : nullptr);
@@ -67,11 +67,11 @@ void ItemsTutorial::Finish(GameData::Save* save, bool store) {
     if (store) save->Store();
 }
 
-engine::Routine ItemsTutorial::MapStep(VoTech::VoSpriteButton* heroButton, std::function<void(bool)> enableMapControls,
+engine::Routine ItemsTutorial::MapStep(VoTech::VoButtonBase* heroButton, std::function<void(bool)> enableMapControls,
                                        std::function<void()> openHeroWindow) {
     GameData::Save* save = GameData::Save::Current();
     if (!save || !Due(*save) || !heroButton) return {};
-    return [](ItemsTutorial& self, engine::Ref<VoTech::VoSpriteButton> button, std::function<void(bool)> enable,
+    return [](ItemsTutorial& self, engine::Ref<VoTech::VoButtonBase> button, std::function<void(bool)> enable,
               std::function<void()> open) -> engine::Routine {
         self.underWay_ = true;
         enable(false);
@@ -85,7 +85,7 @@ engine::Routine ItemsTutorial::MapStep(VoTech::VoSpriteButton* heroButton, std::
         co_yield engine::NextFrame{};
         while (VoTech::Popup::popupsCount() > 0) co_yield engine::NextFrame{};
         enable(true);
-    }(*this, engine::Ref<VoTech::VoSpriteButton>(heroButton), std::move(enableMapControls), std::move(openHeroWindow));
+    }(*this, engine::Ref<VoTech::VoButtonBase>(heroButton), std::move(enableMapControls), std::move(openHeroWindow));
 }
 
 engine::Routine ItemsTutorial::HeroStep(HeroScreen& screen) {
@@ -98,8 +98,8 @@ engine::Routine ItemsTutorial::HeroStep(HeroScreen& screen) {
     }
     const GameData::PlayerItemSlot slot = item->Item->slot;
     return [](ItemsTutorial& self, HeroScreen& window, GameData::PlayerItemSlot kindOf) -> engine::Routine {
-        std::vector<std::pair<GameData::PlayerItemSlot, engine::Ref<VoTech::VoSpriteButton>>> slots;
-        for (const auto& [kind, button] : window.slotButtons()) slots.emplace_back(kind, engine::Ref<VoTech::VoSpriteButton>(button));
+        std::vector<std::pair<GameData::PlayerItemSlot, engine::Ref<VoTech::VoButtonBase>>> slots;
+        for (const auto& [kind, button] : window.slotButtons()) slots.emplace_back(kind, engine::Ref<VoTech::VoButtonBase>(button));
         const auto all = [&](bool on) {
             SetInput(window.okButton(), on);
             SetInput(window.armyButton(), on);
@@ -107,7 +107,7 @@ engine::Routine ItemsTutorial::HeroStep(HeroScreen& screen) {
         };
         all(false);
         window.SetLocked(true);
-        engine::Ref<VoTech::VoSpriteButton> button;
+        engine::Ref<VoTech::VoButtonBase> button;
         for (const auto& [kind, candidate] : slots)
             if (kind == kindOf && candidate) button = candidate;
         if (button) {
@@ -138,7 +138,7 @@ engine::Routine ItemsTutorial::ItemsStep(ItemsScreen& screen) {
         all(false);
         for (const ItemsScreen::Row& row : rows) {
             if (!row.isNew || row.equipped) continue;
-            const engine::Ref<VoTech::VoSpriteButton> item = row.item, icon = row.icon;
+            const engine::Ref<VoTech::VoButtonBase> item = row.item, icon = row.icon;
             SetInput(item.get(), true);
             SetInput(icon.get(), true);
             engine::Ref<engine::Object> arrow(self.ShowArrow(item ? item.get() : icon.get(), RowMessage, false));

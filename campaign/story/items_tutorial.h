@@ -20,7 +20,7 @@
 #include "model/data/player_types.h"
 
 namespace VoTech {
-class VoSpriteButton;
+class VoButtonBase;
 }
 namespace Kestrava::GameData {
 class Player;
@@ -34,9 +34,9 @@ namespace Kestrava {
 class HeroScreen {
 public:
     virtual ~HeroScreen() = default;
-    virtual VoTech::VoSpriteButton* okButton() = 0;
-    virtual VoTech::VoSpriteButton* armyButton() = 0;
-    virtual std::vector<std::pair<GameData::PlayerItemSlot, VoTech::VoSpriteButton*>> slotButtons() = 0;
+    virtual VoTech::VoButtonBase* okButton() = 0;
+    virtual VoTech::VoButtonBase* armyButton() = 0;
+    virtual std::vector<std::pair<GameData::PlayerItemSlot, VoTech::VoButtonBase*>> slotButtons() = 0;
     // While locked, the window's own slot handler does nothing.
     virtual void SetLocked(bool locked) = 0;
     // The items window of that slot, in front of the hero window, as a tap on the slot opens it.
@@ -49,12 +49,12 @@ public:
     struct Row {
         bool isNew = false;
         bool equipped = false;
-        engine::Ref<VoTech::VoSpriteButton> item;
-        engine::Ref<VoTech::VoSpriteButton> icon;
-        engine::Ref<VoTech::VoSpriteButton> sell;
+        engine::Ref<VoTech::VoButtonBase> item;
+        engine::Ref<VoTech::VoButtonBase> icon;
+        engine::Ref<VoTech::VoButtonBase> sell;
     };
     virtual ~ItemsScreen() = default;
-    virtual VoTech::VoSpriteButton* okButton() = 0;
+    virtual VoTech::VoButtonBase* okButton() = 0;
     virtual std::vector<Row> rows() = 0;
 };
 
@@ -78,7 +78,7 @@ public:
     // hero button (the map's controls off meanwhile); its tap opens the hero window through `openHeroWindow`;
     // the step ends once every window is closed again, with the controls back on. An empty routine when the
     // tutorial is not due.
-    engine::Routine MapStep(VoTech::VoSpriteButton* heroButton, std::function<void(bool)> enableMapControls,
+    engine::Routine MapStep(VoTech::VoButtonBase* heroButton, std::function<void(bool)> enableMapControls,
                             std::function<void()> openHeroWindow);
     // The hero window's step, before its own start: the arrow at the new item's slot. Done without a new item
     // to point at (the tutorial is then over), and without an arrow when the window has no slot of its kind
@@ -89,7 +89,7 @@ public:
     engine::Routine ItemsStep(ItemsScreen& screen);
 
 private:
-    engine::Object* ShowArrow(VoTech::VoSpriteButton* at, std::string_view message, bool parent);
+    engine::Object* ShowArrow(VoTech::VoButtonBase* at, std::string_view message, bool parent);
     void Finish(GameData::Save* save, bool store);
 
     engine::Template arrow_;

@@ -49,13 +49,13 @@ engine::Routine Play(engine::Ref<WorldMapScript> owner, const StoryRoutine* row,
         if (engine::Routine step = apply(effect)) co_yield std::move(step);
 }
 
-engine::Routine OpenArena(StoryStage& stage) {
-    if (stage.OmnibusEdition()) co_return;
-    if (!stage.ArenaAvailable()) {
-        stage.SetArenaAvailable();
-        co_yield stage.ShowMessage(VoTech::Localization::GetMessage(ArenaMessage));
+engine::Routine OpenArena(engine::Ref<WorldMapScript> script) {
+    if (!script || script->stage().OmnibusEdition()) co_return;
+    if (!script->stage().ArenaAvailable()) {
+        script->stage().SetArenaAvailable();
+        co_yield script->stage().ShowMessage(VoTech::Localization::GetMessage(ArenaMessage));
     }
-    stage.AskForRating();
+    if (script) script->stage().AskForRating();
 }
 
 engine::Routine Wait(engine::WaitHandle handle) {
@@ -103,7 +103,7 @@ engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effe
             }
             AchievementHelper::CheckVariables();
             break;
-        case StoryEffectKind::ArenaOpens: return OpenArena(stage);
+        case StoryEffectKind::ArenaOpens: return OpenArena(engine::Ref<WorldMapScript>(&script));
     }
     return {};
 }

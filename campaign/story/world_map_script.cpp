@@ -45,19 +45,24 @@ void WorldMapScript::Fields(engine::FieldSet& f) {
                                                                                           armyPopupPrototype);
 }
 
-void WorldMapScript::SetMap(WorldMap* map) {
-    map_ = engine::Ref<WorldMap>(map);
-    if (!ownStage_) stage_ = std::make_unique<MapStage>(map, chatPrototype, armyPopupPrototype);
-}
-
 StoryStage& WorldMapScript::stage() {
-    if (!stage_) stage_ = std::make_unique<MapStage>(map_.get(), chatPrototype, armyPopupPrototype);
+    if (!ownStage_ && (!stage_ || stageMap_.get() != map.get())) {
+        stage_ = std::make_unique<MapStage>(map.get(), chatPrototype, armyPopupPrototype);
+        stageMap_ = map;
+    }
     return *stage_;
 }
 
 void WorldMapScript::SetStage(std::unique_ptr<StoryStage> stage) {
     ownStage_ = static_cast<bool>(stage);
     stage_ = std::move(stage);
+}
+
+WorldMapScript::Argument WorldMapScript::ArgumentFrom(const std::any& argument) {
+    if (const auto* event = std::any_cast<NodeEvent*>(&argument)) return *event;
+    if (const auto* offer = std::any_cast<ShopItem*>(&argument)) return *offer;
+    if (const auto* name = std::any_cast<std::string>(&argument)) return *name;
+    return {};
 }
 
 const WorldMapScript::Entry* WorldMapScript::Find(std::string_view name) const {
@@ -80,53 +85,43 @@ std::vector<std::string> WorldMapScript::Names() const {
     return names;
 }
 
-engine::WaitHandle WorldMapScript::Run(std::string_view name, Argument argument) {
-    const Entry* e = Find(name);
-    if (!e) {
-        engine::Log::Error("story: no routine named " + std::string(name));
-        return {};
-    }
-    const StoryArgument given = KindOf(argument);
-    if (e->argument != StoryArgument::None && e->argument != given) {
-        engine::Log::Error("story: " + e->name + " takes " + std::string(KindName(e->argument)) + ", not " +
-                           std::string(KindName(given)) + "; it does not run");
-        return {};
-    }
-    if (e->handler) {
-        e->start(argument);
-        return {};
-    }
-    engine::Routine routine = e->start(argument);
-    if (!routine) return {};
-    return StartRoutine(std::move(routine), e->name);
+void WorldMapScript::Register(std::string name, StoryArgument kind, std::function<engine::Routine(const Argument&)> start) {
+    entries_.push_back({name, kind});
+    RegisterRoutine(name, [this, name, kind, start = std::move(start)](const std::any& given) -> engine::Routine {
+        const Argument argument = ArgumentFrom(given);
+        const StoryArgument passed = KindOf(argument);
+        if (kind != StoryArgument::None && kind != passed) {
+            engine::Log::Error("story: " + name + " takes " + std::string(KindName(kind)) + ", not " +
+                               std::string(KindName(passed)) + "; it does not run");
+            return {};
+        }
+        return start(argument);
+    });
 }
 
 void WorldMapScript::Add(std::string name, std::function<engine::Routine()> routine) {
-    entries_.push_back({std::move(name), StoryArgument::None, [r = std::move(routine)](const Argument&) { return r(); }});
+    Register(std::move(name), StoryArgument::None, [r = std::move(routine)](const Argument&) { return r(); });
 }
 
 void WorldMapScript::Add(std::string name, std::function<engine::Routine(NodeEvent*)> routine) {
-    entries_.push_back({std::move(name), StoryArgument::Event,
-                        [r = std::move(routine)](const Argument& a) { return r(std::get<NodeEvent*>(a)); }});
+    Register(std::move(name), StoryArgument::Event, [r = std::move(routine)](const Argument& a) { return r(std::get<NodeEvent*>(a)); });
 }
 
 void WorldMapScript::Add(std::string name, std::function<engine::Routine(ShopItem*)> routine) {
-    entries_.push_back({std::move(name), StoryArgument::Offer,
-                        [r = std::move(routine)](const Argument& a) { return r(std::get<ShopItem*>(a)); }});
+    Register(std::move(name), StoryArgument::Offer, [r = std::move(routine)](const Argument& a) { return r(std::get<ShopItem*>(a)); });
 }
 
 void WorldMapScript::AddTrigger(std::string name, std::function<engine::Routine(const std::string&)> routine) {
-    entries_.push_back({std::move(name), StoryArgument::Trigger,
-                        [r = std::move(routine)](const Argument& a) { return r(std::get<std::string>(a)); }});
+    Register(std::move(name), StoryArgument::Trigger,
+             [r = std::move(routine)](const Argument& a) { return r(std::get<std::string>(a)); });
 }
 
 void WorldMapScript::AddHandler(std::string name, std::function<void(ShopItem*)> handler) {
-    entries_.push_back({std::move(name), StoryArgument::Offer,
-                        [h = std::move(handler)](const Argument& a) {
-                            h(std::get<ShopItem*>(a));
-                            return engine::Routine{};
-                        },
-                        true});
+    // A plain handler runs as it is started and leaves nothing to wait for.
+    Register(std::move(name), StoryArgument::Offer, [h = std::move(handler)](const Argument& a) {
+        h(std::get<ShopItem*>(a));
+        return engine::Routine{};
+    });
 }
 
 engine::WaitHandle WorldMapScript::JoinCommon(const std::string& unit, int num, const std::string& text) {

@@ -1,18 +1,21 @@
-// WorldMapScript: the base of a campaign's story script, one component per map scene. It holds the story's
-// routines by their exact names, started by the map's node events, shop offers and start triggers, and the
-// reward operations every routine uses: creatures join the army, the hero learns a spell or finds an item,
-// each shown in a reward window whose wait the routine goes on after.
+// WorldMapScript: the base of a campaign's story script, one component per map scene (the map's story
+// script, MapStoryScript). It holds the story's routines by their exact names, started by the map's node
+// events, shop offers and start triggers with `Run(name, argument)`, and the reward operations every routine
+// uses: creatures join the army, the hero learns a spell or finds an item, each shown in a reward window whose
+// wait the routine goes on after.
 //
-// A routine takes no argument or one: the node event that fired it, the shop offer that was bought, or a
-// start trigger's variable name. It is a routine (the map may wait on it; its first step runs at once, before
-// the starter goes on) or a plain handler, run at once. A routine that takes no argument ignores one it is
-// offered; one that takes an argument is refused, logged, when started with none or with another kind.
+// A routine takes no argument or one: the node event that fired it (a NodeEvent*), the shop offer that was
+// bought (a ShopItem*), or a start trigger's variable name (a std::string). It is a routine (the map may wait
+// on it; its first step runs at once, before the starter goes on) or a plain handler, run at once. A routine
+// that takes no argument ignores one it is offered; one that takes an argument is refused, logged, when
+// started with none or with another kind.
 //
 // Scene fields: "attributeRewardsBundle" (the sprite bundle of the rewards that are no creature, spell or item),
 // "chatPrototype" (the map's dialogue box), "armyPopupPrototype" (the army window that opens when a stack that
 // joins finds no slot).
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "campaign/map/map_story_script.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
@@ -40,20 +43,18 @@ class WorldMap;
 // What a routine takes.
 enum class StoryArgument { None, Event, Offer, Trigger };
 
-class WorldMapScript : public engine::Component {
+class WorldMapScript : public MapStoryScript {
 public:
-    // What a routine is started with.
+    // What a routine is started with, read from what the map hands over.
     using Argument = std::variant<std::monostate, NodeEvent*, ShopItem*, std::string>;
+    static Argument ArgumentFrom(const std::any& argument);
 
     WorldMapScript();
     ~WorldMapScript() override;
 
     void Fields(engine::FieldSet& f) override;
 
-    // The map this script belongs to; the map sets itself as it starts.
-    WorldMap* map() const { return map_.get(); }
-    void SetMap(WorldMap* map);
-    // What the routines play on: the map's stage unless another was given.
+    // What the routines play on: the map's stage (`map`, set by the map as it starts) unless another was given.
     StoryStage& stage();
     void SetStage(std::unique_ptr<StoryStage> stage);
 
@@ -61,9 +62,6 @@ public:
     bool Has(std::string_view name) const;
     std::optional<StoryArgument> ArgumentOf(std::string_view name) const;
     std::vector<std::string> Names() const;
-    // Starts the named routine (a handler runs at once and gives a finished wait); an unknown name or an
-    // argument of the wrong kind is logged and gives a finished wait.
-    engine::WaitHandle Run(std::string_view name, Argument argument = {});
 
     // Reward operations, on the current save.
     // `num` creatures of `unit` join: the creature reward, then, when the stack found no slot, the army window
@@ -92,15 +90,15 @@ private:
     struct Entry {
         std::string name;
         StoryArgument argument = StoryArgument::None;
-        std::function<engine::Routine(const Argument&)> start;
-        bool handler = false;
     };
     const Entry* Find(std::string_view name) const;
+    // Registers the routine by its name; `start` gets an argument of the kind it takes.
+    void Register(std::string name, StoryArgument kind, std::function<engine::Routine(const Argument&)> start);
     engine::Routine RewardThenArmyWindow(engine::WaitHandle reward);
 
     std::vector<Entry> entries_;
-    engine::Ref<WorldMap> map_;
     std::unique_ptr<StoryStage> stage_;
+    engine::Ref<WorldMap> stageMap_;  // the map the stage was made for
     bool ownStage_ = false;  // given by SetStage, not made for the map
 };
 

@@ -5,6 +5,10 @@
 #include <set>
 
 #include "campaign/story/story_table.h"
+#include "battle/tutorial/battle_tutorial_message.h"
+#include "campaign/story/tome1_hero_windows.h"
+#include "campaign/story/tome1_world_map_script.h"
+#include "campaign/windows/army_popup.h"
 #include "framework/localization/localization.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/spell_template.h"
@@ -117,6 +121,28 @@ TEST_F(StoryRoutinesContentTest, TheMapsDialogueBoxMakesSpeechAndNarration) {
     auto* line = narration ? narration->GetComponent<Kestrava::ChatMessageEmpty>() : nullptr;
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->text && line->fastForward);
+}
+
+TEST_F(StoryRoutinesContentTest, TheMapsStoryScriptHasEveryRoutineAndWhatItsRoutinesShow) {
+    engine::Object* made = engine_->Instantiate("Tome 1/WorldMap/Story", {0, 0, 0});
+    auto* script = made ? made->GetComponent<Kestrava::Tome1::WorldMapScript>() : nullptr;
+    ASSERT_TRUE(script);
+    for (const StoryRoutine* row : Kestrava::AllStoryRoutines()) EXPECT_TRUE(script->HasRoutine(row->name)) << row->name;
+    auto rewards = VoTech::VoSpriteBundle::LoadPath(script->attributeRewardsBundle);
+    ASSERT_TRUE(rewards);
+    for (const char* picture : {"chest", "altar_attack", "altar_knowledge", "altar_spirit", "power_shot"})
+        EXPECT_TRUE(rewards->FindAnimation(picture)) << picture;
+    engine::Object* box = engine_->Instantiate(script->chatPrototype, {0, 0, 35});
+    EXPECT_TRUE(box && box->GetComponent<Kestrava::Chat>());
+    engine::Object* army = engine_->Instantiate(script->armyPopupPrototype, {0, 0, 20});
+    EXPECT_TRUE(army && army->GetComponent<Kestrava::ArmyPopup>());
+    engine::Object* arrow = engine_->Instantiate(script->tutorialMessageArrowPrototype, {0, 0, 10});
+    EXPECT_TRUE(arrow && arrow->GetComponent<Kestrava::BattleTutorialMessageArrow>());
+    // The hero's windows of the first campaign carry the items tutorial's steps.
+    engine::Object* hero = engine_->Instantiate("Tome 1/Prefabs/HeroPopup", {0, 0, 20});
+    EXPECT_TRUE(hero && hero->GetComponent<Kestrava::Tome1::UI::HeroPopup>());
+    engine::Object* items = engine_->Instantiate("Tome 1/Prefabs/HeroItemsPopup", {0, 0, 15});
+    EXPECT_TRUE(items && items->GetComponent<Kestrava::Tome1::UI::HeroItemsPopup>());
 }
 
 }  // namespace

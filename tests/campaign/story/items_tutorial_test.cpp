@@ -19,6 +19,7 @@ using Kestrava::ItemsScreen;
 using Kestrava::ItemsTutorial;
 using Kestrava::GameData::PlayerItemSlot;
 using Kestrava::GameData::Save;
+using VoTech::VoButtonBase;
 using VoTech::VoSpriteButton;
 
 // Runs the routines of the test.
@@ -26,10 +27,10 @@ class Runner final : public engine::Component {};
 
 class FakeHeroScreen final : public HeroScreen {
 public:
-    VoSpriteButton* okButton() override { return ok.get(); }
-    VoSpriteButton* armyButton() override { return army.get(); }
-    std::vector<std::pair<PlayerItemSlot, VoSpriteButton*>> slotButtons() override {
-        std::vector<std::pair<PlayerItemSlot, VoSpriteButton*>> out;
+    VoButtonBase* okButton() override { return ok.get(); }
+    VoButtonBase* armyButton() override { return army.get(); }
+    std::vector<std::pair<PlayerItemSlot, VoButtonBase*>> slotButtons() override {
+        std::vector<std::pair<PlayerItemSlot, VoButtonBase*>> out;
         for (auto& [kind, button] : slots) out.emplace_back(kind, button.get());
         return out;
     }
@@ -44,7 +45,7 @@ public:
 
 class FakeItemsScreen final : public ItemsScreen {
 public:
-    VoSpriteButton* okButton() override { return ok.get(); }
+    VoButtonBase* okButton() override { return ok.get(); }
     std::vector<Row> rows() override { return list; }
 
     engine::Ref<VoSpriteButton> ok;
@@ -185,19 +186,19 @@ TEST_F(ItemsTutorialTest, TheItemsWindowPointsAtTheNewRowAndItsTapEndsTheTutoria
     PutUnderWay();
     FakeItemsScreen screen;
     screen.ok = engine::Ref(Button("Ok"));
-    ItemsScreen::Row old{false, true, engine::Ref(Button("OldItem")), engine::Ref(Button("OldIcon")), engine::Ref(Button("OldSell"))};
-    ItemsScreen::Row fresh{true, false, engine::Ref(Button("NewItem", 100, -100)), engine::Ref(Button("NewIcon")),
-                           engine::Ref(Button("NewSell"))};
+    const auto ref = [](VoSpriteButton* b) { return engine::Ref<VoButtonBase>(b); };
+    ItemsScreen::Row old{false, true, ref(Button("OldItem")), ref(Button("OldIcon")), ref(Button("OldSell"))};
+    ItemsScreen::Row fresh{true, false, ref(Button("NewItem", 100, -100)), ref(Button("NewIcon")), ref(Button("NewSell"))};
     screen.list = {old, fresh};
     engine::WaitHandle step = runner->StartRoutine(tutorial.ItemsStep(screen));
     Frames(2);
     EXPECT_EQ(Arrows(), 1u);
-    TapNext(fresh.sell.get());
-    TapNext(old.item.get());
+    TapNext(static_cast<VoSpriteButton*>(fresh.sell.get()));
+    TapNext(static_cast<VoSpriteButton*>(old.item.get()));
     TapNext(screen.ok.get());
     Frames(1);
     EXPECT_FALSE(step.finished()) << "only the new row answers";
-    TapNext(fresh.icon.get());
+    TapNext(static_cast<VoSpriteButton*>(fresh.icon.get()));
     Frames(2);
     EXPECT_TRUE(step.finished());
     EXPECT_FALSE(tutorial.underWay());

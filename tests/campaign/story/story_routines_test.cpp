@@ -69,7 +69,7 @@ TEST_F(StoryRoutinesTest, TheScriptHoldsEveryRowOfTheTableAndTheShopHandlers) {
 }
 
 TEST_F(StoryRoutinesTest, JoinPeasantTurnsTheArrowOffFirstReportsTheFollowerBeforeTheJoinAndOpensTheNextArrowLast) {
-    engine::WaitHandle routine = script->Run("JoinPeasant", EventOn("1_1"));
+    engine::WaitHandle routine = script->Run("JoinPeasant", std::any(EventOn("1_1")));
     ASSERT_GE(journal.size(), 3u) << "the first step runs at once";
     EXPECT_EQ(journal[0], "script 1_1/TutorialArrow off");
     EXPECT_EQ(journal[1], "open chat");
@@ -101,7 +101,7 @@ TEST_F(StoryRoutinesTest, JoinPeasantTurnsTheArrowOffFirstReportsTheFollowerBefo
 
 TEST_F(StoryRoutinesTest, JoinPeasantFromANodeWithoutAnArrowPlaysInFull) {
     stage->missingScripts = "1_1";
-    PlayOut(script->Run("JoinPeasant", EventOn("1_1")));
+    PlayOut(script->Run("JoinPeasant", std::any(EventOn("1_1"))));
     EXPECT_EQ(journal.back(), "script 2/TutorialArrow on");
     EXPECT_TRUE(Kestrava::WorldMapScript::HasCreature("Peasant"));
 }
@@ -195,10 +195,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChatBossEndTest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StoryRoutinesTest, TheShopHandlersOpenTheirNodesAtOnce) {
-    EXPECT_TRUE(script->Run("ArchersBought", static_cast<ShopItem*>(nullptr)).finished());
+    EXPECT_TRUE(script->Run("ArchersBought", std::any(static_cast<ShopItem*>(nullptr))).finished());
     EXPECT_EQ(journal, (Journal{"node 6 on"}));
     journal.clear();
-    EXPECT_TRUE(script->Run("EquipBought", static_cast<ShopItem*>(nullptr)).finished());
+    EXPECT_TRUE(script->Run("EquipBought", std::any(static_cast<ShopItem*>(nullptr))).finished());
     EXPECT_EQ(journal, (Journal{"node 6_4 on", "node 6_5 on", "node 7 on"}));
 }
 

@@ -56,11 +56,11 @@ TEST_F(WorldMapScriptTest, RoutinesAreFoundByTheirExactNamesWithWhatTheyTake) {
 
 TEST_F(WorldMapScriptTest, EachRoutineRunsWithTheArgumentItTakesAndIgnoresOneItDoesNot) {
     TestScript* script = MakeScript<TestScript>();
-    script->Run("Plain", std::string("ignored"));
-    script->Run("OnEvent", static_cast<NodeEvent*>(nullptr));
-    script->Run("OnOffer", static_cast<ShopItem*>(nullptr));
-    script->Run("OnTrigger", std::string("ArcherSpecialEnabled"));
-    EXPECT_TRUE(script->Run("Bought", static_cast<ShopItem*>(nullptr)).finished()) << "a handler runs at once";
+    script->Run("Plain", std::any(std::string("ignored")));
+    script->Run("OnEvent", std::any(static_cast<NodeEvent*>(nullptr)));
+    script->Run("OnOffer", std::any(static_cast<ShopItem*>(nullptr)));
+    script->Run("OnTrigger", std::any(std::string("ArcherSpecialEnabled")));
+    EXPECT_TRUE(script->Run("Bought", std::any(static_cast<ShopItem*>(nullptr))).finished()) << "a handler runs at once";
     EXPECT_EQ(script->started,
               (std::vector<std::string>{"plain", "no event", "offer", "trigger ArcherSpecialEnabled", "handler"}));
 }
@@ -68,12 +68,12 @@ TEST_F(WorldMapScriptTest, EachRoutineRunsWithTheArgumentItTakesAndIgnoresOneItD
 TEST_F(WorldMapScriptTest, AWrongArgumentOrAnUnknownNameIsLoggedAndRunsNothing) {
     TestScript* script = MakeScript<TestScript>();
     EXPECT_TRUE(script->Run("OnEvent").finished());
-    EXPECT_TRUE(script->Run("OnTrigger", static_cast<ShopItem*>(nullptr)).finished());
+    EXPECT_TRUE(script->Run("OnTrigger", std::any(static_cast<ShopItem*>(nullptr))).finished());
     EXPECT_TRUE(script->Run("NoSuchRoutine").finished());
     EXPECT_TRUE(script->started.empty());
     EXPECT_TRUE(Logged("story: OnEvent takes a node event, not nothing"));
     EXPECT_TRUE(Logged("story: OnTrigger takes a trigger's name, not a shop offer"));
-    EXPECT_TRUE(Logged("story: no routine named NoSuchRoutine"));
+    EXPECT_TRUE(Logged("has no routine \"NoSuchRoutine\""));
 }
 
 TEST_F(WorldMapScriptTest, AStartedRoutineRunsItsFirstStepBeforeTheStarterGoesOn) {

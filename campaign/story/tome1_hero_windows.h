@@ -1,0 +1,38 @@
+// The first campaign's hero window and items window: the general ones with the items tutorial's steps (see
+// items_tutorial.h). While the tutorial is under way, the hero window points at the new item's slot before its
+// own start, and the items window at the new item's row once it is open; otherwise they are the general ones.
+// They find the tutorial through the map's story script.
+#pragma once
+
+#include "campaign/story/items_tutorial.h"
+#include "campaign/windows/hero_items_popup.h"
+#include "campaign/windows/hero_popup.h"
+
+namespace Kestrava::Tome1::UI {
+
+// The tutorial of the map's story script, when the map's script is the first campaign's; else null.
+ItemsTutorial* CurrentItemsTutorial();
+
+class HeroPopup final : public Kestrava::HeroPopup, private HeroScreen {
+protected:
+    void StartLogic() override;
+
+private:
+    engine::Routine TutorialThenStart(engine::Routine step);
+    VoTech::VoButtonBase* okButton() override { return Kestrava::HeroPopup::okButton.get(); }
+    VoTech::VoButtonBase* armyButton() override { return Kestrava::HeroPopup::armyButton.get(); }
+    std::vector<std::pair<GameData::PlayerItemSlot, VoTech::VoButtonBase*>> slotButtons() override;
+    void SetLocked(bool locked) override { locked_ = locked; }
+    void OpenItemsWindow(GameData::PlayerItemSlot slot) override { OpenItems(slot); }
+};
+
+class HeroItemsPopup final : public Kestrava::HeroItemsPopup, private ItemsScreen {
+protected:
+    void OnOpen() override;
+
+private:
+    VoTech::VoButtonBase* okButton() override { return Kestrava::HeroItemsPopup::okButton.get(); }
+    std::vector<Row> rows() override;
+};
+
+}  // namespace Kestrava::Tome1::UI
