@@ -17,8 +17,6 @@ namespace Kestrava {
 
 namespace {
 
-// The map's depths of the dialogue box and its windows.
-constexpr float ChatZ = 35;
 constexpr float PopupZ = MapWindows::PopupZ;
 
 engine::Object* Copy(const engine::Template& source, float z, const char* what) {
@@ -31,18 +29,21 @@ engine::Object* Copy(const engine::Template& source, float z, const char* what) 
 
 }  // namespace
 
-MapStage::MapStage(WorldMap* map, engine::Template chat, engine::Template army)
-    : map_(map), chat_(std::move(chat)), army_(std::move(army)) {}
+MapStage::MapStage(WorldMap* map, engine::Template army) : map_(map), army_(std::move(army)) {}
 
-ChatBase* MapStage::OpenChat() {
-    if (!map_) return nullptr;
-    engine::Object* made = Copy(chat_, ChatZ, "dialogue box");
-    ChatBase* chat = made ? made->GetComponent<ChatBase>() : nullptr;
-    if (made && !chat) {
-        engine::Log::Error("story: the dialogue box template makes no dialogue box; nothing is shown");
-        engine::Destroy(made);
-    }
-    return chat;
+ChatBase* MapStage::OpenChat() { return map_ ? map_->windows().OpenChat() : nullptr; }
+
+engine::WaitHandle MapStage::ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata& creature,
+                                                std::int32_t count) {
+    return map_ ? map_->windows().ShowCreatureReward(text, &creature, count) : engine::WaitHandle{};
+}
+
+engine::WaitHandle MapStage::ShowSpellReward(const std::string& text, const std::string& spell) {
+    return map_ ? map_->windows().ShowSpellReward(text, spell) : engine::WaitHandle{};
+}
+
+engine::WaitHandle MapStage::ShowItemReward(const std::string& text, const GameData::Item& item) {
+    return map_ ? map_->windows().ShowItemReward(text, &item, {}, {}) : engine::WaitHandle{};
 }
 
 engine::WaitHandle MapStage::ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,

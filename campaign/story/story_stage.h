@@ -5,6 +5,7 @@
 // a stage of their own to see what a routine does, in order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/field_set.h"
@@ -15,6 +16,10 @@ namespace Kestrava {
 
 class ChatBase;
 class WorldMap;
+namespace GameData {
+class CreatureMetadata;
+class Item;
+}  // namespace GameData
 
 class StoryStage {
 public:
@@ -24,6 +29,11 @@ public:
     virtual ChatBase* OpenChat() = 0;
     virtual engine::WaitHandle ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,
                                           const std::string& comment) = 0;
+    // The kind's icon with the count under it; the spell's icon; the item's icon.
+    virtual engine::WaitHandle ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata& creature,
+                                                  std::int32_t count) = 0;
+    virtual engine::WaitHandle ShowSpellReward(const std::string& text, const std::string& spell) = 0;
+    virtual engine::WaitHandle ShowItemReward(const std::string& text, const GameData::Item& item) = 0;
     virtual engine::WaitHandle ShowMessage(const std::string& text) = 0;
     // The army window, for the player to place a stack that found no slot; finishes once it is open.
     virtual engine::WaitHandle OpenArmyWindow() = 0;
@@ -41,15 +51,19 @@ public:
     virtual bool OmnibusEdition() = 0;
 };
 
-// The stage of a world map: its windows and graph, the dialogue box and army window made from the story
-// script's templates. Holds the map by a checked handle: once the map is gone it opens nothing.
+// The stage of a world map: its dialogue box, windows and graph, and the army window made from the story
+// script's template. Holds the map by a checked handle: once the map is gone it opens nothing.
 class MapStage final : public StoryStage {
 public:
-    MapStage(WorldMap* map, engine::Template chat, engine::Template army);
+    MapStage(WorldMap* map, engine::Template army);
 
     ChatBase* OpenChat() override;
     engine::WaitHandle ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,
                                   const std::string& comment) override;
+    engine::WaitHandle ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata& creature,
+                                          std::int32_t count) override;
+    engine::WaitHandle ShowSpellReward(const std::string& text, const std::string& spell) override;
+    engine::WaitHandle ShowItemReward(const std::string& text, const GameData::Item& item) override;
     engine::WaitHandle ShowMessage(const std::string& text) override;
     engine::WaitHandle OpenArmyWindow() override;
     bool SetNodeEnabled(const std::string& node, bool enabled) override;
@@ -63,7 +77,6 @@ public:
 
 private:
     engine::Ref<WorldMap> map_;
-    engine::Template chat_;
     engine::Template army_;
 };
 

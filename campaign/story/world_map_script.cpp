@@ -9,7 +9,6 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "model/catalogue/spell_template.h"
-#include "model/creatures/spell.h"
 #include "model/saves/save.h"
 
 namespace Kestrava {
@@ -41,13 +40,12 @@ WorldMapScript::WorldMapScript() = default;
 WorldMapScript::~WorldMapScript() = default;
 
 void WorldMapScript::Fields(engine::FieldSet& f) {
-    f("attributeRewardsBundle", attributeRewardsBundle)("chatPrototype", chatPrototype)("armyPopupPrototype",
-                                                                                          armyPopupPrototype);
+    f("attributeRewardsBundle", attributeRewardsBundle)("armyPopupPrototype", armyPopupPrototype);
 }
 
 StoryStage& WorldMapScript::stage() {
     if (!ownStage_ && (!stage_ || stageMap_.get() != map.get())) {
-        stage_ = std::make_unique<MapStage>(map.get(), chatPrototype, armyPopupPrototype);
+        stage_ = std::make_unique<MapStage>(map.get(), armyPopupPrototype);
         stageMap_ = map;
     }
     return *stage_;
@@ -133,7 +131,7 @@ engine::WaitHandle WorldMapScript::JoinCommon(const std::string& unit, int num, 
     }
     const bool placed = save->Player().AddCreatures(creature, num);
     save->Store();
-    engine::WaitHandle reward = stage().ShowReward(text, creature->iconSpriteBundle, creature->iconSprite, std::to_string(num));
+    engine::WaitHandle reward = stage().ShowCreatureReward(text, *creature, num);
     if (placed) return reward;
     return StartRoutine(RewardThenArmyWindow(std::move(reward)), "JoinCommon");
 }
@@ -150,8 +148,7 @@ engine::WaitHandle WorldMapScript::AddSpell(const std::string& spell, const std:
         engine::Log::Warning("Unable to add spell " + (learned ? learned->className : std::string()));
         return {};
     }
-    const Spell* shown = Spell::Find(spell);
-    return stage().ShowReward(text, shown ? shown->iconSpriteBundle : std::string(), shown ? shown->iconSprite : std::string(), "");
+    return stage().ShowSpellReward(text, spell);
 }
 
 engine::WaitHandle WorldMapScript::AddItem(const std::string& itemName, const std::string& text) {
@@ -171,7 +168,7 @@ engine::WaitHandle WorldMapScript::AddItem(const GameData::Item* item, const std
     found->IsNew = true;
     save->Player().Items().push_back(std::move(found));
     save->Player().SetNotifyHero(true);
-    return stage().ShowReward(text, item->iconBundle, item->iconSprite, "");
+    return stage().ShowItemReward(text, *item);
 }
 
 bool WorldMapScript::HasCreature(std::string_view className) {

@@ -11,8 +11,8 @@
 // started with none or with another kind.
 //
 // Scene fields: "attributeRewardsBundle" (the sprite bundle of the rewards that are no creature, spell or item),
-// "chatPrototype" (the map's dialogue box), "armyPopupPrototype" (the army window that opens when a stack that
-// joins finds no slot).
+// "armyPopupPrototype" (the army window that opens when a stack that joins finds no slot). The dialogue box and
+// the reward windows are the map's.
 #pragma once
 
 #include <any>
@@ -76,7 +76,6 @@ public:
     static bool HasCreature(std::string_view className);
 
     std::string attributeRewardsBundle;
-    engine::Template chatPrototype;
     engine::Template armyPopupPrototype;
 
 protected:

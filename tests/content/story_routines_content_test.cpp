@@ -132,8 +132,6 @@ TEST_F(StoryRoutinesContentTest, TheMapsStoryScriptHasEveryRoutineAndWhatItsRout
     ASSERT_TRUE(rewards);
     for (const char* picture : {"chest", "altar_attack", "altar_knowledge", "altar_spirit", "power_shot"})
         EXPECT_TRUE(rewards->FindAnimation(picture)) << picture;
-    engine::Object* box = engine_->Instantiate(script->chatPrototype, {0, 0, 35});
-    EXPECT_TRUE(box && box->GetComponent<Kestrava::Chat>());
     engine::Object* army = engine_->Instantiate(script->armyPopupPrototype, {0, 0, 20});
     EXPECT_TRUE(army && army->GetComponent<Kestrava::ArmyPopup>());
     engine::Object* arrow = engine_->Instantiate(script->tutorialMessageArrowPrototype, {0, 0, 10});

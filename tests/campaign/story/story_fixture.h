@@ -10,6 +10,8 @@
 #include "campaign/story/story_stage.h"
 #include "campaign/story/world_map_script.h"
 #include "engine/core/object.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/catalogue/item.h"
 #include "shell/chat/chat_base.h"
 #include "tests/campaign/map_fixture.h"
 
@@ -67,6 +69,16 @@ public:
         std::string line = "reward " + text + " | " + bundle + " " + sprite;
         if (!comment.empty()) line += " | " + comment;
         return Window(std::move(line));
+    }
+    engine::WaitHandle ShowCreatureReward(const std::string& text, const Kestrava::GameData::CreatureMetadata& creature,
+                                          std::int32_t count) override {
+        return Window("reward " + text + " | creature " + creature.className + " | " + std::to_string(count));
+    }
+    engine::WaitHandle ShowSpellReward(const std::string& text, const std::string& spell) override {
+        return Window("reward " + text + " | spell " + spell);
+    }
+    engine::WaitHandle ShowItemReward(const std::string& text, const Kestrava::GameData::Item& item) override {
+        return Window("reward " + text + " | item " + item.className);
     }
     engine::WaitHandle ShowMessage(const std::string& text) override { return Window("message " + text); }
     engine::WaitHandle OpenArmyWindow() override {

@@ -138,7 +138,7 @@ TEST_F(WorldMapScriptTest, ASpellIsLearnedOnceAndShownEachTime) {
     auto& hero = Save::Current()->Player();
     script->AddSpell("FireArrow", "Fire arrow.");
     ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0], "reward Fire arrow. | SpriteBundles/BattleAbilities spell_fire_arrow");
+    EXPECT_EQ(journal[0], "reward Fire arrow. | spell FireArrow");
     const std::size_t known = hero.Spells().size();
     script->AddSpell("FireArrow", "Again.");
     EXPECT_EQ(hero.Spells().size(), known) << "no slot changes";
