@@ -7,6 +7,7 @@
 #include "model/catalogue/book_resources.h"
 #include "model/catalogue/spell_template.h"
 #include "model/data/player.h"
+#include "model/saves/save.h"
 #include "tests/model/actions/action_fixture.h"
 
 namespace {
@@ -47,6 +48,10 @@ protected:
         Kestrava::RegisterActionComponents();
         BigBoard();
         Kestrava::GameData::SpellTemplate::UnloadCatalogue();
+        // The inspiration counts into the current save. Reading it first, before the draws are scripted, keeps a
+        // new save's identifiers (drawn when no save is stored yet) out of the spell's draws; the hero the
+        // spells read is the test's own, put in place after the save has put its own.
+        Kestrava::GameData::Save::Current();
         Kestrava::GameData::Player::SetCurrentSource([this]() -> Kestrava::GameData::Player* { return &heroRecord; });
         sides = engine::Object::Create("Spell sides");
     }
