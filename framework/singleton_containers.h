@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <typeinfo>
-#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -29,25 +28,7 @@ std::string ShortTypeName() {
     return ShortTypeName(typeid(T));
 }
 
-// Static state that lasts for one run of the engine: it starts afresh (default-constructed, the old value
-// destroyed) the first time it is read in a new run. The game has one run; tests make one per test.
-template <class State>
-class RunScoped {
-public:
-    State& get() {
-        if (run_ != engine::Engine::runNumber()) {
-            // The run is recorded first and the old state destroyed last, so that what its destruction runs
-            // already sees the fresh state.
-            run_ = engine::Engine::runNumber();
-            State previous{};
-            std::swap(state_, previous);
-        }
-        return state_;
-    }
-
-private:
-    State state_{};
-    std::uint64_t run_ = 0;
-};
+// Static state that lasts one run of the engine (engine/core/run_context.h).
+using engine::RunScoped;
 
 }  // namespace VoTech

@@ -13,6 +13,7 @@
 #include "battle/battle_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/run_context.h"
 #include "model/actions/action_ranged.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
@@ -68,8 +69,8 @@ std::string PossibleAction::ToString() const {
 }
 
 AILogicState& AILogicState::instance() {
-    static AILogicState state;
-    return state;
+    static engine::RunScoped<AILogicState> state;
+    return state.get();
 }
 
 void AILogicState::NewCreature() {

@@ -13,6 +13,7 @@
 #include "engine/core/connection.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/run_context.h"
 #include "framework/input/vo_input_manager.h"
 #include "framework/localization/localization.h"
 #include "model/board/creature_stack.h"
@@ -38,8 +39,8 @@ void SetIconOpacity(VoTech::VoButtonBase& icon, float value) {
 }  // namespace
 
 HelpState& HelpState::instance() {
-    static HelpState state;
-    return state;
+    static engine::RunScoped<HelpState> state;
+    return state.get();
 }
 
 HelpState::Help HelpState::ConfigureHelp(const VoTech::VoButtonBase& button) const {

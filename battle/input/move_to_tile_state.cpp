@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/run_context.h"
 #include "model/animation/animation.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/creature_stack.h"
@@ -59,8 +60,8 @@ engine::Routine WaitForStartEvent(IAnimation* animation, std::string event) {
 }  // namespace
 
 MoveToTileState& MoveToTileState::instance() {
-    static MoveToTileState state;
-    return state;
+    static engine::RunScoped<MoveToTileState> state;
+    return state.get();
 }
 
 bool MoveToTileState::CalculatePoints(CreatureStack* stack, FieldTile* target) {

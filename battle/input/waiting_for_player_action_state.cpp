@@ -10,6 +10,7 @@
 #include "battle/stack_builders.h"
 #include "battle/state_end.h"
 #include "engine/core/engine.h"
+#include "engine/core/run_context.h"
 #include "framework/input/vo_input_manager.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
@@ -24,8 +25,8 @@
 
 namespace Kestrava {
 WaitingForPlayerActionState& WaitingForPlayerActionState::instance() {
-    static WaitingForPlayerActionState state;
-    return state;
+    static engine::RunScoped<WaitingForPlayerActionState> state;
+    return state.get();
 }
 
 void WaitingForPlayerActionState::NewCreature() {

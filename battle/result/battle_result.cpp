@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/run_context.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
@@ -25,8 +26,8 @@ const GameData::CreatureMetadata* KindOf(const CreatureStack& stack) {
 std::int32_t BattleResult::gold() const { return std::max(0, GameData::Quantity::Sub(goldPlus, goldMinus)); }
 
 BattleResult& BattleResult::current() {
-    static BattleResult record;
-    return record;
+    static engine::RunScoped<BattleResult> record;
+    return record.get();
 }
 
 namespace BattleRewards {

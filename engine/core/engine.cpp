@@ -39,6 +39,7 @@ Engine::Engine() : builder_(std::make_unique<SceneBuilder>(*this)) {
     if (current_) Log::Error("a second engine replaces the current one");
     current_ = this;
     ++runNumber_;
+    RunContext::Install(&context_);
     active_ = std::make_unique<Scene>("", -1);
     persistent_ = std::make_unique<Scene>("KeptAcrossSceneLoads", -1);
 }
@@ -50,9 +51,15 @@ Engine::~Engine() {
     destroyObjects_.clear();
     destroyComponents_.clear();
     routines_.Clear();
+    // What lasted the run goes while the engine, its scenes now empty, can still be asked for (nothing new is
+    // made then).
+    context_.End();
     active_.reset();
     persistent_.reset();
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this) {
+        current_ = nullptr;
+        RunContext::Install(nullptr);
+    }
 }
 
 Engine& Engine::current() {

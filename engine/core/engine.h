@@ -27,6 +27,7 @@
 #include "engine/core/core_types.h"
 #include "engine/core/object.h"
 #include "engine/core/routine_runner.h"
+#include "engine/core/run_context.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -46,9 +47,11 @@ public:
     static Engine* instance() { return current_; }
     // True while the engine is tearing down or after it is gone: nothing new may be created then.
     static bool shuttingDown() { return current_ == nullptr || current_->shuttingDown_; }
-    // 1 for the first engine of the process, one more for each engine made after it. State that lasts
-    // "for the rest of the run" (singletons, their containers) starts afresh when this changes.
+    // 1 for the first engine of the process, one more for each engine made after it.
     static std::uint64_t runNumber() { return runNumber_; }
+    // What lasts this run (run_context.h): singletons, caches, the state behind every current(); it ends with
+    // the engine.
+    RunContext& context() { return context_; }
 
     // Runs one frame of this many unscaled seconds.
     void Step(float deltaTime);
@@ -146,6 +149,7 @@ private:
 
     static Engine* current_;
     static std::uint64_t runNumber_;
+    RunContext context_;
     bool shuttingDown_ = false;
     bool quitRequested_ = false;
     Time time_;

@@ -2,23 +2,26 @@
 
 #include <cmath>
 
+#include "engine/core/run_context.h"
+
 namespace engine {
 namespace {
 
-std::unique_ptr<RandomSource>& Slot() {
-    static std::unique_ptr<RandomSource> source = std::make_unique<TwisterRandom>();
-    return source;
+// The run's generator, its seed and how often it was seeded: every run starts from the default seed.
+struct RunRandom {
+    std::unique_ptr<RandomSource> source = std::make_unique<TwisterRandom>();
+    std::uint32_t seed = 5489u;
+    std::uint64_t seedings = 0;
+};
+
+RunRandom& Run() {
+    static RunScoped<RunRandom> state;
+    return state.get();
 }
 
-std::uint32_t& RunSeed() {
-    static std::uint32_t seed = 5489u;
-    return seed;
-}
-
-std::uint64_t& Seedings() {
-    static std::uint64_t count = 0;
-    return count;
-}
+std::unique_ptr<RandomSource>& Slot() { return Run().source; }
+std::uint32_t& RunSeed() { return Run().seed; }
+std::uint64_t& Seedings() { return Run().seedings; }
 
 // splitmix64's finaliser: every input bit reaches every output bit.
 std::uint64_t Mix(std::uint64_t z) {

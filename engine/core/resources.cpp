@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/run_context.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -18,9 +19,11 @@ struct State {
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
 };
 
+// The root, the tests' overrides and the parses last one run: a run ends with the default root and nothing
+// served or cached.
 State& state() {
-    static State s;
-    return s;
+    static RunScoped<State> s;
+    return s.get();
 }
 
 std::optional<std::string> ReadFile(const std::string& file) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/run_context.h"
+
 namespace Kestrava::GameData {
 
 bool UnresolvedEntries::empty() const {
@@ -65,8 +67,8 @@ void AttributesFromJson(const Json& data, PlayerAttributes& attributes) {
 
 namespace {
 HeroAchievements*& installed() {
-    static HeroAchievements* achievements = nullptr;
-    return achievements;
+    static engine::RunScoped<HeroAchievements*> achievements;
+    return achievements.get();
 }
 }  // namespace
 
