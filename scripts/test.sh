@@ -26,4 +26,12 @@ case "${1:-}" in
     bash scripts/build.sh "$dir"
     ;;
 esac
-ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 120
+ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 120 -LE one-process
+# Then every test program once more with all its tests in one process, in a shuffled order: the first pass was
+# green, so a failure here is a test whose result depends on the tests run before it. The seed is logged;
+# KESTRAVA_SHUFFLE_SEED=N repeats an order. The sanitizer build leaves this pass to the plain one.
+if [ "$dir" = build ]; then
+  seed="${KESTRAVA_SHUFFLE_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
+  echo "one process per program, shuffled with seed $seed"
+  GTEST_RANDOM_SEED="$seed" ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" -L one-process
+fi
