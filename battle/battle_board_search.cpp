@@ -51,6 +51,10 @@ void BattleBoardSearch::MarkDistance(UtilityMap& utilityMap, std::int32_t x, std
     distances().MarkDistance(utilityMap, x, y, passThroughImpassable);
 }
 
+DistanceField BattleBoardSearch::DistancesThroughEverythingTo(IntVector2 b) {
+    return distances().DistancesThroughEverythingTo(b);
+}
+
 std::int32_t BattleBoardSearch::GetDistance(IntVector2 a, IntVector2 b, bool passThroughImpassable) {
     return distances().GetDistance(a, b, passThroughImpassable);
 }

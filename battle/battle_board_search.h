@@ -33,6 +33,8 @@ public:
     std::unique_ptr<UtilityMap> AcquireUtilityMap();
     void ReleaseUtilityMap(std::unique_ptr<UtilityMap> utilityMap);
     void MarkDistance(UtilityMap& utilityMap, std::int32_t x, std::int32_t y, bool passThroughImpassable);
+    // GetDistance(a, b, true) for every tile a.
+    DistanceField DistancesThroughEverythingTo(IntVector2 b);
     std::int32_t GetDistance(IntVector2 a, IntVector2 b, bool passThroughImpassable);
     std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                              bool passThroughImpassable);

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/run_context.h"
 #include "model/actions/action_ranged.h"
+#include "model/actions/board_search.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
@@ -285,6 +286,8 @@ void AILogicState::PrepareFor(CreatureStack* stack) {
 }
 
 PossibleAction AILogicState::Decide() {
+    // Nothing on the board moves while the decision is made: every stack's melee reach is one search.
+    const BoardSearch::MeleeReachScope oneSearchPerStack;
     decideEscape_ = true;
     CreatureStack* stack = scene->roster().currentStack.get();
     mover_ = stack;

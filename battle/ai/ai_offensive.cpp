@@ -276,10 +276,14 @@ FieldTile* AILogicState::DecideRangedEscape(FieldTile* target, ActionRanged* ran
     std::unique_ptr<UtilityMap> grid = scene->search().AcquireUtilityMap();
     scene->search().MarkDistance(*grid, own->index().x, own->index().y, false);
     const bool engaged = HasEnemyNeighbour(own);
-    // The melee stacks of the other sides, whose distances make the room entry.
-    std::vector<CreatureStack*> melee;
+    // The walks to the melee stacks of the other sides, whose sum makes the room entry, and to the target: one
+    // distance field per goal, searched once and read for every tile.
+    std::vector<DistanceField> melee;
     for (CreatureStack* s : scene->aliveCreatures())
-        if (IsEnemy(s) && !IsShooter(s) && s->tile()) melee.push_back(s);
+        if (IsEnemy(s) && !IsShooter(s) && s->tile())
+            melee.push_back(scene->search().DistancesThroughEverythingTo(s->tile()->index()));
+    DistanceField toTarget;
+    if (pr >= 2 && target) toTarget = scene->search().DistancesThroughEverythingTo(target->index());
     FieldTile* best = nullptr;
     for (std::int32_t x = 0; x < scene->search().mapWidth(); ++x)
         for (std::int32_t y = 0; y < scene->search().mapHeight(); ++y) {
@@ -297,13 +301,13 @@ FieldTile* AILogicState::DecideRangedEscape(FieldTile* target, ActionRanged* ran
             v_[3] = 0;
             v_[4] = 0;
             if (pr >= 2 && target) {
-                const std::int64_t t = scene->search().GetDistance(at, target->index(), true);
+                const std::int64_t t = toTarget.at(at);
                 v_[3] = static_cast<std::int32_t>(std::min<std::int64_t>(0, t - pr));
                 v_[4] = static_cast<std::int32_t>(std::max<std::int64_t>(std::numeric_limits<std::int32_t>::min(),
                                                                          std::min<std::int64_t>(0, pr - t)));
             }
             std::int64_t room = 0;
-            for (CreatureStack* s : melee) room += scene->search().GetDistance(at, s->tile()->index(), true);
+            for (const DistanceField& walks : melee) room += walks.at(at);
             v_[5] = static_cast<std::int32_t>(std::min<std::int64_t>(room, std::numeric_limits<std::int32_t>::max()));
             bool better = !best;
             for (int i = 0; !better && i < 6; ++i) {

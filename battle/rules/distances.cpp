@@ -1,7 +1,9 @@
 // Breadth-first distances on the battle board and the pool of scratch grids.
 #include "battle/rules/distances.h"
 
+#include <algorithm>
 #include <functional>
+#include <queue>
 
 #include "model/board/hex.h"
 
@@ -147,6 +149,46 @@ void BoardDistances::MarkDistance(UtilityMap& map, std::int32_t x, std::int32_t 
         }
     IntVector2 before;
     Search(map, {x, y}, nullptr, before, passThroughImpassable);
+}
+
+DistanceField BoardDistances::DistancesThroughEverythingTo(IntVector2 b) const {
+    DistanceField field{std::max(0, pool_.width()), std::max(0, pool_.height()), {}};
+    const std::int32_t width = field.width, height = field.height;
+    std::vector<std::int32_t>& out = field.steps;
+    out.assign(static_cast<std::size_t>(width * height), Unreachable);
+    const auto index = [width](IntVector2 t) { return static_cast<std::size_t>(t.x + t.y * width); };
+    const auto inGrid = [&](IntVector2 t) { return t.x >= 0 && t.y >= 0 && t.x < width && t.y < height; };
+    if (!inGrid(b)) return field;
+    out[index(b)] = 0;
+    // A goal off the board is never reached from anywhere else.
+    if (!board_.Contains(b)) return field;
+    // Over the board's tiles the search out of b gives the walk to b.
+    std::queue<IntVector2> queue;
+    queue.push(b);
+    while (!queue.empty()) {
+        const IntVector2 t = queue.front();
+        queue.pop();
+        const std::int32_t v = out[index(t)];
+        for (const IntVector2 direction : Hex::Directions) {
+            const IntVector2 p = t + direction;
+            if (!inGrid(p) || !board_.Contains(p) || out[index(p)] != Unreachable || p == b) continue;
+            out[index(p)] = v + 1;
+            queue.push(p);
+        }
+    }
+    // A tile off the board starts its walk on a neighbour that is on it.
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            const IntVector2 a{x, y};
+            if (a == b || board_.Contains(a)) continue;
+            std::int32_t best = Unreachable;
+            for (const IntVector2 direction : Hex::Directions) {
+                const IntVector2 p = a + direction;
+                if (inGrid(p) && board_.Contains(p)) best = std::min(best, out[index(p)]);
+            }
+            out[index(a)] = best == Unreachable ? Unreachable : best + 1;
+        }
+    return field;
 }
 
 }  // namespace Kestrava

@@ -62,6 +62,18 @@ private:
     std::vector<std::unique_ptr<UtilityMap>> spare_;
 };
 
+// The walk from every tile of a grid to one goal (BoardDistances::DistancesThroughEverythingTo).
+struct DistanceField {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::int32_t> steps;  // x + y * width
+    // Unreachable for a tile outside the grid.
+    std::int32_t at(IntVector2 tile) const {
+        if (tile.x < 0 || tile.y < 0 || tile.x >= width || tile.y >= height) return std::numeric_limits<std::int32_t>::max();
+        return steps[static_cast<std::size_t>(tile.x + tile.y * width)];
+    }
+};
+
 class BoardDistances {
 public:
     // The answer for a tile that cannot be reached.
@@ -93,6 +105,11 @@ public:
     // tiles a walk may cross (every tile when passing through everything). Unreached and impassable tiles
     // keep -1; the cells' flags are left as they are.
     void MarkDistance(UtilityMap& map, std::int32_t x, std::int32_t y, bool passThroughImpassable) const;
+
+    // GetDistance(a, b, true) for every tile a of the grid at once, from one search out of b (a walk that may
+    // pass through everything is as long both ways). A decision that asks how far many tiles are from the
+    // same goal asks this once instead.
+    DistanceField DistancesThroughEverythingTo(IntVector2 b) const;
 
 private:
     // The search from a to b on a borrowed grid: 0 when a is b; `found` hears of the grid, the distance and

@@ -2,8 +2,10 @@
 #include "model/actions/board_search.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <queue>
+#include <vector>
 
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
@@ -43,11 +45,75 @@ namespace BoardSearch {
 
 bool Adjacent(const FieldTile* a, const FieldTile* b) { return a && b && Hex::DirectionTo(a->index(), b->index()) >= 0; }
 
+namespace {
+
+// What one search out of an owner's tile answers for every tile next to the walk: the steps to the first free
+// tile beside it and that tile.
+struct Reach {
+    const FieldTile* start = nullptr;
+    std::int32_t width = 0;
+    std::vector<std::int32_t> steps;  // -1: not reached
+    std::vector<FieldTile*> from;
+};
+
+struct ReachAnswers {
+    int depth = 0;
+    std::map<const CreatureStack*, Reach> byOwner;
+};
+
+ReachAnswers& Answers() {
+    static ReachAnswers answers;
+    return answers;
+}
+
+const Reach& ReachOf(CreatureStack* owner, FieldTile* start, const Field& board) {
+    Reach& reach = Answers().byOwner[owner];
+    if (reach.start == start && !reach.steps.empty()) return reach;
+    reach.start = start;
+    reach.width = std::max(0, board.tilesWidth());
+    const std::size_t cells = static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(std::max(0, board.tilesHeight()));
+    reach.steps.assign(cells, -1);
+    reach.from.assign(cells, nullptr);
+    SearchGrid grid(board);
+    // The same walk as a search for one target, never stopped: each tile it takes that is free for the owner
+    // answers for its neighbours that no earlier one answered for.
+    Walk(grid, start, [&](FieldTile* p, FieldTile* next, std::int32_t count) {
+        const VoTech::IntVector2 at = next->index();
+        if (at.x >= 0 && at.y >= 0 && at.x < reach.width) {
+            const std::size_t i = static_cast<std::size_t>(at.x) + static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(at.y);
+            if (i < cells && reach.steps[i] < 0 && p->IsFreeFor(owner)) {
+                reach.steps[i] = count;
+                reach.from[i] = p;
+            }
+        }
+        return next->isPassableThrough() ? Step::Enter : Step::Skip;
+    });
+    return reach;
+}
+
+}  // namespace
+
+MeleeReachScope::MeleeReachScope() { ++Answers().depth; }
+
+MeleeReachScope::~MeleeReachScope() {
+    ReachAnswers& answers = Answers();
+    if (--answers.depth == 0) answers.byOwner.clear();
+}
+
 std::int32_t MeleeReach(CreatureStack* owner, const FieldTile* target, FieldTile*& from) {
     from = nullptr;
     FieldTile* start = owner ? owner->tile() : nullptr;
     const Field* board = start ? start->field.get() : nullptr;
     if (!target || !board) return -1;
+    if (Answers().depth > 0 && target->field.get() == board && !target->isPassableThrough() && target != start) {
+        const Reach& reach = ReachOf(owner, start, *board);
+        const VoTech::IntVector2 at = target->index();
+        if (at.x < 0 || at.y < 0 || at.x >= reach.width) return -1;
+        const std::size_t i = static_cast<std::size_t>(at.x) + static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(at.y);
+        if (i >= reach.steps.size()) return -1;
+        from = reach.from[i];
+        return reach.steps[i];
+    }
     SearchGrid grid(*board);
     const Found found = Walk(grid, start, [&](FieldTile* p, FieldTile* next, std::int32_t) {
         // The target is never entered: a free tile next to it ends the walk.

@@ -61,6 +61,19 @@ Found Walk(SearchGrid& grid, FieldTile* start, StepFn step);
 // a null `from` when none can be reached (or without owner or target).
 std::int32_t MeleeReach(CreatureStack* owner, const FieldTile* target, FieldTile*& from);
 
+// While one lives, MeleeReach answers every question about an owner from one search out of the owner's tile
+// (made on the first question) instead of a search per target: the first free tile in the walk's order next to
+// a target is the same whichever target is asked about, as long as the target itself cannot be walked through
+// (one that can is searched for alone). For a stretch in which nothing on the board moves or changes, such as
+// one decision of the computer player. Scopes nest; the outermost one ends the answers.
+class MeleeReachScope {
+public:
+    MeleeReachScope();
+    ~MeleeReachScope();
+    MeleeReachScope(const MeleeReachScope&) = delete;
+    MeleeReachScope& operator=(const MeleeReachScope&) = delete;
+};
+
 // The zone rule of the support kinds: the steps the stack walks to act on the tile from within `range` steps
 // of it, and the tile it acts from.
 //   range < 0, or the stack stands on the tile: 0 from the stack's tile (none without a stack);

@@ -23,9 +23,11 @@ struct Stack {
 inline Kestrava::BoardShape Shape() { return {100, 84, 44, 7, 11}; }
 inline engine::Vec3 Origin() { return {0, 20, 0}; }
 
-// The scene of a battle between the hero's stacks (the left army) and the enemy's.
-inline nlohmann::json Mission(const std::vector<Stack>& hero, const std::vector<Stack>& enemy) {
-    const Kestrava::BoardGeometry geometry(Shape(), Origin());
+// The scene of a battle between the hero's stacks (the left army) and the enemy's, on the board above or one
+// of another shape.
+inline nlohmann::json Mission(const std::vector<Stack>& hero, const std::vector<Stack>& enemy,
+                              const Kestrava::BoardShape& shape = Shape()) {
+    const Kestrava::BoardGeometry geometry(shape, Origin());
     const auto army = [&](const char* name, const std::vector<Stack>& stacks) {
         nlohmann::json side = {{"name", name}, {"children", nlohmann::json::array()}};
         int n = 0;
@@ -37,7 +39,6 @@ inline nlohmann::json Mission(const std::vector<Stack>& hero, const std::vector<
         }
         return side;
     };
-    const Kestrava::BoardShape shape = Shape();
     return {{"objects",
              {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, -100}},
                {"components", {{{"type", "Camera"}, {"orthographicSize", 384}}, {{"type", "VoGraphicsCore"}},

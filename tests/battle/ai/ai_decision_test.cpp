@@ -1,6 +1,6 @@
 // The computer player's decisions: the forced defence, the strength thresholds, the retreat of a shooter
-// with its execution over two calls, the filter for a stack that cannot move, and the cap on fresh
-// decisions within one call.
+// with its execution over two calls, the filter for a stack that cannot move, the cap on fresh decisions
+// within one call, and the melee reach that one walk per stack gives a decision.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -11,6 +11,9 @@
 #include "battle/rules/distances.h"
 #include "engine/core/random.h"
 #include "model/actions/action_ranged.h"
+#include "model/actions/board_search.h"
+#include "model/board/field.h"
+#include "model/board/field_tile.h"
 #include "model/board/hex.h"
 #include "tests/battle/ai/ai_fixture.h"
 
@@ -194,6 +197,47 @@ TEST_F(DecisionTest, FreshDecisionsWithinOneCallAreCapped) {
     ai.NewCreature();
     ai.Think([&] { return PossibleAction{}; });
     EXPECT_EQ(battle->decision().action(), BattleScenePlayerAction::Defend) << "nothing to do while waiting: defend";
+}
+
+}  // namespace
+
+namespace {
+
+// Within a decision every stack's melee reach comes from one walk: for every stack and every tile it gives
+// the steps and the tile to strike from that a walk to that one tile gives.
+TEST_F(DecisionTest, TheReachOfOneWalkIsTheReachOfAWalkPerTarget) {
+    Begin({{"Peasant", 20}, {"Archer", 8}, {"Footman", 6}, {"Knight", 2}});
+    using Kestrava::BoardSearch::MeleeReach;
+    struct Answer {
+        std::int32_t steps;
+        Kestrava::FieldTile* from;
+        bool operator==(const Answer&) const = default;
+    };
+    std::vector<Answer> alone, together;
+    const std::vector<Kestrava::FieldTile*> tiles = battle->field()->tiles();
+    for (Kestrava::CreatureStack* owner : battle->aliveCreatures())
+        for (Kestrava::FieldTile* target : tiles) {
+            Kestrava::FieldTile* from = nullptr;
+            const std::int32_t steps = MeleeReach(owner, target, from);
+            alone.push_back({steps, from});
+        }
+    {
+        const Kestrava::BoardSearch::MeleeReachScope scope;
+        for (Kestrava::CreatureStack* owner : battle->aliveCreatures())
+            for (Kestrava::FieldTile* target : tiles) {
+                Kestrava::FieldTile* from = nullptr;
+                const std::int32_t steps = MeleeReach(owner, target, from);
+                together.push_back({steps, from});
+            }
+    }
+    ASSERT_EQ(alone.size(), together.size());
+    int reached = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(alone[i].steps, together[i].steps) << i;
+        EXPECT_EQ(alone[i].from, together[i].from) << i;
+        if (alone[i].steps > 0) ++reached;
+    }
+    EXPECT_GT(reached, 100) << "the stacks reach most of the board";
 }
 
 }  // namespace

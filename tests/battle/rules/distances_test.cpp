@@ -183,6 +183,41 @@ TEST(DistancesTest, TheDistanceFieldCountsWalkableStepsAndKeepsTheFlags) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(map.at({x, y}).value, std::max(x, y)) << x << ", " << y;
 }
 
+// The field to one goal answers what the search from every tile to that goal answers, on boards with holes
+// (tiles off the board, which a search may start from but never crosses), walls and stacks.
+TEST(DistancesTest, TheFieldToAGoalIsEverySearchToItAtOnce) {
+    const Rows holed = {
+        ". . - . . .",
+        ". - - # . .",
+        "- . S . - .",
+        ". . . - . -",
+    };
+    const Rows island = {
+        ". . - . .",
+        ". . - . .",
+    };
+    for (const Rows* rows : {&kWall, &kBoxedIn, &kPocket, &holed, &island}) {
+        const auto picture = Draw(*rows);
+        UtilityMapPool pool;
+        const BoardDistances distances(picture.board, pool);
+        const int width = picture.board.width(), height = picture.board.height();
+        for (int by = -1; by <= height; ++by)
+            for (int bx = -1; bx <= width; ++bx) {
+                const IntVector2 goal{bx, by};
+                const Kestrava::DistanceField field = distances.DistancesThroughEverythingTo(goal);
+                for (int y = -1; y <= height; ++y)
+                    for (int x = -1; x <= width; ++x) {
+                        const IntVector2 from{x, y};
+                        // A tile outside the grid is never reached.
+                        const std::int32_t expected = (x < 0 || y < 0 || x >= width || y >= height)
+                                                          ? kUnreachable
+                                                          : distances.GetDistance(from, goal, true);
+                        ASSERT_EQ(field.at(from), expected) << from.ToString() << " to " << goal.ToString();
+                    }
+            }
+    }
+}
+
 TEST(DistancesTest, ThePoolLendsTheLastGridGivenBackClearedAndGrowsOnlyAsFarAsItIsUsed) {
     UtilityMapPool pool(4, 3);
     auto first = pool.Acquire();
