@@ -11,13 +11,15 @@
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/action_effects.h"
+#include "model/data/quantity.h"
 #include "model/data/player.h"
 
 namespace Kestrava {
 namespace {
 
+// The hero's share of a spell's damage, rounded down; a factor too large for an amount stops at its range.
 std::int32_t Scaled(float factor, std::int32_t leadership) {
-    return static_cast<std::int32_t>(std::floor(static_cast<double>(factor) * leadership));
+    return GameData::Quantity::FromFloat(std::floor(static_cast<double>(factor) * leadership));
 }
 
 }  // namespace
@@ -140,8 +142,8 @@ void FireRainSpell::Awake() {
     const std::int32_t leadership = HeroLeadership();
     castDamage_ = damage;
     if (castDamage_.type == ActionDamageType::None) castDamage_.type = ActionDamageType::Magical;
-    castDamage_.minValue += Scaled(minDamageFactor, leadership);
-    castDamage_.maxValue += Scaled(maxDamageFactor, leadership);
+    castDamage_.minValue = GameData::Quantity::Add(castDamage_.minValue, Scaled(minDamageFactor, leadership));
+    castDamage_.maxValue = GameData::Quantity::Add(castDamage_.maxValue, Scaled(maxDamageFactor, leadership));
 }
 
 // InspirationSpell

@@ -7,6 +7,7 @@
 #include "model/catalogue/book_resources.h"
 #include "model/catalogue/spell_template.h"
 #include "model/data/player.h"
+#include "model/data/quantity.h"
 #include "model/saves/save.h"
 #include "tests/model/actions/action_fixture.h"
 
@@ -21,6 +22,7 @@ using actiontest::BuilderChild;
 using actiontest::Strike;
 using actiontest::Has;
 using nlohmann::json;
+namespace Quantity = Kestrava::GameData::Quantity;
 
 // A hero whose Leadership is what the test says.
 class FixedHero final : public Kestrava::GameData::Player {
@@ -149,6 +151,33 @@ TEST_F(SpellKindsTest, TheFireArrowBurnsByTheHerosLeadership) {
     EXPECT_EQ(foe->count, 16);
     EXPECT_EQ(foe->hitPoints, 1);
     EXPECT_EQ(Logged("number 49"), 1);
+}
+
+TEST_F(SpellKindsTest, DamageFactorsPastTheRangeOfAnAmountStopAtItsEnds) {
+    // A spell file's factors as large or as negative as a float goes, on the largest leadership there is.
+    heroRecord.leadership = Quantity::kMax;
+    struct Case {
+        double minFactor, maxFactor;
+        std::int32_t minValue, maxValue;
+    };
+    for (const Case& c : {Case{1e38, 3.4e38, Quantity::kMax, Quantity::kMax}, Case{-1e38, 0.5, Quantity::kMin, 1073741823},
+                          Case{0.0, 1.0, 0, Quantity::kMax}}) {
+        SCOPED_TRACE(c.minFactor);
+        ServeSpell("FireArrow", {{{"type", "FireArrowSpell"}, {"className", "FireArrow"}, {"targetType", 1},
+                                  {"minDamageFactor", c.minFactor}, {"maxDamageFactor", c.maxFactor}}});
+        ServeSpell("FireRain", {{{"type", "FireRainSpell"}, {"className", "FireRain"}, {"targetType", 1},
+                                 {"damage", {{"type", -1}, {"minValue", 5}, {"maxValue", 10}}},
+                                 {"minDamageFactor", c.minFactor}, {"maxDamageFactor", c.maxFactor}}});
+        Kestrava::GameData::SpellTemplate::UnloadCatalogue();
+        auto* arrow = Cast<Kestrava::FireArrowSpell>("FireArrow", Side(0));
+        auto* rain = Cast<Kestrava::FireRainSpell>("FireRain", Side(0));
+        ASSERT_TRUE(arrow && rain);
+        EXPECT_EQ(arrow->cachedDamage().minValue, c.minValue);
+        EXPECT_EQ(arrow->cachedDamage().maxValue, c.maxValue);
+        // The rain adds the hero's share to its own numbers without wrapping past either end.
+        EXPECT_EQ(rain->castDamage().minValue, Quantity::Add(5, c.minValue));
+        EXPECT_EQ(rain->castDamage().maxValue, Quantity::Add(10, c.maxValue));
+    }
 }
 
 TEST_F(SpellKindsTest, TheFireRainFallsAsHardInEveryBattleOnOneEnemyAtRandom) {
