@@ -8,6 +8,7 @@
 #include "battle/battle_scene.h"
 #include "battle/result/battle_result.h"
 #include "battle/stack_builders.h"
+#include "model/data/quantity.h"
 #include "model/data/tables.h"
 #include "model/saves/save.h"
 #include "shell/analytics.h"
@@ -17,7 +18,7 @@ namespace Kestrava {
 namespace {
 
 std::int32_t Scale(float factor, std::int32_t amount) {
-    return std::max(0, static_cast<std::int32_t>(std::floor(factor * static_cast<float>(amount))));
+    return std::max(0, GameData::Quantity::FromFloat(std::floor(factor * static_cast<float>(amount))));
 }
 
 }  // namespace

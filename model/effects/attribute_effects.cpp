@@ -11,6 +11,7 @@
 #include "model/catalogue/creature_attributes.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
+#include "model/data/quantity.h"
 
 namespace Kestrava {
 namespace {
@@ -24,7 +25,7 @@ using Plain = KindCookie<B>;
 template <class B>
 using Cumulative = KindCookie<B, CumulativeCreatureStackEffectCookie>;
 
-std::int32_t Floor(float v) { return static_cast<std::int32_t>(std::floor(v)); }
+std::int32_t Floor(float v) { return GameData::Quantity::FromFloat(std::floor(v)); }
 
 // ---- attack bonus
 class AttackBonus final : public DescribedKindEffect<AttackEffect, Cumulative<AttackEffect>> {

@@ -15,6 +15,7 @@
 #include "model/catalogue/creature_attributes.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
+#include "model/data/quantity.h"
 
 namespace Kestrava {
 namespace {
@@ -57,7 +58,7 @@ public:
         const SkeletonResistanceFeature* f = data();
         if (!f || value == 0 || !action || !action->isRangedAttack() || action->damageType() != ActionDamageType::Physical)
             return;
-        value = std::max(static_cast<std::int32_t>(std::floor(f->damageFactor * static_cast<float>(value))), 1);
+        value = std::max(GameData::Quantity::FromFloat(std::floor(f->damageFactor * static_cast<float>(value))), 1);
     }
 };
 

@@ -23,6 +23,7 @@
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/model/catalogue/catalogue_reset.h"
 #include "tests/shell/comics_fixture.h"
+#include "ui/unit_info_popup.h"
 
 namespace battletest {
 
@@ -90,6 +91,15 @@ protected:
         if (!battle) return nullptr;
         EXPECT_GE(FramesUntil([&] { return battle->roster().armiesPlaced; }), 0);
         return battle;
+    }
+    // Frames until the condition holds (-1 past the limit), closing the cards of the kinds met for the first
+    // time meanwhile.
+    int UntilClosingCards(const std::function<bool()>& condition, int limit = 900) {
+        return FramesUntil([&] {
+            for (VoTech::UnitInfoShortPopup* card : eng().FindComponents<VoTech::UnitInfoShortPopup>())
+                if (card->isReady()) card->Close();
+            return condition();
+        }, limit);
     }
     // The forest mission's description, for a test to change and serve under another name.
     static nlohmann::json ForestMission() {

@@ -12,7 +12,6 @@
 #include "render/text/text_mesh.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "tests/battle/battle_fixture.h"
-#include "ui/unit_info_popup.h"
 
 namespace battletest {
 namespace {
@@ -21,14 +20,6 @@ using Kestrava::DuelNextPlayerIndicator;
 
 class DuelIndicatorTest : public BattleTest {
 protected:
-    // Frames until the condition holds, closing the cards of the kinds met for the first time meanwhile.
-    int Until(const std::function<bool()>& condition, int limit = 900) {
-        return FramesUntil([&] {
-            for (VoTech::UnitInfoShortPopup* card : eng().FindComponents<VoTech::UnitInfoShortPopup>())
-                if (card->isReady()) card->Close();
-            return condition();
-        }, limit);
-    }
     // A person chooses: the bottom buttons take taps (and the choice has run a few frames).
     bool Choosing(Kestrava::BattleScene& battle) {
         const VoTech::VoButtonBase* defend = battle.hud().defenseButton.get();
@@ -55,7 +46,7 @@ TEST_F(DuelIndicatorTest, EachSideIsAnnouncedWhenItComesToChoose) {
     EXPECT_TRUE(battle->roster().twoPlayer);
     auto* banner = dynamic_cast<DuelNextPlayerIndicator*>(battle->hud().nextPlayerIndicator.get());
     ASSERT_NE(banner, nullptr);
-    ASSERT_GE(Until([&] { return Choosing(*battle) && banner->plays() > 0; }), 0);
+    ASSERT_GE(UntilClosingCards([&] { return Choosing(*battle) && banner->plays() > 0; }), 0);
 
     const auto expectAnnounced = [&] {
         EXPECT_EQ(banner->announcesSecondPlayer(), battle->roster().currentPlayer.get() == battle->cpuPlayer());
@@ -63,7 +54,7 @@ TEST_F(DuelIndicatorTest, EachSideIsAnnouncedWhenItComesToChoose) {
         EXPECT_EQ(OneLine(banner->label->text()), VoTech::Localization::GetMessage(key));
     };
     expectAnnounced();
-    EXPECT_GE(Until([&] { return banner->opacityController->opacity() >= 1; }, 60), 0) << "the banner shows";
+    EXPECT_GE(UntilClosingCards([&] { return banner->opacityController->opacity() >= 1; }, 60), 0) << "the banner shows";
 
     // Stack after stack defends; the banner comes again each time the other side comes to choose.
     int changes = 0;
@@ -79,7 +70,7 @@ TEST_F(DuelIndicatorTest, EachSideIsAnnouncedWhenItComesToChoose) {
         auto* defend = dynamic_cast<VoTech::VoSpriteButton*>(battle->hud().defenseButton.get());
         ASSERT_NE(defend, nullptr);
         // Tapped until the stack's turn is over (a tap before its choice begins does nothing).
-        ASSERT_GE(Until([&] {
+        ASSERT_GE(UntilClosingCards([&] {
                       watch();
                       if (battle->roster().currentStack.get() != acting) return true;
                       engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button = engine::Ref<VoTech::VoSpriteButton>(defend);
@@ -87,7 +78,7 @@ TEST_F(DuelIndicatorTest, EachSideIsAnnouncedWhenItComesToChoose) {
                   }),
                   0);
         // A second in which the next choice begins.
-        Until([&] {
+        UntilClosingCards([&] {
             watch();
             return false;
         }, 60);
@@ -104,7 +95,7 @@ TEST_F(DuelIndicatorTest, ABattleAgainstTheComputerAnnouncesNobody) {
     EXPECT_FALSE(battle->roster().twoPlayer);
     auto* banner = dynamic_cast<DuelNextPlayerIndicator*>(battle->hud().nextPlayerIndicator.get());
     ASSERT_NE(banner, nullptr);
-    ASSERT_GE(Until([&] { return Choosing(*battle); }), 0);
+    ASSERT_GE(UntilClosingCards([&] { return Choosing(*battle); }), 0);
     EXPECT_EQ(banner->plays(), 0);
     EXPECT_EQ(banner->opacityController->opacity(), 0);
 }

@@ -11,20 +11,12 @@
 #include "render/buttons/vo_button_base.h"
 #include "tests/battle/battle_fixture.h"
 #include "ui/info_popup.h"
-#include "ui/unit_info_popup.h"
 
 namespace battletest {
 namespace {
 
 class HintModeTapsTest : public BattleTest {
 protected:
-    int Until(const std::function<bool()>& condition, int limit = 900) {
-        return FramesUntil([&] {
-            for (VoTech::UnitInfoShortPopup* card : eng().FindComponents<VoTech::UnitInfoShortPopup>())
-                if (card->isReady()) card->Close();
-            return condition();
-        }, limit);
-    }
     // A press and a release on the middle of the button, through the camera that shows it.
     void Click(const VoTech::VoButtonBase& button, engine::Camera& camera) {
         const engine::Vec3 p = button.transform().position();
@@ -47,7 +39,7 @@ TEST_F(HintModeTapsTest, TheHelpButtonStartsHintModeAgainAfterAnExplanationClose
     Equip(0, "Peasant", 12);
     Kestrava::BattleScene* battle = LoadMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_GE(Until([&] {
+    ASSERT_GE(UntilClosingCards([&] {
                   const VoTech::VoButtonBase* defend = battle->hud().defenseButton.get();
                   return defend && defend->IsEnabled && battle->roster().currentPlayer.get() == battle->userPlayer();
               }),
@@ -59,20 +51,20 @@ TEST_F(HintModeTapsTest, TheHelpButtonStartsHintModeAgainAfterAnExplanationClose
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Click(*help, *camera);
-        ASSERT_GE(Until([&] { return help->isSelected(); }, 30), 0) << "the help button starts hint mode";
+        ASSERT_GE(UntilClosingCards([&] { return help->isSelected(); }, 30), 0) << "the help button starts hint mode";
         VoTech::VoButtonBase* wait = Icon(*battle, 1);
         ASSERT_NE(wait, nullptr);
-        ASSERT_GE(Until([&] { return wait->IsEnabled; }, 30), 0);
+        ASSERT_GE(UntilClosingCards([&] { return wait->IsEnabled; }, 30), 0);
         Click(*wait, *camera);
         VoTech::InfoPopup* window = nullptr;
-        ASSERT_GE(Until([&] {
+        ASSERT_GE(UntilClosingCards([&] {
                       for (VoTech::InfoPopup* w : eng().FindComponents<VoTech::InfoPopup>())
                           if (w->isReady() && !w->isAppearing()) window = w;
                       return window != nullptr;
                   }, 120),
                   0);
         Click(*window->okButton, *camera);
-        ASSERT_GE(Until([&] { return !help->isSelected() && eng().FindComponents<VoTech::InfoPopup>().empty(); }, 120), 0)
+        ASSERT_GE(UntilClosingCards([&] { return !help->isSelected() && eng().FindComponents<VoTech::InfoPopup>().empty(); }, 120), 0)
             << "OK ends hint mode";
         EXPECT_TRUE(battle->hud().waitButton->ShouldReceiveInput) << "the control takes taps again";
     }

@@ -1,5 +1,7 @@
 // Creature features: their counters, the evasion feature's one evasion between own turns, skeleton
 // resistance to missiles, and the timid stack frightened by an adjacent enemy's hit.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "model/board/field_tile.h"
@@ -116,6 +118,15 @@ TEST_F(CreatureFeaturesTest, SkeletonResistanceTable) {
         stack->effects[0]->AffectTakenDamageValue(nullptr, action, false, value);
         EXPECT_EQ(value, row.expected) << row.ranged << " " << static_cast<int>(row.type) << " " << row.value;
     }
+}
+
+TEST_F(CreatureFeaturesTest, ASkeletonResistanceFactorPastTheRangeOfAnAmountStopsAtItsTop) {
+    CreatureStack* stack = WithFeature("SkeletonResistanceFeature", {{"damageFactor", 1e38}});
+    effectstest::KindAction* action = Action(false, true);
+    action->type = ActionDamageType::Physical;
+    std::int32_t value = 1000;
+    stack->effects[0]->AffectTakenDamageValue(nullptr, action, false, value);
+    EXPECT_EQ(value, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(CreatureFeaturesTest, ATimidStackHitFromBesideItMayBeFrightenedAndDefendsNextTurn) {
