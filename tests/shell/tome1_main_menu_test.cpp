@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "content/tome1/shell/main_menu_screen.h"
-#include "content/tome1/shell/menu_background.h"
 #include "engine/graphics/text_mesh.h"
 #include "engine/platform/prefs.h"
 #include "framework/localization/localization.h"
@@ -18,6 +17,7 @@
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
 #include "render/quads/background_area.h"
+#include "shell/menu_background.h"
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/shell/comics_fixture.h"
 #include "ui/alert_popup.h"
@@ -92,7 +92,7 @@ TEST_F(Tome1MainMenuTest, TheBackgroundShowsTheMiddleOfItsArtOnNarrowScreensAndS
                                   {21.0f / 9.0f, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aspect);
-        const engine::Rect area = Kestrava::Tome1::MenuBackgroundArea(c.aspect);
+        const engine::Rect area = Kestrava::MenuBackgroundArea(c.aspect);
         EXPECT_NEAR(area.x, c.x, 1e-5);
         EXPECT_NEAR(area.width, c.width, 1e-5);
         EXPECT_FLOAT_EQ(area.y, 0);

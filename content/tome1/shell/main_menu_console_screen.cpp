@@ -1,6 +1,5 @@
 #include "content/tome1/shell/main_menu_console_screen.h"
 
-#include "content/tome1/shell/menu_background.h"
 #include "engine/core/object.h"
 #include "framework/input/vo_input_layer.h"
 #include "framework/input/vo_input_manager.h"
@@ -21,6 +20,7 @@
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "shell/main_menu/menu_questions.h"
+#include "shell/menu_background.h"
 #include "ui/popup.h"
 
 namespace Kestrava::Tome1 {

@@ -1,12 +1,12 @@
 #include "content/tome1/shell/main_menu_screen.h"
 
-#include "content/tome1/shell/menu_background.h"
 #include "engine/graphics/text_mesh.h"
 #include "framework/localization/localization.h"
 #include "framework/prefs/vo_player_prefs.h"
 #include "model/books/products_manager.h"
 #include "model/saves/arena_session.h"
 #include "shell/display/main_menu_settings_popup.h"
+#include "shell/menu_background.h"
 #include "ui/alert_popup.h"
 #include "ui/reward_popup.h"
 

@@ -1,4 +1,4 @@
-#include "content/tome1/shell/menu_background.h"
+#include "shell/menu_background.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "render/core/graphics_core.h"
 #include "render/quads/background_area.h"
 
-namespace Kestrava::Tome1 {
+namespace Kestrava {
 
 engine::Rect MenuBackgroundArea(float aspect) {
     const float w = std::min(aspect * 768.0f / 1364.0f, 1.0f);
@@ -25,4 +25,4 @@ void FitMenuBackground(VoTech::VoBackgroundArea* background) {
     background->SetEnabled(true);
 }
 
-}  // namespace Kestrava::Tome1
+}  // namespace Kestrava
