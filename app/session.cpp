@@ -5,7 +5,7 @@
 #include "app/autoplay.h"
 #include "app/demo/demo_components.h"
 #include "app/game_services.h"
-#include "arena/screens/arena_shop_row.h"
+#include "arena/screens/arena_screens.h"
 #include "content/tome1/tome1.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/headless/headless_renderer.h"

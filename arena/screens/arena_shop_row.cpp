@@ -7,7 +7,6 @@
 #include "campaign/shop/shop_item.h"
 #include "campaign/shop/shop_rules.h"
 #include "campaign/shop/shop_slot_display.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -125,7 +124,8 @@ engine::Routine ArenaShopItemSlot::Appear() {
         if (turn.faceShown && !faceShown) {
             faceShown = true;
             SetOpacity(opacityController, 1);
-            if (VoTech::VoSprite* c = back.get()) c->TryPlay(c->startSprite);
+            // The cover shows its authored face again (nothing when it has none).
+            if (VoTech::VoSprite* c = back.get()) c->Play(c->startSprite);
         }
         scaleCover(turn.coverScaleX);
         if (turn.done) break;
@@ -195,11 +195,6 @@ void ArenaShop::Refresh() {
     for (const engine::Ref<ArenaShopItemSlot>& slot : slots_)
         if (ArenaShopItemSlot* s = slot.get()) s->Refresh();
     if (GamepadUINavigator* pad = gamepad_.get()) pad->RefreshHover(false);
-}
-
-void RegisterArenaComponents() {
-    engine::ComponentRegistry::Register<ArenaShop>("ArenaShop");
-    engine::ComponentRegistry::Register<ArenaShopItemSlot>("ArenaShopItemSlot");
 }
 
 }  // namespace Kestrava

@@ -109,7 +109,4 @@ private:
     engine::Ref<GamepadUINavigator> gamepad_;
 };
 
-// The names scene and template files use for the arena's screen components.
-void RegisterArenaComponents();
-
 }  // namespace Kestrava

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arena/screens/arena_shop_row.h"
+#include "arena/screens/arena_screens.h"
 #include "campaign/shop/shop_item_kinds.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
