@@ -17,6 +17,7 @@
 #include "engine/core/object.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "model/books/products_manager.h"
+#include "model/catalogue/creature_metadata.h"
 #include "model/data/player.h"
 #include "model/saves/arena_session.h"
 #include "model/saves/save.h"
@@ -148,6 +149,12 @@ engine::Routine ArenaScreen::ConfigureSession() {
     Arena::FillShopItems(*session, items, offers->CreatureOffers(), offers->AbilityOffers(), offers->SpellOffers());
     Arena::GenerateEnemyArmy(*session, offers->EnemyKinds());
     session->Store();
+    std::string told = "arena: wave " + std::to_string(session->Wave() + 1) + " offers";
+    for (const ShopItem* item : items) told += " " + item->object()->name() + (item->amount() >= 0 ? " x" + std::to_string(item->amount()) : "");
+    told += "; enemies";
+    for (const GameData::PlayerArmy& stack : session->EnemyArmy())
+        if (stack.Creature) told += " " + stack.Creature->className + " x" + std::to_string(stack.Count);
+    engine::Log::Info(told);
 
     row->items.clear();
     for (ShopItem* item : items) row->items.emplace_back(item);

@@ -91,6 +91,8 @@ void ArenaShopItemSlot::OnBuyTap() {
         return;
     }
     if (offer->amount() > 0) offer->DecreaseAmount(1);
+    engine::Log::Info("arena shop: " + offer->object()->name() + " bought for " + std::to_string(cost_) + " gold, " +
+                      std::to_string(hero->gold()) + " left");
     StartRoutine(Locked(offer->Buy()));
 }
 
