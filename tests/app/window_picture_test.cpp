@@ -1,7 +1,7 @@
-// The window draws what the software renderer draws: the demo scenes, the main menu and a battle run in an SDL
-// window (frames of a fixed 1/60 s, as headless), and the window's pixels of the last frame are held to the
-// software renderer's picture of that same frame within the pictures' tolerance. A pair that does not agree is
-// written into the build folder with its difference.
+// The window draws what the software renderer draws: the demo scenes, the main menu, a battle and the arena's
+// lobby and finish screen run in an SDL window (frames of a fixed 1/60 s, as headless), and the window's pixels
+// of the last frame are held to the software renderer's picture of that same frame within the pictures'
+// tolerance. A pair that does not agree is written into the build folder with its difference.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,7 +66,8 @@ TEST_P(WindowPictureTest, TheWindowShowsTheSoftwareRenderersPicture) {
 INSTANTIATE_TEST_SUITE_P(Scenes, WindowPictureTest,
                          ::testing::Values(SceneCase{"demo", 90}, SceneCase{"popups", 60}, SceneCase{"battle_board", 30},
                                            SceneCase{"battle_volley", 70}, SceneCase{"creatures", 60}, SceneCase{"settings", 60},
-                                           SceneCase{"b1_mainmenu", 90}, SceneCase{"b1_mission_proving", 120}),
+                                           SceneCase{"b1_mainmenu", 90}, SceneCase{"b1_mission_proving", 120},
+                                           SceneCase{"arena", 420}, SceneCase{"arena_finish_showcase", 300}),
                          [](const ::testing::TestParamInfo<SceneCase>& param) { return std::string(param.param.scene); });
 
 }  // namespace
