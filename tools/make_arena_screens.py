@@ -24,6 +24,7 @@ SHOP = "SpriteBundles/Tome1Shop"
 MAP = "SpriteBundles/Tome1WorldMap"
 DEMO = "SpriteBundles/DemoInterface"
 CREATURES = "SpriteBundles/Tome1Creatures"
+ARENA = "SpriteBundles/Tome1Arena"
 GOLD = "#ffd878"
 PARCHMENT = "#f0e6d0"
 
@@ -52,6 +53,17 @@ def menu_button(name, position, key, width=160, node=None, cancel=False):
         button["TriggerOnCancel"] = True
     return obj(name, position, [face, button], [obj("Label", [0, 2, -1], text(key, 24, localized=True, node=node,
                                                                               max_width=width - 20))])
+
+
+def arena_button(name, position, key, node, cancel=False):
+    """The lobby's fight and leave buttons: a stone plate that greys out while it cannot be used."""
+    button = {"type": "VoSpriteButton", "TapSound": {"SoundAlias": "ui_button"}, "Index": 0, "TouchArea": [-90, -30, 180, 60],
+              "NormalState": "button", "PressedState": "button_tap", "DisabledState": "button_disabled",
+              "OpacityController": ref(node)}
+    if cancel:
+        button["TriggerOnCancel"] = True
+    face = {"type": "VoSprite", "spriteBundle": ARENA, "startSprite": "button", "opacityController": ref(node)}
+    return obj(name, position, [face, button], [obj("Label", [0, 3, -1], text(key, 26, "#ffffff", True, node, max_width=150))])
 
 
 def pad_mark(root):
@@ -116,8 +128,8 @@ def lobby():
              "exitButton": ref(panel + "/Board/Exit")}], [
             obj("Board", [0, 0, 0], [{"type": "VoSprite", "spriteBundle": DEMO, "startSprite": "panel", "startScale": [4.6, 1.1],
                                       "opacityController": ref(panel)}], [
-                menu_button("Start", [-105, 0, -1], "Arena.Start", node=panel),
-                menu_button("Exit", [105, 0, -1], "Arena.Exit", node=panel, cancel=True)])]),
+                arena_button("Start", [-105, 0, -1], "Arena.Start", panel),
+                arena_button("Exit", [105, 0, -1], "Arena.Exit", panel, cancel=True)])]),
         menu_button("SignIn", [360, -330, 40], "MainMenu.SignIn", width=140),
         menu_button("Settings", [560, -330, 40], "MainMenu.Settings"),
         {"template": "Arena/Pools", "name": "Pools"},
@@ -138,7 +150,7 @@ def shop_slot():
          "amountLabels": ref(root + "/Amount", "VoOpacityController"), "unitLabels": ref(root + "/Comment", "VoOpacityController"),
          "unitText": ref(root + "/Comment/Text", "VoTextMesh"), "hintSprite": ref(root + "/Hint", "VoSprite"),
          "hintButton": ref(root + "/Hint", "VoSpriteButton"), "coinSprite": ref(buy + "/Coin", "VoSprite"),
-         "cover": ref(root + "/Cover", "VoSprite"), "coverSprite": "slot_card"}], [
+         "cover": ref(root + "/Cover", "VoSprite"), "coverSprite": "card_back"}], [
         obj("Card", [0, 0, 0], [sprite(SHOP, "slot_card", root)]),
         obj("Image", [0, -6, -1], [sprite(None, None, root)]),
         obj("Done", [0, 40, -2], [opacity(0, root), sprite(SHOP, "sold_out", root + "/Done")], [
@@ -149,15 +161,15 @@ def shop_slot():
         obj("Hint", [66, -6, -2], [
             sprite(SHOP, "info", root),
             {"type": "VoSpriteButton", "TouchArea": [-24, -24, 48, 48], "TapSound": {"SoundAlias": "ui_button"},
-             "OpacityController": ref(root)}]),
+             "NormalState": "info", "PressedState": "info_tap", "DisabledState": "info", "OpacityController": ref(root)}]),
         obj("Buy", [0, -105, -1], [
             opacity(1, root),
             sprite(SHOP, "buy", buy),
             {"type": "VoSpriteButton", "TouchArea": [-75, -26, 150, 52], "TapSound": {"SoundAlias": "ui_button"},
-             "OpacityController": ref(buy)}], [
+             "NormalState": "buy", "PressedState": "buy_tap", "DisabledState": "buy_disabled", "OpacityController": ref(buy)}], [
             obj("Coin", [-30, 2, -1], [sprite(MAP, "bar_coin", buy)]),
             obj("Price", [-10, 2, -1], text("", 24, "#ffffff", node=buy, anchor=3, alignment=0))]),
-        obj("Cover", [0, 0, -5], [{"type": "VoSprite", "spriteBundle": SHOP}])], active=False)
+        obj("Cover", [0, 0, -5], [{"type": "VoSprite", "spriteBundle": ARENA}])], active=False)
 
 
 # The enemies, weakest first; the draws read them in this order.
@@ -225,13 +237,13 @@ def finish():
          "nextGoldOpacity": ref(gold), "nextGoldCoin": ref(gold + "/Text/Coin"), "record": ref(root + "/Record"),
          "recordOffset": 54, "recordLine": "Arena/RecordLine", "yourRecordLine": "Arena/YourRecordLine",
          "finishParticles": ref(root + "/Rank/Stars", "ParticleReference"), "screenshotOpacity": ref(root + "/Record"),
-         "preloadSpriteBundles": [CREATURES, DEMO]},
+         "preloadSpriteBundles": [CREATURES, DEMO, ARENA]},
         {"type": "GamepadUINavigator", "_buttons": [ref(root + "/Exit"), ref(root + "/SignIn"), ref(root + "/Settings")],
          "cancelButton": ref(root + "/Exit"), "highlight": ref(root + "/PadMark"), "highlightOffset": [0, 60, -2]}], [
         obj("Board", [0, 20, 45], [{"type": "VoSprite", "spriteBundle": DEMO, "startSprite": "panel", "startScale": [10.4, 6.4]}]),
         obj("Rank", [-230, 60, 40], [], [
             obj("Number", [0, 175, 0], text("", 30, GOLD, max_width=340)),
-            obj("Medal", [0, 40, 1], [{"type": "VoSprite", "spriteBundle": DEMO, "startSprite": "panel_light", "startScale": [1.9, 1.9]}]),
+            obj("Medal", [0, 40, 1], [{"type": "VoSprite", "spriteBundle": ARENA, "startSprite": "medal"}]),
             obj("Image", [0, 10, 0], [{"type": "VoSprite", "spriteBundle": CREATURES, "startScale": [1.4, 1.4]}]),
             obj("Stars", [0, 40, -1], [{"type": "ParticleReference", "reference": "Effects/ArenaFinishStars"}]),
             obj("Title", [0, -90, 0], text("", 26, PARCHMENT, max_width=380))]),

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tools/sprites/art/ability_art.h"
+#include "tools/sprites/art/arena_art.h"
 #include "tools/sprites/art/battle_end_art.h"
 #include "tools/sprites/art/board_art.h"
 #include "tools/sprites/art/campaign_art.h"
@@ -171,15 +172,17 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     story.animations = StoryAnimations();
     if (!AddAtlas(story, files, error)) return false;
 
-    // The arena's extra hero, as the main menu presents it: a robed caster of fire and frost, idling.
+    // The arena's extra hero, as the main menu presents it (a robed caster of fire and frost, idling), and the
+    // pictures of the arena's screens.
     Sheet arena;
     arena.name = "Tome1Arena";
-    arena.source = "placeholder art: the arena's extra hero";
+    arena.source = "placeholder art: the arena's extra hero and screens";
     for (SheetAnimation& animation : CampaignCreatureAnimations("elementalist")) {
         if (animation.name != "elementalist_idle") continue;
         animation.name = "elementalist";
         arena.animations.push_back(std::move(animation));
     }
+    for (SheetAnimation& animation : ArenaAnimations()) arena.animations.push_back(std::move(animation));
     return AddAtlas(arena, files, error);
 }
 
