@@ -37,6 +37,10 @@ SHOTS = [
     ("window-army-683x384", ["--scene", "b1_window_army", "--size", "683x384"], 60, "the army window at 683 x 384"),
     ("window-shop", ["--scene", "b1_window_shop"], 60, "the shop window with four offers"),
     ("window-shop-683x384", ["--scene", "b1_window_shop", "--size", "683x384"], 60, "the shop window at 683 x 384"),
+    ("arena-lobby", ["--scene", "arena"], 300, "the arena's lobby before the first wave, its three cards turned over"),
+    ("arena-lobby-683x384", ["--scene", "arena", "--size", "683x384"], 300, "the same at 683 x 384"),
+    ("arena-finish", ["--scene", "arena_finish_showcase"], 300,
+     "the arena's finish screen after a run lost at the fourth wave, its new record in the table"),
 ]
 
 
