@@ -24,6 +24,7 @@
 #include "render/buttons/vo_button_base.h"
 #include "render/text/text_mesh.h"
 #include "shell/main_menu/main_menu_panels.h"
+#include "shell/settings/settings_volume_popup.h"
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/model/catalogue/catalogue_reset.h"
 #include "tests/shell/comics_fixture.h"
@@ -83,6 +84,13 @@ protected:
         for (const auto& stack : ArenaSession::Current()->EnemyArmy())
             out.push_back(stack.Creature->className + " x" + std::to_string(stack.Count));
         return out;
+    }
+    // Escape pressed and let go, as a keyboard gives it.
+    void Back() {
+        input->KeyPressed(engine::kBackKey);
+        Frames(1);
+        input->KeyReleased(engine::kBackKey);
+        Frames(1);
     }
     bool HasRun() { return SaveManager::current()->Read(ArenaSession::SaveName).has_value(); }
     // Whether the scene was asked for since the log was last cleared: loaded, or looked for.
@@ -225,6 +233,23 @@ TEST_F(ArenaLobbySceneTest, LeavingALaterWaveLosesTheRunWithItsScoreAndOpensTheF
     EXPECT_EQ(run->State(), ArenaSessionState::Lost);
     EXPECT_EQ(run->Score(), 640);
     EXPECT_GE(FramesUntil([&] { return Asked("arena_finish"); }, 120), 0);
+}
+
+TEST_F(ArenaLobbySceneTest, TheBackKeyClosesTheVolumeWindowAndThenLeavesTheFirstWave) {
+    ArenaScreen* lobby = Open();
+    ASSERT_NE(lobby, nullptr);
+    lobby->OnSettingsTap();
+    const engine::Ref<Kestrava::SettingsVolumePopup> volume(eng().FindComponent<Kestrava::SettingsVolumePopup>());
+    ASSERT_TRUE(volume);
+    ASSERT_GE(FramesUntil([&] { return !volume || volume->isReady(); }, 120), 0);
+    logged.clear();
+    Back();
+    EXPECT_GE(FramesUntil([&] { return !volume; }, 120), 0) << "the window closes";
+    EXPECT_EQ(eng().FindComponent<ArenaScreen>(), lobby);
+    EXPECT_FALSE(Asked("b1_mainmenu"));
+    Back();
+    EXPECT_GE(FramesUntil([&] { return Asked("b1_mainmenu"); }, 120), 0) << "the lobby is left";
+    EXPECT_TRUE(HasRun());
 }
 
 }  // namespace
