@@ -15,6 +15,7 @@
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_markers.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
+#include "shell/gamepad/popup_pad_walk.h"
 #include "shell/graphics_configuration.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_book_ad.h"
@@ -57,6 +58,7 @@ void RegisterShellComponents() {
     engine::ComponentRegistry::Register<GamepadUINavigator>("GamepadUINavigator");
     engine::ComponentRegistry::Register<GamepadUINavigatorScroll>("GamepadUINavigatorScroll");
     engine::ComponentRegistry::Register<GamepadUINavigatorTable>("GamepadUINavigatorTable");
+    RegisterPopupPadWalk();
     engine::ComponentRegistry::Register<MainMenuSoundScreen>("MainMenuSoundScreen");
     engine::ComponentRegistry::Register<SaveIndicator>("SaveIndicator");
     engine::ComponentRegistry::Register<SettingsPopup>("SettingsPopup");

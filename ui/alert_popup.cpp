@@ -6,6 +6,7 @@
 #include "render/buttons/vo_button_base.h"
 #include "ui/label_text.h"
 #include "ui/popup_factory.h"
+#include "ui/popup_pad.h"
 
 namespace VoTech {
 
@@ -28,6 +29,7 @@ void AlertPopup::OnOpen() {
             if (AlertPopup* popup = self.get()) popup->Close(button);
         };
     }
+    WalkByPad(*this, {{okButton.get()}}, okButton.get());
 }
 
 }  // namespace VoTech

@@ -8,6 +8,7 @@
 #include "render/sprites/sprite.h"
 #include "ui/label_text.h"
 #include "ui/popup_factory.h"
+#include "ui/popup_pad.h"
 
 namespace VoTech {
 
@@ -54,6 +55,7 @@ void PromptPopup::OnConfigure() {
 void PromptPopup::OnOpen() {
     result_ = PromptPopupResult::Unknown;
     answer_ = StartRoutine(WaitAnswer(), "WaitAnswer");
+    WalkByPad(*this, {{yesButton.get()}, {noButton.get()}}, noButton.get());
 }
 
 void PromptPopup::OnClose() {

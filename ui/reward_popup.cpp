@@ -9,6 +9,7 @@
 #include "render/sprites/sprite_bundle.h"
 #include "ui/label_text.h"
 #include "ui/popup_factory.h"
+#include "ui/popup_pad.h"
 
 namespace VoTech {
 
@@ -66,6 +67,7 @@ void RewardPopup::OnOpen() {
         };
     }
     sound_.Play();
+    WalkByPad(*this, {{okButton.get(), hintButton.get()}}, okButton.get());
 }
 
 void RewardPopup::OnDestroy() {

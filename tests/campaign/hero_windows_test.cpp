@@ -306,21 +306,40 @@ TEST_F(HeroWindowsTest, ThePlainLayoutListsWhatFitsAndTheExtendedOneScrollsToThe
     EXPECT_EQ(extended->rows()[4]->opacityController->opacity(), 1);
 }
 
-TEST_F(HeroWindowsTest, ThePadEquipsAnItemAndSellsAnother) {
+// In English and in Russian.
+class HeroWindowsPadTest : public HeroWindowsTest, public ::testing::WithParamInterface<engine::SystemLanguage> {};
+
+TEST_P(HeroWindowsPadTest, ThePadEquipsAnItemAndSellsAnotherAnsweringTheQuestion) {
+    VoTech::Localization::SetCurrentLocale(GetParam());
     Give("WeaponDagger", false, 2);
     HeroItemsPopup* items = OpenItems("Tome 1/Prefabs/HeroItemsPopup", PlayerItemSlot::Weapon);
     ASSERT_NE(items, nullptr);
-    // A short push takes over, hovering the first row's item button; Act equips it; right reaches its sell
-    // button; Act asks.
+    // One pad all along. A short push takes over, hovering the first row's item button; Act equips it; right
+    // reaches its sell button; Act asks. The question takes the pad on its yes: right and Act answer no. The
+    // window has the pad back from its first button: right and Act ask again, and Act answers yes.
     PlayScript(At(2, "axis MainY -1") + At(3, "axis MainY 0") + At(10, "pad Act") + At(20, "axis MainX 1") +
-               At(21, "axis MainX 0") + At(30, "pad Act"));
+               At(21, "axis MainX 0") + At(30, "pad Act") + At(70, "axis MainX 1") + At(71, "axis MainX 0") +
+               At(74, "pad Act") + At(105, "axis MainX 1") + At(106, "axis MainX 0") + At(109, "pad Act") +
+               At(150, "pad Act"));
     Frames(15);
     EXPECT_EQ(Hero().GetEquippedItem(PlayerItemSlot::Weapon), Item::Find("WeaponDagger"));
     Frames(20);
     EXPECT_TRUE(items->selling());
-    Answer(true);
-    EXPECT_EQ(WeaponsOwned(), 1);
+    Frames(50);
+    EXPECT_FALSE(items->selling());
+    EXPECT_EQ(WeaponsOwned(), 2) << "no: nothing sold";
+    Frames(30);
+    EXPECT_TRUE(items->selling()) << "asked again";
+    Frames(45);
+    EXPECT_FALSE(items->selling());
+    EXPECT_EQ(WeaponsOwned(), 1) << "yes: sold";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeroWindowsPadTest,
+                         ::testing::Values(engine::SystemLanguage::English, engine::SystemLanguage::Russian),
+                         [](const ::testing::TestParamInfo<engine::SystemLanguage>& c) {
+                             return c.param == engine::SystemLanguage::English ? "English" : "Russian";
+                         });
 
 TEST_F(HeroWindowsTest, TheHeroButtonGlowsWhileTheHeroHasNewsAndStopsWhenTheWindowOpens) {
     engine::Object* button = engine::Object::Create("Hero button");

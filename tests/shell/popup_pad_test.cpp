@@ -1,0 +1,150 @@
+// The pad walks the toolkit's windows through the menu navigator the shell gives them: a push of the stick
+// takes over on the window's first button with the pad's mark over it, the stick moves between a question's
+// yes and no, Act taps the hovered button, SpecialUp opens a reward's information and Cancel is the back
+// button; in English and in Russian.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/input/input_types.h"
+#include "framework/input/vo_input_manager.h"
+#include "framework/localization/localization.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "shell/gamepad/gamepad_ui_navigator.h"
+#include "tests/shell/comics_fixture.h"
+#include "ui/alert_popup.h"
+#include "ui/prompt_popup.h"
+#include "ui/reward_popup.h"
+
+namespace {
+
+using VoTech::PromptPopupResult;
+
+class PopupPadTest : public shelltest::ScreenTest, public ::testing::WithParamInterface<engine::SystemLanguage> {
+public:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        VoTech::Localization::SetCurrentLocale(GetParam());
+        LoadPlainScene();
+        pad_ = input->PadConnected("Test pad", "test");
+        Frames(1);
+    }
+    void TearDown() override {
+        VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);
+        if (auto* manager = VoTech::VoInputManager::current()) manager->SetMode(VoTech::VoInputMode::Unknown);
+        ScreenTest::TearDown();
+    }
+    bool Shown(VoTech::Popup* window) {
+        return window && FramesUntil([window] { return window->isReady() && !window->isAppearing(); }) >= 0;
+    }
+    // A button pressed for a frame, then two frames to act on it.
+    void Press(engine::PadButton button) {
+        input->PadButtonChanged(pad_, button, true);
+        Frames(1);
+        input->PadButtonChanged(pad_, button, false);
+        Frames(2);
+    }
+    // The stick pushed for a frame and let go.
+    void Push(engine::PadAxis axis, float value) {
+        input->PadAxisChanged(pad_, axis, value);
+        Frames(1);
+        input->PadAxisChanged(pad_, axis, 0);
+        Frames(2);
+    }
+    // A short push of the stick down: the pad's mode comes and the window's navigator takes over.
+    void TakeOver() { Push(engine::PadAxis::MainY, -1); }
+protected:
+    static Kestrava::GamepadUINavigator* Navigator(VoTech::Popup* window) {
+        return window->object()->GetComponent<Kestrava::GamepadUINavigator>();
+    }
+    static std::string Message(std::string_view id) { return VoTech::Localization::GetMessage(id); }
+
+    int pad_ = -1;
+};
+
+TEST_P(PopupPadTest, TheStickWalksAQuestionAndActAnswersTheHoveredButton) {
+    using engine::PadAxis;
+    using engine::PadButton;
+    struct Case {
+        const char* name;
+        std::function<void(PopupPadTest&)> answer;
+        PromptPopupResult result;
+    } cases[] = {
+        {"act on the first", [](PopupPadTest& t) { t.Press(PadButton::Act); }, PromptPopupResult::Yes},
+        {"right then act",
+         [](PopupPadTest& t) {
+             t.Push(PadAxis::MainX, 1);
+             t.Press(PadButton::Act);
+         },
+         PromptPopupResult::No},
+        {"right, left, act",
+         [](PopupPadTest& t) {
+             t.Push(PadAxis::MainX, 1);
+             t.Push(PadAxis::MainX, -1);
+             t.Press(PadButton::Act);
+         },
+         PromptPopupResult::Yes},
+        {"cancel", [](PopupPadTest& t) { t.Press(PadButton::Cancel); }, PromptPopupResult::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoTech::PromptPopup* question = VoTech::PromptPopup::Create(20, Message("Hero.SellPrompt"), 0);
+        const engine::Ref<VoTech::PromptPopup> open(question);
+        ASSERT_TRUE(Shown(question));
+        TakeOver();
+        Kestrava::GamepadUINavigator* navigator = Navigator(question);
+        ASSERT_NE(navigator, nullptr);
+        EXPECT_TRUE(navigator->driving());
+        EXPECT_EQ(navigator->currentHoveredItem().button.get(), question->yesButton.get()) << "the first button";
+        engine::Object* mark = question->object()->Find("PadMark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(navigator->highlight.get(), mark);
+        EXPECT_TRUE(mark->activeSelf()) << "the mark stands over the hovered button";
+        EXPECT_EQ(mark->transform().position().x, question->yesButton->transform().position().x);
+        c.answer(*this);
+        EXPECT_EQ(question->result(), c.result);
+        ASSERT_GE(FramesUntil([&] { return !open; }), 0) << "answered, the question goes";
+    }
+}
+
+TEST_P(PopupPadTest, ARewardClosesOnActAndOpensItsInformationOnSpecialUp) {
+    VoTech::RewardPopup* reward = VoTech::RewardPopup::Create(20, Message("Popups.Ok"), "SpriteBundles/PopupInterface", "popup_card");
+    const engine::Ref<VoTech::RewardPopup> open(reward);
+    int hints = 0;
+    reward->SetHint([&hints](VoTech::RewardPopup&) { ++hints; });
+    ASSERT_TRUE(Shown(reward));
+    TakeOver();
+    ASSERT_NE(Navigator(reward), nullptr);
+    EXPECT_EQ(Navigator(reward)->currentHoveredItem().button.get(), reward->okButton.get());
+    Press(engine::PadButton::SpecialUp);
+    EXPECT_EQ(hints, 1) << "its information button";
+    EXPECT_TRUE(open) << "the window stays";
+    Press(engine::PadButton::Act);
+    ASSERT_GE(FramesUntil([&] { return !open; }), 0);
+}
+
+TEST_P(PopupPadTest, AMessageAndARewardCloseOnCancel) {
+    const std::function<VoTech::Popup*()> windows[] = {
+        [] { return VoTech::AlertPopup::Create(20, Message("Popups.DungeonEmpty")); },
+        [] { return VoTech::RewardPopup::Create(20, Message("Popups.Ok"), "SpriteBundles/PopupInterface", "popup_card"); },
+    };
+    for (const auto& make : windows) {
+        VoTech::Popup* window = make();
+        const engine::Ref<VoTech::Popup> open(window);
+        ASSERT_TRUE(Shown(window));
+        TakeOver();
+        ASSERT_NE(Navigator(window), nullptr);
+        EXPECT_TRUE(Navigator(window)->driving());
+        Press(engine::PadButton::Cancel);
+        ASSERT_GE(FramesUntil([&] { return !open; }), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PopupPadTest, ::testing::Values(engine::SystemLanguage::English, engine::SystemLanguage::Russian),
+                         [](const ::testing::TestParamInfo<engine::SystemLanguage>& c) {
+                             return c.param == engine::SystemLanguage::English ? "English" : "Russian";
+                         });
+
+}  // namespace
