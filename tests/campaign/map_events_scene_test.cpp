@@ -1,11 +1,13 @@
 // The first campaign's map with its events, under the map's controller: the crossroads wait for a tap on one
 // of their ways (a tap elsewhere is passed over), bar the other and send the hero on, and the den beside them
-// opens; the tent's notice shows in the player's language and closes; the den asks at every visit, sends the
+// opens; their `onSelect` hook sees the choice made and the way barred as it first pauses, or bars it itself
+// when it takes the showing over, and the hero walks on once it has ended; the tent's notice shows in the player's language and closes; the den asks at every visit, sends the
 // hero back on a No, and a lost dungeon battle stored for it brings its hint and the hero one node back.
 #include <gtest/gtest.h>
 
 #include "battle/battle_hand_over.h"
 #include "battle/stack_builders.h"
+#include "campaign/events/fork_event.h"
 #include "campaign/map/map_record.h"
 #include "campaign/map/node_scripts.h"
 #include "campaign/map/world_map.h"
@@ -19,10 +21,60 @@ namespace {
 using Kestrava::MapRecord::Json;
 using Kestrava::WorldMap;
 
+// The fork's hooks, each noting what it sees: the branch chosen, whether the fork and the other way are still
+// open, and whether the hero has gone on.
+//  - "NoteChoice" notes at its start and as it first pauses, then pauses a frame more;
+//  - "ShowLater" takes the showing over in its first step, pauses three frames and shows the choice;
+//  - "NeverShow" takes the showing over and ends without showing it.
+class ForkStory final : public Kestrava::MapStoryScript {
+public:
+    void Awake() override {
+        RegisterRoutine("NoteChoice", [this](const std::any& a) { return Note(Fork(a)); });
+        RegisterRoutine("ShowLater", [this](const std::any& a) { return ShowLater(Fork(a)); });
+        RegisterRoutine("NeverShow", [this](const std::any& a) { return NeverShow(Fork(a)); });
+    }
+    std::vector<std::string> steps;
+
+private:
+    static Kestrava::ForkEvent* Fork(const std::any& a) {
+        return dynamic_cast<Kestrava::ForkEvent*>(std::any_cast<Kestrava::NodeEvent*>(a));
+    }
+    void See(const char* when, const Kestrava::ForkEvent* fork) {
+        const WorldMap* map = WorldMap::current();
+        steps.push_back(std::string(when) + ": way " + std::to_string(fork->selectedIndex()) + ", fork " +
+                        (fork->isEnabled() ? "open" : "closed") + ", 8 " + (map->FindNode("8")->isEnabled() ? "open" : "closed") +
+                        ", hero at " + map->hero->node()->object()->name());
+    }
+    engine::Routine Note(Kestrava::ForkEvent* fork) {
+        const engine::Ref<Kestrava::ForkEvent> self(fork);
+        See("start", fork);
+        co_yield engine::NextFrame{};
+        if (self) See("paused", self.get());
+        co_yield engine::NextFrame{};
+    }
+    engine::Routine NeverShow(Kestrava::ForkEvent* fork) {
+        fork->showEffectManual = true;
+        steps.push_back("takes over");
+        co_return;
+    }
+    engine::Routine ShowLater(Kestrava::ForkEvent* fork) {
+        const engine::Ref<Kestrava::ForkEvent> self(fork);
+        fork->showEffectManual = true;
+        See("start", fork);
+        for (int i = 0; i < 3; ++i) co_yield engine::NextFrame{};
+        if (!self) co_return;
+        See("before", self.get());
+        self->ShowEffect();
+        See("shown", self.get());
+        co_yield engine::NextFrame{};
+    }
+};
+
 class MapEventsSceneTest : public EventsTest {
 protected:
     void SetUp() override {
         EventsTest::SetUp();
+        engine::ComponentRegistry::Register<ForkStory>("ForkStory");
         Kestrava::DungeonSession::Clear();
     }
     void TearDown() override {
@@ -30,11 +82,12 @@ protected:
         EventsTest::TearDown();
     }
     // Opens the nodes, puts the hero on `at` (come from `from`) and starts the map.
-    WorldMap* Open(std::initializer_list<const char*> open, const char* at, const char* from, bool untilControls = true) {
+    WorldMap* Open(std::initializer_list<const char*> open, const char* at, const char* from, bool untilControls = true,
+                   const std::string& scriptType = "MapStoryScript") {
         for (const char* node : open) (*Kestrava::MapRecord::NodeW(node))["enabled"] = true;
         (*Kestrava::MapRecord::Root())["heroNode"] = at;
         (*Kestrava::MapRecord::Root())["heroNodePrev"] = from;
-        eng().LoadSceneNow("b1_worldmap_test", ControllerScene());
+        eng().LoadSceneNow("b1_worldmap_test", ControllerScene(scriptType));
         WorldMap* found = nullptr;
         EXPECT_GE(FramesUntil([&] { return (found = WorldMap::current()) && (!untilControls || found->mapControlsEnabled()); }, 300), 0);
         return found;
@@ -70,6 +123,51 @@ TEST_F(MapEventsSceneTest, TheCrossroadsTakeOneWayBarTheOtherAndOpenTheDen) {
     EXPECT_FALSE(map->FindNode("7")->FindScript("Closed9")->isEnabled());
     EXPECT_FALSE(map->FindEvent("7", "Crossroads")->isEnabled());
     EXPECT_TRUE(Enabled(map, "den")) << "the next event of the crossroads opened the den";
+}
+
+// The crossroads with a hook of the story's: the hero stands at "7", and the way to "9" is tapped.
+class ForkHookTest : public MapEventsSceneTest {
+protected:
+    WorldMap* Choose(const char* hook) {
+        WorldMap* map = Open({"6_4", "7", "8", "9"}, "6_4", "forest", true, "ForkStory");
+        if (!map) return nullptr;
+        story = eng().FindComponent<ForkStory>();
+        dynamic_cast<Kestrava::ForkEvent*>(map->FindEvent("7", "Crossroads"))->onSelect = hook;
+        map->TapNode(map->FindNode("7"), false);
+        EXPECT_GE(FramesUntil([&] { return map->firing().waitingForTap(); }, 900), 0);
+        map->TapNode(map->FindNode("9"), false);
+        return Settled(map) ? map : nullptr;
+    }
+    ForkStory* story = nullptr;
+};
+
+TEST_F(ForkHookTest, TheHookSeesTheChoiceAndTheWayBarredAndTheHeroGoesOnAfterIt) {
+    WorldMap* map = Choose("NoteChoice");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(story->steps, (std::vector<std::string>{"start: way 1, fork closed, 8 open, hero at 7",
+                                                      "paused: way 1, fork closed, 8 closed, hero at 7"}))
+        << "the choice is shown as the hook first pauses, the hero still waiting";
+    EXPECT_EQ(Hero(map), map->FindNode("9"));
+    EXPECT_TRUE(map->FindNode("7")->FindScript("Closed8")->isEnabled());
+}
+
+TEST_F(ForkHookTest, AHookThatTakesTheShowingOverBarsTheWayWhenItSaysSo) {
+    WorldMap* map = Choose("ShowLater");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(story->steps, (std::vector<std::string>{"start: way 1, fork closed, 8 open, hero at 7",
+                                                      "before: way 1, fork closed, 8 open, hero at 7",
+                                                      "shown: way 1, fork closed, 8 closed, hero at 7"}));
+    EXPECT_EQ(Hero(map), map->FindNode("9"));
+    EXPECT_TRUE(map->FindNode("7")->FindScript("Closed8")->isEnabled());
+    EXPECT_FALSE(map->FindNode("7")->FindScript("Closed9")->isEnabled());
+}
+
+TEST_F(ForkHookTest, AHookThatTakesTheShowingOverAndNeverShowsItLeavesItToTheFork) {
+    WorldMap* map = Choose("NeverShow");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(story->steps, std::vector<std::string>{"takes over"});
+    EXPECT_FALSE(Enabled(map, "8")) << "shown as the fork ends";
+    EXPECT_EQ(Hero(map), map->FindNode("9"));
 }
 
 TEST_F(MapEventsSceneTest, TheTentsNoticeShowsInThePlayersLanguageAndCloses) {
