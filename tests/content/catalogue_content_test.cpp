@@ -123,7 +123,9 @@ TEST_F(CatalogueContentTest, EveryItemTemplateLoadsIntoTheFirstCampaignsCatalogu
         const Item* item = Item::Find(StemOf(file));
         ASSERT_NE(item, nullptr) << file;
         EXPECT_EQ(item->className, StemOf(file));
-        EXPECT_GT(item->cost, 0) << item->className;
+        // Every item has its price, but the first shop's gift, which costs nothing.
+        if (item->className == "HelmStrawHat") EXPECT_EQ(item->cost, 0);
+        else EXPECT_GT(item->cost, 0) << item->className;
         EXPECT_NE(std::find(slots.begin(), slots.end(), item->slot), slots.end()) << item->className;
         slotsUsed.insert(item->slot);
         for (const auto& bonus : item->attributeBonuses)
