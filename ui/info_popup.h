@@ -21,7 +21,7 @@ namespace VoTech {
 class InfoPopup : public Popup {
 public:
     static constexpr std::string_view TypeName = "InfoPopup";
-    static constexpr int DescriptionWrapLength = 25;
+    static constexpr int DescriptionWrapLength = 32;
     // Where a creature figure's feet go, so that the figure stands in the icon's frame.
     static constexpr engine::Vec2 UnitPivotOffset{0, -48};
 

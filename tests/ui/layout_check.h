@@ -2,7 +2,8 @@
 // nearest object above it that draws a picture around the text's origin: the button a label names, the panel
 // a title stands on), runs
 // into no other text and cuts through no picture of its window (a picture either holds the text whole or
-// stays clear of it), and every frame lies inside the view. Each fault is one line that names the objects
+// stays clear of it), and every frame lies inside the view. Particles, which pass over everything for a
+// moment, are neither texts nor pictures. Each fault is one line that names the objects
 // and by how many units the text passes its frame.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/text_mesh.h"
 
@@ -67,6 +69,8 @@ public:
         for (engine::Renderer* r : engine::Renderer::allRenderers()) {
             const engine::Object* o = r->object();
             if (!o || o->destroying() || !camera.Culls(o->layer()) || !r->HasDrawing()) continue;
+            // A burst of particles passes over whatever stands there for a moment: it frames nothing.
+            if (o->GetComponent<engine::ParticleSystem>()) continue;
             if (std::none_of(roots.begin(), roots.end(), [o](const engine::Object* root) { return root == o || IsAncestor(root, o); }))
                 continue;
             const engine::Rect rect = RectOf(r->bounds());
