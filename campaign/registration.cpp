@@ -11,6 +11,7 @@
 #include "campaign/map/map_story_script.h"
 #include "campaign/map/map_walk_driver.h"
 #include "campaign/map/world_map.h"
+#include "campaign/map/world_map_tome1.h"
 #include "campaign/map/world_map_scene_builder.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
@@ -59,6 +60,7 @@ void RegisterCampaignComponents() {
     ComponentRegistry::Register<WorldMapOverlay>("WorldMapOverlay");
     ComponentRegistry::Register<MapWalkDriver>("MapWalkDriver");
     ComponentRegistry::Register<WorldMap>("WorldMap");
+    ComponentRegistry::Register<Tome1::WorldMap>("Kestrava.Tome1.WorldMap");
 ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
     ComponentRegistry::Register<WorldMapScriptTriggers>("WorldMapScriptTriggers");
     // The story script without routines of its own, for maps that tell no story.

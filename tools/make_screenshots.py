@@ -11,7 +11,7 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "docs" / "screenshots"
-NEW_GAME = ROOT / "tests" / "input" / "new-game.txt"
+NEW_GAME = ROOT / "tests" / "input" / "new-game-to-first-battle.txt"
 MAP_WALK = ROOT / "tests" / "input" / "world-map-walk.txt"
 MAP_WALK_SMALL = ROOT / "tests" / "input" / "world-map-walk-small.txt"
 
@@ -23,7 +23,9 @@ SHOTS = [
     ("main-menu", ["--input", str(NEW_GAME)], 590, "the main menu"),
     ("difficulty", ["--input", str(NEW_GAME)], 625, "the difficulty choice of a new game"),
     ("comics-start", ["--input", str(NEW_GAME)], 780, "the opening comics"),
-    ("world-map-stand-in", ["--input", str(NEW_GAME)], 1960, "the world map's stand-in"),
+    ("world-map-new-game", ["--input", str(NEW_GAME)], 2300, "a new game's map: the village's peasants speak"),
+    ("world-map-first-lesson-won", ["--input", str(NEW_GAME)], 5450,
+     "the map after the first lesson, the road to the second camp open"),
     ("comics-end", ["--scene", "b1_comics_end"], 240, "the closing comics"),
     ("world-map", ["--scene", "b1_worldmap_walk", "--input", str(MAP_WALK)], 120,
      "the first campaign's map, the hero walking to the lessons' third camp"),

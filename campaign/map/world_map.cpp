@@ -134,6 +134,9 @@ engine::Routine WorldMap::StartMap() {
     co_yield DeliverNotifications(graph_.nodes(), [self] {
         if (WorldMap* map = self.get()) map->AfterEvent();
     });
+    // What the last battle paid is kept even when it left no result for a node (a mission started elsewhere):
+    // the save is written once the controls come on.
+    if (GameData::Save* save = GameData::Save::Current()) save->Store();
     if (engine::Routine after = OnAfterNotifyEvents()) co_yield std::move(after);
     if (engine::Routine onStart = OnStart()) co_yield std::move(onStart);
     co_yield RunTriggers(static_cast<int>(ScriptTriggerType::Start));

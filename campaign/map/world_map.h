@@ -36,6 +36,7 @@
 #include "campaign/map/map_menu.h"
 #include "campaign/map/map_scene_graph.h"
 #include "campaign/map/map_windows.h"
+#include "campaign/map/node.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "framework/singleton_behaviour.h"

@@ -1,6 +1,7 @@
 // The first campaign's story script: every row of the story table under its name, played by the one story
-// runner, and the two handlers of the shop offers that open the map further ("ArchersBought" opens node "6",
-// "EquipBought" the nodes "6_4", "6_5" and "7"; a node the map lacks is logged). It holds the items tutorial,
+// runner, and the two handlers of the shop offers that open the map further ("ArchersBought" opens node "6"
+// and the shooting lesson's battle at "tutorial2", "EquipBought" the nodes "6_4", "6_5" and "7"; a node or
+// event the map lacks is logged). It holds the items tutorial,
 // whose map step the map runs after it fired an event and after it delivered the battles' results.
 //
 // Scene fields: WorldMapScript's, "tutorialMessageArrowPrototype" (the tutorial's arrow bubble).

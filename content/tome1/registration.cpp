@@ -11,7 +11,6 @@
 #include "content/tome1/shell/loader_autosave_screen.h"
 #include "content/tome1/shell/loader_book_screen.h"
 #include "content/tome1/shell/loader_main.h"
-#include "content/tome1/shell/map_stand_in_screen.h"
 #include "content/tome1/shell/main_menu_console_screen.h"
 #include "content/tome1/shell/main_menu_screen.h"
 #include "content/tome1/tome1.h"
@@ -45,7 +44,6 @@ void RegisterTome1Components() {
     engine::ComponentRegistry::Register<CreditsPopup>("Kestrava.Tome1.CreditsPopup");
     engine::ComponentRegistry::Register<ComicsScreen1>("Kestrava.Tome1.ComicsScreen1");
     engine::ComponentRegistry::Register<ComicsScreen2>("Kestrava.Tome1.ComicsScreen2");
-    engine::ComponentRegistry::Register<MapStandInScreen>("Kestrava.Tome1.MapStandInScreen");
     engine::ComponentRegistry::Register<MainMenuScreen>("Kestrava.Tome1.MainMenuScreen");
     engine::ComponentRegistry::Register<MainMenuConsoleScreen>("Kestrava.Tome1.MainMenuConsoleScreen");
 }

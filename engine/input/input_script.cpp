@@ -62,7 +62,8 @@ public:
         else if (verb == "key") KeyPress(c);
         else if (verb == "pad") PadPress(c);
         else if (verb == "axis") PadAxisValue(c);
-        else Fail(c, "unknown event \"" + c.verb + "\" (tap, down, move, up, cancel, hover, key, pad or axis)");
+        else if (verb == "quit") Quit(c);
+        else Fail(c, "unknown event \"" + c.verb + "\" (tap, down, move, up, cancel, hover, key, pad, axis or quit)");
     }
 
     void Fail(const Command& c, const std::string& what) {
@@ -199,6 +200,11 @@ private:
         e.axis = *axis;
         e.value = value;
         script_.usesPad = true;
+    }
+
+    void Quit(const Command& c) {
+        if (!c.args.empty()) return Fail(c, "quit takes nothing after it");
+        Emit(c, ScriptedEvent::Kind::Quit, c.frame);
     }
 
     ScriptedEvent& Emit(const Command& c, ScriptedEvent::Kind kind, std::int64_t frame, int finger = 0, Vec2 at = {}) {

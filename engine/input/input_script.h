@@ -14,6 +14,8 @@
 //   <frame> pad <button>              a button of the scripted pad, down for one frame (Act, Cancel, Special,
 //                                     SpecialUp, LShoulder, RShoulder, Select, LOptional, ROptional, Start)
 //   <frame> axis <MainX|MainY> <value>  a stick of the scripted pad, held at -1..1 until changed
+//   <frame> quit                      the run ends after that frame, as when the window is closed (a run
+//                                     without --frames ends there; the events after it are never played)
 //
 // Finger 0 plays the mouse (as on desktop, it makes the input mode MouseAndKeyboard); the other fingers are
 // touches (mode Touch). Without a finger, "down" and "tap" take the lowest finger that is
@@ -32,7 +34,7 @@
 namespace engine {
 
 struct ScriptedEvent {
-    enum class Kind { Down, Move, Up, Cancel, Hover, KeyDown, KeyUp, PadDown, PadUp, Axis };
+    enum class Kind { Down, Move, Up, Cancel, Hover, KeyDown, KeyUp, PadDown, PadUp, Axis, Quit };
     std::int64_t frame = 1;
     Kind kind = Kind::Down;
     int line = 0;

@@ -1,6 +1,11 @@
 // Plays an input script into the input.
 #include "engine/input/input_script_player.h"
 
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
 namespace engine {
 
 InputScriptPlayer::InputScriptPlayer(Input& input, InputScript script) : input_(&input), script_(std::move(script)) {
@@ -29,6 +34,10 @@ void InputScriptPlayer::Feed(Input& input) {
             case Kind::PadDown: input.PadButtonChanged(pad_, e.button, true); break;
             case Kind::PadUp: input.PadButtonChanged(pad_, e.button, false); break;
             case Kind::Axis: input.PadAxisChanged(pad_, e.axis, e.value); break;
+            case Kind::Quit:
+                Log::Info(script_.source + " line " + std::to_string(e.line) + ": quit in frame " + std::to_string(input.frame()));
+                Engine::current().Quit();
+                break;
         }
     }
 }

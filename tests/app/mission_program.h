@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,19 +36,28 @@ inline nlohmann::ordered_json MakeSave(const std::filesystem::path& scratch, con
     return record;
 }
 
-// The lines of the log that tell the battle's story: the scenes loaded, what the battle reported and every
-// decision it carried out, without the times.
-inline std::string BattleStory(const std::string& log) {
+// The lines of the log that begin with one of `marks`, from the mark on (without the times).
+inline std::string LinesMarked(const std::string& log, std::initializer_list<const char*> marks) {
     std::istringstream in(log);
     std::string line, out;
     while (std::getline(in, line)) {
-        for (const char* mark : {"scene loaded: ", "battle: ", "battle log: "})
+        for (const char* mark : marks)
             if (const auto at = line.find(mark); at != std::string::npos) {
                 out += line.substr(at) + "\n";
                 break;
             }
     }
     return out;
+}
+
+// The lines of the log that tell the battle's story: the scenes loaded, what the battle reported and every
+// decision it carried out, without the times.
+inline std::string BattleStory(const std::string& log) { return LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: "}); }
+
+// The battle's story with what the map reported between the battles (where the hero stands, the events that
+// fire and how the battles' results are settled).
+inline std::string CampaignStory(const std::string& log) {
+    return LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "map: "});
 }
 
 // The battle log of a run: its "battle log: " lines and the line that ends the battle, without what the log

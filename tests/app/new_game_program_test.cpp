@@ -1,43 +1,115 @@
-// A new game from a fresh data folder, played by the committed script tests/input/new-game.txt as the README
-// gives it: the start-up screens, the main menu's Play and Normal on the empty first slot, the opening comics
-// tapped through, the world map's stand-in, back to the main menu, and Exit. The run ends by itself with
-// status 0 and leaves the first slot's save, which reads back as a new hero at the chosen difficulty.
+// A new game played to the end of its first battle and back on the map, then continued in a second run, each
+// by a committed script as the README gives them. tests/input/new-game-to-first-battle.txt on an empty data
+// folder: the start-up screens, Play and Normal on the empty first slot, the opening comics tapped through,
+// the map, a tap on the first lesson's camp (on the way the peasants of the village join in their dialogue),
+// the lesson with its bubbles and the steps they ask for, the battle won, the end-of-battle window's OK back to
+// the map, where the result is settled: the camp's battle is closed and the next camp is open with its road.
+// tests/input/continue-on-map.txt then continues the slot: the map comes back with the hero on the camp and
+// the map as it was left. Both runs end by their scripts' last line with status 0, and their stories are the
+// committed ones. Headless, and in a window under the virtual display by the window test of the second test's
+// name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "tests/app/mission_program.h"
 #include "tests/app/program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
 
-TEST(NewGameProgramTest, TheScriptedNewGameRunsFromTheMenuThroughTheComicsToTheMapAndLeavesAReadableSave) {
-    const fs::path scratch = fs::path(KESTRAVA_TEST_SCRATCH) / "NewGameProgramTest";
-    fs::remove_all(scratch);
-    const fs::path data = scratch / "data";
-    const apptest::RunResult run =
-        apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--input",
-                             (fs::path(KESTRAVA_SOURCE_DIR) / "tests/input/new-game.txt").string()},
-                            scratch);
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> scenes;
-    for (std::size_t at = run.err.find("scene loaded: "); at != std::string::npos; at = run.err.find("scene loaded: ", at + 1))
-        scenes.push_back(run.err.substr(at + 14, run.err.find('\n', at) - at - 14));
-    EXPECT_EQ(scenes, (std::vector<std::string>{"startup", "init_graphics", "splash", "autosave", "book", "loader",
-                                                "b1_mainmenu", "b1_comics_start", "b1_worldmap", "b1_mainmenu"}));
-    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+class NewGameProgramTest : public apptest::ScratchTest {
+protected:
+    static std::string Script(const char* name) { return std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + name; }
 
-    std::string text;
-    const nlohmann::ordered_json record = apptest::DecryptSave(data / "0-Save.dat", text);
-    ASSERT_TRUE(record.is_object()) << text;
-    EXPECT_EQ(record["player"]["level"], 1);
-    EXPECT_EQ(record["player"]["gold"], 0);
-    EXPECT_EQ(record["progress"]["difficulty"], 1);
-    EXPECT_FALSE(fs::exists(data / "1-Save.dat"));
-    EXPECT_FALSE(fs::exists(data / "2-Save.dat"));
+    apptest::RunResult Play(const fs::path& data, const char* script, const std::vector<std::string>& extra, const char* run) {
+        std::vector<std::string> args{"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
+                                      "--size", "1366x768", "--input", Script(script)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return apptest::RunProgram(args, scratch_ / run);
+    }
+
+    static Json Stored(const fs::path& data) {
+        std::string text;
+        Json record = apptest::DecryptSave(data / "0-Save.dat", text);
+        EXPECT_TRUE(record.is_object()) << text;
+        return record;
+    }
+
+    void PlayToTheFirstBattleAndContinue(const std::vector<std::string>& extra) {
+        const fs::path data = scratch_ / "data";
+        const auto first = Play(data, "new-game-to-first-battle.txt", extra, "first");
+        ASSERT_EQ(first.status, 0) << first.err;
+        log_ = first.out + first.err;
+        EXPECT_EQ(log_.find("[error]"), std::string::npos) << log_;
+        EXPECT_NE(log_.find("new-game-to-first-battle.txt line "), std::string::npos) << "the script's quit ends the run";
+        EXPECT_TRUE(apptest::SameStoryAsCommitted(apptest::CampaignStory(log_), "new_game_to_first_battle.log", scratch_));
+
+        const std::string story = apptest::CampaignStory(log_);
+        const auto comics = story.find("scene loaded: b1_comics_start");
+        const auto map = story.find("scene loaded: b1_worldmap");
+        const auto joined = story.find("map: 1_1 fires JoinPeasant");
+        const auto lesson = story.find("scene loaded: b1_mission_tutorial1");
+        const auto done = story.find("battle: tutorial Tutorial1 completed");
+        const auto back = story.rfind("scene loaded: b1_worldmap");
+        const auto settled = story.find("map: Battle was won");
+        for (const auto at : {comics, map, joined, lesson, done, back, settled}) ASSERT_NE(at, std::string::npos) << story;
+        EXPECT_LT(comics, map);
+        EXPECT_LT(map, joined);
+        EXPECT_LT(joined, lesson);
+        EXPECT_LT(lesson, done);
+        EXPECT_LT(done, back);
+        EXPECT_LT(back, settled);
+        EXPECT_NE(story.find("battle: returning to b1_worldmap"), std::string::npos) << story;
+
+        // The save: the lesson done, its result settled (gone from the event), the camp's battle closed, the next
+        // camp open, the hero on the camp with the peasants and the battle's pay.
+        const Json record = Stored(data);
+        EXPECT_EQ(record["progress"]["difficulty"], 1);
+        const Json completed = record["progress"]["completedTutorials"];
+        ASSERT_TRUE(completed.is_array()) << record["progress"].dump();
+        EXPECT_EQ(completed, Json::array({"Tutorial1"})) << "the other lessons wait for their camps";
+        const Json map1 = record["worldMap"];
+        const Json nodes = map1["nodes"];
+        EXPECT_FALSE(nodes["tutorial1"]["events"]["Battle"].contains("notifications")) << nodes.dump();
+        EXPECT_EQ(nodes["tutorial1"]["events"]["Battle"]["enabled"], false) << nodes.dump();
+        EXPECT_EQ(nodes["tutorial2"]["enabled"], true) << nodes.dump();
+        EXPECT_EQ(nodes["1_1"]["events"]["JoinPeasant"]["enabled"], false) << nodes.dump();
+        EXPECT_EQ(map1["heroNode"], "tutorial1") << map1.dump();
+        const Json army = record["player"]["availableArmy"];
+        ASSERT_EQ(army.size(), 1u) << army.dump();
+        EXPECT_EQ(army[0]["creature"], "Peasant");
+        EXPECT_GT(record["player"]["xp"].get<int>(), 0);
+        EXPECT_GT(record["player"]["gold"].get<int>(), 0);
+
+        // Quit, start again and continue the slot: the hero stands on the camp, and the map is as it was.
+        const auto second = Play(data, "continue-on-map.txt", extra, "second");
+        ASSERT_EQ(second.status, 0) << second.err;
+        const std::string again = second.out + second.err;
+        EXPECT_EQ(again.find("[error]"), std::string::npos) << again;
+        EXPECT_TRUE(apptest::SameStoryAsCommitted(apptest::CampaignStory(again), "continue_on_map.log", scratch_));
+        EXPECT_NE(again.find("map: the hero stands at tutorial1"), std::string::npos) << again;
+        const Json restored = Stored(data);
+        EXPECT_EQ(restored["worldMap"], map1) << "the map is restored as it was left";
+        EXPECT_EQ(restored["player"]["availableArmy"], army);
+    }
+    std::string log_;
+};
+
+TEST_F(NewGameProgramTest, ANewGameIsPlayedToTheFirstBattleAndBackOnTheMapAndContinuedThere) {
+    PlayToTheFirstBattleAndContinue({"--headless"});
+}
+
+TEST_F(NewGameProgramTest, ANewGameIsPlayedToTheFirstBattleAndBackOnTheMapAndContinuedThereInAWindow) {
+    PlayToTheFirstBattleAndContinue({});
+    EXPECT_NE(log_.find("backend: sdl"), std::string::npos) << log_;
 }
 
 }  // namespace

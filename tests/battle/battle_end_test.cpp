@@ -10,6 +10,7 @@
 #include "battle/battle_hand_over.h"
 #include "battle/result/battle_end_popup.h"
 #include "battle/result/battle_result.h"
+#include "campaign/map/world_map.h"
 #include "battle/result/dungeon_battle_script.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
@@ -145,10 +146,14 @@ protected:
     static Json Notifications(Save& save) {
         return save.WorldMap().data()["nodes"]["forest"]["events"]["ambush"]["notifications"];
     }
-    // OK, back on the map, and the save as the storage holds it then (nothing is written during a battle).
+    // OK, back on the map, and the save as the storage holds it once the map has started (nothing is written
+    // during a battle, nor while the map starts).
     std::unique_ptr<Save> ReturnAndReadStored(BattleEndPopup* popup) {
         popup->OnButtonOKTap(nullptr);
-        EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_worldmap"; }), 0);
+        EXPECT_GE(FramesUntil([&] {
+                      const Kestrava::WorldMap* map = Kestrava::WorldMap::current();
+                      return eng().activeScene().name() == "b1_worldmap" && map && map->mapControlsEnabled();
+                  }), 0);
         Frames(2);
         return Save::PeekSaveAtSlot(Kestrava::GameData::SaveManager::current()->currentSlot());
     }

@@ -112,7 +112,7 @@ TEST_F(StoryContentTest, EveryCaptionBoxMakesMessagesThatCanShowALine) {
 }
 
 TEST_F(StoryContentTest, TheTextsAndMusicTheStoryScreensUseExist) {
-    std::vector<std::string> ids{"MapStandIn.Hero", "MapStandIn.ArmyLine", "MapStandIn.NoArmy"};
+    std::vector<std::string> ids;
     for (int i = 1; i <= 3; ++i) ids.push_back("Comics.Start." + std::to_string(i));
     for (int i = 1; i <= 5; ++i) ids.push_back("Comics.End." + std::to_string(i));
     for (engine::SystemLanguage locale : {engine::SystemLanguage::English, engine::SystemLanguage::Russian}) {

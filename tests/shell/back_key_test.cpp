@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "campaign/map/world_map.h"
 #include "engine/input/input_types.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/default_storage.h"
@@ -126,12 +127,13 @@ TEST_F(BackKeyTest, TheMainMenusPanelsStepBackOneAtATimeAndTheStartPanelLeavesTh
     EXPECT_TRUE(eng().quitRequested()) << "back on the start panel is its exit";
 }
 
-TEST_F(BackKeyTest, TheMapsStandInGoesBackToTheMainMenu) {
+TEST_F(BackKeyTest, TheMapGoesBackToTheMainMenu) {
     eng().SetBuildList({"b1_worldmap", "b1_mainmenu"});
     ASSERT_TRUE(eng().LoadScene("b1_worldmap"));
-    ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_worldmap"; }), 0);
-    Frames(1);
-    ASSERT_GE(FramesUntil([&] { return eng().FindComponents<Kestrava::Loader>(true).empty(); }), 0);
+    ASSERT_GE(FramesUntil([&] {
+                  const Kestrava::WorldMap* map = Kestrava::WorldMap::current();
+                  return map && map->mapControlsEnabled();
+              }, 600), 0);
     Back();
     EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mainmenu"; }), 0);
 }

@@ -1,4 +1,4 @@
-// Every text fits its frame: the main menu and its panels, the map's stand-in, every window the game opens
+// Every text fits its frame: the main menu and its panels, the map, every window the game opens
 // (messages and questions with their real texts, the settings, volume, difficulty, display and credits
 // windows, the reward window, the information and item cards) and both creature cards of every kind, laid
 // out headless in English and in Russian at 1366 × 768 and at 683 × 384, each checked by the layout check:
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/map/world_map.h"
 #include "engine/core/object.h"
 #include "engine/graphics/renderer.h"
 #include "model/catalogue/creature_metadata.h"
@@ -116,11 +117,19 @@ TEST_P(TextLayoutTest, BothCreatureCardsOfEveryKind) {
     }
 }
 
-TEST_P(TextLayoutTest, TheMapsStandIn) {
+TEST_P(TextLayoutTest, TheMap) {
     StoreFirstSlot();
     ASSERT_TRUE(eng().LoadScene("b1_worldmap"));
-    Frames(120);
-    ExpectFits(SceneRoots(), "the map's stand-in");
+    ASSERT_GE(FramesUntil([&] {
+                  const Kestrava::WorldMap* map = Kestrava::WorldMap::current();
+                  return map && map->mapControlsEnabled();
+              }, 600), 0);
+    Frames(30);
+    // The interface under the camera (the bars, the hero and settings buttons): the clouds and birds drift under
+    // it by design.
+    const engine::Object* camera = eng().activeScene().FindRoot("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    ExpectFits({camera}, "the map");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TextLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases), shelltest::LayoutCaseName);

@@ -60,6 +60,17 @@ TEST_F(InputScriptTest, ATapBeginsStaysAndEndsOnItsFrames) {
     EXPECT_TRUE(player->finished());
 }
 
+TEST_F(InputScriptTest, QuitEndsTheRunInItsFrameAndNotBefore) {
+    Play("2 tap 100 50\n4 quit\n");
+    for (int frame = 1; frame <= 3; ++frame) {
+        Step();
+        EXPECT_FALSE(eng().quitRequested()) << "frame " << frame;
+    }
+    Step();
+    EXPECT_TRUE(eng().quitRequested());
+    EXPECT_TRUE(player->finished());
+}
+
 TEST_F(InputScriptTest, HoverMovesTheMouseWithoutATouch) {
     Play("2 hover 100 50\n4 hover 300 70\n");
     EXPECT_EQ(Step(), "");
@@ -206,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"5 pad Jump", 1, "unknown pad button \"Jump\""},
                       BadScript{"5 axis MainZ 0.5", 1, "unknown pad axis"},
                       BadScript{"5 axis MainX 1.5", 1, "from -1 to 1"},
+                      BadScript{"5 quit now", 1, "quit takes nothing"},
                       BadScript{"5 up 1 1", 1, "no finger is down"},
                       BadScript{"5 hover 1", 1, "expected <x> <y>"},
                       BadScript{"5 hover 1 1 0", 1, "expected <x> <y>"},
