@@ -56,6 +56,19 @@ std::optional<Image> DecodePng(const std::uint8_t* data, std::size_t size, const
     return out;
 }
 
+std::optional<ImageSize> PngSize(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, std::string* error) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        SetError(error, std::string("bad PNG: ") + png.message);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    if (!WithinLimits(png.width, png.height, limits, error)) return std::nullopt;
+    return ImageSize{static_cast<int>(png.width), static_cast<int>(png.height)};
+}
+
 struct JpegErrors {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -104,6 +117,27 @@ bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, const ImageLimit
     return true;
 }
 
+bool JpegSizeInto(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, ImageSize& out, std::string* error) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = JpegFail;
+    errors.pub.emit_message = JpegQuiet;
+    errors.message[0] = 0;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        SetError(error, std::string("bad JPEG: ") + errors.message);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    const bool within = WithinLimits(info.image_width, info.image_height, limits, error);
+    out = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    jpeg_destroy_decompress(&info);
+    return within;
+}
+
 }  // namespace
 
 Image::Image(int w, int h, Color32 fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
@@ -138,15 +172,43 @@ ImageFormat SniffImageFormat(const std::uint8_t* data, std::size_t size) {
     return ImageFormat::Unknown;
 }
 
-std::optional<Image> DecodeImage(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, std::string* error) {
+namespace {
+
+// What a decoder checks of the bytes before it reads them: that there are some, under the limit.
+bool BytesWithinLimits(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, std::string* error) {
     if (!data || size == 0) {
         SetError(error, "no image bytes");
-        return std::nullopt;
+        return false;
     }
     if (size > limits.maxBytes) {
         SetError(error, "image of " + std::to_string(size) + " bytes is larger than allowed");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<ImageSize> ReadImageSize(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
+                                       std::string* error) {
+    if (!BytesWithinLimits(data, size, limits, error)) return std::nullopt;
+    switch (SniffImageFormat(data, size)) {
+        case ImageFormat::Png:
+            return PngSize(data, size, limits, error);
+        case ImageFormat::Jpeg: {
+            ImageSize out;
+            if (!JpegSizeInto(data, size, limits, out, error)) return std::nullopt;
+            return out;
+        }
+        case ImageFormat::Unknown:
+            break;
+    }
+    SetError(error, "not a PNG or JPEG image");
+    return std::nullopt;
+}
+
+std::optional<Image> DecodeImage(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, std::string* error) {
+    if (!BytesWithinLimits(data, size, limits, error)) return std::nullopt;
     switch (SniffImageFormat(data, size)) {
         case ImageFormat::Png:
             return DecodePng(data, size, limits, error);

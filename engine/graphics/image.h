@@ -37,6 +37,15 @@ struct ImageLimits {
 enum class ImageFormat { Unknown, Png, Jpeg };
 ImageFormat SniffImageFormat(const std::uint8_t* data, std::size_t size);
 
+// The size a picture's header gives, read without decoding its pixels, under the same limits as DecodeImage;
+// on failure gives nothing and, when asked, the reason.
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<ImageSize> ReadImageSize(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
+                                       std::string* error = nullptr);
+
 // Decodes PNG or JPEG bytes; on failure gives nothing and, when asked, the reason.
 std::optional<Image> DecodeImage(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
                                  std::string* error = nullptr);

@@ -157,6 +157,11 @@ void RasterizeFrameInto(Image& image, const RenderFrame& frame) {
         image = Image(frame.screen.width, frame.screen.height);
     FillRows(image, {0, 0, 0, 255}, 0, image.height);
     Texture::White();  // made here, once, if no frame needed it yet: the bands only read textures
+    // Pictures still waiting to be decoded are decoded here, in drawing order, so a broken one is logged
+    // once and in the same place whatever the bands do.
+    for (const CameraPass& pass : frame.passes)
+        for (const DrawBatch& batch : pass.batches)
+            if (const Texture* texture = batch.texture.get()) texture->image();
     // Bands of at least 64 rows, one a thread; every pixel is drawn in the same order as on one thread.
     const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     const int bands = std::clamp(image.height / 64, 1, threads);

@@ -1,8 +1,13 @@
 // Textures: RGBA32 pixels with filter and wrap modes, made in code, decoded from PNG/JPEG bytes or loaded by
 // resource path. Every change of the pixels or the modes bumps the version, so backends know to upload again.
+// A texture loaded by path knows its size from the file's header at once and decodes its pixels the first
+// time they are read (drawn, uploaded, sampled or edited), so a picture nothing shows costs no decoding.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +28,15 @@ public:
     static Texture* Placeholder();
     static Texture* White();
 
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
-    const Image& image() const { return image_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixels, decoded first if they were not yet. Safe to call from several threads at once.
+    const Image& image() const {
+        if (!decoded_.load(std::memory_order_acquire)) DecodePending();
+        return image_;
+    }
+    // Whether the pixels are in memory (false while a loaded file waits to be decoded).
+    bool decoded() const { return decoded_.load(std::memory_order_acquire); }
     std::uint64_t version() const { return version_; }
 
     FilterMode filterMode() const { return filter_; }
@@ -61,7 +72,20 @@ public:
     Texture() = default;
 
 private:
-    Image image_{1, 1};
+    friend Texture* ReadTextureCopy(std::string_view path);
+
+    // Keeps the file's bytes to decode on the first read; the size is the header's.
+    void SetPending(std::vector<std::uint8_t> bytes, ImageSize size);
+    void DecodePending() const;
+    // Drops bytes still waiting: the pixels are about to be replaced.
+    void DropPending();
+
+    mutable Image image_{1, 1};
+    int width_ = 1;
+    int height_ = 1;
+    mutable std::vector<std::uint8_t> pending_;
+    mutable std::atomic<bool> decoded_{true};
+    mutable std::mutex decoding_;
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Repeat;
     int aniso_ = 1;

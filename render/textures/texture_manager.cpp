@@ -88,6 +88,9 @@ engine::Texture* VoTextureManager::RequestTexture(std::string_view path, VoTextu
 
 bool VoTextureManager::EnsureTexture(std::string_view path, VoTextureStorage storage, VoTextureLoadingMode loadingMode) {
     EntryPtr entry = FindOrCreate(path, storage, nullptr, loadingMode, false);
+    // A preload is asked for so that the first draw finds the pixels ready: a texture read from the content
+    // decodes its pixels now rather than when it is first drawn.
+    if (entry->state == VoTextureState::Loaded && entry->texture) entry->texture->image();
     return !(entry->state == VoTextureState::Loading && entry->loader);
 }
 

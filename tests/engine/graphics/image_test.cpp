@@ -1,11 +1,16 @@
 // Image decoding and writing: PNG and JPEG bytes, the size caps for outside bytes, and broken input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <jpeglib.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/texture.h"
 
@@ -120,6 +125,95 @@ TEST(ImageTest, TextureLoadImageResizesAndKeepsPixelsOnFailure) {
     EXPECT_EQ(t->width(), 4);
     EXPECT_EQ(t->GetPixel(3, 1), (engine::Color32{10, 20, 30, 40}));
     engine::DestroyAsset(t);
+    engine::Log::SetConsole(true);
+}
+
+TEST(ImageTest, HeaderGivesTheSizeUnderTheLimits) {
+    auto png = *engine::EncodePng(engine::Image(7, 3));
+    auto jpeg = JpegOf(9, 5, {1, 2, 3, 255});
+    auto size = engine::ReadImageSize(png.data(), png.size(), engine::ImageLimits::Content());
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 7);
+    EXPECT_EQ(size->height, 3);
+    size = engine::ReadImageSize(jpeg.data(), jpeg.size(), engine::ImageLimits::Content());
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 9);
+    EXPECT_EQ(size->height, 5);
+    auto wide = *engine::EncodePng(engine::Image(5000, 1));
+    std::string error;
+    EXPECT_FALSE(engine::ReadImageSize(wide.data(), wide.size(), engine::ImageLimits::Outside(), &error));
+    EXPECT_NE(error.find("larger than allowed"), std::string::npos) << error;
+    const std::uint8_t junk[] = {1, 2, 3, 4};
+    EXPECT_FALSE(engine::ReadImageSize(junk, sizeof junk, engine::ImageLimits::Content(), &error));
+    EXPECT_FALSE(engine::ReadImageSize(png.data(), 20, engine::ImageLimits::Content(), &error));
+}
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A texture loaded by path has its size at once and its pixels only when they are first read.
+TEST(TextureTest, ALoadedTextureDecodesOnItsFirstRead) {
+    engine::Image picture(4, 2, {10, 20, 30, 255});
+    picture.Set(0, 0, {200, 0, 0, 255});
+    engine::Resources::Override("textures/test/lazy.png", AsText(*engine::EncodePng(picture)));
+    engine::Texture* t = engine::ReadTextureCopy("textures/test/lazy.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_FALSE(t->decoded());
+    const auto version = t->version();
+    EXPECT_EQ(t->GetPixel(0, 1), (engine::Color32{200, 0, 0, 255}));  // the top row
+    EXPECT_TRUE(t->decoded());
+    EXPECT_EQ(t->image().rgba, picture.rgba);
+    EXPECT_EQ(t->version(), version);  // the same pixels the version stood for
+
+    // Replacing the pixels before they were read drops the file's.
+    engine::Texture* filled = engine::ReadTextureCopy("textures/test/lazy.png");
+    filled->Fill({1, 1, 1, 1});
+    EXPECT_TRUE(filled->decoded());
+    EXPECT_EQ(filled->GetPixel(0, 1), (engine::Color32{1, 1, 1, 1}));
+    EXPECT_EQ(filled->width(), 4);
+
+    // Threads that draw at once decode it once and all see the same pixels.
+    engine::Texture* shared = engine::ReadTextureCopy("textures/test/lazy.png");
+    std::vector<std::thread> readers;
+    std::vector<engine::Color32> seen(8);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        readers.emplace_back([&, i] { seen[i] = shared->image().At(0, 0); });
+    for (auto& r : readers) r.join();
+    for (const auto& c : seen) EXPECT_EQ(c, (engine::Color32{200, 0, 0, 255}));
+    for (engine::Texture* x : {t, filled, shared}) engine::DestroyAsset(x);
+    engine::Resources::ClearOverrides();
+}
+
+// A file whose header reads but whose pixels do not is logged when it is first drawn and stays transparent at
+// its size; one whose header does not read is refused at once.
+TEST(TextureTest, BrokenPixelsAreLoggedAtTheFirstReadAndBrokenHeadersAtLoad) {
+    std::vector<std::string> errors;
+    engine::Log::SetConsole(false);
+    auto sub = engine::Log::Subscribe([&](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(m);
+    });
+    auto png = *engine::EncodePng(engine::Image(8, 8, {9, 9, 9, 255}));
+    // The pixel data spoilt, the chunks before it whole.
+    auto corrupt = png;
+    const std::string idat = "IDAT";
+    const auto at = std::search(corrupt.begin(), corrupt.end(), idat.begin(), idat.end());
+    ASSERT_NE(at, corrupt.end());
+    for (auto i = at + 4; i < corrupt.end() - 16; ++i) *i ^= 0x5a;
+    engine::Resources::Override("textures/test/corrupt.png", AsText(corrupt));
+    engine::Resources::Override("textures/test/cut.png", AsText({png.begin(), png.begin() + 20}));
+    EXPECT_EQ(engine::ReadTextureCopy("textures/test/cut.png"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot decode texture textures/test/cut.png"), std::string::npos) << errors[0];
+    engine::Texture* t = engine::ReadTextureCopy("textures/test/corrupt.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(t->image().width, 8);
+    EXPECT_EQ(t->GetPixel(3, 3), (engine::Color32{0, 0, 0, 0}));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("cannot decode texture textures/test/corrupt.png"), std::string::npos) << errors[1];
+    engine::DestroyAsset(t);
+    engine::Resources::ClearOverrides();
     engine::Log::SetConsole(true);
 }
 
