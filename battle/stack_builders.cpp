@@ -49,6 +49,18 @@ Creature* CreatureStackBuilder::ConfigureStack(CreatureStack& stack) {
     return made;
 }
 
+std::optional<std::int32_t> CatalogueStackSlot::ArmyIndexAt(std::int32_t slotNumber, std::int32_t n) {
+    std::int32_t at = slotNumber;
+    if (n > 0 && n <= static_cast<std::int32_t>(GameData::Tables::UnitPlacement().size())) {
+        const auto row = GameData::Tables::UnitPlacementFor(n);
+        const auto found = std::find(row.begin(), row.end(), slotNumber);
+        if (found == row.end()) return std::nullopt;
+        at = static_cast<std::int32_t>(found - row.begin());
+    }
+    if (at < 0 || at >= n) return std::nullopt;
+    return at;
+}
+
 bool CatalogueStackSlot::Decline() {
     creatureData_ = nullptr;
     engine::Destroy(object());
@@ -118,16 +130,9 @@ bool CreatureStackPlayerSlot::Configure() {
 bool DungeonEnemySlot::Configure() {
     if (!DungeonSession::enemyArmy) return Decline();
     const auto& army = *DungeonSession::enemyArmy;
-    const auto n = static_cast<std::int32_t>(army.size());
-    std::int32_t at = slotNumber;
-    if (n > 0 && n <= static_cast<std::int32_t>(GameData::Tables::UnitPlacement().size())) {
-        const auto row = GameData::Tables::UnitPlacementFor(n);
-        const auto found = std::find(row.begin(), row.end(), slotNumber);
-        if (found == row.end()) return Decline();
-        at = static_cast<std::int32_t>(found - row.begin());
-    }
-    if (at < 0 || at >= n || !army[static_cast<std::size_t>(at)]) return Decline();
-    const GameData::CreatureMetadata* kind = army[static_cast<std::size_t>(at)];
+    const auto at = ArmyIndexAt(slotNumber, static_cast<std::int32_t>(army.size()));
+    if (!at || !army[static_cast<std::size_t>(*at)]) return Decline();
+    const GameData::CreatureMetadata* kind = army[static_cast<std::size_t>(*at)];
     const std::int32_t budget = engine::Random::Range(DungeonSession::minLeadership, DungeonSession::maxLeadership + 1);
     if (kind->leadership <= 0) {
         engine::Log::Warning("dungeon slot: " + kind->className + " has a leadership of " +

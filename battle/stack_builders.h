@@ -58,6 +58,10 @@ public:
     std::int32_t slotNumber = 0;
 
 protected:
+    // The stack of an army of n that the builder at field position `slotNumber` takes: the position's place in
+    // the placement table's row for n (none when the row does not name it), or the position itself when the
+    // table has no row for n; none outside the army.
+    static std::optional<std::int32_t> ArmyIndexAt(std::int32_t slotNumber, std::int32_t n);
     // Declines: the slot's object goes away and no stack is made.
     bool Decline();
     bool Accept(const GameData::CreatureMetadata* kind, std::int32_t count);

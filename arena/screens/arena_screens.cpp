@@ -1,6 +1,7 @@
 #include "arena/screens/arena_screens.h"
 
 #include "arena/arena_pools.h"
+#include "arena/battle/arena_battle_script.h"
 #include "arena/screens/arena_finish_screen.h"
 #include "arena/screens/arena_finish_showcase.h"
 #include "arena/screens/arena_screen.h"
@@ -17,6 +18,7 @@ void RegisterArenaComponents() {
     engine::ComponentRegistry::Register<ArenaRecordLine>("ArenaRecordLine");
     engine::ComponentRegistry::Register<ArenaFinishScreen>("ArenaFinishScreen");
     engine::ComponentRegistry::Register<ArenaFinishShowcase>("ArenaFinishShowcase");
+    Arena::RegisterArenaBattleComponents();
 }
 
 }  // namespace Kestrava

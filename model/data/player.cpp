@@ -168,6 +168,28 @@ bool Player::IsArmyEquipped(const ArmyRef& army) const {
     return army && std::find(slots_.begin(), slots_.end(), army) != slots_.end();
 }
 
+void Player::SetArmyCount(const ArmyRef& army, std::int32_t count) {
+    if (!army || army->Count == std::max(0, count)) return;
+    army->Count = std::max(0, count);
+    if (!IsArmyEquipped(army)) return;
+    slotsDirty_ = true;
+    EquippedArmyChanged.Fire(*this);
+}
+
+bool Player::RemoveArmy(const ArmyRef& army) {
+    const auto owned = std::find(availableArmy_.begin(), availableArmy_.end(), army);
+    if (!army || owned == availableArmy_.end()) return false;
+    const bool equipped = IsArmyEquipped(army);
+    for (ArmyRef& held : slots_)
+        if (held == army) held = nullptr;
+    availableArmy_.erase(owned);
+    if (equipped) {
+        slotsDirty_ = true;
+        EquippedArmyChanged.Fire(*this);
+    }
+    return true;
+}
+
 bool Player::AddCreatures(const CreatureMetadata* creature, std::int32_t count) {
     if (!creature) return false;
     for (const ArmyRef& army : availableArmy_) {

@@ -74,6 +74,10 @@ public:
     ArmyRef GetEquippedArmy(std::int32_t slot) const;
     void SetEquippedArmy(std::int32_t slot, const ArmyRef& army);
     bool IsArmyEquipped(const ArmyRef& army) const;
+    // A stack's new count (at least 0); the slots' numbers follow when it is in one.
+    void SetArmyCount(const ArmyRef& army, std::int32_t count);
+    // Takes a stack out of its slot and out of the owned stacks; false when the hero does not own it.
+    bool RemoveArmy(const ArmyRef& army);
     // Adds to an owned stack of the kind, else lists a new stack and puts it in the first empty slot when
     // the hero's leadership, the star budget and the slots allow; false when it was not put in a slot.
     bool AddCreatures(const CreatureMetadata* creature, std::int32_t count);
