@@ -264,7 +264,7 @@ TEST(ArenaBattleScenes, EachBoardHasTheArenaHooksAndSevenSlotsASideOnItsTiles) {
                 const auto& c = slot["components"][0];
                 numbers[c["type"]].insert(c["slotNumber"].get<int>());
                 const auto& p = slot["position"];
-                const VoTech::IntVector2 tile = board->IndexAt({p[0].get<float>() + p[1].get<float>()});
+                const VoTech::IntVector2 tile = board->IndexAt(engine::Vec2{p[0].get<float>(), p[1].get<float>()});
                 EXPECT_TRUE(board->Contains(tile)) << slot["name"];
                 const engine::Vec3 centre = board->PositionAt(tile);
                 EXPECT_EQ(centre.x, p[0].get<float>()) << slot["name"];
