@@ -111,6 +111,8 @@ void DeleteStoredRun() {
 }  // namespace
 
 ArenaSession::ArenaSession() : save_(std::make_unique<GameData::Save>(true, SlotCount, MaxStars)) {
+    // While the run is current, its hero is the current one, however the program came to the arena.
+    GameData::Save::FollowCurrentHero();
     save_->FromElementary(Json());
     std::int32_t bonus = 0;
     if (VoTech::VoPlayerPrefs* prefs = Prefs()) {

@@ -29,16 +29,20 @@ Save::Save(bool local, std::int32_t slotCount, std::int32_t maxStars)
     worldMap_.data();
 }
 
+void Save::FollowCurrentHero() {
+    SaveState& state = saveState().get();
+    if (state.sourceInstalled) return;
+    state.sourceInstalled = true;
+    GameData::Player::SetCurrentSource([]() -> GameData::Player* {
+        Save* save = Save::Current();
+        return save ? &save->Player() : nullptr;
+    });
+}
+
 Save* Save::Current() {
+    FollowCurrentHero();
     if (ArenaSession* session = ArenaSession::Current()) return &session->save();
     SaveState& state = saveState().get();
-    if (!state.sourceInstalled) {
-        state.sourceInstalled = true;
-        GameData::Player::SetCurrentSource([]() -> GameData::Player* {
-            Save* save = Save::Current();
-            return save ? &save->Player() : nullptr;
-        });
-    }
     if (!state.current) Load();
     return state.current.get();
 }

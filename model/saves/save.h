@@ -30,6 +30,9 @@ public:
     // The arena session's save while one is active; else the campaign save of the current slot, loaded on
     // first use.
     static Save* Current();
+    // Makes the current hero (Player::Current) follow Current from now on in this run; done by Current itself
+    // and by an arena run as it is made, so the hero is found even before anything has read a save.
+    static void FollowCurrentHero();
     // A new save filled from the current slot, registered for slot reloads.
     static Save* Load();
     // Drops the cached campaign save: the next Current loads it again.

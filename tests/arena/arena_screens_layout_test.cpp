@@ -21,6 +21,7 @@
 #include "engine/platform/prefs.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/default_storage.h"
+#include "model/catalogue/creature_metadata.h"
 #include "model/saves/arena_session.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
@@ -93,16 +94,24 @@ private:
 };
 
 TEST_P(ArenaScreensLayoutTest, TheLobbyWithItsShopRow) {
-    ArenaSession* run = ArenaSession::StartNew();
-    run->SetWave(9);  // the widest title, and a shop of three creature offers
-    run->save().Player().SetGold(123456);
-    ASSERT_TRUE(eng().LoadScene("arena"));
-    Frames(2);
-    const engine::Ref<Kestrava::ArenaScreen> lobby(eng().FindComponent<Kestrava::ArenaScreen>());
-    ASSERT_TRUE(lobby);
-    ASSERT_GE(FramesUntil([&] { return !lobby || lobby->isShopShown(); }, 900), 0);
-    ASSERT_FALSE(lobby->shop->slots().empty());
-    ExpectSceneFits("the lobby");
+    // The second wave for a hero with archers offers their ability beside two creature offers; the third wave a
+    // spell; the tenth the widest title and three creature offers.
+    for (const std::int32_t wave : {1, 2, 9}) {
+        LoadPlainScene();
+        Frames(1);
+        ArenaSession::Clear();
+        ArenaSession* run = ArenaSession::StartNew();
+        run->SetWave(wave);
+        run->save().Player().SetGold(123456);
+        run->save().Player().AddCreatures(Kestrava::GameData::CreatureMetadata::Find("Archer"), 12);
+        ASSERT_TRUE(eng().LoadScene("arena"));
+        Frames(2);
+        const engine::Ref<Kestrava::ArenaScreen> lobby(eng().FindComponent<Kestrava::ArenaScreen>());
+        ASSERT_TRUE(lobby);
+        ASSERT_GE(FramesUntil([&] { return !lobby || lobby->isShopShown(); }, 900), 0);
+        ASSERT_EQ(lobby->shop->slots().size(), 3u) << wave;
+        ExpectSceneFits("the lobby at wave " + std::to_string(wave + 1));
+    }
 }
 
 TEST_P(ArenaScreensLayoutTest, TheFinishScreenWithFourLinesOfRecords) {

@@ -215,6 +215,17 @@ TEST_F(ArenaSessionTest, WhileARunExistsItsSaveIsTheCurrentOneAndTheCampaignSlot
     EXPECT_TRUE(Kestrava::Game::IsStoryMode());
 }
 
+TEST_F(ArenaSessionTest, TheCurrentHeroIsTheRunsOneEvenWhenNoSaveWasReadBeforeTheRun) {
+    // A program that starts at the arena makes its run before anything reads the campaign's save: the offers
+    // and cards that ask for the current hero still find the run's hero.
+    ArenaSession* run = ArenaSession::StartNew();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(Kestrava::GameData::Player::Current(), &run->save().Player());
+    EXPECT_EQ(Save::Current(), &run->save());
+    ArenaSession::Stop(false);
+    EXPECT_EQ(Kestrava::GameData::Player::Current(), &Save::Current()->Player());
+}
+
 TEST_F(ArenaSessionTest, AStoredRunThatCannotBeDecryptedIsKeptAsideAndANewRunLeavesIt) {
     std::ofstream(folder_ / "Arena.dat", std::ios::binary) << "not a save at all";
     EXPECT_EQ(ArenaSession::Continue(), nullptr);
