@@ -10,20 +10,14 @@
 
 #include "arena/screens/arena_finish_rules.h"
 #include "arena/screens/arena_finish_screen.h"
-#include "arena/screens/arena_screens.h"
 #include "engine/platform/fake_game_service.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/prefs.h"
 #include "framework/localization/localization.h"
 #include "framework/prefs/vo_player_prefs.h"
-#include "framework/storage/default_storage.h"
 #include "model/achievements/game_service_bridge.h"
 #include "model/saves/arena_session.h"
-#include "model/saves/save_manager.h"
 #include "render/text/text_mesh.h"
-#include "tests/engine/platform/platform_fixture.h"
-#include "tests/model/catalogue/catalogue_reset.h"
-#include "tests/shell/comics_fixture.h"
+#include "tests/arena/arena_screen_fixture.h"
 
 namespace {
 
@@ -31,19 +25,13 @@ using Kestrava::ArenaFinishScreen;
 using Kestrava::ArenaRecordLine;
 using Kestrava::GameData::ArenaSession;
 using Kestrava::GameData::ArenaSessionState;
-using Kestrava::GameData::SaveManager;
 namespace Finish = Kestrava::Arena::Finish;
 
-class ArenaFinishTest : public shelltest::ScreenTest {
+class ArenaFinishTest : public arenatest::ArenaScreenTest {
 protected:
+    ArenaFinishTest() : ArenaScreenTest({"arena_finish", "b1_mainmenu"}) {}
     void SetUp() override {
-        engine::Prefs::Install(nullptr);
-        ScreenTest::SetUp();
-        Kestrava::Testing::UnloadCatalogues();
-        Kestrava::RegisterArenaComponents();
-        VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);
-        SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
-        eng().SetBuildList({"arena_finish", "b1_mainmenu"});
+        ArenaScreenTest::SetUp();
         // A service the player is not signed in to (the desktop's own signs in at once), answering through
         // the main thread; the bridge's own silent sign-in as it is made is not the screen's.
         auto made = std::make_unique<engine::FakeGameService>();
@@ -59,9 +47,7 @@ protected:
         ArenaSession::Stop(false);
         platform_.Disconnect();
         engine::GameService::Install(nullptr);
-        ScreenTest::TearDown();
-        Kestrava::Testing::UnloadCatalogues();
-        engine::Prefs::Install(nullptr);
+        ArenaScreenTest::TearDown();
     }
     VoTech::VoPlayerPrefs& prefs() { return *VoTech::VoPlayerPrefs::current(); }
 
@@ -89,9 +75,7 @@ protected:
         return out;
     }
     static std::string Shown(const engine::Ref<VoTech::VoTextMesh>& label) { return label ? label->text() : "<none>"; }
-    bool HasRun() { return SaveManager::current()->Read(ArenaSession::SaveName).has_value(); }
 
-    platformtest::TempFolder folder_;
     engine::FakeGameService* service = nullptr;
     engine::Connection platform_;
 };

@@ -10,24 +10,18 @@
 #include <vector>
 
 #include "arena/screens/arena_screen.h"
-#include "arena/screens/arena_screens.h"
 #include "arena/screens/arena_shop_row.h"
 #include "campaign/shop/shop_item.h"
 #include "campaign/windows/level_up_popup.h"
-#include "engine/platform/prefs.h"
 #include "framework/localization/localization.h"
-#include "framework/storage/default_storage.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/saves/arena_session.h"
 #include "model/saves/save.h"
-#include "model/saves/save_manager.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/text/text_mesh.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "shell/settings/settings_volume_popup.h"
-#include "tests/engine/platform/platform_fixture.h"
-#include "tests/model/catalogue/catalogue_reset.h"
-#include "tests/shell/comics_fixture.h"
+#include "tests/arena/arena_screen_fixture.h"
 
 namespace {
 
@@ -37,25 +31,10 @@ using Kestrava::GameData::ArenaSession;
 using Kestrava::GameData::ArenaSessionState;
 using Kestrava::GameData::CreatureMetadata;
 using Kestrava::GameData::Json;
-using Kestrava::GameData::SaveManager;
 
-class ArenaLobbySceneTest : public shelltest::ScreenTest {
+class ArenaLobbySceneTest : public arenatest::ArenaScreenTest {
 protected:
-    void SetUp() override {
-        engine::Prefs::Install(nullptr);
-        ScreenTest::SetUp();
-        Kestrava::Testing::UnloadCatalogues();
-        Kestrava::RegisterArenaComponents();
-        VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);
-        SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
-        eng().SetBuildList({"arena", "b1_mainmenu"});
-    }
-    void TearDown() override {
-        ArenaSession::Stop(false);
-        ScreenTest::TearDown();
-        Kestrava::Testing::UnloadCatalogues();
-        engine::Prefs::Install(nullptr);
-    }
+    ArenaLobbySceneTest() : ArenaScreenTest({"arena", "b1_mainmenu"}) {}
 
     // Loads the lobby and runs until its shop row has turned every card over; the screen.
     ArenaScreen* Open() {
@@ -92,15 +71,6 @@ protected:
         input->KeyReleased(engine::kBackKey);
         Frames(1);
     }
-    bool HasRun() { return SaveManager::current()->Read(ArenaSession::SaveName).has_value(); }
-    // Whether the scene was asked for since the log was last cleared: loaded, or looked for.
-    bool Asked(const std::string& scene) const {
-        for (const std::string& line : logged)
-            if (line.ends_with("scene loaded: " + scene) || line.ends_with("scene not found: " + scene)) return true;
-        return false;
-    }
-
-    platformtest::TempFolder folder_;
 };
 
 TEST_F(ArenaLobbySceneTest, ANewRunIsStoredWithItsShopAndEnemiesAndTheTitleNamesTheFirstWave) {
