@@ -245,6 +245,18 @@ CREATURE_DEATHS = [
     ("drummer", 523.0, 0.45),
     ("alchemist", 698.0, 0.5),
     ("houndmaster", 349.0, 0.6),
+    ("arbalester", 580.0, 0.5),
+    ("paladin", 311.0, 0.65),
+    ("schoolar", 760.0, 0.4),
+    ("pyromancer", 680.0, 0.45),
+    ("guard", 420.0, 0.5),
+    ("golem", 180.0, 0.75),
+    ("fire_golem", 165.0, 0.8),
+    ("snow_golem", 196.0, 0.8),
+    ("snow_wolf", 932.0, 0.55),
+    ("assasin", 540.0, 0.4),
+    ("mage_arakin", 277.0, 0.9),
+    ("guardian_snow_sigurd", 147.0, 1.0),
 ]
 
 

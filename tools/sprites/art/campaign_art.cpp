@@ -51,6 +51,19 @@ Look LookOf(const std::string& kind) {
     if (kind == "elementalist") return {false, 104, Rgb(0x2b3a8c), Rgb(0xf0c8a0), Rgb(0xe67e22), Hat::Hood, Weapon::Staff};
     if (kind == "peon") return {false, 90, Rgb(0x7d6608), Rgb(0x9fc46a), Rgb(0x4d3b04), Hat::None, Weapon::Club};
     if (kind == "orc") return {false, 114, Rgb(0x5b4636), Rgb(0x6aa84f), Rgb(0x2d2d2d), Hat::Cap, Weapon::Club};
+    // The second and third chapters' folk, foes and bosses.
+    if (kind == "arbalester") return {false, 98, Rgb(0x2c3e70), Rgb(0xf0c8a0), Rgb(0x95a5a6), Hat::Cap, Weapon::Bow};
+    if (kind == "paladin") return {false, 110, Rgb(0xf4f6f7), Rgb(0xf0c8a0), Rgb(0xd4a017), Hat::Helmet, Weapon::Sword};
+    if (kind == "schoolar") return {false, 92, Rgb(0x7d3c98), Rgb(0xf0c8a0), Rgb(0xf39c12), Hat::Hood, Weapon::Staff};
+    if (kind == "pyromancer") return {false, 96, Rgb(0xc0392b), Rgb(0xf0c8a0), Rgb(0xf5b041), Hat::Hood, Weapon::Staff};
+    if (kind == "guard") return {false, 100, Rgb(0x6c3483), Rgb(0xf0c8a0), Rgb(0xaab7b8), Hat::Helmet, Weapon::Sword};
+    if (kind == "golem") return {false, 116, Rgb(0x9c7a54), Rgb(0xb9976b), Rgb(0x5d4631), Hat::None, Weapon::Club};
+    if (kind == "fire_golem") return {false, 118, Rgb(0xa93226), Rgb(0xf39c12), Rgb(0xf7dc6f), Hat::None, Weapon::Club};
+    if (kind == "snow_golem") return {false, 118, Rgb(0xaed6f1), Rgb(0xebf5fb), Rgb(0x5d8aa8), Hat::None, Weapon::Club};
+    if (kind == "snow_wolf") return {true, 96, Rgb(0xe8ecef), Rgb(0xffffff), Rgb(0x2e86c1), Hat::None, Weapon::Club};
+    if (kind == "assasin") return {false, 94, Rgb(0x1c2833), Rgb(0xe0b890), Rgb(0x922b21), Hat::Hood, Weapon::Dagger};
+    if (kind == "mage_arakin") return {false, 112, Rgb(0x922b21), Rgb(0xf0c8a0), Rgb(0xf1c40f), Hat::Hood, Weapon::Staff};
+    if (kind == "guardian_snow_sigurd") return {false, 124, Rgb(0x5dade2), Rgb(0xd6eaf8), Rgb(0xecf0f1), Hat::Helmet, Weapon::Club};
     throw std::invalid_argument("unknown campaign creature " + kind);
 }
 
@@ -285,8 +298,11 @@ SheetAnimation ItemIcon(const ItemLook& look) {
 }  // namespace
 
 const std::vector<std::string>& CampaignCreatureKinds() {
-    static const std::vector<std::string> kinds{"peasant", "archer",      "scout",  "healer",        "footman", "knight",
-                                                "wolf",    "wulf_leader", "bandit", "archer_bandit", "peon",    "orc"};
+    static const std::vector<std::string> kinds{"peasant",    "archer",     "scout",      "healer",      "footman",
+                                                "knight",     "wolf",       "wulf_leader", "bandit",     "archer_bandit",
+                                                "peon",       "orc",        "arbalester", "paladin",    "schoolar",
+                                                "pyromancer", "guard",      "golem",      "fire_golem", "snow_golem",
+                                                "snow_wolf",  "assasin",    "mage_arakin", "guardian_snow_sigurd"};
     return kinds;
 }
 
