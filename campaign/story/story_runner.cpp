@@ -4,6 +4,7 @@
 
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
+#include "campaign/story/book_completion.h"
 #include "campaign/story/story_stage.h"
 #include "campaign/story/story_table.h"
 #include "campaign/story/world_map_script.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr std::string_view ArrowScript = "TutorialArrow";
 constexpr std::string_view ArenaMessage = "Arena.AvailableMessage";
 constexpr std::string_view ChestPicture = "chest";
+// The only event the story switches off is the notice of the gate that the factory's blast unlocks.
+constexpr std::string_view LockedGateMissing = "Locked gate node not found!!!";
 
 engine::WaitHandle Speak(ChatBase& chat, const StoryLine& line, const std::string& text) {
     switch (line.kind) {
@@ -39,12 +42,14 @@ engine::Routine Play(engine::Ref<WorldMapScript> owner, const StoryRoutine* row,
     };
     for (const StoryEffect& effect : row->before)
         if (engine::Routine step = apply(effect)) co_yield std::move(step);
-    engine::Ref<ChatBase> chat(owner->stage().OpenChat());
-    for (std::size_t n = 1; n <= row->lines.size(); ++n) {
-        const std::string text = VoTech::Localization::GetMessage(LineKey(*row, n));
-        if (ChatBase* box = chat.get()) co_yield Speak(*box, row->lines[n - 1], text);
+    if (!row->lines.empty()) {
+        engine::Ref<ChatBase> chat(owner->stage().OpenChat());
+        for (std::size_t n = 1; n <= row->lines.size(); ++n) {
+            const std::string text = VoTech::Localization::GetMessage(LineKey(*row, n));
+            if (ChatBase* box = chat.get()) co_yield Speak(*box, row->lines[n - 1], text);
+        }
+        if (ChatBase* box = chat.get()) co_yield box->Close();
     }
-    if (ChatBase* box = chat.get()) co_yield box->Close();
     for (const StoryEffect& effect : row->after)
         if (engine::Routine step = apply(effect)) co_yield std::move(step);
 }
@@ -104,6 +109,14 @@ engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effe
             AchievementHelper::CheckVariables();
             break;
         case StoryEffectKind::ArenaOpens: return OpenArena(engine::Ref<WorldMapScript>(&script));
+        case StoryEffectKind::EventOff:
+            if (!stage.SetEventEnabled(std::string(effect.name), std::string(effect.event), false))
+                engine::Log::Error(std::string(LockedGateMissing) + " (node " + std::string(effect.name) + ", event " +
+                                   std::string(effect.event) + ")");
+            break;
+        case StoryEffectKind::GameCompleted:
+            Tome1::CompleteBook([&stage](const std::string& id) { stage.ReportAchievement(id); });
+            break;
     }
     return {};
 }

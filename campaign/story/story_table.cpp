@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "campaign/story/story_rows.h"
+
 namespace Kestrava {
 
 namespace {
@@ -59,22 +61,7 @@ std::string PortraitSprite(std::string_view portrait) { return "face_" + std::st
 
 namespace {
 
-using E = StoryEffectKind;
-
-StoryEffect Join(std::int32_t count, std::string_view kind) { return {E::Join, kind, count}; }
-StoryEffect Achievement(std::string_view id) { return {E::Achievement, id}; }
-StoryEffect ArrowOff() { return {E::ArrowOff}; }
-StoryEffect ArrowOn(std::string_view node) { return {E::ArrowOn, node}; }
-StoryEffect Gold(std::int32_t amount) { return {E::Gold, {}, amount}; }
-
-struct Lines {
-    std::vector<StoryLine> all;
-    Lines& L(std::string_view who, int n = 1) { return Left(all, who, n), *this; }
-    Lines& R(std::string_view who, int n = 1) { return Right(all, who, n), *this; }
-    Lines& N(int n = 1) { return Narration(all, n), *this; }
-};
-
-constexpr std::string_view Hero = "hero_knight";
+using namespace StoryRows;
 
 std::vector<StoryRoutine> MakeFirstChapter() {
     std::vector<StoryRoutine> t;
@@ -117,7 +104,8 @@ std::span<const StoryRoutine> FirstChapter() {
 
 std::vector<const StoryRoutine*> AllStoryRoutines() {
     std::vector<const StoryRoutine*> all;
-    for (const StoryRoutine& r : FirstChapter()) all.push_back(&r);
+    for (const auto chapter : {FirstChapter(), SecondChapter(), ThirdChapter()})
+        for (const StoryRoutine& r : chapter) all.push_back(&r);
     return all;
 }
 

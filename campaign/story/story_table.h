@@ -39,6 +39,9 @@ enum class StoryEffectKind {
     Reward,       // the reward window with the picture `name` of the script's reward bundle
     ArenaOpens,   // the arena opens (with its message, once) and the rating prompt is asked for; not in the
                   // edition that holds every campaign
+    EventOff,     // node `name`'s event `event` is switched off; a map without it logs their names
+    GameCompleted,  // the last boss's achievement, those of the lowest difficulty played, the book marked
+                    // completed in the preferences; no window
 };
 
 struct StoryEffect {
@@ -46,11 +49,13 @@ struct StoryEffect {
     std::string_view name;
     std::int32_t amount = 0;
     GameData::PlayerAttribute attribute = GameData::PlayerAttribute::Attack;
+    std::string_view event;  // EventOff's event
 
     // Whether the effect shows a text of the routine's own keys.
     bool showsText() const;
 };
 
+// A routine without lines opens no dialogue box: it applies its effects and ends.
 struct StoryRoutine {
     std::string_view name;
     bool takesEvent = false;  // started by a node event that passes itself
@@ -76,8 +81,10 @@ std::string TextKey(const StoryRoutine& routine, std::size_t k);
 // The sprite of a speaker.
 std::string PortraitSprite(std::string_view portrait);
 
-// The first chapter's 23 routines, in the script's order.
+// The first chapter's 23 routines, the second's 30 and the third's 38, each in the script's order.
 std::span<const StoryRoutine> FirstChapter();
+std::span<const StoryRoutine> SecondChapter();
+std::span<const StoryRoutine> ThirdChapter();
 // Every chapter's routines written so far.
 std::vector<const StoryRoutine*> AllStoryRoutines();
 

@@ -1,7 +1,8 @@
-// The story's content as its routine table names it: every message key that a routine's name and line count
-// give is there in English and in Russian, every speaker has a portrait, every creature that joins and every
-// spell that is learned exists, the hero's spell slots hold every spell the story gives (so no story spell is
-// ever lost for want of a slot), and the map's dialogue box makes both kinds of message.
+// The story's content as its routine table names it, in all three chapters: every message key that a routine's
+// name and line count give is there in English and in Russian, every speaker has a portrait, every creature
+// that joins, every spell that is learned and every item that is found exists, the hero's spell slots hold
+// every spell the story gives (so no story spell is ever lost for want of a slot), and the map's dialogue box
+// makes both kinds of message.
 #include <set>
 
 #include "campaign/story/story_table.h"
@@ -11,6 +12,7 @@
 #include "campaign/windows/army_popup.h"
 #include "framework/localization/localization.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/catalogue/item.h"
 #include "model/catalogue/spell_template.h"
 #include "model/saves/save.h"
 #include "model/tome1/player.h"
@@ -36,7 +38,7 @@ TEST_F(StoryRoutinesContentTest, KeysDerivedFromTheRoutineTableAreInBothLanguage
         const std::vector<std::string> own = Kestrava::KeysOf(*row);
         keys.insert(keys.end(), own.begin(), own.end());
     }
-    EXPECT_EQ(keys.size(), 1u + 76u) << "the first chapter's 66 lines and 10 rewards";
+    EXPECT_EQ(keys.size(), 1u + 283u) << "the three chapters' 260 lines and 23 rewards";
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "no key is used twice";
     for (engine::SystemLanguage locale : {engine::SystemLanguage::English, engine::SystemLanguage::Russian}) {
         VoTech::Localization::SetCurrentLocale(locale);
@@ -93,6 +95,9 @@ TEST_F(StoryRoutinesContentTest, WhatJoinsAndWhatIsLearnedExistsAndTheSpellSlots
             for (const Kestrava::StoryEffect& effect : *effects) {
                 if (effect.kind == StoryEffectKind::Join) {
                     EXPECT_TRUE(Kestrava::GameData::CreatureMetadata::Find(effect.name)) << row->name << ": " << effect.name;
+                }
+                if (effect.kind == StoryEffectKind::Item) {
+                    EXPECT_TRUE(Kestrava::GameData::Item::Find(effect.name)) << row->name << ": " << effect.name;
                 }
                 if (effect.kind == StoryEffectKind::Spell) {
                     EXPECT_TRUE(Kestrava::GameData::SpellTemplate::Find(effect.name)) << row->name << ": " << effect.name;

@@ -91,7 +91,7 @@ public:
     }
     bool SetEventEnabled(const std::string& node, const std::string& event, bool enabled) override {
         journal_.push_back("event " + node + "/" + event + (enabled ? " on" : " off"));
-        return true;
+        return missingEvent.empty() || node + "/" + event != missingEvent;
     }
     bool SetScriptEnabled(const std::string& node, const std::string& script, bool enabled) override {
         journal_.push_back("script " + node + "/" + script + (enabled ? " on" : " off"));
@@ -127,8 +127,9 @@ public:
     std::vector<engine::WaitHandle::Source> windows;
     bool arenaAvailable = false;
     bool omnibus = false;
-    // A node whose scripts are missing.
+    // A node whose scripts are missing, and a "node/event" the map lacks.
     std::string missingScripts;
+    std::string missingEvent;
 
 private:
     engine::WaitHandle Window(std::string line) {
