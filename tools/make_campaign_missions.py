@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Writes the battle missions of the first campaign's second and third chapters.
+
+    python3 tools/make_campaign_missions.py [--check]
+
+Each mission is the forest mission's camera, board and hero slots (assets/scenes/b1_mission_forest.json) with
+its own enemy army on the right, one stack builder per kind in the line's places. The final battle carries
+the game's ending (Mission3_9Script's CompleteGame on victory). The armies rise in power through each
+chapter to its boss; the map's battle events give the power that this tool prints for each mission. With
+--check nothing is written and the exit status says whether the committed scenes are what it makes.
+"""
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SCENES = ROOT / "assets" / "scenes"
+CREATURES = ROOT / "assets" / "Creatures"
+
+# The enemy line's places, front to back, as the forest mission places its army.
+PLACES = [(400, 20), (450, 84), (450, -44), (400, 148), (400, -108), (450, 212), (450, -172)]
+
+# mission name (scene "b1_" + name): enemy stacks in their places.
+MISSIONS = [
+    # The second chapter: the road to the fire school and its master.
+    ("mission2_1", [("Schoolar", 14), ("Schoolar", 12), ("Pyromancer", 5)]),
+    ("mission2_2", [("Guard", 9), ("Guard", 8), ("ArcherBandit", 9)]),
+    ("mission2_3", [("Pyromancer", 9), ("Pyromancer", 8), ("Schoolar", 14), ("Schoolar", 12)]),
+    ("mission2_4", [("Golem", 5), ("Pyromancer", 9), ("Schoolar", 16), ("Guard", 6)]),
+    ("mission2_5", [("Guard", 12), ("Guard", 10), ("Pyromancer", 10), ("Schoolar", 14)]),
+    ("mission2_6", [("FireGolem", 5), ("Pyromancer", 12), ("Golem", 4), ("Schoolar", 16)]),
+    ("mission2_7", [("MageArakin", 1), ("Pyromancer", 10), ("FireGolem", 2), ("Guard", 8)]),
+    # The second chapter's side battles.
+    ("mission2_s1", [("ArcherBandit", 10), ("ArcherBandit", 8), ("Bandit", 10)]),
+    ("mission2_s2", [("Schoolar", 12), ("Guard", 6), ("Schoolar", 10)]),
+    ("mission2_s3", [("Bandit", 16), ("Schoolar", 12), ("ArcherBandit", 8)]),
+    ("mission2_s4", [("Wolf", 20), ("Wolf", 16), ("SnowWolf", 5)]),
+    ("mission2_s5", [("Wolf", 18), ("SnowWolf", 6), ("Wolf", 16)]),
+    ("mission2_s6", [("Schoolar", 16), ("Pyromancer", 8), ("Schoolar", 14)]),
+    ("mission2_s7", [("Golem", 6), ("Golem", 5)]),
+    ("mission2_s8", [("Schoolar", 18), ("Pyromancer", 10), ("Guard", 8)]),
+    ("mission2_s9", [("Footman", 10), ("Crossbowman", 12), ("Knight", 3), ("Bandit", 14)]),
+    # The third chapter: north through the snow to the guardian of the pass.
+    ("mission3_1", [("SnowWolf", 18), ("SnowWolf", 16), ("Wolf", 20)]),
+    ("mission3_2", [("Guard", 12), ("Guard", 10), ("Crossbowman", 12), ("Footman", 4)]),
+    ("mission3_3", [("Assasin", 13), ("Assasin", 12), ("ArcherBandit", 16)]),
+    ("mission3_4", [("ArcherBandit", 18), ("SnowWolf", 18), ("SnowWolf", 16), ("Bandit", 14)]),
+    ("mission3_5", [("Footman", 12), ("Crossbowman", 14), ("Knight", 4), ("Bandit", 16)]),
+    ("mission3_6", [("SnowGolem", 8), ("SnowGolem", 7), ("SnowWolf", 18)]),
+    ("mission3_7", [("Guard", 17), ("Guard", 15), ("Crossbowman", 16), ("Knight", 4)]),
+    ("mission3_8", [("Assasin", 16), ("Assasin", 14), ("Pyromancer", 16), ("FireGolem", 5)]),
+    ("mission3_9", [("GuardianSnowSigurd", 1), ("SnowGolem", 6), ("SnowWolf", 14), ("SnowWolf", 12)]),
+    # The third chapter's side battles.
+    ("mission3_s1", [("Golem", 8), ("Golem", 7), ("SnowWolf", 10)]),
+    ("mission3_s2", [("ArcherBandit", 18), ("ArcherBandit", 16), ("Bandit", 16)]),
+    ("mission3_s3", [("SnowWolf", 18), ("SnowWolf", 16), ("Wolf", 18)]),
+    ("mission3_s4", [("FireGolem", 7), ("Pyromancer", 14), ("FireGolem", 5)]),
+    ("mission3_s5", [("Schoolar", 22), ("ArcherBandit", 18), ("Pyromancer", 12), ("Schoolar", 18)]),
+    ("mission3_s6", [("Pyromancer", 18), ("Pyromancer", 16), ("Guard", 14)]),
+    ("mission3_s7", [("Bandit", 26), ("Bandit", 22), ("ArcherBandit", 20), ("Assasin", 8)]),
+    ("mission3_s8", [("SnowGolem", 7), ("Golem", 8), ("SnowGolem", 6)]),
+    ("mission3_s9", [("Pyromancer", 18), ("FireGolem", 6), ("Pyromancer", 16), ("Guard", 12)]),
+    ("mission3_s10", [("Bandit", 24), ("SnowWolf", 20), ("SnowWolf", 18)]),
+    ("mission3_s11", [("ArcherBandit", 22), ("ArcherBandit", 20), ("Assasin", 12), ("Bandit", 20)]),
+]
+
+# The battle that ends the game: its victory runs the ending.
+FINAL = "mission3_9"
+
+
+def kind(name):
+    data = json.loads((CREATURES / (name + ".json")).read_text())
+    return next(c for c in data["components"] if c["type"] == "CreatureMetadata")
+
+
+def power(stacks):
+    """The army's power as the map grades it: coolness x count x leadership, summed (a boss leads nothing)."""
+    total = 0.0
+    for name, count in stacks:
+        meta = kind(name)
+        total += meta.get("coolness", 1.0) * count * meta.get("leadership", 1)
+    return total
+
+
+def mission(name, stacks):
+    base = json.loads((SCENES / "b1_mission_forest.json").read_text())
+    objects = [o for o in base["objects"] if o["name"] != "Mission"]
+    root = next(o for o in base["objects"] if o["name"] == "Mission")
+    enemy = next(c for c in root["children"] if c["name"] == "Enemy")
+    if len(stacks) > len(PLACES):
+        raise SystemExit(name + ": more stacks than places")
+    enemy["children"] = [
+        {"name": kind_name + (" " + str(i) if any(k == kind_name for k, _ in stacks[:i]) else ""),
+         "position": [x, y, 0],
+         "components": [{"type": "CreatureStackBuilder", "creature": "Creatures/" + kind_name, "count": count}]}
+        for i, ((kind_name, count), (x, y)) in enumerate(zip(stacks, PLACES))]
+    if name == FINAL:
+        root["children"].append({
+            "name": "Ending",
+            "components": [
+                {"type": "Kestrava.Tome1.Mission3_9Script"},
+                {"type": "BattleSceneScriptReference", "script": {"ref": "Mission/Ending"}, "onWin": "CompleteGame"},
+            ]})
+    objects.append(root)
+    return json.dumps({"objects": objects}, indent=1, ensure_ascii=False) + "\n"
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for name, stacks in MISSIONS:
+        path = SCENES / ("b1_" + name + ".json")
+        text = mission(name, stacks)
+        print(f"{name:14} power {power(stacks):7.0f}")
+        if check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(path.name)
+        else:
+            path.write_text(text)
+    if stale:
+        print("not what the tool makes: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
