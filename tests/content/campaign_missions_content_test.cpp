@@ -1,19 +1,53 @@
 // The battle missions of the build: every enemy stack names a kind the catalogue has, with creatures in it;
 // the second and third chapters' battles rise in power along each chapter's main road to a battle with its
-// boss; the final battle's victory runs the game's ending, a routine its script has.
+// boss, and each has the danger its chapter means it to have against the army the hero leads when the story
+// brings him there; the final battle's victory runs the game's ending, a routine its script has.
 #include <map>
 #include <string>
 #include <vector>
 
+#include "campaign/events/battle_rules.h"
 #include "campaign/story/mission3_9_script.h"
 #include "engine/core/object.h"
 #include "model/catalogue/creature_metadata.h"
-#include "tests/content/content_fixture.h"
+#include "model/data/tables.h"
+#include "tests/content/mission_power.h"
 
 using contenttest::json;
 using Kestrava::GameData::CreatureMetadata;
 
 namespace {
+
+using contenttest::Stack;
+
+struct DangerCase {
+    const char* mission;  // the scene without the "b1_" in front
+    const std::vector<Stack>* hero;
+    int level;
+    int row;  // of the danger table
+};
+
+// The hero's army through the second chapter: what the first left him, the two healers and two footmen who
+// join and those the chapter's shops sell; then through the third, where the arbalesters and paladins join
+// and the peasants stay home.
+const std::vector<Stack> kSchool{{"Peasant", 12}, {"Archer", 16}, {"Scout", 6}};
+const std::vector<Stack> kWithHealers{{"Peasant", 12}, {"Archer", 16}, {"Scout", 6}, {"Healer", 6}};
+const std::vector<Stack> kPyromancers{{"Peasant", 14}, {"Archer", 18}, {"Scout", 8}, {"Healer", 6}};
+const std::vector<Stack> kWithFootmen{{"Peasant", 14}, {"Archer", 18}, {"Scout", 8}, {"Healer", 6}, {"Footman", 8}};
+const std::vector<Stack> kTower{{"Peasant", 16}, {"Archer", 20}, {"Scout", 10}, {"Healer", 8}, {"Footman", 10}};
+const std::vector<Stack> kNorth{{"Archer", 24}, {"Scout", 12}, {"Healer", 10}, {"Footman", 12}, {"Arbalester", 4}};
+const std::vector<Stack> kArbalesters{{"Archer", 24}, {"Scout", 12}, {"Healer", 10}, {"Footman", 12}, {"Arbalester", 10}};
+const std::vector<Stack> kPaladins{{"Archer", 26}, {"Healer", 12}, {"Footman", 14}, {"Arbalester", 12}, {"Paladin", 3}};
+const std::vector<Stack> kPass{{"Archer", 28}, {"Healer", 14}, {"Footman", 16}, {"Arbalester", 14}, {"Paladin", 5}};
+
+const DangerCase kDangers[] = {
+    {"mission2_1", &kSchool, 4, 1},      {"mission2_2", &kWithHealers, 4, 1}, {"mission2_3", &kPyromancers, 5, 2},
+    {"mission2_4", &kWithFootmen, 5, 2}, {"mission2_5", &kWithFootmen, 5, 3}, {"mission2_6", &kTower, 6, 3},
+    {"mission2_7", &kTower, 6, 4},       {"mission3_1", &kNorth, 7, 1},       {"mission3_2", &kArbalesters, 7, 1},
+    {"mission3_3", &kArbalesters, 7, 2}, {"mission3_4", &kArbalesters, 8, 2}, {"mission3_5", &kPaladins, 8, 2},
+    {"mission3_6", &kPaladins, 8, 3},    {"mission3_7", &kPass, 9, 3},        {"mission3_8", &kPass, 9, 3},
+    {"mission3_9", &kPass, 10, 4},
+};
 
 class CampaignMissionsContentTest : public contenttest::ContentTest {
 protected:
@@ -77,6 +111,25 @@ TEST_F(CampaignMissionsContentTest, EachChaptersMainRoadRisesInPowerToItsBoss) {
                 EXPECT_FALSE(m.boss) << name;
             }
     }
+}
+
+TEST_F(CampaignMissionsContentTest, EachMainBattleHasItsDangerAgainstTheArmyTheHeroLeadsThere) {
+    CreatureMetadata::PreloadCreatureMetadata();
+    const int last = static_cast<int>(Kestrava::GameData::Tables::BattleDanger().size()) - 1;
+    for (const DangerCase& c : kDangers) {
+        SCOPED_TRACE(c.mission);
+        int stacks = 0;
+        const std::optional<float> enemy = contenttest::EnemyPower(std::string("b1_") + c.mission, stacks);
+        ASSERT_TRUE(enemy);
+        const float hero = contenttest::HeroPower(*c.hero, c.level);
+        ASSERT_GT(hero, 0.0f);
+        EXPECT_EQ(Kestrava::BattleRules::DangerRow(*enemy, hero), c.row) << "the enemy's power " << *enemy << " against " << hero;
+        for (float authored : contenttest::MapBattlePowers(std::string("b1_") + c.mission)) {
+            EXPECT_NEAR(authored, *enemy, 0.5f) << "the map's battle event weighs the mission's own army";
+        }
+    }
+    EXPECT_EQ(kDangers[6].row, last) << "Arakin's battle is the table's last grade";
+    EXPECT_EQ(std::end(kDangers)[-1].row, last) << "and so is Sigurd's";
 }
 
 TEST_F(CampaignMissionsContentTest, TheFinalBattlesVictoryRunsTheEnding) {

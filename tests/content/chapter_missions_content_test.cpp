@@ -2,25 +2,19 @@
 // rated by the battle events' danger table against the army the hero leads when the chapter's way brings
 // him there, gets the grade the chapter means it to have; a map battle event that loads the mission carries
 // that army's power, so the map shows the same grade above its node.
-#include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "campaign/events/battle_rules.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/data/tables.h"
-#include "model/tome1/player.h"
-#include "tests/content/content_fixture.h"
+#include "tests/content/mission_power.h"
 
 using contenttest::json;
 
 namespace {
 
-struct Stack {
-    const char* kind;
-    int count;
-};
+using contenttest::Stack;
 
 struct MissionCase {
     const char* scene;  // the mission scene; the map's battle events load it without the "b1_" in front
@@ -53,61 +47,7 @@ const MissionCase kChapter[] = {
     {"b1_mission_boss", kFort, 3, 4},
 };
 
-class ChapterMissionsContentTest : public contenttest::ContentTest {
-protected:
-    // The power of a kind's stack of `count`, as the danger table weighs it: coolness x count x leadership.
-    static std::optional<float> StackPower(const std::string& templatePath, int count) {
-        auto file = engine::Resources::LoadJson(templatePath);
-        if (!file) return std::nullopt;
-        const json* metadata = contenttest::Component(*file, "CreatureMetadata");
-        if (!metadata) return std::nullopt;
-        const auto* kind = Kestrava::GameData::CreatureMetadata::Find(metadata->value("className", ""));
-        if (!kind) return std::nullopt;
-        return kind->coolness * static_cast<float>(count) * static_cast<float>(kind->leadership);
-    }
-
-    // The enemy army of a mission scene: every stack its builders place.
-    std::optional<float> EnemyPower(const std::string& scene, int& stacks) {
-        auto file = engine::Resources::LoadJson("scenes/" + scene);
-        if (!file) return std::nullopt;
-        float power = 0;
-        bool ok = true;
-        contenttest::WalkObjects(*file, scene, "", [&](const contenttest::FoundObject& found) {
-            const json* builder = contenttest::Component(*found.object, "CreatureStackBuilder");
-            if (!builder) return;
-            ++stacks;
-            const auto stack = StackPower(builder->value("creature", ""), builder->value("count", 1));
-            if (!stack) ok = false;
-            power += stack.value_or(0);
-        });
-        if (!ok) return std::nullopt;
-        return power;
-    }
-
-    static float HeroPower(const MissionCase& c) {
-        json record = {{"level", c.level}, {"availableArmy", json::array()}, {"selectedArmy", json::array({-1, -1, -1, -1, -1})}};
-        for (std::size_t i = 0; i < c.hero.size(); ++i) {
-            record["availableArmy"].push_back({{"creature", c.hero[i].kind}, {"count", c.hero[i].count}});
-            record["selectedArmy"][i] = static_cast<int>(i);
-        }
-        Kestrava::Tome1::GameData::Player hero;
-        hero.FromElementary(record);
-        return hero.ArmyPower();
-    }
-
-    // The power of every battle event of the map that loads the mission.
-    static std::vector<float> MapBattlePowers(const std::string& scene) {
-        std::vector<float> powers;
-        auto map = engine::Resources::LoadJson("Tome 1/WorldMap/Map");
-        if (!map) return powers;
-        const std::string level = scene.substr(scene.find('_') + 1);
-        contenttest::WalkObjects(*map, "Map", "", [&](const contenttest::FoundObject& found) {
-            const json* event = contenttest::Component(*found.object, "BattleEvent");
-            if (event && event->value("levelName", "") == level) powers.push_back(event->value("battlePower", 0.0f));
-        });
-        return powers;
-    }
-};
+class ChapterMissionsContentTest : public contenttest::ContentTest {};
 
 TEST_F(ChapterMissionsContentTest, EachBattleOfTheChapterHasTheDangerItIsMeantToHaveOnTheWayToTheBoss) {
     Kestrava::GameData::CreatureMetadata::PreloadCreatureMetadata();
@@ -115,13 +55,13 @@ TEST_F(ChapterMissionsContentTest, EachBattleOfTheChapterHasTheDangerItIsMeantTo
     for (const MissionCase& c : kChapter) {
         SCOPED_TRACE(c.scene);
         int stacks = 0;
-        const std::optional<float> enemy = EnemyPower(c.scene, stacks);
+        const std::optional<float> enemy = contenttest::EnemyPower(c.scene, stacks);
         ASSERT_TRUE(enemy) << "every stack names a creature the catalogue has";
         EXPECT_GT(stacks, 0);
-        const float hero = HeroPower(c);
+        const float hero = contenttest::HeroPower(c.hero, c.level);
         ASSERT_GT(hero, 0.0f) << "the hero's army counts";
         EXPECT_EQ(Kestrava::BattleRules::DangerRow(*enemy, hero), c.row) << "the enemy's power " << *enemy << " against " << hero;
-        for (float authored : MapBattlePowers(c.scene)) {
+        for (float authored : contenttest::MapBattlePowers(c.scene)) {
             EXPECT_NEAR(authored, *enemy, 0.5f) << "the map's battle event weighs the mission's own army";
             EXPECT_EQ(Kestrava::BattleRules::DangerRow(authored, hero), c.row);
         }
