@@ -25,7 +25,8 @@ public:
 
     // Easy, normal, hard.
     static const std::array<DifficultyInfo, 3>& Difficulties();
-    // Row = hero level, 0 to MaxLevel.
+    // Row = hero level, 0 to MaxLevel, with the experience that reaches the next level: the campaign's battles,
+    // each won once, carry the hero from level 1 to the top level with the final battle.
     static const std::array<LevelInfo, MaxLevel + 1>& Levels();
     static const std::array<PlayerAttribute, 5>& AvailableAttributes();
     static const std::array<PlayerItemSlot, 4>& ItemSlots();

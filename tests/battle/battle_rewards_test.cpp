@@ -77,7 +77,7 @@ TEST(BattleRewardsTest, RewardsFoundCountOnlyTheirPositiveGold) {
 }
 
 TEST(ExperienceBarTest, TheBarShowsTheLevelsShareBeforeAndAfterTheBattle) {
-    const auto& levels = Kestrava::Tome1::GameData::Tables::Levels();  // 0, 400, 1000, 2700, ...
+    const auto& levels = Kestrava::Tome1::GameData::Tables::Levels();  // 0, 400, 1000, 2000, ...
     struct Case {
         std::int32_t level, xp, gained;
         std::int32_t span, startCrop, endCrop;
@@ -87,7 +87,7 @@ TEST(ExperienceBarTest, TheBarShowsTheLevelsShareBeforeAndAfterTheBattle) {
         {1, 152, 152, 400, 200, 124},   // from empty
         {2, 600, 500, 600, 200, 133},   // the battle began below this level's start: empty before
         {1, 1142, 152, 400, 0, 0},      // a threshold crossed: full before and after
-        {3, 1000, 0, 1700, 200, 200},   // exactly at the level's start
+        {3, 1000, 0, 1000, 200, 200},   // exactly at the level's start
     };
     for (const Case& c : cases) {
         const ExperienceBar bar = ExperienceBar::Compute(c.level, c.xp, levels, c.gained, 200);

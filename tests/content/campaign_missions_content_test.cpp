@@ -10,7 +10,9 @@
 #include "campaign/story/mission3_9_script.h"
 #include "engine/core/object.h"
 #include "model/catalogue/creature_metadata.h"
+#include "battle/result/battle_result.h"
 #include "model/data/tables.h"
+#include "model/tome1/tables.h"
 #include "tests/content/mission_power.h"
 
 using contenttest::json;
@@ -41,12 +43,27 @@ const std::vector<Stack> kPaladins{{"Archer", 26}, {"Healer", 12}, {"Footman", 1
 const std::vector<Stack> kPass{{"Archer", 28}, {"Healer", 14}, {"Footman", 16}, {"Arbalester", 14}, {"Paladin", 5}};
 
 const DangerCase kDangers[] = {
-    {"mission2_1", &kSchool, 4, 1},      {"mission2_2", &kWithHealers, 4, 1}, {"mission2_3", &kPyromancers, 5, 2},
-    {"mission2_4", &kWithFootmen, 5, 2}, {"mission2_5", &kWithFootmen, 5, 3}, {"mission2_6", &kTower, 6, 3},
-    {"mission2_7", &kTower, 6, 4},       {"mission3_1", &kNorth, 7, 1},       {"mission3_2", &kArbalesters, 7, 1},
-    {"mission3_3", &kArbalesters, 7, 2}, {"mission3_4", &kArbalesters, 8, 2}, {"mission3_5", &kPaladins, 8, 2},
-    {"mission3_6", &kPaladins, 8, 3},    {"mission3_7", &kPass, 9, 3},        {"mission3_8", &kPass, 9, 3},
+    {"mission2_1", &kSchool, 3, 1},      {"mission2_2", &kWithHealers, 3, 1}, {"mission2_3", &kPyromancers, 4, 2},
+    {"mission2_4", &kWithFootmen, 4, 2}, {"mission2_5", &kWithFootmen, 5, 3}, {"mission2_6", &kTower, 6, 3},
+    {"mission2_7", &kTower, 6, 4},       {"mission3_1", &kNorth, 6, 1},       {"mission3_2", &kArbalesters, 6, 1},
+    {"mission3_3", &kArbalesters, 7, 2}, {"mission3_4", &kArbalesters, 7, 2}, {"mission3_5", &kPaladins, 8, 2},
+    {"mission3_6", &kPaladins, 8, 3},    {"mission3_7", &kPass, 9, 3},        {"mission3_8", &kPass, 10, 3},
     {"mission3_9", &kPass, 10, 4},
+};
+
+// Every battle of the campaign in the order the story brings the hero to it, each won once: the first chapter's,
+// then the second's and the third's with their side battles on the way.
+const char* const kCampaign[] = {
+    "mission_tutorial1", "mission_tutorial2", "mission_robbers", "mission_tutorial3", "mission_scouts",
+    "mission_blockpost", "mission_tutorial4", "mission_goblins", "mission_bountyhunter", "mission_forest",
+    "mission_boss",      "mission2_1",        "mission2_s1",     "mission2_2",        "mission2_s2",
+    "mission2_s3",       "mission2_3",        "mission2_s4",     "mission2_s5",       "mission2_4",
+    "mission2_s6",       "mission2_s7",       "mission2_5",      "mission2_s8",       "mission2_s9",
+    "mission2_6",        "mission2_7",        "mission3_1",      "mission3_s1",       "mission3_2",
+    "mission3_s2",       "mission3_s3",       "mission3_3",      "mission3_s4",       "mission3_s5",
+    "mission3_4",        "mission3_s6",       "mission3_5",      "mission3_s7",       "mission3_6",
+    "mission3_s8",       "mission3_s9",       "mission3_7",      "mission3_s10",      "mission3_s11",
+    "mission3_8",        "mission3_9",
 };
 
 class CampaignMissionsContentTest : public contenttest::ContentTest {
@@ -128,8 +145,62 @@ TEST_F(CampaignMissionsContentTest, EachMainBattleHasItsDangerAgainstTheArmyTheH
             EXPECT_NEAR(authored, *enemy, 0.5f) << "the map's battle event weighs the mission's own army";
         }
     }
-    EXPECT_EQ(kDangers[6].row, last) << "Arakin's battle is the table's last grade";
-    EXPECT_EQ(std::end(kDangers)[-1].row, last) << "and so is Sigurd's";
+    EXPECT_EQ(kDangers[6].row, last) << "Velisande's battle is the table's last grade";
+    EXPECT_EQ(std::end(kDangers)[-1].row, last) << "and so is Hallgrim's";
+}
+
+// The experience of a won battle: what the enemy's creatures weigh, all of them lost.
+std::int32_t VictoryXP(const std::string& scene) {
+    float light = 0;
+    if (auto file = engine::Resources::LoadJson("scenes/" + scene))
+        contenttest::WalkObjects(*file, scene, "", [&](const contenttest::FoundObject& found) {
+            const json* builder = contenttest::Component(*found.object, "CreatureStackBuilder");
+            if (!builder) return;
+            const std::string creature = builder->value("creature", "");
+            if (const CreatureMetadata* kind = CreatureMetadata::Find(creature.substr(creature.rfind('/') + 1)))
+                light += static_cast<float>(builder->value("count", 1) * kind->leadership);
+        });
+    return Kestrava::BattleRewards::CalculateXPReward(light, Kestrava::BattleResult::WinXPFactor);
+}
+
+TEST_F(CampaignMissionsContentTest, TheCampaignsBattlesCarryTheHeroThroughTheLevelTableToTheTopLevel) {
+    CreatureMetadata::PreloadCreatureMetadata();
+    const auto& levels = Kestrava::Tome1::GameData::Tables::Levels();
+    const auto levelAt = [&](std::int32_t xp) {
+        std::int32_t level = 1;
+        while (level < Kestrava::Tome1::GameData::Tables::MaxLevel && xp >= levels[static_cast<std::size_t>(level)].XP) ++level;
+        return level;
+    };
+    std::int32_t xp = 0;
+    std::size_t checked = 0;
+    for (const char* mission : kCampaign) {
+        SCOPED_TRACE(mission);
+        for (const DangerCase& c : kDangers)
+            if (std::string(c.mission) == mission) {
+                EXPECT_EQ(levelAt(xp), c.level) << "the level the hero has reached with " << xp << " experience";
+                ++checked;
+            }
+        const std::int32_t won = VictoryXP(std::string("b1_") + mission);
+        EXPECT_GT(won, 1) << "the battle's army is there";
+        xp += won;
+    }
+    EXPECT_EQ(checked, std::size(kDangers));
+    EXPECT_EQ(levelAt(xp), Kestrava::Tome1::GameData::Tables::MaxLevel) << "the final battle reaches the top level, " << xp;
+}
+
+TEST_F(CampaignMissionsContentTest, TheFixedLevelUpPairsReachTheTopLevelWithinTheAttributeTable) {
+    Kestrava::Tome1::GameData::Player hero;
+    std::map<Kestrava::GameData::PlayerAttribute, int> offered;
+    for (std::int32_t level = 1; level < Kestrava::Tome1::GameData::Tables::MaxLevel; ++level) {
+        Kestrava::GameData::PlayerAttribute a = {}, b = {};
+        ASSERT_EQ(hero.GetAttributesToLevelUp(level, a, b), 2) << "level " << level << " has its fixed pair";
+        EXPECT_NE(a, b);
+        ++offered[a];
+        ++offered[b];
+    }
+    // Whichever of each pair the player takes, no attribute is raised past the attribute table's last level.
+    for (const auto& [attribute, times] : offered)
+        EXPECT_LE(times, Kestrava::Tome1::GameData::Tables::MaxAttributeLevel) << static_cast<int>(attribute);
 }
 
 TEST_F(CampaignMissionsContentTest, TheFinalBattlesVictoryRunsTheEnding) {

@@ -88,7 +88,7 @@ TEST(TablesTest, FirstCampaignLevelsRiseAndDifficultiesGetHarder) {
     const auto& levels = Tome1::Tables::Levels();
     EXPECT_EQ(levels[1].Leadership, 200);
     EXPECT_EQ(levels[11].Leadership, 1300);
-    EXPECT_EQ(levels[11].XP, 200000);
+    EXPECT_EQ(levels[11].XP, 40000);
     for (std::size_t i = 1; i < levels.size(); ++i) EXPECT_GT(levels[i].XP, levels[i - 1].XP) << i;
     const auto& d = Tome1::Tables::Difficulties();
     EXPECT_LT(d[0].armyFactor, d[1].armyFactor);

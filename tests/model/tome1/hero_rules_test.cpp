@@ -39,7 +39,7 @@ TEST_F(HeroTest, LevelUpsFollowTheLevelTable) {
     struct Case {
         std::int32_t xp, expected;
     };
-    for (const Case c : {Case{0, 0}, Case{399, 0}, Case{400, 1}, Case{1000, 2}, Case{99999, 9}, Case{199999, 10}, Case{300000, 10}}) {
+    for (const Case c : {Case{0, 0}, Case{399, 0}, Case{400, 1}, Case{1000, 2}, Case{20999, 9}, Case{21000, 10}, Case{300000, 10}}) {
         Hero h;
         h.NewGame();
         h.AddXP(c.xp);
