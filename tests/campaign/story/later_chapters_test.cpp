@@ -21,8 +21,6 @@ using Script = Kestrava::Tome1::WorldMapScript;
 
 constexpr const char* kRewards = "SpriteBundles/Tome1Story";
 
-std::string Text(const std::string& key) { return VoTech::Localization::GetMessage(key); }
-
 class LaterChaptersTest : public StoryTest {
 protected:
     void SetUp() override {
@@ -37,14 +35,6 @@ protected:
             Frames(1);
         }
         Frames(2);
-    }
-    void PlayOut(const engine::WaitHandle& routine, int limit = 200) {
-        for (int i = 0; i < limit && !routine.finished(); ++i) {
-            stage->ReadLine();
-            stage->CloseWindow();
-            Frames(1);
-        }
-        ASSERT_TRUE(routine.finished());
     }
     Journal After(const std::string& line) const {
         const auto at = std::find(journal.begin(), journal.end(), line);

@@ -10,6 +10,7 @@
 #include "campaign/story/story_stage.h"
 #include "campaign/story/world_map_script.h"
 #include "engine/core/object.h"
+#include "framework/localization/localization.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "shell/chat/chat_base.h"
@@ -157,6 +158,18 @@ protected:
         script->SetStage(std::move(noting));
         return script;
     }
+
+    // Reads every line on show and closes every window, a frame at a time, until the routine has ended.
+    void PlayOut(const engine::WaitHandle& routine, int limit = 200) {
+        for (int i = 0; i < limit && !routine.finished(); ++i) {
+            stage->ReadLine();
+            stage->CloseWindow();
+            Frames(1);
+        }
+        ASSERT_TRUE(routine.finished());
+    }
+    // A story text in the current language.
+    static std::string Text(const std::string& key) { return VoTech::Localization::GetMessage(key); }
 
     // The save as the storage holds it now; null before anything was written.
     static std::unique_ptr<Kestrava::GameData::Save> Stored() {

@@ -21,22 +21,11 @@ using Kestrava::ShopItem;
 using Kestrava::GameData::Save;
 using Script = Kestrava::Tome1::WorldMapScript;
 
-std::string Text(const std::string& key) { return VoTech::Localization::GetMessage(key); }
-
 class StoryRoutinesTest : public StoryTest {
 protected:
     void SetUp() override {
         StoryTest::SetUp();
         script = MakeScript<Script>();
-    }
-    // Reads every line on show and closes every window, a frame at a time, until the routine has ended.
-    void PlayOut(const engine::WaitHandle& routine, int limit = 200) {
-        for (int i = 0; i < limit && !routine.finished(); ++i) {
-            stage->ReadLine();
-            stage->CloseWindow();
-            Frames(1);
-        }
-        ASSERT_TRUE(routine.finished());
     }
     // An event on a node of that name, as the map would hand it over.
     NodeEvent* EventOn(const std::string& node) {
