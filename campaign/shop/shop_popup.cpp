@@ -100,6 +100,7 @@ void ShopPopup::ShowGold() {
 // Open and appear.
 
 void ShopPopup::OnOpen() {
+    engine::Log::Info("shop: the window opens with " + std::to_string(slots_.size()) + " offers");
     if (VoTech::VoButtonBase* close = closeButton.get())
         close->TapHandler = [self = engine::Ref<ShopPopup>(this)](VoTech::VoButtonBase* button) {
             if (ShopPopup* window = self.get()) window->Close(button);
@@ -176,6 +177,7 @@ void ShopPopup::StartTutorial() {
             if (made) engine::Destroy(made);
             continue;
         }
+        engine::Log::Info("shop: the tutorial points at " + (s->item ? s->item->object()->name() : std::string("an offer")));
         arrow->SetLocalizedText(BattleTutorialLogic::GetMessage(TutorialMessageId));
         if (ShopRules::ArrowPointsRight(i, slots_.size())) arrow->SetRight(true);
         s->ShowTutorialMessage(arrow);

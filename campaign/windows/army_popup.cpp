@@ -199,6 +199,7 @@ void ArmyPopup::ShowPage(std::int32_t first) {
 }
 
 void ArmyPopup::OnOpen() {
+    engine::Log::Info("army: the window opens");
     const engine::Ref<ArmyPopup> self(this);
     Bind(okButton.get(), self, &ArmyPopup::OnOkTap, 0);
     Bind(heroButton.get(), self, &ArmyPopup::OnHeroTap, 0);

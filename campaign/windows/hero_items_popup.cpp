@@ -1,6 +1,7 @@
 #include "campaign/windows/hero_items_popup.h"
 
 #include <algorithm>
+#include <string>
 
 #include "campaign/map/item_card.h"
 #include "campaign/windows/current_hero.h"
@@ -174,6 +175,7 @@ void HeroItemsPopup::OnConfigure() {
 }
 
 void HeroItemsPopup::OnOpen() {
+    engine::Log::Info("items: the window of slot " + std::to_string(static_cast<int>(slot)) + " opens");
     if (VoTech::VoButtonBase* ok = okButton.get())
         ok->TapHandler = [self = engine::Ref<HeroItemsPopup>(this)](VoTech::VoButtonBase* b) {
             if (HeroItemsPopup* popup = self.get()) popup->Close(b);

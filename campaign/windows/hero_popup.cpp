@@ -169,6 +169,7 @@ void HeroPopup::Refresh() {
 }
 
 void HeroPopup::OnOpen() {
+    engine::Log::Info("hero: the window opens");
     const engine::Ref<HeroPopup> self(this);
     if (VoTech::VoButtonBase* ok = okButton.get())
         ok->TapHandler = [self](VoTech::VoButtonBase* b) {

@@ -70,6 +70,7 @@ void LevelUpPopup::OnConfigure() {
 }
 
 void LevelUpPopup::OnOpen() {
+    engine::Log::Info("level-up: the window opens");
     sound_.Play();
     const engine::Ref<LevelUpPopup> self(this);
     for (LevelUpPopupAttribute* choice : {ability1.get(), ability2.get()})
