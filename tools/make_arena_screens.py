@@ -172,15 +172,18 @@ def shop_slot():
         obj("Cover", [0, 0, -5], [{"type": "VoSprite", "spriteBundle": ARENA}])], active=False)
 
 
-# The enemies, weakest first; the draws read them in this order.
+# The enemies, weakest first; the draws read them in this order. They are the kinds whose strength is no more
+# than their leadership pays for (a coolness of 1.2 at most), hordes against the hero's picked troops; the
+# dungeons' beasts and the chieftain (a knight for less leadership) stay out.
 ENEMIES = ["Peasant", "Peon", "Herbalist", "Digger", "Drummer", "Bandit", "Wolf",
            "Archer", "ArcherBandit", "Crossbowman", "Scout", "Skirmisher", "Healer", "Houndmaster", "Trickster", "Warden",
            "Mystic", "Alchemist",
-           "Footman", "Orc", "Brute", "Denmother", "Howler", "Priest", "Gravecaller", "Shaman",
-           "Knight", "Chieftain", "WulfLeader"]
-# The lobby's creature offers: the first five and the last make the first wave's shop.
-CREATURE_OFFERS = ["Peasant", "Archer", "Footman", "Scout", "Healer",
-                   "Crossbowman", "Warden", "Skirmisher", "Orc", "Priest", "Brute", "Knight", "Mystic"]
+           "Footman", "Orc",
+           "Knight"]
+# The lobby's creature offers, the picked troops of every level: the first five and the last make the first
+# wave's shop, and the last, the knight, is the first wave's guaranteed extra the first time.
+CREATURE_OFFERS = ["Footman", "Archer", "Scout", "Healer", "Crossbowman",
+                   "Warden", "Mystic", "Orc", "Priest", "Brute", "Gravecaller", "Shaman", "Knight"]
 # (flag, creature whose special it opens, cost)
 ABILITY_OFFERS = [("ArcherSpecialEnabled", "Archer", 120)]
 # (spell, cost): a wave's spells are drawn from the first ones.

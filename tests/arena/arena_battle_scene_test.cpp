@@ -34,9 +34,7 @@ using Kestrava::GameData::ArenaSessionState;
 using Kestrava::GameData::PlayerArmy;
 using Kestrava::GameData::PlayerAttribute;
 
-struct Fate {
-    std::int32_t start, left;
-};
+using battletest::Settle;
 
 class ArenaBattleTest : public battletest::BattleTest {
 protected:
@@ -69,15 +67,6 @@ protected:
     }
     static BattlePlayer& heroSide(BattleScene* battle) { return *battle->userPlayer(); }
     static BattlePlayer& enemySide(BattleScene* battle) { return *battle->cpuPlayer(); }
-    static void Settle(const BattlePlayer& side, const std::vector<Fate>& fates) {
-        ASSERT_EQ(side.totalArmy().size(), fates.size());
-        for (std::size_t i = 0; i < fates.size(); ++i) {
-            CreatureStack* stack = side.totalArmy()[i];
-            stack->startCount = fates[i].start;
-            stack->count = fates[i].left;
-            stack->isDead = fates[i].left == 0;
-        }
-    }
     static std::vector<std::string> Kinds(const BattlePlayer& side) {
         std::vector<std::string> out;
         for (const CreatureStack* stack : side.totalArmy())

@@ -77,10 +77,8 @@ private:
     }
 };
 
-// A stack's starting count and what is left of it (0 for a dead stack).
-struct Fate {
-    std::int32_t start, left;
-};
+using battletest::Fate;
+using battletest::Settle;
 
 class BattleEndTest : public battletest::BattleTest {
 protected:
@@ -117,16 +115,6 @@ protected:
     }
     static BattlePlayer& hero(BattleScene* battle) { return *battle->roster().players[0].get(); }
     static BattlePlayer& enemy(BattleScene* battle) { return *battle->roster().players[1].get(); }
-    // Gives the side's stacks, in their order, their starting counts and what is left of them.
-    static void Settle(const BattlePlayer& side, const std::vector<Fate>& fates) {
-        ASSERT_EQ(side.totalArmy().size(), fates.size());
-        for (std::size_t i = 0; i < fates.size(); ++i) {
-            CreatureStack* stack = side.totalArmy()[i];
-            stack->startCount = fates[i].start;
-            stack->count = fates[i].left;
-            stack->isDead = fates[i].left == 0;
-        }
-    }
     // Runs the end routine for the winner until the window has played its sequence.
     BattleEndPopup* End(BattleScene* battle, BattlePlayer* winner) {
         battle->StartRoutine(battle->outcome().Win(winner), "Win");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,22 @@
 #include "ui/unit_info_popup.h"
 
 namespace battletest {
+
+// A stack's starting count and what is left of it (0 for a dead stack).
+struct Fate {
+    std::int32_t start, left;
+};
+
+// Gives the side's stacks, in their order, their starting counts and what is left of them.
+inline void Settle(const Kestrava::BattlePlayer& side, const std::vector<Fate>& fates) {
+    ASSERT_EQ(side.totalArmy().size(), fates.size());
+    for (std::size_t i = 0; i < fates.size(); ++i) {
+        Kestrava::CreatureStack* stack = side.totalArmy()[i];
+        stack->startCount = fates[i].start;
+        stack->count = fates[i].left;
+        stack->isDead = fates[i].left == 0;
+    }
+}
 
 class BattleTest : public shelltest::ScreenTest {
 protected:
