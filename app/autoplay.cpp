@@ -7,12 +7,12 @@
 
 namespace kestrava {
 
-Autoplay::Autoplay(engine::Engine& engine) : engine_(engine) { Kestrava::BattleHandOver::autoplay = true; }
+Autoplay::Autoplay(engine::Engine& engine) : engine_(engine), arena_(engine) { Kestrava::BattleHandOver::autoplay = true; }
 
 Autoplay::~Autoplay() { Kestrava::BattleHandOver::autoplay = false; }
 
 void Autoplay::Frame() {
-    if (quitting_) return;
+    if (quitting_ || arena_.Frame()) return;
     Kestrava::BattleScene* battle = Kestrava::BattleScene::current();
     if (!battle || !battle->outcome().winPopup.get()) {
         windowShown_ = 0;

@@ -1,7 +1,10 @@
 // Unattended play (--autoplay): the computer player decides for every side of a battle, the hero's
 // included, and once a battle's end-of-battle window has stood for two seconds the run ends, so that a
-// whole battle plays on its own, headless or in a window.
+// whole battle plays on its own, headless or in a window. An arena run plays on through its waves instead
+// (arena_autoplay.h) until its finish screen.
 #pragma once
+
+#include "app/arena_autoplay.h"
 
 namespace engine {
 class Engine;
@@ -23,6 +26,7 @@ public:
 
 private:
     engine::Engine& engine_;
+    ArenaAutoplay arena_;
     float windowShown_ = 0;
     bool quitting_ = false;
 };
