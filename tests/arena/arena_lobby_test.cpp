@@ -81,7 +81,7 @@ TEST_F(ArenaLobbySceneTest, ANewRunIsStoredWithItsShopAndEnemiesAndTheTitleNames
     EXPECT_EQ(Title(*lobby), "Wave 1 of 10");
     EXPECT_TRUE(HasRun());
     ASSERT_EQ(lobby->shop->slots().size(), 3u);  // two drawn from the first five and the promotion's last
-    EXPECT_EQ(Offers(*lobby).back(), "CreatureMystic");
+    EXPECT_EQ(Offers(*lobby).back(), "CreatureKnight");
     EXPECT_FALSE(run->EnemyArmy().empty());
     EXPECT_EQ(run->Variables()["shop"].size(), 3u);
     EXPECT_EQ(run->save().Player().gold(), ArenaSession::StartGold);
