@@ -69,6 +69,8 @@ public:
     bool GetButtonDown(GamepadButton button, const VoTech::VoInputLayer* currentLayer) const override;
     float GetAxis(GamepadAxis axis, const VoTech::VoInputLayer* currentLayer) const override;
     bool GetAnyButtonDown(const VoTech::VoInputLayer* currentLayer) const override;
+    // The glyphs of the standard layout (A south, B east, X west, Y north, the shoulders and triggers).
+    std::optional<std::string> GetButtonSprite(GamepadButton button) const override;
 
 private:
     int slot_;

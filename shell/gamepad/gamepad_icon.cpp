@@ -20,8 +20,13 @@ VoTech::VoInputMode CurrentMode() {
 }  // namespace
 
 void GamepadIcon::Start() {
+    VoTech::VoInputManager* input = VoTech::VoInputManager::current();
+    if (followInput && input) {
+        modeListener_ = input->modeChanged.Listen({this, &GamepadIcon::OnInputModeChanged});
+        layersListener_ = input->layersChanged.Listen({this, &GamepadIcon::OnStateLayersChanged});
+    }
     OnInputModeChanged(nullptr, VoTech::VoInputMode::Unknown, CurrentMode());
-    OnStateLayersChanged(VoTech::VoInputManager::current());
+    OnStateLayersChanged(input);
 }
 
 VoTech::VoSprite* GamepadIcon::icon() {
@@ -62,6 +67,7 @@ void GamepadIcon::PlayGlyph() {
     GamepadManager* manager = GamepadManager::current();
     const Gamepad* pad = manager ? manager->currentGamepad() : nullptr;
     const auto name = pad ? pad->GetButtonSprite(gamepadButton_) : std::nullopt;
+    if (name && sprite->spriteBundlePath.empty()) sprite->spriteBundlePath = std::string(GlyphBundlePath);
     sprite->Play(name.value_or(std::string()));
 }
 
@@ -89,6 +95,8 @@ void GamepadIcon::OnInputModeChanged(VoTech::VoInputManager* /*manager*/, VoTech
                                      VoTech::VoInputMode to) {
     if (!icon() || isLock) return;
     const bool gamepad = to == VoTech::VoInputMode::Gamepad;
+    // The pad's picture of the button, as the mode comes.
+    if (gamepad) PlayGlyph();
     float target = 0;
     if (showAlways || (gamepad && !ButtonDisabled())) target = gamepad ? 1.0f : 0.0f;
     SetOpacity(target, false);

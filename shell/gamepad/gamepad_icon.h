@@ -1,16 +1,19 @@
 // GamepadIcon: the glyph of a pad button beside a control, shown only in the Gamepad input mode while its
 // input layer takes keyboard and pad input (a glyph under an open window is hidden), and never while its
 // control is Disabled. It applies the mode and the layer once when it starts; afterwards its owners call
-// SetOpacity, the lock and the button setter when their state changes. A locked glyph is driven by its owner
-// alone and ignores the mode rules.
+// SetOpacity, the lock and the button setter when their state changes; a glyph that follows the input
+// (followInput) applies every change of the mode and of the layers itself. A locked glyph is driven by its
+// owner alone and ignores the mode rules. A glyph whose sprite names no bundle draws from the glyph sheet.
 //
-// Scene fields: "gamepadButton", "spriteButton", "showAlways", "hiddenIconButton".
+// Scene fields: "gamepadButton", "spriteButton", "showAlways", "hiddenIconButton", "followInput".
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "framework/input/vo_input_layer.h"
@@ -28,9 +31,11 @@ class GamepadIcon final : public engine::Component {
 public:
     void Fields(engine::FieldSet& f) override {
         f("gamepadButton", gamepadButton_)("spriteButton", spriteButton)("showAlways", showAlways)(
-            "hiddenIconButton", hiddenIconButton);
+            "hiddenIconButton", hiddenIconButton)("followInput", followInput);
     }
     void Start() override;
+    // The glyphs' pictures, for a glyph whose sprite names no bundle of its own.
+    static constexpr std::string_view GlyphBundlePath = "SpriteBundles/GamepadGlyphs";
 
     GamepadButton gamepadButton() const { return gamepadButton_; }
     // In Gamepad mode the current pad's glyph animation for the button plays (the empty name when it has none).
@@ -57,6 +62,7 @@ public:
     bool showAlways = false;
     bool hiddenIconButton = false;
     bool isLock = false;
+    bool followInput = false;
 
 private:
     bool ButtonDisabled() const;
@@ -70,6 +76,8 @@ private:
     float opacity_ = 1;
     float opacityLayer_ = 1;
     VoTech::VoInputLayerRef layer_;
+    engine::Connection modeListener_;
+    engine::Connection layersListener_;
 };
 
 }  // namespace Kestrava

@@ -37,6 +37,23 @@ bool ReachesLayer(const VoTech::VoInputLayer* layer) {
 
 bool EngineGamepad::isConnected() const { return EnginePad(slot_) != nullptr; }
 
+std::optional<std::string> EngineGamepad::GetButtonSprite(GamepadButton button) const {
+    switch (button) {
+        case GamepadButton::Act: return "pad_act";
+        case GamepadButton::Cancel: return "pad_cancel";
+        case GamepadButton::Special: return "pad_special";
+        case GamepadButton::SpecialUp: return "pad_special_up";
+        case GamepadButton::LShoulder: return "pad_lb";
+        case GamepadButton::RShoulder: return "pad_rb";
+        case GamepadButton::LOptional: return "pad_lt";
+        case GamepadButton::ROptional: return "pad_rt";
+        case GamepadButton::Select: return "pad_select";
+        case GamepadButton::Start: return "pad_start";
+        case GamepadButton::None: break;
+    }
+    return std::nullopt;
+}
+
 bool EngineGamepad::GetButton(GamepadButton button, const VoTech::VoInputLayer* currentLayer) const {
     const engine::Gamepad* pad = EnginePad(slot_);
     return pad && ReachesLayer(currentLayer) && pad->GetButton(static_cast<engine::PadButton>(button));

@@ -6,6 +6,7 @@
 #include "shell/loader.h"
 #include "shell/settings/sub_window.h"
 #include "ui/popup_factory.h"
+#include "ui/popup_pad.h"
 
 namespace Kestrava {
 
@@ -51,6 +52,9 @@ void SettingsPopup::OnOpen() {
             if (SettingsPopup* popup = self.get()) popup->OnMainMenuTap();
         };
     }
+    // The pad walks the buttons from the top; its Cancel closes the window.
+    VoTech::WalkByPad(*this, {{volumeButton.get()}, {difficultyButton.get()}, {mainMenuButton.get()}, {closeButton.get()}},
+                      closeButton.get());
 }
 
 void SettingsPopup::OnClose() {

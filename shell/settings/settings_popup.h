@@ -2,7 +2,9 @@
 // menu, close. The volume and difficulty buttons open their sub-windows in its place (it gives way and closes
 // as soon as the sub-window begins to appear); a second tap while one is being opened does nothing. In battle
 // the opener sets disableDifficulty before the window starts, and the difficulty button is disabled; the battle
-// also sets onMainMenu, so that the way to the main menu goes through the battle's own exit.
+// also sets onMainMenu, so that the way to the main menu goes through the battle's own exit. The pad walks its
+// buttons from the top (a disabled difficulty passed over) with its mark beside the hovered one, and its Cancel
+// closes the window.
 //
 // Template "SettingsPopup". Scene fields: "closeButton", "volumeButton", "difficultyButton", "mainMenuButton"
 // (VoSpriteButton), "volumePopup", "difficultyPopup" (the sub-windows' templates), "disableDifficulty", and

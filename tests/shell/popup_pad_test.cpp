@@ -13,7 +13,7 @@
 #include "framework/localization/localization.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
-#include "tests/shell/comics_fixture.h"
+#include "tests/shell/pad_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/prompt_popup.h"
 #include "ui/reward_popup.h"
@@ -22,46 +22,21 @@ namespace {
 
 using VoTech::PromptPopupResult;
 
-class PopupPadTest : public shelltest::ScreenTest, public ::testing::WithParamInterface<engine::SystemLanguage> {
+class PopupPadTest : public shelltest::PadTest, public ::testing::WithParamInterface<engine::SystemLanguage> {
 public:
     void SetUp() override {
-        ScreenTest::SetUp();
+        PadTest::SetUp();
         VoTech::Localization::SetCurrentLocale(GetParam());
-        LoadPlainScene();
-        pad_ = input->PadConnected("Test pad", "test");
-        Frames(1);
     }
     void TearDown() override {
         VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);
-        if (auto* manager = VoTech::VoInputManager::current()) manager->SetMode(VoTech::VoInputMode::Unknown);
-        ScreenTest::TearDown();
+        PadTest::TearDown();
     }
-    bool Shown(VoTech::Popup* window) {
-        return window && FramesUntil([window] { return window->isReady() && !window->isAppearing(); }) >= 0;
-    }
-    // A button pressed for a frame, then two frames to act on it.
-    void Press(engine::PadButton button) {
-        input->PadButtonChanged(pad_, button, true);
-        Frames(1);
-        input->PadButtonChanged(pad_, button, false);
-        Frames(2);
-    }
-    // The stick pushed for a frame and let go.
-    void Push(engine::PadAxis axis, float value) {
-        input->PadAxisChanged(pad_, axis, value);
-        Frames(1);
-        input->PadAxisChanged(pad_, axis, 0);
-        Frames(2);
-    }
-    // A short push of the stick down: the pad's mode comes and the window's navigator takes over.
-    void TakeOver() { Push(engine::PadAxis::MainY, -1); }
 protected:
     static Kestrava::GamepadUINavigator* Navigator(VoTech::Popup* window) {
         return window->object()->GetComponent<Kestrava::GamepadUINavigator>();
     }
     static std::string Message(std::string_view id) { return VoTech::Localization::GetMessage(id); }
-
-    int pad_ = -1;
 };
 
 TEST_P(PopupPadTest, TheStickWalksAQuestionAndActAnswersTheHoveredButton) {

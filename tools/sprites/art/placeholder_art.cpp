@@ -15,6 +15,7 @@
 #include "tools/sprites/art/campaign_art.h"
 #include "tools/sprites/art/creatures.h"
 #include "tools/sprites/art/effects_art.h"
+#include "tools/sprites/art/gamepad_art.h"
 #include "tools/sprites/art/hero_windows_art.h"
 #include "tools/sprites/art/hud_art.h"
 #include "tools/sprites/art/interface_art.h"
@@ -110,6 +111,12 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     hud.source = "placeholder art: battle screen";
     hud.animations = BattleHudAnimations();
     if (!AddAtlas(hud, files, error)) return false;
+
+    Sheet pad;
+    pad.name = "GamepadGlyphs";
+    pad.source = "placeholder art: pad button glyphs";
+    pad.animations = GamepadGlyphAnimations();
+    if (!AddAtlas(pad, files, error)) return false;
 
     Sheet abilities;
     abilities.name = "BattleAbilities";
