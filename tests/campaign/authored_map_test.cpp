@@ -102,7 +102,9 @@ TEST_F(AuthoredMapTest, RoutesFollowTheRulesForBlockedAndDisabledNodes) {
          {"tutorial1", "1_1", "2"}},
         {"nothing beyond a disabled node", "start", "start", "tutorial1", {}, {"1_1"}, false, {"no route"}},
         {"over the river into the second land", "tutorial3", "tutorial3", "7", {}, {}, false, {"forest", "6_4", "7"}},
-        {"over the ridge into the third", "10", "10", "30_10_3", {}, {}, false, {"30_10_1", "30_10_2", "30_10_3"}},
+        {"over the ridge into the third", "2_7", "2_7", "3_1", {}, {}, false, {"3_camp", "3_1"}},
+        {"the locked gate is left the way he came", "30_10_3", "3_7", "3_8", {"30_10_3"}, {}, false, {"3_7", "3_6", "3_8"}},
+        {"and passed once it is open", "3_7", "3_7", "3_9", {}, {}, false, {"30_10_3", "3_9"}},
     };
     const MapGraph authored = graph;
     for (const Case& c : cases) {

@@ -266,7 +266,7 @@ TEST_F(WorldMapStartTest, TheMapsWindowsStandInFrontOfItsCameraWhereverTheViewLo
 TEST_F(WorldMapStartTest, UnlockingTheMapOpensEveryNodeAndLetsTheHeroWalkAsAGhost) {
     WorldMap* map = Open(StoryScene(nlohmann::json::array()));
     ASSERT_NE(map, nullptr);
-    ASSERT_FALSE(map->FindNode("30_10_5")->isEnabled());
+    ASSERT_FALSE(map->FindNode("3_9")->isEnabled());
     map->UnlockMap();
     for (const engine::Ref<Kestrava::Node>& node : map->sceneGraph().nodes()) EXPECT_TRUE(node->isEnabled()) << node->object()->name();
     EXPECT_TRUE(Kestrava::GameData::Save::Current()->Player().GhostMode);

@@ -3,11 +3,14 @@
 // boss, and each has the danger its chapter means it to have against the army the hero leads when the story
 // brings him there; the final battle's victory runs the game's ending, a routine its script has.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "campaign/events/battle_rules.h"
 #include "campaign/story/mission3_9_script.h"
+#include "campaign/story/story_table.h"
+#include "campaign/story/tome1_world_map_script.h"
 #include "engine/core/object.h"
 #include "model/catalogue/creature_metadata.h"
 #include "battle/result/battle_result.h"
@@ -201,6 +204,38 @@ TEST_F(CampaignMissionsContentTest, TheFixedLevelUpPairsReachTheTopLevelWithinTh
     // Whichever of each pair the player takes, no attribute is raised past the attribute table's last level.
     for (const auto& [attribute, times] : offered)
         EXPECT_LE(times, Kestrava::Tome1::GameData::Tables::MaxAttributeLevel) << static_cast<int>(attribute);
+}
+
+TEST_F(CampaignMissionsContentTest, EveryRoutineAndMissionTheMapNamesExistsAndTheChaptersMainStoriesAreOnIt) {
+    auto map = engine::Resources::LoadJson("Tome 1/WorldMap/Map");
+    auto build = engine::Resources::LoadJson("scenes/build");
+    ASSERT_TRUE(map && build);
+    std::set<std::string> scenes;
+    for (const json& scene : build->value("scenes", json::array())) scenes.insert(scene.get<std::string>());
+    engine::Object* o = engine::Object::Create("Story");
+    auto* script = o->AddComponent<Kestrava::Tome1::WorldMapScript>();
+    std::set<std::string> named;
+    contenttest::WalkObjects(*map, "Map", "", [&](const contenttest::FoundObject& found) {
+        for (const json& c : (*found.object)["components"]) {
+            const std::string type = c.value("type", "");
+            if (type == "BattleEvent" || type == "DungeonBattleEvent") {
+                const std::string level = c.value("levelName", "");
+                EXPECT_TRUE(scenes.count(level.starts_with("b1_") ? level : "b1_" + level)) << found.path << ": " << level;
+            }
+            for (const char* hook : {"onFire", "onComplete", "onSelect", "onBuy"}) {
+                const std::string name = c.value(hook, "");
+                if (name.empty()) continue;
+                EXPECT_TRUE(script->Has(name)) << found.path << " " << hook << ": " << name;
+                named.insert(name);
+            }
+        }
+    });
+    for (const auto chapter : {Kestrava::SecondChapter(), Kestrava::ThirdChapter()})
+        for (const Kestrava::StoryRoutine& row : chapter)
+            if (row.name.starts_with("ChatH")) {
+                EXPECT_TRUE(named.count(std::string(row.name))) << row.name << " is on no event of the map";
+            }
+    engine::Destroy(o);
 }
 
 TEST_F(CampaignMissionsContentTest, TheFinalBattlesVictoryRunsTheEnding) {
