@@ -18,6 +18,8 @@
 #include "model/saves/arena_session.h"
 #include "model/saves/save.h"
 #include "render/buttons/vo_button_base.h"
+#include "render/opacity/opacity_controller.h"
+#include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "shell/settings/settings_volume_popup.h"
@@ -85,6 +87,12 @@ TEST_F(ArenaLobbySceneTest, ANewRunIsStoredWithItsShopAndEnemiesAndTheTitleNames
     EXPECT_FALSE(run->EnemyArmy().empty());
     EXPECT_EQ(run->Variables()["shop"].size(), 3u);
     EXPECT_EQ(run->save().Player().gold(), ArenaSession::StartGold);
+    // Every card has turned over: its back is gone (the cover has no face of its own) and its face shows.
+    for (const auto& slot : lobby->shop->slots()) {
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->cover->currentAnimation(), nullptr) << slot->item->object()->name();
+        EXPECT_FLOAT_EQ(slot->opacityController->opacity(), 1);
+    }
 }
 
 TEST_F(ArenaLobbySceneTest, BuyingTroopsIntoTheEmptyArmyEnablesTheStartButton) {
@@ -102,9 +110,14 @@ TEST_F(ArenaLobbySceneTest, BuyingTroopsIntoTheEmptyArmyEnablesTheStartButton) {
     ASSERT_NE(card, nullptr);
     const std::int32_t price = card->cost();
     ASSERT_GT(price, 0);
+    const std::int32_t stock = card->item->amount();
+    ASSERT_GT(stock, 1);
     card->OnBuyTap();
     const engine::Ref<ArenaScreen> shown(lobby);
     FramesUntil([&] { return !shown->shop->locked; }, 120);
+    // The stock the lobby keeps for its visit goes down and the card says so.
+    EXPECT_EQ(card->item->amount(), stock - 1);
+    EXPECT_EQ(card->amountText->text(), std::to_string(stock - 1));
     EXPECT_TRUE(start->IsEnabled);
     EXPECT_TRUE(lobby->CheckCanStart());
     EXPECT_EQ(ArenaSession::Current()->save().Player().gold(), ArenaSession::StartGold - price);
