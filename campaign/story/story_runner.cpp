@@ -100,7 +100,10 @@ engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effe
             // An event's node without an arrow is passed over.
             if (event && event->node()) stage.SetScriptEnabled(event->node()->name(), std::string(ArrowScript), false);
             break;
-        case StoryEffectKind::ArrowOn: stage.SetScriptEnabled(std::string(effect.name), std::string(ArrowScript), true); break;
+        case StoryEffectKind::ArrowOn:
+            if (!stage.SetScriptEnabled(std::string(effect.name), std::string(ArrowScript), true))
+                engine::Log::Warning("story: the map has no node " + std::string(effect.name) + " with a tutorial arrow to switch on");
+            break;
         case StoryEffectKind::Flag:
             if (save) {
                 save->Variables().Data()[std::string(effect.name)] = true;

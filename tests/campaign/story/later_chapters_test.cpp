@@ -188,6 +188,13 @@ TEST_F(LaterChaptersTest, AMapWithoutTheGatesNoticeLogsItsNamesAndTheRoutineEnds
     EXPECT_EQ(journal.back(), "event 30_10_3/Info off");
 }
 
+TEST_F(LaterChaptersTest, ANodeTheStoryNamesThatTheMapLacksIsLoggedAndTheStoryGoesOn) {
+    stage->missingScripts = "1_1";
+    PlayOut(script->Run("ChatIntro"));
+    EXPECT_TRUE(Logged("story: the map has no node 1_1 with a tutorial arrow to switch on"));
+    EXPECT_EQ(journal.back(), "script 1_1/TutorialArrow on");
+}
+
 class SigurdOutroTest : public LaterChaptersTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SigurdOutroTest, TheGuardiansFallReportsByTheLowestDifficultyMarksTheBookCompletedAndOpensNoBox) {
