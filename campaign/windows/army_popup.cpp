@@ -6,6 +6,7 @@
 #include "battle/tutorial/battle_tutorial_message.h"
 #include "campaign/map/map_windows.h"
 #include "campaign/windows/current_hero.h"
+#include "campaign/windows/window_place.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -281,8 +282,7 @@ void ArmyPopup::OnHelpTap(VoTech::VoButtonBase* button) {
     const std::int32_t index = StackAtPlace(button->Index);
     if (index < 0) return;
     const auto& stack = hero->AvailableArmy()[static_cast<std::size_t>(index)];
-    const engine::Vec3 p = transform().position();
-    engine::Object* o = engine::Engine::current().Instantiate(unitInfoPrototype, {p.x, p.y, p.z - CardNearer});
+    engine::Object* o = engine::Engine::current().Instantiate(unitInfoPrototype, WindowPlaceInFrontOf(*this, CardNearer));
     auto* card = o ? o->GetComponent<VoTech::UnitInfoShortPopup>() : nullptr;
     if (!card) {
         engine::Log::Error("army window: the creature card's template holds no card");
@@ -304,7 +304,7 @@ void ArmyPopup::OnOkTap(VoTech::VoButtonBase* button) {
 
 void ArmyPopup::OnHeroTap(VoTech::VoButtonBase*) {
     if (locked_ || tutorial_ || isFinished() || heroPopupPrototype.empty()) return;
-    engine::Object* o = engine::Engine::current().Instantiate(heroPopupPrototype, transform().position());
+    engine::Object* o = engine::Engine::current().Instantiate(heroPopupPrototype, WindowPlaceInFrontOf(*this, 0));
     auto* hero = o ? o->GetComponent<VoTech::Popup>() : nullptr;
     if (!hero) {
         engine::Log::Error("army window: the hero window's template holds no window");

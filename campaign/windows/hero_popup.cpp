@@ -2,6 +2,7 @@
 
 #include "battle/result/end_popup_maths.h"
 #include "campaign/windows/current_hero.h"
+#include "campaign/windows/window_place.h"
 #include "campaign/windows/hero_items_popup.h"
 #include "campaign/windows/hero_rules.h"
 #include "engine/core/engine.h"
@@ -241,8 +242,7 @@ void HeroPopup::OnSlotTap(VoTech::VoButtonBase* button) {
 
 void HeroPopup::OpenItems(GameData::PlayerItemSlot slot) {
     if (itemsPopupPrototype.empty()) return;
-    const engine::Vec3 p = transform().position();
-    engine::Object* o = engine::Engine::current().Instantiate(itemsPopupPrototype, {p.x, p.y, p.z - NearerOpened});
+    engine::Object* o = engine::Engine::current().Instantiate(itemsPopupPrototype, WindowPlaceInFrontOf(*this, NearerOpened));
     auto* items = o ? o->GetComponent<HeroItemsPopup>() : nullptr;
     if (!items) {
         engine::Log::Error("hero window: the items window's template holds no items window");
@@ -265,7 +265,7 @@ engine::Routine HeroPopup::WatchItems(engine::Ref<VoTech::Popup> items) {
 
 void HeroPopup::OnArmyTap(VoTech::VoButtonBase*) {
     if (locked_ || isFinished() || armyPopupPrototype.empty()) return;
-    engine::Object* o = engine::Engine::current().Instantiate(armyPopupPrototype, transform().position());
+    engine::Object* o = engine::Engine::current().Instantiate(armyPopupPrototype, WindowPlaceInFrontOf(*this, 0));
     auto* army = o ? o->GetComponent<VoTech::Popup>() : nullptr;
     if (!army) {
         engine::Log::Error("hero window: the army window's template holds no window");

@@ -2,10 +2,12 @@
 // village's shop, once the story has opened it, shows its tutorial on the gift the first time the hero comes
 // (taking the hat opens the way on, is kept in the save and brings the items tutorial) and the plain shop the
 // next time; the hero
-// button's window leads to the army window and back and to an item slot's window; a level owed when the map
+// button's window leads to the army window and back and to an item slot's window, each in the middle of the
+// screen; a level owed when the map
 // starts is taken in a level-up window of its own; a reward the map shows is closed by the pad.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "campaign/map/map_record.h"
@@ -133,11 +135,22 @@ TEST_F(MapWindowsInPlayTest, TheHeroButtonsWindowLeadsToTheArmyWindowAndBackAndT
     map->heroMenuButton->DoTap();
     Kestrava::HeroPopup* hero = Appeared<Kestrava::HeroPopup>();
     ASSERT_NE(hero, nullptr);
+    // Every window stands in the middle of the screen, in front of the map's camera, which follows the view
+    // away from the map's origin.
+    const engine::Vec3 middle = eng().activeScene().FindRoot("Main Camera")->transform().position();
+    ASSERT_GT(std::abs(middle.x) + std::abs(middle.y), 50) << "the camera looks away from the origin";
+    auto inTheMiddle = [&](const VoTech::Popup* window) {
+        const engine::Vec3 at = window->transform().position();
+        return std::abs(at.x - middle.x) < 1 && std::abs(at.y - middle.y) < 1;
+    };
+    EXPECT_TRUE(inTheMiddle(hero));
     hero->armyButton->DoTap();
     Kestrava::ArmyPopup* army = Appeared<Kestrava::ArmyPopup>();
     ASSERT_NE(army, nullptr) << "the hero window hands over to the army window";
+    EXPECT_TRUE(inTheMiddle(army));
     army->heroButton->DoTap();
     ASSERT_NE(hero = Appeared<Kestrava::HeroPopup>(), nullptr) << "and the army window back";
+    EXPECT_TRUE(inTheMiddle(hero));
     Kestrava::HeroPopupSlot* weapon = nullptr;
     for (const auto& slot : hero->slots())
         if (slot->slot == GameData::PlayerItemSlot::Weapon) weapon = slot.get();
@@ -146,6 +159,7 @@ TEST_F(MapWindowsInPlayTest, TheHeroButtonsWindowLeadsToTheArmyWindowAndBackAndT
     Kestrava::HeroItemsPopup* items = Appeared<Kestrava::HeroItemsPopup>();
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->slot, GameData::PlayerItemSlot::Weapon);
+    EXPECT_TRUE(inTheMiddle(items));
     EXPECT_LT(items->transform().position().z, hero->transform().position().z) << "in front of the hero window";
     items->okButton->DoTap();
     ASSERT_TRUE(Gone(items));
