@@ -74,6 +74,11 @@ AILogicState& AILogicState::instance() {
     return state.get();
 }
 
+bool& AILogicState::debugAI() {
+    static engine::RunScoped<bool> on;
+    return on.get();
+}
+
 void AILogicState::NewCreature() {
     logic_.Reset();
     escaped_ = false;
@@ -330,7 +335,7 @@ PossibleAction AILogicState::Decide() {
     if (decideEscape_ && !escaped_ && ranged &&
         (ranged->proximity != ActionRangedProximity::Allowed || ranged->rangeAccurate >= 1)) {
         std::string debug;
-        FieldTile* tile = DecideRangedEscape(mainTarget, ranged, moverActionPoints_, debugAI ? &debug : nullptr);
+        FieldTile* tile = DecideRangedEscape(mainTarget, ranged, moverActionPoints_, debugAI() ? &debug : nullptr);
         if (tile && tile != stack->tile() && Trim(tile, moverActionPoints_)) {
             PossibleAction escape;
             escape.special = PossibleActionSpecial::Escape;
@@ -413,7 +418,7 @@ bool AILogicState::IsOffensive() {
 }
 
 void AILogicState::LogDecision(const PossibleAction& chosen) const {
-    if (!debugAI) return;
+    if (!debugAI()) return;
     std::string possible;
     for (const PossibleAction& a : possibleActions_) possible += (possible.empty() ? "" : "; ") + a.ToString();
     engine::Log::Info("Possible: " + possible);

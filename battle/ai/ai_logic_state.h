@@ -79,8 +79,8 @@ public:
     // Fresh decisions one call may make (a retreat and the decision after it take two); reaching it is
     // logged and the stack skips.
     static constexpr int MaxDecisionsPerCall = 8;
-    // A development switch: diagnostics of every decision go to the log. Nothing sets it.
-    static inline bool debugAI = false;
+    // A development switch: diagnostics of every decision go to the log. Nothing sets it; off when a run starts.
+    static bool& debugAI();
 
     // The one computer player of the process.
     static AILogicState& instance();

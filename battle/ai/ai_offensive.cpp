@@ -320,7 +320,7 @@ FieldTile* AILogicState::DecideRangedEscape(FieldTile* target, ActionRanged* ran
             std::copy(std::begin(v_), std::end(v_), std::begin(bestV_));
         }
     scene->search().ReleaseUtilityMap(std::move(grid));
-    if (debugString && debugAI && best) {
+    if (debugString && debugAI() && best) {
         std::string text;
         for (int i = 0; i < 6; ++i) text += (i ? "," : "") + std::to_string(bestV_[i]);
         *debugString = text;

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_context.h"
 
 namespace engine {
 namespace {
@@ -44,8 +45,8 @@ std::any ToArgument(const nlohmann::json& j) {
 }
 
 std::map<std::string, Ref<AnimationClip>, std::less<>>& loadedClips() {
-    static std::map<std::string, Ref<AnimationClip>, std::less<>> cache;
-    return cache;
+    static RunScoped<std::map<std::string, Ref<AnimationClip>, std::less<>>> cache;
+    return cache.get();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/core/run_context.h"
+
 namespace engine {
 namespace {
 
@@ -18,12 +20,13 @@ struct Store {
     }
 };
 
+// Every asset belongs to the run it was made in, and goes when the run ends.
 Store& store() {
     // The instance table must outlive the store: touching it first makes it be destroyed after the store.
     static const std::size_t touch = InstanceRegistry::liveCount();
     (void)touch;
-    static Store s;
-    return s;
+    static RunScoped<Store> s;
+    return s.get();
 }
 
 }  // namespace

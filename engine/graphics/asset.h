@@ -1,5 +1,6 @@
 // Assets: textures, materials, meshes, fonts and clips. They live until destroyed (at once, never deferred)
-// or until the process ends; code keeps them through Ref<T>, which reads null once the asset is gone.
+// or until the engine run they were made in ends; code keeps them through Ref<T>, which reads null once the
+// asset is gone.
 #pragma once
 
 #include <cstddef>

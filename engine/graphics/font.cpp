@@ -11,6 +11,7 @@
 #include "engine/core/field_set.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_context.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/system_fonts.h"
 #include "engine/graphics/texture.h"
@@ -62,8 +63,8 @@ Folders& folders() {
 }
 
 std::map<std::string, Ref<Font>, std::less<>>& loadedFonts() {
-    static std::map<std::string, Ref<Font>, std::less<>> cache;
-    return cache;
+    static RunScoped<std::map<std::string, Ref<Font>, std::less<>>> cache;
+    return cache.get();
 }
 
 CallbackList<Font*>& rebuiltListeners() {

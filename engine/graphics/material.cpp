@@ -3,13 +3,14 @@
 #include "engine/core/field_set.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_context.h"
 
 namespace engine {
 namespace {
 
 std::map<std::string, Ref<Material>, std::less<>>& loaded() {
-    static std::map<std::string, Ref<Material>, std::less<>> cache;
-    return cache;
+    static RunScoped<std::map<std::string, Ref<Material>, std::less<>>> cache;
+    return cache.get();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/run_context.h"
 #include "engine/graphics/texture.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ namespace {
 
 // A round spot with soft edges: what particles show without a texture of their own.
 Texture* SoftDot() {
-    static Ref<Texture> dot;
+    static RunScoped<Ref<Texture>> kept;
+    Ref<Texture>& dot = kept.get();
     if (!dot) {
         constexpr int n = 32;
         dot = Texture::Create(n, n, "soft dot");

@@ -5,20 +5,32 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/run_context.h"
 
 namespace engine {
 namespace {
 
-struct State {
+// What a run sees of the screen: its size and who listens for a change. A new run starts at the default size
+// until its renderer or backend sets its own.
+struct RunState {
     ScreenSize size;
-    std::string device = "Kestrava software renderer";
     CallbackList<ScreenSize, ScreenSize> listeners;
+};
+
+// The device, which lives as long as the backend that installed it, across runs.
+struct DeviceState {
+    std::string device = "Kestrava software renderer";
     Display* display = nullptr;
 };
 
-State& state() {
-    static State s;
-    return s;
+RunState& state() {
+    static RunScoped<RunState> s;
+    return s.get();
+}
+
+DeviceState& device() {
+    static DeviceState d;
+    return d;
 }
 
 }  // namespace
@@ -28,7 +40,7 @@ int Screen::height() { return state().size.height; }
 ScreenSize Screen::size() { return state().size; }
 
 void Screen::SetSize(ScreenSize size) {
-    State& s = state();
+    RunState& s = state();
     if (size.width <= 0 || size.height <= 0 || size == s.size) return;
     ScreenSize previous = s.size;
     s.size = size;
@@ -40,40 +52,40 @@ Connection Screen::AddResolutionListener(ResolutionListener listener) {
 }
 
 std::vector<Resolution> Screen::resolutions() {
-    const Display* display = state().display;
+    const Display* display = device().display;
     return display ? display->resolutions() : std::vector<Resolution>{};
 }
 
 Resolution Screen::currentResolution() {
-    if (const Display* display = state().display) return display->currentResolution();
+    if (const Display* display = device().display) return display->currentResolution();
     return {state().size.width, state().size.height, 0};
 }
 
 bool Screen::fullScreen() {
-    const Display* display = state().display;
+    const Display* display = device().display;
     return display && display->fullScreen();
 }
 
 void Screen::SetResolution(int width, int height, bool fullScreen, int refreshRate) {
     if (width <= 0 || height <= 0) return;
-    if (Display* display = state().display) display->SetResolution(width, height, fullScreen, refreshRate);
+    if (Display* display = device().display) display->SetResolution(width, height, fullScreen, refreshRate);
 }
 
 void Screen::SetVSyncCount(int count) {
     count = std::max(0, count);
     if (Engine* engine = Engine::instance()) engine->time().vSyncCount = count;
-    if (Display* display = state().display) display->SetVSyncCount(count);
+    if (Display* display = device().display) display->SetVSyncCount(count);
 }
 
 Connection Screen::InstallDisplay(Display* display) {
-    Display* previous = state().display;
-    state().display = display;
+    Display* previous = device().display;
+    device().display = display;
     return Connection([display, previous] {
-        if (state().display == display) state().display = previous;
+        if (device().display == display) device().display = previous;
     });
 }
 
-const std::string& Screen::deviceVersion() { return state().device; }
-void Screen::SetDeviceVersion(std::string text) { state().device = std::move(text); }
+const std::string& Screen::deviceVersion() { return device().device; }
+void Screen::SetDeviceVersion(std::string text) { device().device = std::move(text); }
 
 }  // namespace engine

@@ -6,14 +6,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_context.h"
 #include "engine/graphics/texture_sampler.h"
 
 namespace engine {
 namespace {
 
 std::map<std::string, Ref<Texture>, std::less<>>& loaded() {
-    static std::map<std::string, Ref<Texture>, std::less<>> cache;
-    return cache;
+    static RunScoped<std::map<std::string, Ref<Texture>, std::less<>>> cache;
+    return cache.get();
 }
 
 }  // namespace
@@ -28,13 +29,15 @@ Texture* Texture::Create(int width, int height, std::string name) {
 }
 
 Texture* Texture::Placeholder() {
-    static Ref<Texture> shared;
+    static RunScoped<Ref<Texture>> kept;
+    Ref<Texture>& shared = kept.get();
     if (!shared) shared = Create(1, 1, "placeholder");
     return shared.get();
 }
 
 Texture* Texture::White() {
-    static Ref<Texture> shared;
+    static RunScoped<Ref<Texture>> kept;
+    Ref<Texture>& shared = kept.get();
     if (!shared) {
         shared = Create(1, 1, "white");
         shared->Fill({255, 255, 255, 255});

@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
+#include "engine/core/run_context.h"
+
 namespace VoTech {
 namespace {
 
 // Spare effects shared by every controller.
 std::vector<std::shared_ptr<TimeControllerEffect>>& EffectsCache() {
-    static std::vector<std::shared_ptr<TimeControllerEffect>> cache;
-    return cache;
+    static engine::RunScoped<std::vector<std::shared_ptr<TimeControllerEffect>>> cache;
+    return cache.get();
 }
 
 engine::Routine WaitRoutine(std::shared_ptr<TimeController> controller, float waitTime) {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/run_context.h"
+
 #include "framework/prefs/vo_player_prefs.h"
 #include "model/achievements/achievement_manager.h"
 #include "model/achievements/achievements.h"
@@ -118,8 +120,8 @@ void AchievementHelper::ShowEnding(std::string_view name) {
 }
 
 void AchievementHelper::ConnectHeroReports() {
-    static HeroReports reports;
-    GameData::HeroAchievements::Install(&reports);
+    static engine::RunScoped<HeroReports> reports;
+    GameData::HeroAchievements::Install(&reports.get());
 }
 
 }  // namespace Kestrava

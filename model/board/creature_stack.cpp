@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/run_context.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/creature_stack_indication.h"
@@ -15,6 +16,11 @@
 namespace Kestrava {
 
 CreatureStack::CreatureStack() = default;
+
+bool& CreatureStack::debugDamage() {
+    static engine::RunScoped<bool> on;
+    return on.get();
+}
 CreatureStack::~CreatureStack() = default;
 
 void CreatureStack::Fields(engine::FieldSet& f) {

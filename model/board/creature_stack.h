@@ -57,8 +57,8 @@ public:
 class CreatureStack : public FieldObject, public IBattleSceneActor {
 public:
     static constexpr const char* DontRetaliateKey = "DontRetaliate";
-    // Logs every damage computation (a development switch).
-    static inline bool debugDamage = false;
+    // Logs every damage computation (a development switch, off when a run starts).
+    static bool& debugDamage();
 
     CreatureStack();
     ~CreatureStack() override;

@@ -139,7 +139,7 @@ std::int32_t CreatureStack::TakeActionDamage(CreatureStack* attacker, std::int32
     const std::int32_t oldHitPoints = hitPoints;
     const std::int32_t oldCount = count;
     std::ostringstream log;
-    std::ostringstream* logging = debugDamage ? &log : nullptr;
+    std::ostringstream* logging = debugDamage() ? &log : nullptr;
     if (logging) LogHeader(log, this, attacker, action);
     bool critical = false;
     std::int32_t value = CalculateDamageValueWithEffects(attacker, attackerCount, action, input, logging, critical);
@@ -201,7 +201,7 @@ void CreatureStack::TakeRawDamage(CreatureStack* attacker, ActionBase* action, s
     const std::int32_t oldCount = count;
     const StackRules::Hit hit = StackRules::TakeHit(NumbersOf(*this), value);
     std::int32_t dealt = hit.dealt;
-    if (debugDamage) {
+    if (debugDamage()) {
         std::ostringstream log;
         LogHeader(log, this, attacker, action);
         log << "\n<color=yellow>Raw</color>: " << value << "\n";

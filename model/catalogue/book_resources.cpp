@@ -1,12 +1,18 @@
 // The current book's resource folder.
 #include "model/catalogue/book_resources.h"
 
+#include "engine/core/run_context.h"
+
 namespace Kestrava::GameData {
 namespace {
 
+struct Folder {
+    std::string path = "Tome 1/";
+};
+
 std::string& current() {
-    static std::string path = "Tome 1/";
-    return path;
+    static engine::RunScoped<Folder> folder;
+    return folder.get().path;
 }
 
 }  // namespace

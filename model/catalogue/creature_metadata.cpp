@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_context.h"
 #include "framework/localization/localization.h"
 #include "model/catalogue/template_data.h"
 #include "model/data/player.h"
@@ -17,8 +18,8 @@ struct Catalogue {
 };
 
 Catalogue& catalogue() {
-    static Catalogue c;
-    return c;
+    static engine::RunScoped<Catalogue> c;
+    return c.get();
 }
 
 }  // namespace

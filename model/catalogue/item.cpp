@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_context.h"
 #include "framework/localization/localization.h"
 #include "model/catalogue/book_resources.h"
 #include "model/catalogue/template_data.h"
@@ -20,8 +21,8 @@ struct Catalogue {
 };
 
 Catalogue& catalogue() {
-    static Catalogue c;
-    return c;
+    static engine::RunScoped<Catalogue> c;
+    return c.get();
 }
 
 const Item* Load(const std::string& path) {

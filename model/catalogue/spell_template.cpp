@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_context.h"
 #include "model/catalogue/book_resources.h"
 #include "model/catalogue/template_data.h"
 
@@ -13,8 +14,8 @@ namespace Kestrava::GameData {
 namespace {
 
 std::map<std::string, std::unique_ptr<SpellTemplate>, std::less<>>& byPath() {
-    static std::map<std::string, std::unique_ptr<SpellTemplate>, std::less<>> spells;
-    return spells;
+    static engine::RunScoped<std::map<std::string, std::unique_ptr<SpellTemplate>, std::less<>>> spells;
+    return spells.get();
 }
 
 }  // namespace

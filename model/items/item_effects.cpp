@@ -9,6 +9,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/run_context.h"
 #include "model/catalogue/item.h"
 #include "model/catalogue/template_data.h"
 #include "model/data/quantity.h"
@@ -160,7 +161,8 @@ namespace {
 
 // The copies of item templates, by template path.
 engine::Object* Holder() {
-    static engine::Ref<engine::Object> holder;
+    static engine::RunScoped<engine::Ref<engine::Object>> kept;
+    engine::Ref<engine::Object>& holder = kept.get();
     if (!holder) {
         engine::Object* made = engine::Object::Create("ItemTemplates");
         made->SetActive(false);
@@ -173,8 +175,8 @@ engine::Object* Holder() {
 }  // namespace
 
 std::vector<CreatureStackEffectBuilder*> Of(const GameData::Item& item) {
-    static std::map<std::string, engine::Ref<engine::Object>> copies;
-    engine::Ref<engine::Object>& copy = copies[item.templatePath];
+    static engine::RunScoped<std::map<std::string, engine::Ref<engine::Object>>> copies;
+    engine::Ref<engine::Object>& copy = copies.get()[item.templatePath];
     if (!copy && !item.templatePath.empty()) copy = engine::Engine::current().Instantiate(item.templatePath, {0, 0, 0}, Holder());
     engine::Object* o = copy.get();
     return o ? o->GetComponents<CreatureStackEffectBuilder>() : std::vector<CreatureStackEffectBuilder*>{};

@@ -288,21 +288,24 @@ TEST_F(GraphicsCoreTest, FindCameraForUsesTheCullingMask) {
 }
 
 TEST_F(GraphicsCoreTest, TheHalfTexelOffsetOnlyForTheOldDevice) {
-    engine::Texture* texture = engine::Texture::Create(4, 2);
-    engine::Material* material = engine::Material::Create("VoTech/Sprite");
-    material->SetMainTexture(texture);
+    auto make = [] {
+        engine::Material* made = engine::Material::Create("VoTech/Sprite");
+        made->SetMainTexture(engine::Texture::Create(4, 2));
+        return made;
+    };
+    engine::Material* material = make();
     VoGraphicsCore::current()->CorrectMaterialTextureOffset(material, "_MainTex");
     EXPECT_EQ(material->GetTextureOffset("_MainTex"), (engine::Vec2{0, 0}));
 
+    // A new run, whose graphics core reads the device again (the run's end took its assets with it).
     TearDown();
     SetUp();
+    material = make();
     const std::string device = engine::Screen::deviceVersion();
     engine::Screen::SetDeviceVersion("Direct3D 9.0c [old]");
     VoGraphicsCore::current()->CorrectMaterialTextureOffset(material, "_MainTex");
     EXPECT_EQ(material->GetTextureOffset("_MainTex"), (engine::Vec2{0.125f, -0.25f}));
     engine::Screen::SetDeviceVersion(device);
-    engine::DestroyAsset(material);
-    engine::DestroyAsset(texture);
 }
 
 }  // namespace
