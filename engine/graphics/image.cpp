@@ -83,8 +83,10 @@ extern "C" void JpegFail(j_common_ptr info) {
 
 extern "C" void JpegQuiet(j_common_ptr, int) {}
 
-// Everything that must survive a failure lives in the caller's frame (out) or in memory (info, errors).
-bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, Image& out, std::string* error) {
+// Reads a JPEG's header under the limits into `size` and, when `out` is given, its pixels into it. Everything
+// that must survive a failure lives in the caller's frame (size, out) or in memory (info, errors).
+bool ReadJpegInto(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, ImageSize& header, Image* out,
+                  std::string* error) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.pub);
@@ -99,43 +101,24 @@ bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, const ImageLimit
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    if (!WithinLimits(info.image_width, info.image_height, limits, error)) {
+    header = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    const bool within = WithinLimits(info.image_width, info.image_height, limits, error);
+    if (!within || !out) {
         jpeg_destroy_decompress(&info);
-        return false;
+        return within;
     }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    out.width = static_cast<int>(info.output_width);
-    out.height = static_cast<int>(info.output_height);
-    out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 255);
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    out->rgba.assign(static_cast<std::size_t>(out->width) * out->height * 4, 255);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.rgba.data() + static_cast<std::size_t>(info.output_scanline) * out.width * 4;
+        JSAMPROW row = out->rgba.data() + static_cast<std::size_t>(info.output_scanline) * out->width * 4;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
-}
-
-bool JpegSizeInto(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, ImageSize& out, std::string* error) {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = JpegFail;
-    errors.pub.emit_message = JpegQuiet;
-    errors.message[0] = 0;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        SetError(error, std::string("bad JPEG: ") + errors.message);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
-    const bool within = WithinLimits(info.image_width, info.image_height, limits, error);
-    out = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
-    jpeg_destroy_decompress(&info);
-    return within;
 }
 
 }  // namespace
@@ -197,7 +180,7 @@ std::optional<ImageSize> ReadImageSize(const std::uint8_t* data, std::size_t siz
             return PngSize(data, size, limits, error);
         case ImageFormat::Jpeg: {
             ImageSize out;
-            if (!JpegSizeInto(data, size, limits, out, error)) return std::nullopt;
+            if (!ReadJpegInto(data, size, limits, out, nullptr, error)) return std::nullopt;
             return out;
         }
         case ImageFormat::Unknown:
@@ -213,8 +196,9 @@ std::optional<Image> DecodeImage(const std::uint8_t* data, std::size_t size, con
         case ImageFormat::Png:
             return DecodePng(data, size, limits, error);
         case ImageFormat::Jpeg: {
+            ImageSize header;
             Image out;
-            if (!DecodeJpegInto(data, size, limits, out, error)) return std::nullopt;
+            if (!ReadJpegInto(data, size, limits, header, &out, error)) return std::nullopt;
             return out;
         }
         case ImageFormat::Unknown:
