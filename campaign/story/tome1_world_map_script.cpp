@@ -23,11 +23,7 @@ WorldMapScript::WorldMapScript() {
         else
             Add(std::string(row->name), std::function<engine::Routine()>([this, row] { return PlayStory(*this, *row, nullptr); }));
     }
-    AddHandler(std::string(ArchersBoughtHandler), [this](ShopItem*) {
-        EnableNodes({"6"});
-        // The shooting lesson's battle waits for the archers it teaches.
-        if (!stage().SetEventEnabled("tutorial2", "Battle", true)) engine::Log::Warning("story: the map has no shooting lesson to open");
-    });
+    AddHandler(std::string(ArchersBoughtHandler), [this](ShopItem*) { EnableNodes({"6"}); });
     AddHandler(std::string(EquipBoughtHandler), [this](ShopItem*) { EnableNodes({"6_4", "6_5", "7"}); });
 }
 

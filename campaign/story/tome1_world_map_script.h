@@ -1,8 +1,8 @@
 // The first campaign's story script: every row of the story table under its name, played by the one story
-// runner, and the two handlers of the shop offers that open the map further ("ArchersBought" opens node "6"
-// and the shooting lesson's battle at "tutorial2", "EquipBought" the nodes "6_4", "6_5" and "7"; a node or
-// event the map lacks is logged). It holds the items tutorial,
-// whose map step the map runs after it fired an event and after it delivered the battles' results.
+// runner, and the two handlers of the shop offers that open the map further ("ArchersBought" opens node "6",
+// "EquipBought" the nodes "6_4", "6_5" and "7"; a node the map lacks is logged). What the lessons teach comes
+// from the story on the map (the map's events open each lesson's battle), not from the handlers. It holds the
+// items tutorial, whose map step the map runs after it fired an event and after it delivered the battles' results.
 //
 // Scene fields: WorldMapScript's, "tutorialMessageArrowPrototype" (the tutorial's arrow bubble).
 #pragma once

@@ -23,7 +23,7 @@ protected:
     // has met the forest's enemies before and has won the lessons, so that the forest's camp is open (and no
     // peasants are left to join); the record as written. With `atTheCamps` the map has settled the lessons and
     // the hero stands at the third lesson's camp beside the forest; else the save is one the map's stand-in
-    // left, the lessons' victories still waiting for the map under their camps and the hero at the start.
+    // left, the shooting lesson's victory still waiting for the map under its camp and the hero at the start.
     Json HeroWithArchers(const fs::path& data, bool atTheCamps) {
         return apptest::MakeSave(scratch_, data, [atTheCamps](Json& record) {
             Json army = Json::array();
@@ -34,17 +34,18 @@ protected:
             record["progress"]["difficulty"] = 1;
             record["progress"]["encounteredCreatures"] = Json::array({"Orc", "Wolf", "Bandit", "ArcherBandit"});
             Json& nodes = record["worldMap"]["nodes"];
-            for (const char* lesson : {"tutorial1", "tutorial2", "tutorial3", "tutorial4"}) {
-                if (!atTheCamps) {
-                    nodes[lesson]["events"]["Battle"]["notifications"] = Json::array({{{"win", true}}});
-                    continue;
-                }
+            // The first lesson is the first wolves' battle at the farm ("2"), the others are at their camps; the
+            // lessons that open the story's next places (the first, third and fourth) are settled.
+            for (const char* lesson : {"2", "tutorial2", "tutorial3", "tutorial4"}) {
                 nodes[lesson]["enabled"] = true;
-                nodes[lesson]["events"]["Battle"]["enabled"] = false;
+                if (!atTheCamps && std::string(lesson) == "tutorial2") nodes[lesson]["events"]["Battle"]["notifications"] = Json::array({{{"win", true}}});
+                else nodes[lesson]["events"]["Battle"]["enabled"] = false;
             }
+            nodes["start"]["events"]["Intro"]["enabled"] = false;
             nodes["1_1"]["events"]["JoinPeasant"]["enabled"] = false;
-            if (!atTheCamps) return;
+            // The side story that leads there is behind him too.
             nodes["forest"]["enabled"] = true;
+            if (!atTheCamps) return;
             // The record's objects keep their keys in order in a vector: `nodes` is not used after this.
             record["worldMap"]["heroNode"] = "tutorial3";
             record["worldMap"]["heroNodePrev"] = "tutorial2";
@@ -92,7 +93,7 @@ protected:
         EXPECT_EQ(nodes["forest"]["events"]["Battle"]["enabled"], false) << nodes.dump();
         EXPECT_EQ(nodes["6_4"]["enabled"], true) << nodes.dump();
         EXPECT_EQ(nodes["6_5"]["enabled"], true) << nodes.dump();
-        for (const char* lesson : {"tutorial1", "tutorial2", "tutorial3", "tutorial4"})
+        for (const char* lesson : {"2", "tutorial2", "tutorial3", "tutorial4"})
             EXPECT_EQ(nodes[lesson]["events"]["Battle"]["enabled"], false) << lesson << " " << nodes.dump();
         EXPECT_EQ(after["worldMap"]["heroNode"], "forest");
         EXPECT_GT(after["player"]["xp"].get<int>(), before["player"]["xp"].get<int>());

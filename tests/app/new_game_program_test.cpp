@@ -1,10 +1,11 @@
 // A new game played to the end of its first battle and back on the map, then continued in a second run, each
 // by a committed script as the README gives them. tests/input/new-game-to-first-battle.txt on an empty data
 // folder: the start-up screens, Play and Normal on the empty first slot, the opening comics tapped through,
-// the map, a tap on the first lesson's camp (on the way the peasants of the village join in their dialogue),
-// the lesson with its bubbles and the steps they ask for, the battle won, the end-of-battle window's OK back to
-// the map, where the result is settled: the camp's battle is closed and the next camp is open with its road.
-// tests/input/continue-on-map.txt then continues the slot: the map comes back with the hero on the camp and
+// the map with the hero's first words, the village where the peasants join in their dialogue, the farm beyond
+// where the first wolves' battle is the first lesson, with its bubbles and the steps they ask for, the battle
+// won, the end-of-battle window's OK back to the map, where the result is settled: the farm's battle is closed
+// and the hunters' camp is open with its road. tests/input/continue-on-map.txt then continues the slot: the map
+// comes back with the hero on the farm and
 // the map as it was left. Both runs end by their scripts' last line with status 0, and their stories are the
 // committed ones. Headless, and in a window under the virtual display by the window test of the second test's
 // name.
@@ -56,21 +57,23 @@ protected:
         const auto comics = story.find("scene loaded: b1_comics_start");
         const auto map = story.find("scene loaded: b1_worldmap");
         const auto joined = story.find("map: 1_1 fires JoinPeasant");
+        const auto wolves = story.find("map: 2 fires Battle");
         const auto lesson = story.find("scene loaded: b1_mission_tutorial1");
         const auto done = story.find("battle: tutorial Tutorial1 completed");
         const auto back = story.rfind("scene loaded: b1_worldmap");
         const auto settled = story.find("map: Battle was won");
-        for (const auto at : {comics, map, joined, lesson, done, back, settled}) ASSERT_NE(at, std::string::npos) << story;
+        for (const auto at : {comics, map, joined, wolves, lesson, done, back, settled}) ASSERT_NE(at, std::string::npos) << story;
         EXPECT_LT(comics, map);
         EXPECT_LT(map, joined);
-        EXPECT_LT(joined, lesson);
+        EXPECT_LT(joined, wolves);
+        EXPECT_LT(wolves, lesson);
         EXPECT_LT(lesson, done);
         EXPECT_LT(done, back);
         EXPECT_LT(back, settled);
         EXPECT_NE(story.find("battle: returning to b1_worldmap"), std::string::npos) << story;
 
-        // The save: the lesson done, its result settled (gone from the event), the camp's battle closed, the next
-        // camp open, the hero on the camp with the peasants and the battle's pay.
+        // The save: the lesson done, its result settled (gone from the event), the farm's battle closed, the
+        // hunters' camp open, the hero on the farm with the peasants and the battle's pay.
         const Json record = Stored(data);
         EXPECT_EQ(record["progress"]["difficulty"], 1);
         const Json completed = record["progress"]["completedTutorials"];
@@ -78,24 +81,24 @@ protected:
         EXPECT_EQ(completed, Json::array({"Tutorial1"})) << "the other lessons wait for their camps";
         const Json map1 = record["worldMap"];
         const Json nodes = map1["nodes"];
-        EXPECT_FALSE(nodes["tutorial1"]["events"]["Battle"].contains("notifications")) << nodes.dump();
-        EXPECT_EQ(nodes["tutorial1"]["events"]["Battle"]["enabled"], false) << nodes.dump();
-        EXPECT_EQ(nodes["tutorial2"]["enabled"], true) << nodes.dump();
+        EXPECT_FALSE(nodes["2"]["events"]["Battle"].contains("notifications")) << nodes.dump();
+        EXPECT_EQ(nodes["2"]["events"]["Battle"]["enabled"], false) << nodes.dump();
+        EXPECT_EQ(nodes["tutorial1"]["enabled"], true) << nodes.dump();
         EXPECT_EQ(nodes["1_1"]["events"]["JoinPeasant"]["enabled"], false) << nodes.dump();
-        EXPECT_EQ(map1["heroNode"], "tutorial1") << map1.dump();
+        EXPECT_EQ(map1["heroNode"], "2") << map1.dump();
         const Json army = record["player"]["availableArmy"];
         ASSERT_EQ(army.size(), 1u) << army.dump();
         EXPECT_EQ(army[0]["creature"], "Peasant");
         EXPECT_GT(record["player"]["xp"].get<int>(), 0);
         EXPECT_GT(record["player"]["gold"].get<int>(), 0);
 
-        // Quit, start again and continue the slot: the hero stands on the camp, and the map is as it was.
+        // Quit, start again and continue the slot: the hero stands on the farm, and the map is as it was.
         const auto second = Play(data, "continue-on-map.txt", extra, "second");
         ASSERT_EQ(second.status, 0) << second.err;
         const std::string again = second.out + second.err;
         EXPECT_EQ(again.find("[error]"), std::string::npos) << again;
         EXPECT_TRUE(apptest::SameStoryAsCommitted(apptest::CampaignStory(again), "continue_on_map.log", scratch_));
-        EXPECT_NE(again.find("map: the hero stands at tutorial1"), std::string::npos) << again;
+        EXPECT_NE(again.find("map: the hero stands at 2"), std::string::npos) << again;
         const Json restored = Stored(data);
         EXPECT_EQ(restored["worldMap"], map1) << "the map is restored as it was left";
         EXPECT_EQ(restored["player"]["availableArmy"], army);

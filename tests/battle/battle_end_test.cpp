@@ -16,6 +16,7 @@
 #include "framework/sound/vo_sound_manager.h"
 #include "engine/audio/audio_source.h"
 #include "model/achievements/achievements.h"
+#include "model/saves/save.h"
 #include "model/saves/save_manager.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/quads/cropped_sprite.h"
@@ -137,6 +138,8 @@ protected:
     // OK, back on the map, and the save as the storage holds it once the map has started (nothing is written
     // during a battle, nor while the map starts).
     std::unique_ptr<Save> ReturnAndReadStored(BattleEndPopup* popup) {
+        // The hero's first words on the map heard, so that it opens with its controls on.
+        Save::Current()->WorldMap().SetEventEnabled("start", "Intro", false);
         popup->OnButtonOKTap(nullptr);
         EXPECT_GE(FramesUntil([&] {
                       const Kestrava::WorldMap* map = Kestrava::WorldMap::current();

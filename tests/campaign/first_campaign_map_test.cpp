@@ -1,12 +1,16 @@
 // The first campaign's map scene, b1_worldmap, as a new game and a continued slot reach it: it holds every part
 // a map needs (none is refused), is the first campaign's map with its items tutorial, opens the hero and
 // settings windows from its buttons (each closed again by the back key, which then takes the map to the main
-// menu), and keeps the later lessons' battles closed until the hero has what they teach.
+// menu), and keeps the later lessons' battles closed until the story gives the hero what they teach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 
+#include "campaign/events/battle_event.h"
+#include "campaign/events/custom_event.h"
+#include "campaign/map/map_record.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
 #include "campaign/map/world_map.h"
@@ -29,8 +33,10 @@ using Kestrava::WorldMap;
 
 class FirstCampaignMapTest : public MapTest {
 protected:
-    // The shipped map scene, started with its controls on: its controller, or null.
+    // The shipped map scene, started with its controls on (the hero's first words heard): its controller, or
+    // null.
     WorldMap* OpenMap() {
+        (*Kestrava::MapRecord::EventW("start", "Intro"))["enabled"] = false;
         eng().SetBuildList({"b1_worldmap", "b1_mainmenu"});
         EXPECT_TRUE(eng().LoadScene("b1_worldmap"));
         WorldMap* map = nullptr;
@@ -120,18 +126,28 @@ TEST_F(FirstCampaignMapTest, ANewItemPointsTheItemsTutorialAtTheHeroButtonOnceTh
     EXPECT_FALSE(WorldMap::current()->mapControlsEnabled()) << "only the hero button takes taps while the arrow shows";
 }
 
-TEST_F(FirstCampaignMapTest, TheLaterLessonsBattlesWaitForWhatTheyTeachAndTheArchersOpenTheShootingLesson) {
+TEST_F(FirstCampaignMapTest, TheLaterLessonsBattlesWaitForWhatTheyTeachAndTheStoryOpensThem) {
     WorldMap* map = OpenMap();
     ASSERT_NE(map, nullptr);
-    EXPECT_TRUE(map->FindEvent("tutorial1", "Battle")->isEnabled()) << "the first lesson's peasants join on the way";
+    EXPECT_TRUE(map->FindEvent("2", "Battle")->isEnabled()) << "the first lesson's peasants join on the way";
     for (const char* lesson : {"tutorial2", "tutorial3", "tutorial4"})
         EXPECT_FALSE(map->FindEvent(lesson, "Battle")->isEnabled()) << lesson;
     EXPECT_FALSE(map->FindNode("6")->isEnabled());
-    // The archers bought at the village's shop.
+    // Each lesson's battle opens with what it teaches: the archers who join, the captive's powerful shot, the
+    // altar that sells the fire arrow.
+    const auto opens = [&](const char* node, const char* event, const char* lesson) {
+        const auto* opener = dynamic_cast<Kestrava::CustomEvent*>(map->FindEvent(node, event));
+        const auto* battle = dynamic_cast<Kestrava::BattleEvent*>(map->FindEvent(node, event));
+        const auto& list = opener ? opener->enableEvents : battle->enableEvents;
+        return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.get() == map->FindEvent(lesson, "Battle"); });
+    };
+    EXPECT_TRUE(opens("tutorial1", "JoinArcher", "tutorial2"));
+    EXPECT_TRUE(opens("6", "Battle", "tutorial3"));
+    EXPECT_TRUE(opens("altar", "AttackPlus1", "tutorial4"));
+    // The archers bought at the village's shop open the road to the robbers' bridge.
     EXPECT_TRUE(map->RunStory("ArchersBought", std::any(static_cast<Kestrava::ShopItem*>(nullptr))).finished());
-    EXPECT_TRUE(map->FindEvent("tutorial2", "Battle")->isEnabled());
     EXPECT_TRUE(map->FindNode("6")->isEnabled());
-    EXPECT_FALSE(map->FindEvent("tutorial3", "Battle")->isEnabled());
+    EXPECT_FALSE(map->FindEvent("tutorial2", "Battle")->isEnabled()) << "the shooting lesson waits for the archers who join";
 }
 
 }  // namespace

@@ -92,8 +92,14 @@ protected:
         EXPECT_GE(FramesUntil([&] { return (found = WorldMap::current()) && (!untilControls || found->mapControlsEnabled()); }, 300), 0);
         return found;
     }
+    // Fromm's fort taken and the bounty hunter beaten: the crossroads come first at node 7.
+    static void FortTaken() {
+        (*Kestrava::MapRecord::EventW("7", "Battle"))["enabled"] = false;
+        (*Kestrava::MapRecord::EventW("6_4", "Battle"))["enabled"] = false;
+    }
     // The crossroads' way already chosen: only the den is left there.
     static void CrossroadsPassed() {
+        FortTaken();
         (*Kestrava::MapRecord::EventW("7", "Crossroads"))["enabled"] = false;
         (*Kestrava::MapRecord::EventW("7", "DenOpens"))["enabled"] = false;
     }
@@ -106,6 +112,7 @@ protected:
 };
 
 TEST_F(MapEventsSceneTest, TheCrossroadsTakeOneWayBarTheOtherAndOpenTheDen) {
+    FortTaken();
     WorldMap* map = Open({"6_4", "7", "8", "9"}, "6_4", "forest");
     ASSERT_NE(map, nullptr);
     map->TapNode(map->FindNode("7"), false);
@@ -129,6 +136,7 @@ TEST_F(MapEventsSceneTest, TheCrossroadsTakeOneWayBarTheOtherAndOpenTheDen) {
 class ForkHookTest : public MapEventsSceneTest {
 protected:
     WorldMap* Choose(const char* hook) {
+        FortTaken();
         WorldMap* map = Open({"6_4", "7", "8", "9"}, "6_4", "forest", true, "ForkStory");
         if (!map) return nullptr;
         story = eng().FindComponent<ForkStory>();

@@ -38,8 +38,10 @@ protected:
 TEST_F(WorldMapSceneTest, TheHeroStandsWhereTheSaveSaysAndATapWalksHimWithTheControlsOff) {
     (*Kestrava::MapRecord::Root())["heroNode"] = "2";
     (*Kestrava::MapRecord::Root())["heroNodePrev"] = "1_1";
-    // The lessons of the third camp and the forest are behind the hero: their nodes open, their battles won.
+    // The lessons of the third camp and the forest are behind the hero: their nodes open, their battles won,
+    // and so is the first wolves' battle where he stands.
     auto& record = Kestrava::GameData::Save::Current()->WorldMap();
+    record.SetEventEnabled("2", "Battle", false);
     for (const char* node : {"tutorial3", "forest"}) {
         record.SetEnabled(node, true);
         record.SetEventEnabled(node, "Battle", false);

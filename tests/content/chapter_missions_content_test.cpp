@@ -25,12 +25,12 @@ struct MissionCase {
 
 // The hero's army on the chapter's way: the seven peasants of the village, one more after the first wolves,
 // the five archers, the three scouts after the robbers' ambush, then what the shops sell him (archers,
-// peasants, scouts) as his levels let him lead more.
+// peasants, scouts) on the way to the forest and beyond it.
 const std::vector<Stack> kPeasants{{"Peasant", 7}};
 const std::vector<Stack> kWithArchers{{"Peasant", 8}, {"Archer", 5}};
 const std::vector<Stack> kWithScouts{{"Peasant", 8}, {"Archer", 5}, {"Scout", 3}};
-const std::vector<Stack> kBought{{"Peasant", 8}, {"Archer", 10}, {"Scout", 3}};
 const std::vector<Stack> kForest{{"Peasant", 10}, {"Archer", 12}, {"Scout", 3}};
+const std::vector<Stack> kBeyond{{"Peasant", 10}, {"Archer", 14}, {"Scout", 3}};
 const std::vector<Stack> kFort{{"Peasant", 10}, {"Archer", 14}, {"Scout", 6}};
 
 const MissionCase kChapter[] = {
@@ -42,8 +42,8 @@ const MissionCase kChapter[] = {
     {"b1_mission_blockpost", kWithScouts, 2, 2},
     {"b1_mission_tutorial4", kWithScouts, 2, 2},
     {"b1_mission_goblins", kWithScouts, 2, 1},
-    {"b1_mission_bountyhunter", kBought, 2, 3},
     {"b1_mission_forest", kForest, 3, 3},
+    {"b1_mission_bountyhunter", kBeyond, 3, 3},
     {"b1_mission_boss", kFort, 3, 4},
 };
 

@@ -128,6 +128,8 @@ TEST_F(BackKeyTest, TheMainMenusPanelsStepBackOneAtATimeAndTheStartPanelLeavesTh
 }
 
 TEST_F(BackKeyTest, TheMapGoesBackToTheMainMenu) {
+    // The hero's first words heard: the map opens with its controls on.
+    Kestrava::GameData::Save::Current()->WorldMap().SetEventEnabled("start", "Intro", false);
     eng().SetBuildList({"b1_worldmap", "b1_mainmenu"});
     ASSERT_TRUE(eng().LoadScene("b1_worldmap"));
     ASSERT_GE(FramesUntil([&] {

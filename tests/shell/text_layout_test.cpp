@@ -17,6 +17,7 @@
 #include "shell/main_menu/main_menu_panels.h"
 #include "shell/settings/settings_popup.h"
 #include "shell/settings/settings_volume_popup.h"
+#include "model/saves/save.h"
 #include "tests/shell/layout_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
@@ -119,6 +120,8 @@ TEST_P(TextLayoutTest, BothCreatureCardsOfEveryKind) {
 
 TEST_P(TextLayoutTest, TheMap) {
     StoreFirstSlot();
+    // The hero's first words heard: the map opens with its controls on.
+    Kestrava::GameData::Save::Current()->WorldMap().SetEventEnabled("start", "Intro", false);
     ASSERT_TRUE(eng().LoadScene("b1_worldmap"));
     ASSERT_GE(FramesUntil([&] {
                   const Kestrava::WorldMap* map = Kestrava::WorldMap::current();

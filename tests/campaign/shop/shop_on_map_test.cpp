@@ -44,6 +44,8 @@ TEST_F(ShopOnMapTest, TheHerosArrivalOpensTheShopAndAPurchaseIsKeptInTheSave) {
     auto& root = *Kestrava::MapRecord::Root();
     root["heroNode"] = "1_1";
     root["heroNodePrev"] = "start";
+    // The first wolves' battle at node 2 won.
+    Kestrava::MapRecord::SetEnabled(Kestrava::MapRecord::EventW("2", "Battle"), false);
     Kestrava::MapRecord::SetEnabled(Kestrava::MapRecord::EventW("2", "Shop"), true);
     Kestrava::GameData::Save::Current()->Player().SetGold(500);
     WorldMap* map = Open();

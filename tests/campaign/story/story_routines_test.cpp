@@ -183,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChatBossEndTest,
                                            BossCase{"Omnibus", false, true, {}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(StoryRoutinesTest, TheShopHandlersOpenTheirNodesAndEventsAtOnce) {
+TEST_F(StoryRoutinesTest, TheShopHandlersOpenTheirNodesAtOnce) {
     EXPECT_TRUE(script->Run("ArchersBought", std::any(static_cast<ShopItem*>(nullptr))).finished());
-    EXPECT_EQ(journal, (Journal{"node 6 on", "event tutorial2/Battle on"})) << "and the shooting lesson, which needs the archers";
+    EXPECT_EQ(journal, (Journal{"node 6 on"})) << "nothing else: the archers who join open their lesson on the map";
     journal.clear();
     EXPECT_TRUE(script->Run("EquipBought", std::any(static_cast<ShopItem*>(nullptr))).finished());
     EXPECT_EQ(journal, (Journal{"node 6_4 on", "node 6_5 on", "node 7 on"}));
