@@ -40,6 +40,11 @@ namespace GameData = Kestrava::GameData;
 
 class MapWindowsInPlayTest : public MapTest {
 protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        // The hero's first words at the start heard: the map starts with its controls on.
+        (*Kestrava::MapRecord::EventW("start", "Intro"))["enabled"] = false;
+    }
     // The shipped map scene with the hero at `at` (come from `from`), started with its controls on.
     WorldMap* OpenMap(const char* at = nullptr, const char* from = nullptr) {
         if (at) {
@@ -74,9 +79,10 @@ protected:
         const engine::Ref<const VoTech::Popup> alive(window);
         return FramesUntil([&] { return !alive; }, 120) >= 0;
     }
-    // The village's shop opened by the story, the peasants already joined.
+    // The village's shop opened by the story, the peasants already joined and the first wolves beaten.
     static void ShopOpened() {
         (*Kestrava::MapRecord::EventW("1_1", "JoinPeasant"))["enabled"] = false;
+        (*Kestrava::MapRecord::EventW("2", "Battle"))["enabled"] = false;
         (*Kestrava::MapRecord::EventW("2", "Shop"))["enabled"] = true;
     }
     static GameData::Player& Hero() { return GameData::Save::Current()->Player(); }
