@@ -3,8 +3,8 @@
 // tile and shows on screen, red over the board.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "app/demo/board_demo.h"
@@ -47,9 +47,13 @@ protected:
     engine::Object* FlyingArrow() const { return LiveCopy("Arrow"); }
     // The number the log gave as the damage; -1 before it was logged.
     int LoggedDamage() const {
-        static const std::regex line(R"(volley: damage (\d+))");
-        for (const std::string& l : logged)
-            if (std::smatch m; std::regex_search(l, m, line)) return std::stoi(m[1]);
+        static const std::string marker = "volley: damage ";
+        for (const std::string& l : logged) {
+            const std::size_t at = l.find(marker);
+            const std::size_t digits = at == std::string::npos ? at : at + marker.size();
+            if (digits != std::string::npos && digits < l.size() && std::isdigit(static_cast<unsigned char>(l[digits])))
+                return std::stoi(l.substr(digits));
+        }
         return -1;
     }
     engine::Vec2 OnScreen(engine::Vec3 world) const {
