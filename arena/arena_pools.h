@@ -3,8 +3,6 @@
 // on the pools' children, in authored order: the first wave's promotion takes the first five creature offers
 // and the last, and a wave's spells come from the first ones). The lobby scene holds it as a child (template
 // "Arena/Pools"), and whatever plays waves without the lobby can make it from that template.
-//
-// Scene fields: "enemies" (kind names), "creatures", "abilities", "spells" (the offer components).
 #pragma once
 
 #include <string>

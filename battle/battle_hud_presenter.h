@@ -3,12 +3,6 @@
 // cursors found or made at start-up, enables the bottom buttons of the side that may act and shows their
 // gamepad glyphs, keeps the speed and eye modes, and opens the settings popup and cursor, the dialogue box,
 // the creature cards and the information popup.
-//
-// Scene fields (on the battle scene): the window templates "unitInfoPopupPrototype",
-// "unitInfoFullPopupPrototype", "infoPopupPrototype", "chatPrototype", the bundles "uiSpriteBundle",
-// "abilitiesSpriteBundle", the buttons "specialButton", "waitButton", "defenseButton", "exitButton",
-// "rageButton", "helpButton", "eyeButton", "speedButton", "settingsButton", "helpIconButtons" and the button
-// groups "rightTopButtons", "leftTopButtons".
 #pragma once
 
 #include <cstdint>

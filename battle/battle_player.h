@@ -3,8 +3,6 @@
 // stack builders under its object, scales the enemy army to the campaign's difficulty, and answers the
 // battle's questions about the side through virtual hooks whose plain forms do nothing. A campaign's hero
 // side derives from it.
-//
-// Scene fields: "side" (0 the hero, 1 the enemy, 2 neutral), "onRightSide".
 #pragma once
 
 #include <cstdint>

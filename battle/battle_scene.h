@@ -16,14 +16,6 @@
 // scripts' configure hooks, has every side build its army and sets each stack up, runs the start hooks,
 // waits for loading, lifts the curtain, shows the creature cards of kinds the hero meets for the first time,
 // runs the show hooks and hands over to the turn loop. Each frame the hero's play time grows.
-//
-// Scene fields: "twoPlayer", "preloadSpriteBundles" (bundle paths), "preloadSounds" (sound aliases), and
-// those of its parts: the feedback's indicator templates "damageIndicatorPrototype",
-// "criticalDamageIndicatorPrototype", "healingIndicatorPrototype", "missIndicatorPrototype",
-// "evasionIndicatorPrototype", "creatureStackIndicationPrototype" (the stacks' badge),
-// "creatureCountAnimationPrototype", "creatureHitAnimationPrototype"; the turn loop's "waitAnimation" and
-// "defenseSpell"; the interface's (battle_hud_presenter.h); the tutorial's bubbles
-// (battle_tutorial_host.h); and "winPopupTemplate" (battle_outcome.h).
 #pragma once
 
 #include <cstdint>

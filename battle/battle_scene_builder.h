@@ -4,10 +4,6 @@
 // before), binds the hero's, the enemy's and the neutral army to battle players, and collects the scene
 // scripts of its own object and of the battle scene object in ascending priority (equal priorities keep
 // their order). The battle controller then starts on what it filled.
-//
-// Scene fields: "battleSceneObject" (a live object, copied when it is inactive), "battleSceneTemplate" (the
-// template copied when no object is named), "field", "leftArmy", "rightArmy", "neutralArmy", "placeables",
-// "twoPlayer" (a duel: both sides are played by people, each on its own pad).
 #pragma once
 
 #include <functional>

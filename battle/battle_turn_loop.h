@@ -5,8 +5,6 @@
 // waits, the defence, actions with the steps they queue (the action, the retaliation it provoked, the moves
 // it forced), object activations, leaving the battle and the development kills. A winner is checked before
 // every actor and every decision; the end of the battle goes through one hook, EndBattle.
-//
-// Scene fields (on the battle scene): "waitAnimation", "defenseSpell".
 #pragma once
 
 #include <cstdint>

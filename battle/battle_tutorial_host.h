@@ -2,9 +2,6 @@
 // reports the battle's phases to it (the loop waits while it asks to, and it may skip the phase), and shows
 // its bubbles: at a position, over a tile (kept inside the view), with an arrow at a tile, or at a tile's
 // place on the screen as a wait or a centre bubble.
-//
-// Scene fields (on the battle scene): "tutorialMessagePrototype", "tutorialMessageArrowPrototype",
-// "tutorialMessageWaitPrototype", "tutorialMessageCenterPrototype".
 #pragma once
 
 #include <memory>

@@ -4,9 +4,6 @@
 // scene gave the camera, the capped size) when the battle sets or clears its zoom flag. The camera opens on
 // the wide view and moves to the battle view once the battle asks for it; where the core has already sized
 // the camera at or beyond the cap, the camera stays at the cap and never moves.
-//
-// Scene fields: "maxWidth", "maxOffset", "moveSpeed" (height per second), "zoomSpeed" (size per second),
-// "iPhoneZoomSize", "iPhoneZoomPosition".
 #pragma once
 
 #include <cstdint>

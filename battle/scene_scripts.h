@@ -3,9 +3,6 @@
 // of a routine already started (or none), the turn hooks a routine the battle runs (empty for none).
 // BattleSceneScript runs routines of its own for the phase hooks; BattleSceneScriptReference starts routines
 // registered by name on a separate Script component.
-//
-// Scene fields: BattleSceneScriptReference "script", "onConfigure", "onStart", "onConfigureBattleResult",
-// "onWin", "onLose", "onReturnToWorldMap", "onExit".
 #pragma once
 
 #include <array>

@@ -4,9 +4,6 @@
 // of the hero's army from the save (in the arena, the hero's stacks packed into the slots by the placement
 // table); a dungeon slot takes a kind of the army the world map's dungeon event prepared, with a leadership
 // budget drawn for the slot. DungeonSession is that hand-over.
-//
-// Scene fields: CreatureStackBuilder "count", "creature"; CreatureStackPlayerSlot and DungeonEnemySlot
-// "slotNumber".
 #pragma once
 
 #include <cstdint>

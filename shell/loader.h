@@ -6,10 +6,6 @@
 // While a curtain is fading in towards a load, or a scene switch is pending, a further LoadLevel or LoadMain
 // is ignored (so a double tap never leaves a second curtain over the game), and a curtain takes every touch
 // and key from the moment it is made until it is gone.
-//
-// Scene fields: "opacityController" (the foreground: everything in front of the background), "background"
-// (the full-screen VoBackgroundArea, faded apart from the foreground), "image" (optional: the character
-// figure, a VoSprite), "camera" (the curtain's own camera), "levelToLoad", "finishLoading".
 #pragma once
 
 #include <array>

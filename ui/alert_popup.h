@@ -1,8 +1,7 @@
 // AlertPopup: a message with an OK button, for notices (the arena not open yet, a dungeon's rewards, an action
 // that cannot be used now). The window starts by itself; callers wait on isFinished or on its going away.
 //
-// Template "AlertPopup". Scene fields: "okButton", "messageLabel" (an engine text mesh, set through its
-// VoTextMesh when it has one), "message", and the Popup's own.
+// Template "AlertPopup".
 #pragma once
 
 #include <string>

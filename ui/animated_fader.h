@@ -1,8 +1,6 @@
 // AnimatedFader: the full-screen black quad that dims everything behind the topmost window. One shared
 // instance is managed through Popup::AddFade and Popup::RemoveFade; it fades at 4 opacity units a second, keeps
 // no mesh while invisible, and is fitted one world unit beyond the view of the camera that renders its layer.
-//
-// Scene fields: "material" (a material path; code passes one to Create instead).
 #pragma once
 
 #include <string>

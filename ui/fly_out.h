@@ -2,8 +2,6 @@
 // second of interface time, fades from 1 to 0 over `time` seconds through its opacity controller and then
 // destroys its object. A battle tile queues several so that they rise one after another: while one waits
 // it is switched off and transparent.
-//
-// Scene fields: "time", "speed", "opacityController" (optional).
 #pragma once
 
 #include <memory>

@@ -1,8 +1,5 @@
 // HeroItemsPopupAttribute: the view of one attribute-bonus line of an item (an icon and its value, "+3"),
 // shown in a row by the item card and the hero's item windows.
-//
-// Scene fields: "icon" (VoSprite), "value" (VoTextMesh), "opacityController" (the line's own node, parented
-// to its window's when the line is placed).
 #pragma once
 
 #include <string_view>

@@ -1,10 +1,6 @@
 // InfoPopup: a card with a title, an optional comment, a wrapped description and an icon (spells, creature
 // abilities, effects, stars). It has no factory: the world map, the battle, the arena and the creature cards
 // copy their own template, set the content and switch it on.
-//
-// Scene fields: "okButton", "title" (an engine text mesh), "commentLabel" (optional) and "descriptionLabel"
-// (VoTextMesh), "image" (VoSprite); content fields "titleText", "comment", "description",
-// "iconSpriteBundle" (a bundle path), "iconSprite", "iconPivotAsUnit"; and the Popup's own.
 #pragma once
 
 #include <functional>

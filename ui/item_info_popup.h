@@ -3,9 +3,7 @@
 // icon, and a centred row of its attribute bonuses.
 //
 // The opener fills `item` from the item's template and sets `heroLevel` from the current save before the
-// window starts. Scene fields: "attributePrototype" (a template of one HeroItemsPopupAttribute line),
-// "attributes" (the object the lines go under; its position is the centre of the row), "attributeSpacing",
-// and the InfoPopup's own.
+// window starts.
 #pragma once
 
 #include <memory>

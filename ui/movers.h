@@ -16,12 +16,6 @@
 //   `ScaleWithScreen`).
 // A wave of length 0 and a hypotrochoid whose circles have a scale or radius of 0 are refused as they are
 // read: the error is logged and the mover stays where it is.
-//
-// Scene fields: all "timeGroup" (0 Master, 1 Gui, 2 Game), "setRotation", "speed", "totalElapsed"; MoveBounce
-// "BounceBound", "left", "right", "top", "bottom"; MoveGravity "Gravity", "Velocity"; MoveElliptic "A", "B",
-// "Phase", "Center", "RelativeToParent", "SetZ"; MoveSpiral "rotationSpeed", "startRadius", "radiusSpeed";
-// MoveWave "Ampliphy", "WaveLength", "Phase"; MoveHypotrochoid "R1", "R2Scale", "D", "Phase", "Eccentricity",
-// "Center", "ScaleWithScreen", "GizmoSteps", "GizmoStep".
 #pragma once
 
 #include <memory>

@@ -3,8 +3,6 @@
 // slider owns it alone (other components stop seeing it), unless `onStart` refuses it. While dragging it
 // reports the touch's horizontal travel through `onOffset`, and when the touch ends, is cancelled or the
 // slider is switched off, the last travel through `onOffset` and `onStop`.
-//
-// Scene fields: "touchArea" [x, y, width, height] around the slider's centre, "grabOffset" (25).
 #pragma once
 
 #include <functional>

@@ -15,8 +15,6 @@
 //
 // The dimming stack (AddFade, RemoveFade) is shared by every window and by screens that are not popups: the
 // shared AnimatedFader stands 0.01 behind the most recently pushed live object.
-//
-// Scene fields: "opacityController" (required: the whole window fades through it).
 #pragma once
 
 #include <cstdint>

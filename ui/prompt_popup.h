@@ -3,8 +3,7 @@
 // window is gone; a window closed in any way but its buttons answers No. As an animation the prompt reports
 // the event "yes" or "no" for one frame after the answer, then closes.
 //
-// Template "PromptPopup". Scene fields: "yesButton", "noButton", "messageLabel", "message", "size" (0 normal,
-// 1 large), and the Popup's own.
+// Template "PromptPopup".
 #pragma once
 
 #include <cstdint>

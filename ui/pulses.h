@@ -7,11 +7,6 @@
 // The position and rotation pulses animate only while their opacity controller (when they have one) shows
 // them; hidden, they stop where they are and go on from there when shown again. The origin is the target's
 // own value when the pulse starts, unless someone sets it first (the tutorial's arrow moves it).
-//
-// Scene fields: PositionPulse "target" (an object; its own when not given), "offset", "period", "easing" (an
-// easing number), "opacityController"; RotationPulse "target", "angleFrom", "angleTo", "period", "easing",
-// "opacityController"; ScalePulse "target", "targetScale", "period", "easing"; OpacityPulse "opaque" (a
-// component with an opacity), "startValue", "stopValue", "period", "easing".
 #pragma once
 
 #include <string_view>

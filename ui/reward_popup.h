@@ -2,10 +2,7 @@
 // optional information button, an OK button, and a sound played as it opens. The world map's rewards make it
 // from the map's template; the main menu's arena promotion makes it from the resource "RewardPopup".
 //
-// Scene fields: "okButton", "text" (an engine text mesh), "imageCenterOffset", "image" (VoSprite),
-// "imageTextOpacityController", "imageText" (an engine text mesh), "hintSprite" (VoSprite), "hintButton"
-// (VoSpriteButton), "sound" (a sound alias), and the Popup's own. The back key (and the pad's Cancel) is its
-// OK.
+// The back key (and the pad's Cancel) is its OK.
 #pragma once
 
 #include <functional>

@@ -2,8 +2,6 @@
 // - PhoneOffset moves its object by `offset` (along the object's own axes) on screens at most 640 pixels high,
 //   and removes itself;
 // - OnlyTutorial removes its whole object when the current campaign has its tutorials switched off.
-//
-// Scene fields: PhoneOffset "offset".
 #pragma once
 
 #include "engine/core/component.h"

@@ -4,9 +4,6 @@
 // - ScrollTexture shifts the texture of its object's renderer along x, `Speed` texture widths a second, by
 //   the "Shift" property of the renderer's own material; with an opacity controller it scrolls only while
 //   shown (with `Invert`, only while not fully shown), switching its renderer off meanwhile.
-//
-// Scene fields: Rotation and RotationY "speed"; ScrollTexture "Speed" (0.2), "OpacityController", "Invert",
-// "Shift" (0..1, where it starts).
 #pragma once
 
 #include "engine/core/component.h"

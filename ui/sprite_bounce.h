@@ -2,8 +2,6 @@
 // Animation whose clip writes this component's "animatedScale") drives the sprite's scale while it plays;
 // a scale that something else gives the sprite meanwhile is adopted. Hidden mid-bounce, the sprite goes back
 // to the scale it had when it started; shown again, it bounces from the beginning.
-//
-// Scene fields: "animatedScale" (the clip's curve writes it).
 #pragma once
 
 #include <optional>

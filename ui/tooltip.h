@@ -4,7 +4,7 @@
 // centred on the world origin), and fades out and destroys itself when closed.
 //
 // The tooltip's position is the point it refers to; the bubble is the VoSprite on its own object and the text
-// a label at an offset from it. Scene fields: "text", "opacityController", "textMesh" (a VoTextMesh).
+// a label at an offset from it.
 #pragma once
 
 #include <cstdint>

@@ -3,11 +3,6 @@
 // (coloured where effects raise or lower them), up to three effect icons that explain their effects, and
 // attribute buttons that explain the attributes. The explanations are tooltips; any touch that begins on the
 // card closes the one shown.
-//
-// Scene fields: "_debuffColor", "_buffColor", "_mixedColor", "_damageText", "_hpText", "_physDefText",
-// "_magDefText", "_speedText", "_initiativeText", "_attributeButtons" (each button's Tag is the localization
-// id of its explanation), "_tooltipPrototype", "_effectsContainer", "_effectsSpacing", "_effectsTitle",
-// "_effectsPrototype" (a template of one UnitInfoFullPopupEffect row), and the short card's own.
 #pragma once
 
 #include <cstdint>

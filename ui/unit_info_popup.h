@@ -4,11 +4,7 @@
 // for a stack; the army, shop and arena windows for a kind outside any stack.
 //
 // The opener copies the card's template, calls SetCreature (or sends the message "SetCreature" with the kind,
-// or "SetCreatureStack" with a stack) and switches it on. Scene fields: "_okButton",
-// "_creatureIcon", "_titleText", "_descriptionText" (engine text meshes, through a VoTextMesh beside them),
-// "_specialText", "_stars" (the centre of the star row), "_starsSpacing", "_starPrototype",
-// "_ablilityOpacity", "_abilityButton", "_unlockedAbilityBackground" (an animation name),
-// "_abilityBackground", "_abilityIcon", "_infoPopupPrototype", and the Popup's own.
+// or "SetCreatureStack" with a stack) and switches it on.
 #pragma once
 
 #include <cstdint>

@@ -6,11 +6,6 @@
 // - DestroyParticles destroys its object once its particle system has nothing left to show;
 // - Disabler makes the button on its object switch a set of objects off and on;
 // - OceanRenderer gives the sea's mesh its material from a texture bundle, holding it only while enabled.
-//
-// Scene fields: BackgroundUVScroll "background", "speed"; BundleVersion "textMesh"; ColorPulse "sprite",
-// "startValue", "stopValue", "period", "easing" (an easing number); DestroyParticles "particles" (the
-// object's own particle system when not given); Disabler "disables" (objects), "disabled"; OceanRenderer
-// "textureBundle" (a texture bundle's resource path).
 #pragma once
 
 #include <memory>

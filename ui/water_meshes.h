@@ -1,10 +1,6 @@
 // The sea and the water surfaces of a scene: OceanMesh and WaterMesh keep the values their meshes were laid
 // out with, beside the meshes themselves. Nothing moves or changes them while the game runs; laying the
 // meshes out from these values is a step of authoring, and the scene stores its result.
-//
-// Scene fields: OceanMesh "extraMeshFilter" (the mesh filter of the surrounding tiles), "minDistance",
-// "maxDistance", "segmentCount", "stripCount", "offset", "coreScale", "coreOffset", "extraRect",
-// "extraTiles"; WaterMesh "uvFactor", "uvShift", "lines" (each "a", "b", "blendFactor", "density").
 #pragma once
 
 #include <cstdint>

@@ -25,11 +25,6 @@ class CreatureStackEffectBuilder;
 
 namespace kestrava::demo {
 
-// Scene fields: "field", "left", "right" (stacks), "leftKind", "rightKind" (creature template paths),
-// "leftTile", "rightTile", "leftCount", "rightCount", "leftDamage", "rightDamage" (the damage of one creature
-// of each side), "rounds", "pause" (seconds between blows), "badge", "hitBar", "countChange" (templates),
-// "leftEffect", "rightEffect" (effect builders each side's stack is put under at the start; their visuals
-// and arrows show on the stacks, and they change no damage).
 class DemoExchange final : public engine::Component, public Kestrava::PartialBattle {
 public:
     DemoExchange() : PartialBattle("the exchange demo") {}

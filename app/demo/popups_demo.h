@@ -18,9 +18,6 @@ class VoButtonBase;
 
 namespace kestrava::demo {
 
-// Scene fields: "openButton" (the board's button), "noticeTemplate" (an AlertPopup template with a child
-// "Ask" button), "noticeText" and "questionText" (localization ids), "z" (the notice's depth; the question
-// stands 5 nearer).
 class DemoPopups final : public engine::Component {
 public:
     void Fields(engine::FieldSet& f) override;

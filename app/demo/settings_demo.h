@@ -18,8 +18,6 @@ class VoTextMesh;
 
 namespace kestrava::demo {
 
-// Scene fields: "mapButton", "battleButton", "creditsButton", "languageButton", and "labels" (the localized
-// labels to show again after a switch of the language: {"label", "key"}).
 class DemoSettings final : public engine::Component {
 public:
     struct Label {

@@ -26,11 +26,6 @@ class FieldTile;
 
 namespace kestrava::demo {
 
-// Scene fields: "field", "walker" (a stack), "walkerKind" (a creature template path), "walkerTile",
-// "walkerCount", "hurt" (hit points the top creature starts without), "activatables" (placeables in the
-// scene) with "activatableTiles" (their tiles), "path" (the tiles walked in order), "moveEnds" (tiles where
-// a move ends; a tile that stops a walk ends one too), "open" (the tile of
-// the chest opened after the last move), "stepTime" (seconds per tile), "badge" (template).
 class DemoTreasure final : public engine::Component, public Kestrava::PartialBattle {
 public:
     DemoTreasure() : PartialBattle("the treasure demo") {}

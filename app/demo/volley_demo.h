@@ -34,10 +34,6 @@ public:
     int side_ = 0;
 };
 
-// Scene fields: "field", "shooter", "target" (stacks), "shooterKind", "targetKind" (creature template paths),
-// "shooterTile", "targetTile" (diagonal indexes), "drawAction" (the shooter's attack), "flight" (raises "hit"
-// on arrival), "loose" (played as the arrow leaves), "hit" (played on the hit), "damageNumber" (the floating
-// text among them), "shake" (aimed at the target's creature), "damageMin", "damageMax", "delay", "repeat".
 class DemoVolley final : public engine::Component {
 public:
     static constexpr const char* HitEvent = "hit";

@@ -14,8 +14,6 @@
 // of N stacks uses the placement table's row for N (its k-th entry takes stack k); builders at positions the
 // row does not name remove themselves, as do all of them without a run. A stack is placed with no more
 // creatures than the hero could lead of its kind.
-//
-// Scene fields: CreatureStackArenaEnemySlot "slotNumber".
 #pragma once
 
 #include <cstdint>

@@ -8,14 +8,6 @@
 // over its line of the table. Its buttons lead back to the main menu, open the volume settings and sign in.
 // The rules are in arena_finish_rules.h.
 //
-// Scene fields: "background" (VoBackgroundArea), "settingsButton", "socialButton", "exitButton",
-// "volumePopup" (a template), "ranks" (eleven creature kinds, one per rank from 0 to 10, whose icon and title
-// stand for it), "rankImage" (VoSprite), "rankTitle", "rankNumber", "scoreText", "nextGoldText" (VoTextMesh),
-// "nextGoldOpacity" (the next-gold line's VoOpacityController), "nextGoldCoin" (the coin after its text),
-// "record" (the object the table's lines hang from, downwards from its place), "recordOffset" (the line
-// spacing), "recordLine" and "yourRecordLine" (ArenaRecordLine templates: a plain line and the player's),
-// "finishParticles" (ParticleReference), "screenshotOpacity" (the lines' opacity parent) and
-// "preloadSpriteBundles".
 //
 // ArenaRecordLine: one line of the table. Fields "number", "title", "score" (VoTextMesh),
 // "opacityController"; isMyRecord tells the player's line.

@@ -2,8 +2,6 @@
 // docs/screenshots/ and for trying the finish screen by hand (`kestrava --scene arena_finish_showcase`). As it
 // starts it ends any run, makes a new one at `wave` with `score` (won when `won`), sets the best score before it
 // to `record`, and opens the finish screen at once.
-//
-// Scene fields: "wave", "score", "won", "record".
 #pragma once
 
 #include <cstdint>

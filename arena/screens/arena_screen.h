@@ -7,11 +7,6 @@
 // some army slot holds troops; the exit button keeps a run at its first wave and loses an advanced one. The
 // lobby hosts the arena's offers (their state lasts while the lobby does) and opens their cards. The rules
 // are in arena_lobby_rules.h.
-//
-// Scene fields: "background" (VoBackgroundArea), "panel" (MainMenuPanel: its startButton and exitButton),
-// "shop" (ArenaShop), "shopAnchor" (VoSprite), "settingsButton", "socialButton", "volumePopup",
-// "unitInfoShortPopup", "infoPopup", "levelUpPopup" (templates), "battleTitle" (VoTextMesh) and "pools"
-// (ArenaPools: the enemy kinds and the creature, ability and spell offers).
 #pragma once
 
 #include <string>

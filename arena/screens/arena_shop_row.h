@@ -6,11 +6,6 @@
 // ArenaShopItemSlot: one card: the offer's picture, comment, stock, sold-out mark, price (or the word for
 // free, centred, without the coin), a buy button and a hint button. The card pays for a purchase (the gold,
 // then one off a counted stock) and runs the offer's Buy under the row's lock.
-//
-// Scene fields of the row: "slotPrototype" (a card template), "slotsSpacing", "slotsContainer",
-// "opacityController". Of a card: "cover", "coverSprite", "opacityController", "image", "doneSprite",
-// "priceText", "buyButton", "amountText", "amountLabels", "unitLabels", "unitText", "hintSprite",
-// "hintButton", "coinSprite".
 #pragma once
 
 #include <cstdint>

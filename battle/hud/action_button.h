@@ -3,11 +3,6 @@
 // animations when a cooldown advances or ends. The battle sets `action` at the start of each turn, clears or
 // sets `isDisabled` around each decision and calls Refresh; the player's input reads fireSelect and
 // fireUnselect each frame. An enemy's ability is shown as a disabled, empty button.
-//
-// Scene fields: those of VoSpriteButton, "icon", "frame" (its start sprite is the normal frame),
-// "innerContent", "panel", "counterText", "hourglass", "hourglassTransform" (an object), "cooldown" (a
-// cropped sprite), "accent", "silence" (particle references), "frameSelectedSprite", "frameLockedSprite",
-// "disabledSprite", "_gamepadIcon", "speedButton" (the help button whose selection is the speed mode).
 #pragma once
 
 #include <cstdint>

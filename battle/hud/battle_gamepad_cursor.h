@@ -7,11 +7,6 @@
 // - BattleGamepadCursorDuel, the two-player form, shows the sprites of the player whose turn it is.
 // - BattleSettingsGamepadCursor steps along the battle's settings buttons (no wrap-around, buttons that take no
 //   input skipped) and dims the field behind itself while shown.
-//
-// Scene fields: "_arrow" (an object), "_arrowSprite" (a background quad), "_particlesOpacityController",
-// "_opacityController", "_pulse", "_snapSpeed", "_returnSpeed", "_moveSpeed"; the duel form also
-// "playerSprites" (an opacity controller per player); the settings cursor "_arrow", "_arrowSprite",
-// "_opacityController", "_moveSpeed".
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,6 @@
 // side changes: "Battle.DuelFirstPlayer" for the side that started on the left, "Battle.DuelSecondPlayer" for
 // the other, with an arrow that points towards that side. It fades in, stays and fades out on real time, so the
 // battle's speed mode does not hurry it; the first turn of the battle stays longer. A new Play starts it again.
-//
-// Scene fields: "label" (a VoTextMesh), "arrow" (a VoSprite), "opacityController" (the banner's), "showSeconds"
-// (1.2), "firstSeconds" (2), "fadeSeconds" (0.25).
 #pragma once
 
 #include <string>

@@ -1,7 +1,5 @@
 // HelpButton: the small toggle button of the battle screen (help, eye and speed). It is a sprite button whose
 // look says whether its mode is on: the plain set of state animations while off, the "help" set while on.
-//
-// Scene fields: those of VoSpriteButton; the state animations are set by the button itself.
 #pragma once
 
 #include <array>

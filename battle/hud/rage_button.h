@@ -4,9 +4,6 @@
 // disables, selects and unselects it; the hero's side sets the number and whether casting is possible.
 // Every change goes through Refresh, the one place that derives whether the button takes taps.
 // RageConfigureAnimation moves the burst of the rage-gain animation to the button.
-//
-// Scene fields: those of VoSpriteButton, "mainOpacityController", "counterText", "waiter" (an opacity
-// controller), "generateRageAnimation" (a template path), "frame" (optional), "_gamepadIcon".
 #pragma once
 
 #include <cstdint>
@@ -85,8 +82,6 @@ private:
 
 // One step of the animation that shows rage being gained: it puts its burst effect on the running battle's
 // rage button and reports its event at once.
-//
-// Scene fields: "burst" (an object), "signalEvent".
 class RageConfigureAnimation final : public AnimationBase {
 public:
     void Fields(engine::FieldSet& f) override { f("burst", burst)("signalEvent", signalEvent); }

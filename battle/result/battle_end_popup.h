@@ -9,12 +9,6 @@
 // activates it. Up to five kinds per side use the small layout; six or more on either side the large one,
 // whose sprites come from `bundleFor7` instead of `bundleFor5`.
 //
-// Scene fields: "bundleFor5", "bundleFor7" (sprite bundle paths), "okButton", "titleText", "levelText",
-// "newLevelText", "xpText", "goldText", "recoveryText", "rewardText" (VoTextMesh), "xpFill"
-// (VoCroppedSprite), "leftSlots5", "rightSlots5", "leftSlots7", "rightSlots7" (lists of slot locations),
-// "slotPrototype" (a template with a BattleEndPopupSlot), "recoveryOpacity", "rewardOpacity"
-// (VoOpacityController), "victorySound" (a sound alias), "healParticleReference" (a particle template), and
-// the Popup's own.
 //
 // BattleEndPopupSlot fields: "opacityController", "unit" and "icon" (VoSprite), "shadingText" (VoTextMesh).
 #pragma once

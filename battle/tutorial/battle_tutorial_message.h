@@ -8,10 +8,6 @@
 // the objects placed at its corner to match. The arrow bubble also mirrors its arrow, and can place itself
 // over a point of the board, carried from the board's camera to the interface's (again after a change of
 // resolution).
-//
-// Scene fields: "opacityController", "textMesh", "fastForward" (the tap hint), "fastForwardGamepad" (the
-// pad's hint); the corner bubble's "sprite" (its picture; the object's own when not given) and "transforms";
-// the arrow bubble's "arrow" and "arrowPulse" (the PositionPulse that bobs the arrow).
 #pragma once
 
 #include <cstdint>

@@ -7,9 +7,6 @@
 //    event closes unless `stayEnabled`, and `enableNodes` and `enableEvents` open;
 //  - a defeat counts the run of lost battles (every second one above the easiest difficulty offers a lower
 //    one), shows at most one hint or pays the battle's gold compensation, and sends the hero back a node.
-//
-// Scene fields: those of NodeEvent and "levelName", "onFire", "onComplete", "stayEnabled", "enableNodes",
-// "enableEvents", "battlePower", "isBoss", "isCheckpoint", "iconBundle" (the danger icons' sprite bundle).
 #pragma once
 
 #include <string>

@@ -1,8 +1,6 @@
 // CustomEvent: a node event that runs a story routine. Firing runs the `onFire` hook and waits for it; when
 // the hook cancelled the event the hero steps back, else the event completes (closing unless `stayEnabled`,
 // opening `enableNodes` and `enableEvents`). One that stays enabled completes again at every firing.
-//
-// Scene fields: those of NodeEvent and "onFire", "enableNodes", "enableEvents", "stayEnabled".
 #pragma once
 
 #include <string>

@@ -7,8 +7,6 @@
 // A dungeon whose row has no level row left closes itself when it fires.
 //
 // Saved in the event's record: "lastSetIndex" (the set of the last won battle) and "enterCount" (victories).
-// Scene fields: those of BattleEvent and "dungeonIndex" (its row of the dungeon table), "welcomePrompt" (the
-// localization id of the entry question; "Popups.DungeonPrompt" when blank).
 #pragma once
 
 #include <string>

@@ -4,8 +4,6 @@
 // its visual script comes on (showing the way closed), and the hero walks on to the chosen node once the fork
 // has ended. A hook that sets `showEffectManual` in its first step shows the choice itself, when it calls
 // ShowEffect; `selectedIndex` tells it which branch was chosen. A fork without branches only refreshes the map.
-//
-// Scene fields: those of NodeEvent and "nodes" (a list of {"node", "visual"}), "onSelect".
 #pragma once
 
 #include <string>

@@ -3,9 +3,6 @@
 // wakes, before the map starts, it writes into the save: the difficulty and the run of lost battles, the nodes
 // to open and the events to close, the hero on `node` come from `previous`, and `notification` stored for the
 // event `event` of `node`, which the map then hands to that event.
-//
-// Scene fields: "node", "event", "previous", "difficulty", "consecutiveLosses", "notification", "openNodes"
-// (node names), "closedEvents" ("node/event" names).
 #pragma once
 
 #include <cstdint>

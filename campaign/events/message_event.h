@@ -3,8 +3,6 @@
 // and waits until it is closed, completes the event
 // (closing unless `stayEnabled`, opening `enableNodes` and `enableEvents`), then runs the `onComplete` hook
 // and waits for it.
-//
-// Scene fields: those of NodeEvent and "text", "onComplete", "stayEnabled", "enableNodes", "enableEvents".
 #pragma once
 
 #include <string>

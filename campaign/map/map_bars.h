@@ -6,9 +6,6 @@
 //   of the level still to go: empty below the level's start, full at the next threshold, and full at the
 //   table's top level or for a level whose span is 0 (no division by zero).
 // - WorldMapOverlay marks an overlay object (`background`: it is a background); it does nothing itself.
-//
-// Scene fields: WorldMapGoldBar "goldText"; WorldMapXPBar "levelText", "xpText", "xpFill"; WorldMapOverlay
-// "background".
 #pragma once
 
 #include <span>

@@ -5,10 +5,6 @@
 // hero walks through the nodes whose events would stop him on the real map: the node the hero reaches is
 // logged ("map: the hero reaches <node>") and stored in the save. The back key leaves for `backScene`. With `openAllNodes` every node the save holds no state for counts as enabled, so that the
 // whole map can be walked before its story opens it (nothing of that is written to the save).
-//
-// Scene fields: "nodes" (the nodes' container), "hero", "view", "roadDotPrototype", "roadDotSpacing",
-// "roadDotPadding", "moveTargetPrototype", "moveSpeedup", "moveSpeedupNodeCount", "minRareTime",
-// "maxRareTime", "rarePlaySpeed", "openAllNodes", "backScene".
 #pragma once
 
 #include <memory>

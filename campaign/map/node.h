@@ -4,9 +4,6 @@
 // and its decorations. A node is shown at full opacity exactly while it is enabled; its spot plays the
 // current event's spot sprite ("spot_common" without one). A node without authored roads gets a straight
 // road to each of its `connections`.
-//
-// Scene fields: "startEnabled", "connections" (nodes), "isStartNode", "icons" (an opacity controller of its
-// decorations, made when needed), "hideIcons" (decorations shown while the node is inactive instead).
 #pragma once
 
 #include <string>

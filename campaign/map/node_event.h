@@ -3,10 +3,6 @@
 // lives in the save (its `startEnabled` until written). Its visuals (the sprites, particles and opacity
 // controllers under it, gathered under one fading controller as the scene starts) show while it is current,
 // or while it is merely enabled when `visibleWhenNotActive`, inverted by `invertVisibility`.
-//
-// Scene fields: "startEnabled", "isBlocking" (the hero may leave only the way he came while it is current),
-// "isPassable" (walked through without firing unless it also blocks), "visuals", "visibleWhenNotActive",
-// "invertVisibility".
 #pragma once
 
 #include <string>

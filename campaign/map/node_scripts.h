@@ -5,9 +5,6 @@
 //   (a missing flag is false);
 // - ParticleScript plays `particle` while in force (stops it with `invert`);
 // - TutorialVisualScript shows `visual` while in force and tutorials are on.
-//
-// Scene fields: all "startEnabled"; VisualScript and FlagVisualScript "visual", "invertVisual";
-// FlagVisualScript "flag", "invertFlag"; ParticleScript "particle", "invert"; TutorialVisualScript "visual".
 #pragma once
 
 #include <string>

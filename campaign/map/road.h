@@ -3,8 +3,7 @@
 // with the tangents `a` (at the start) and `b` (at the end). Roads are walked both ways. While visible it
 // shows a centred row of the map's road dots, fading in.
 //
-// Scene fields: "from", "to" (nodes), "isBezier", "midpoints" ([{"offset": [x, y], "tangent": [x, y]}]),
-// "a", "b", "bakedPath" ([[x, y], ...]), "bakedLength". A road without a baked path is baked as it wakes.
+// A road without a baked path is baked as it wakes.
 #pragma once
 
 #include <vector>

@@ -14,14 +14,6 @@
 // (MapLevelUps); a wait until no window is open; the battles' stored results handed to their events; OnStart
 // and the start triggers; the hero's node fired; the level-ups the firing brought; the controls on. The start
 // triggers are WorldMapSceneBuilder's (world_map_scene_builder.h).
-//
-// Scene fields: "nodes" (the nodes' container), "hero", "view", "script" (the story script, MapStoryScript),
-// "roadDotPrototype", "roadDotSpacing", "roadDotPadding", "moveTargetPrototype", "moveSpeedup",
-// "moveSpeedupNodeCount", "rewardPopupPrototype", "infoPopupPrototype", "unitInfoShortPopupPrototype",
-// "itemInfoPopupPrototype", "chatPrototype", "shopPopupPrototype", "levelUpPopupPrototype", "heroPopupPrototype",
-// "heroMenuButton", "settingsMenuButton" (the menu, MapMenu), "preloadSpriteBundles", "minRareTime",
-// "maxRareTime", "rarePlaySpeed", "menuScene"; the scene builder sets the nodes, the script and the timing
-// where there is one.
 #pragma once
 
 #include <any>

@@ -1,9 +1,6 @@
 // WorldMapHero: the hero's figure on the map. It stands on a node (and remembers the one he came from),
 // faces the way he walks, plays its idle or walk animation, and lies deeper the higher it stands on the map
 // (z from 50 at the top edge to 40 at the bottom), so that figures lower on the map are drawn in front.
-//
-// Scene fields: "idleAnimation", "walkAnimation", "map" (the map's view, for its height), "speed" (world units
-// a second at speed factor 1).
 #pragma once
 
 #include <string>

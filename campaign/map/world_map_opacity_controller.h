@@ -1,8 +1,6 @@
 // WorldMapOpacityController: the opacity controller of map objects (spots, icons, event visuals, road dots).
 // While the map is loading (the map's `animateOpacity` is off, until its curtain is gone) a change is made
 // at once; after that every change fades over `animationTime` seconds.
-//
-// Scene fields: those of VoOpacityController, and "animationTime".
 #pragma once
 
 #include "engine/core/routine.h"

@@ -8,9 +8,8 @@
 // the save's story variables (missing is false); the map runs the phase's triggers in order, each to its end
 // with the variable's name as its argument, and stops once it is leaving.
 //
-// Scene fields of WorldMapSceneBuilder: "map", "view", "worldCamera", "script", "nodes", "triggers",
-// "minRareTime", "maxRareTime", "rarePlaySpeed". Of WorldMapScriptTriggers: "triggers". A trigger:
-// {"trigger": variable, "type": 0 start, 1 configure, 2 activate, "script": routine}.
+// A trigger of WorldMapScriptTriggers: {"trigger": variable, "type": 0 start, 1 configure, 2 activate,
+// "script": routine}.
 #pragma once
 
 #include <string>

@@ -7,8 +7,6 @@
 //
 // WorldMapCameraConfiguration (on the graphics core's object) shrinks the world camera once the core has sized
 // it, so that it never sees past the map's edges.
-//
-// Scene fields: "size", "limitVisibleArea", "nodeVisibleRadius", "worldCamera".
 #pragma once
 
 #include "campaign/map/map_camera_rules.h"

@@ -7,10 +7,6 @@
 //
 // The offers' story routines are the map's story script's (WorldMap::RunStory); each is started with the
 // offer (a Kestrava::ShopItem*) as its argument.
-//
-// Scene fields: the NodeEvent's, and "button" (a button on the shop's picture), "pulseTransform" (the marker),
-// "pulseDistance" (how deep it bobs, in world units), "pulsePeriod" (half a bob, in seconds), "accent" (an
-// opacity controller shown while the shop has stock).
 #pragma once
 
 #include <map>

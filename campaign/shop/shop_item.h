@@ -6,9 +6,6 @@
 //
 // The slot that sells an offer pays for it: it spends the gold, lowers the stock (ShopRules) and then calls
 // Buy(), whose kind's effect happens at once and whose routine runs the story routine and refreshes the host.
-//
-// Scene fields: "startAmount" (the stock while the host holds none; -1, the default, is unlimited),
-// "startEnabled" (shown in the shop window while the host holds no state), "onBuy" (a story routine).
 #pragma once
 
 #include <cstdint>

@@ -7,9 +7,6 @@
 // stored when the window goes. With a pad its navigator walks the buy buttons (SpecialUp opens a card).
 //
 // The shop event makes it from the map's template at depth 20 and fills `items` before switching it on.
-//
-// Scene fields: the Popup's, and "slots" (the row's anchor), "slotPrototype", "slotsSpacing", "closeButton",
-// "goldText", "tutorialMessagePrototype" (a BattleTutorialMessageArrow template).
 #pragma once
 
 #include <cstdint>

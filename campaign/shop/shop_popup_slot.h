@@ -6,11 +6,6 @@
 //
 // ShopPopupItemSlotAmountAnimation: the old stock number that grows by `transformFactor` scale units per
 // second while it fades out at `speed` per second, then goes.
-//
-// Scene fields of the slot: "opacityController", "image", "doneSprite", "priceText" (an engine text),
-// "buyButton", "buyOpacity", "amountText", "amountLabels", "unitLabels", "unitText", "hintSprite",
-// "hintButton", "coinSprite", "amountAnimation" (a template). Of the animation: "opacityController",
-// "targetTransform", "label", "speed", "transformFactor".
 #pragma once
 
 #include <cstdint>

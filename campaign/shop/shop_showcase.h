@@ -4,9 +4,6 @@
 // over the offers in its subtree, and opens it again each time it has gone. It is the offers' host: their
 // state lasts while the scene does, their cards are the map's kinds, and a story routine they name is only
 // logged.
-//
-// Scene fields: "window" (the shop window's template), "gold", "infoPopupPrototype",
-// "unitInfoShortPopupPrototype", "itemInfoPopupPrototype".
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,6 @@
 // "EquipBought" the nodes "6_4", "6_5" and "7"; a node the map lacks is logged). What the lessons teach comes
 // from the story on the map (the map's events open each lesson's battle), not from the handlers. It holds the
 // items tutorial, whose map step the map runs after it fired an event and after it delivered the battles' results.
-//
-// Scene fields: WorldMapScript's, "tutorialMessageArrowPrototype" (the tutorial's arrow bubble).
 #pragma once
 
 #include <string_view>

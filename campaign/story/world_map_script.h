@@ -10,9 +10,7 @@
 // that takes no argument ignores one it is offered; one that takes an argument is refused, logged, when
 // started with none or with another kind.
 //
-// Scene fields: "attributeRewardsBundle" (the sprite bundle of the rewards that are no creature, spell or item),
-// "armyPopupPrototype" (the army window that opens when a stack that joins finds no slot). The dialogue box and
-// the reward windows are the map's.
+// The dialogue box and the reward windows are the map's.
 #pragma once
 
 #include <any>

@@ -7,12 +7,6 @@
 // window; the one-time "organizeArmy" tutorial shows, when every slot is full and a stack is waiting, which
 // stack to take out and where to put the new one. Every change is made on the save's hero at once; the save
 // is stored when the window goes, if anything changed.
-//
-// Scene fields: Popup's, "heroPopupPrototype", "smallSlotPrototype" (ArmyPopupUnitSmall), "tutorialMessagePrototype",
-// "smallSlots", "bigSlotPrototype" (ArmyPopupUnitBig), "bigSlotLockedPrototype" (VoSprite), "bigSlots",
-// "bigSlotsPerRow", "starCount", "starSprite", "okButton", "heroButton", "scrollUpButton", "scrollDownButton",
-// "infoPopupPrototype", "unitInfoPrototype". ArmyPopupUnitBig: "opacityController", "count", "button",
-// "icon", "star", "helpButton"; ArmyPopupUnitSmall: "opacityController", "button", "icon", "removeIcon".
 #pragma once
 
 #include <cstdint>

@@ -6,13 +6,6 @@
 // off; the sell button asks first and sells for the row's price only on "yes"; the sale ends whenever the
 // question goes, whatever the answer. The window changes the current save's hero; the next store writes it.
 // Listing the items clears their news; the rows keep their glow for this window.
-//
-// Scene fields: Popup's, "itemPrototype" (HeroItemsPopupItem), "itemContainers", "okButton", "slot",
-// "itemInfoPrototype"; ExtendedItemsPopup adds "itemsParent", "upButton", "downButton". HeroItemsPopupItem:
-// "isNewImage" (ParticleReference), "isAcceptedImage", "itemImage", "overlay" (VoSprite), "title",
-// "description" (VoTextMesh), "attributePrototype" (HeroItemsPopupAttribute), "attributeContainer",
-// "attributeSpacing", "selectedOverlaySprite", "opacityController", "itemButton", "iconButton", "sellButton",
-// "infoButton", "sellCostText" (engine text mesh), "minLevelText" (VoTextMesh, optional).
 #pragma once
 
 #include <cstdint>

@@ -5,12 +5,6 @@
 // in front of this one (which hides meanwhile and is brought up to date when it goes); the army button hands
 // over to the army window. Opening the window clears the hero's news, which stops the map's hero button from
 // glowing (HeroIcon). While a window opened from here is being set up the window's buttons do nothing.
-//
-// Scene fields: Popup's, "attributesContainer", "level", "xp" (engine text meshes), "xpFill" (VoCroppedSprite),
-// "slotPrototype" (HeroPopupSlot), "slotContainers", "itemsPopupPrototype", "armyPopupPrototype",
-// "tooltipPrototype", "okButton", "armyButton". HeroPopupAttribute: "icon", "value" (VoTextMesh, its authored
-// text the line's format), "hintButton", "attribute". HeroPopupSlot: "opacityController", "buttonImage",
-// "button", "isNewImage" (ParticleReference), "itemImage", "slot". HeroIcon: "particle".
 #pragma once
 
 #include <string>

@@ -5,11 +5,6 @@
 // table) is shown dimmed and takes no tap; when neither choice is offered the window's continue button
 // takes the level without raising an attribute. The window is made by whoever owes the hero levels, once
 // per level, and waited on until it is gone. The pad walks the choices through the window's navigator.
-//
-// Scene fields: Popup's, "ability1", "ability2" (LevelUpPopupAttribute, each on its button's object), "level",
-// "leadership" (engine text meshes), "continueButton" (shown only when nothing is offered), "sound".
-// LevelUpPopupAttribute: "title", "value", "description" (engine text meshes), "icon" (VoSprite),
-// "opacityController" (the choice's own node).
 #pragma once
 
 #include <cstdint>

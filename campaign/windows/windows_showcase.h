@@ -3,11 +3,6 @@
 // scene starts it gives a hero who owns nothing a small army and a few items (written to the save only when
 // a window changes something), then opens the window from its template at the map's depth, and opens it
 // again each time it has gone (a level-up window only while a level is owed). The window's slot, for an items window, is `slot`.
-//
-// Scene fields: "window" (a window template), "slot" (an item slot's number), "levels" (levels owed to the
-// hero, for the level-up window); a reward window shows "rewardText" (a text's key), the sprite
-// "rewardSprite" of "rewardBundle" and "rewardCaption"; "tutorials" false keeps the one-time tutorials off
-// for the run.
 #pragma once
 
 #include <cstdint>

@@ -6,11 +6,7 @@
 //   ActionWaveFear    the wave, and it frightens the struck stacks of a low enough level
 //   ActionWaveSplash  the chosen stack takes the main damage, the stacks of its side around it the splash
 //
-// Scene fields: the legacy creature action's, and ActionArea "tiles" ([{x, y}] offsets in board index steps;
-// null entries are skipped), "damage", "effects", "affectedTargets", "perTargetAnimationTrigger",
-// "perTargetAnimation"; ActionWave "damage", "radius" (1); ActionWaveFear also "maxFearLevel",
-// "fearAnimation", "fearIndicator" (a tile indicator template); ActionWaveSplash "damage", "splashDamage",
-// "radius" (1). See docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <optional>

@@ -9,10 +9,7 @@
 // from the nearest tile within `range` of the target (the buffs) when the range is limited. None of them
 // strikes back or lets the target strike back.
 //
-// Scene fields: the legacy creature action's, and ActionBuff "damage", "effect" (a builder), "effect2"
-// ({"effect", "failurePercent", "applyAnimation"}); ActionBuffAndDamage "effectFirst"; ActionBuffBackfire
-// "hpDamageFactor"; ActionHeal "healEffectPrototype" (a template), "value", "mode" (0 hit points only, 1 raise
-// the fallen up to the starting count, 2 without limit). See docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,7 @@
 // multi-target step (multi_target_step.h): one animation of the owner, optionally an animation over each
 // target. They act from where the owner stands and never strike back.
 //
-// Scene fields: the legacy creature action's (a target type other than 0 is needed to take anything), and
-// "damage", "effects", "perTargetAnimationTrigger" (an event of the action's animation), "perTargetAnimation"
-// (a template); ActionBuffAll "targetSide" (1 enemies, 2 allies, 3 both), "targetTypes" (creature names);
-// ActionBuffRandom the same and "maxTargets" (1). See docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,7 @@
 //                 holds the charge action is not available. It targets its owner only.
 //   ActionDummy   never available, never a target, nothing to do.
 //
-// Scene fields: the legacy creature action's, and ActionCharge "chargedAction" (a reference to the charged
-// shot), "visualization" (the marker's visual). See docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <memory>

@@ -7,12 +7,7 @@
 //   ActionMeleeHalf         first takes half the target's hit points as raw damage
 //   ActionMeleeRetaliation  only defenders of `minRetaliationLevel` or above strike back
 //
-// Scene fields: the legacy creature action's (target type Enemy and range 1 by default), and "damage",
-// "effects", "canRetaliate" (true), "canProvokeRetaliation" (true); ActionMeleeBurst "hitsTilBurst",
-// "burstAnimation", "burstDamage"; ActionMeleeEffected "effectId", "effectedAnimation"; ActionMeleeFear
-// "fearAnimation", "fearIndicator" (a template), "fearProbability" (0.5: the chance that a blow does NOT
-// frighten); ActionMeleeHalf "customIndicator"; ActionMeleeRetaliation "minRetaliationLevel". See
-// docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <string>

@@ -8,10 +8,6 @@
 //   ActionRangedCharged         a stronger shot while a charge (put on the owner by its charging action) holds
 //   ActionRangedMiss            a chance to miss, and a hit sound
 //
-// Scene fields: the legacy creature action's, and "rangeAccurate", "proximity", "damage", "effects",
-// "proximityAnimation", "proximityDamageFactor" (1), "canRetailate" (true), "canProvokeRetaliation" (true);
-// ActionRangedChargeAnimated "chargedAnimation"; ActionRangedCharged "chargedAnimation", "chargedDamage",
-// "chargedEffects", "chargedApplyCount" (1); ActionRangedMiss "missChance", "applySound" (a sound alias).
 // See docs/action-format.md.
 #pragma once
 

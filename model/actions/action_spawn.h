@@ -3,12 +3,7 @@
 // battle make the new thing there, and lets it fade in as an animation of the use, so the use ends only once
 // it is fully visible. Every application fades in on its own: two summons in one use do not share a fade.
 //
-// Scene fields: the legacy creature action's; SummonSettings "spawnCountPercent" (of the owner's starting
-// count), "spawnLeadershipPercent" (of the owner stack's leadership, paid in creatures of the summoned kind),
-// "spawnLeadership" (a fixed budget), "spawnCount" (a fixed count), "creature" (a creature template),
-// "markSummoned" (true), "summonAnimation" (an action of the new creature), "summonSound" (a sound alias);
-// ActionChest "chestPrototype" (a chest template), "coinsMin" (1), "coinsMax" (1), "coinsCountAbsolute",
-// "orientAsOwner", "animateOpacity" (true), "waitForTextures" (true). See docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <cstdint>

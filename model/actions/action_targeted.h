@@ -11,9 +11,6 @@
 //   TargetedSpell                  the hero spells' counterpart of the base (no kind of its own yet): it
 //                                  needs a tile exactly when it has a component
 //
-// Scene fields: the creature action's, and "targeting" (a targeting component); ActionTargetedSimple
-// "damage", "effects"; ActionTargetedPlaceHealingItem "healing" (per creature of the owner), "mode",
-// "spriteProjectile", "itemPrototype" (a template), "variations" (sprite names); ActionRandomEffect "items".
 // See docs/action-format.md.
 #pragma once
 

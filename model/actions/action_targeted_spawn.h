@@ -4,8 +4,7 @@
 // ActionTargetedRaise makes it over a corpse, facing away from its side's edge, while the corpse fades out
 // (the dead stack stays dead).
 //
-// Scene fields: the targeted action's ("targeting"), the summon's (action_spawn.h) and "spawnMinCount". See
-// docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <cstdint>

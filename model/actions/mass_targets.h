@@ -2,9 +2,6 @@
 // targets: both families act on every stack of a side (optionally of given kinds), or on a few of them drawn
 // at random, and choose them with `MassTargetChoice`. `Base` is the family's own base class: it has
 // `targetType`, `player()` and a `GetTargets` to fill.
-//
-// Scene fields: "targetSide" (1 enemies, 2 allies, 3 both), "targetTypes" (creature names); the random form
-// also "maxTargets" (1).
 #pragma once
 
 #include <cstdint>

@@ -12,10 +12,7 @@
 // The hero's numbers are read once, when the battle makes its copy of the spell, and kept apart from the
 // authored ones, so a spell cast in one battle after another deals the same.
 //
-// Scene fields: the spell's, and LegacySpell "targetType"; BuffSpell "effects" (builders); FireArrowSpell
-// "minDamageFactor", "maxDamageFactor"; MultiTargetSpell "damage", "effects", "perTargetAnimationTrigger",
-// "perTargetAnimation"; AllTargetSpell "targetSide", "targetTypes"; RandomTargetSpell the same and
-// "maxTargets" (1); FireRainSpell "minDamageFactor", "maxDamageFactor". See docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <cstdint>

@@ -15,12 +15,7 @@
 //   ActionTargetingProximity      a free tile for a placeable within `proximity` steps of the side's stack
 //   ActionTargetingRanged         a shot's ring of distances and proximity rule, as the ranged attack's
 //
-// Scene fields: Buff kinds "targetType", "range" (-1: unlimited); BuffLevel "maxLevel" (0: no limit);
-// InfernalPoints "maxPoints" (5), "creature" (a template); Move "range"; PlaceCreature "range", "creature"
-// (a template; the owner's kind when empty); RaiseCreature also "ignorePrefixes"; PlaceItem "range", "item"
-// (a template); Proximity "placeableType" (a template), "proximity" (1); Ranged "targetType", "range",
-// "rangeMin", "rangeAccurate", "proximity" (0 shoot on, 1 close fight only, 2 no shot), "reduceMeleeDamage"
-// (true). See docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <cstdint>

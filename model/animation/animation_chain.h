@@ -3,11 +3,6 @@
 // chosen event names are raised by the chain itself (at most one a frame). The members run in an inner
 // sequence that the chain acquires and releases itself; releasing it stops and lets go of the members that
 // are still running.
-//
-// Scene fields: "startAnimations" (the start pins), "events" ([{"name", "animation"}]), "timeEvents"
-// ([{"name", "time"}], seconds since the chain started), "output" ([{"name", "output"}]: an empty output
-// raises the name itself), "pauseOnEvent" (kept for the authoring tools, read by nothing),
-// "destroyOnFinish" (the chain's object is removed one frame after it has finished).
 #pragma once
 
 #include <string>

@@ -4,9 +4,6 @@
 // whose events sit on another object report through a HostBuiltinAnimationHelper there ("ReportEvent",
 // "ReportFinished"). A clip that ends, or keeps looping for `ClipTimeout` seconds, without reporting its end
 // finishes the animation with a logged warning, so that a battle step never waits for it.
-//
-// Scene fields: HostBuiltinAnimation "animation" (an Animation component), "destroyOnStop",
-// "moveToTarget", "moveLocation", "moveOffset"; HostBuiltinAnimationHelper "animation".
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,5 @@
 // DelayAnimation: a wait inside a sequence, optionally staggered by a shared clock, ending with an event of
 // its own; DelayAccumulatorAnimation: that clock. Several delays that share one clock end one after another.
-//
-// Scene fields: DelayAnimation "clock", "time", "randomDelta", "finishEvent"; DelayAccumulatorAnimation
-// "signalEvent", "minDelay", "maxDelay", "noInitialDelay".
 #pragma once
 
 #include <optional>

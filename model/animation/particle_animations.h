@@ -7,12 +7,6 @@
 //
 // An effect that is still alive `AliveTimeout` seconds after it was played (a looping emitter that nothing
 // stops) is stopped with a logged warning and counts as finished, so that a battle step never waits for it.
-//
-// Scene fields: ParticleAnimation "particles", "particleReferences", "destroyOnStop", "moveToTarget",
-// "moveLocation" (0 bottom, 1 top), "moveOffset"; ParticleAnimationToOwner adds "moveToOwner";
-// ParticleEmissionAnimation "particles" (one system), "rateFactor", "speedFactor", "time", "finishEvent";
-// ParticleStopAnimation "particles", "particleReferences", "finishEvent"; TargetParticleAnimation
-// "particles", "particleReferences", "destroyOnStop", "offset", "finishEvent" (none by default).
 #pragma once
 
 #include <string>

@@ -1,9 +1,6 @@
 // PreloadAnimation: loads sprite bundles and sounds when it is played and raises its signal once they are
 // ready. It waits only for the loads it asked for, and for at most LoadTimeout seconds of real time: a load
 // that never completes is logged as an error and the battle step goes on.
-//
-// Scene fields: "bundles" (bundle resource paths, "SpriteBundles/<name>"), "sounds" (sound aliases),
-// "signalEvent".
 #pragma once
 
 #include <memory>

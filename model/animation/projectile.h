@@ -1,8 +1,7 @@
 // ProjectileBase: what a flight moves (shown while it flies, hidden on arrival, and "hiding" while a trail
 // still fades out); SpriteProjectile: the game's projectile, a sprite with optional particle trails.
 //
-// Scene fields of SpriteProjectile: "particles", "particleReferences", "spriteAnimation" (the sprite's start
-// animation when empty). Its opacity goes through the opacity controller on its object, else the sprite's.
+// Its opacity goes through the opacity controller on its object, else the sprite's.
 #pragma once
 
 #include <string>

@@ -6,10 +6,6 @@
 //
 // A speed of 0 or below is refused when it is read (logged; the default speed is used), and playing a
 // flight that still flies, or letting it go, first ends the earlier run and puts its projectile back.
-//
-// Scene fields of every flight: "projectile", "projectileSpeed", "finishEvent", "waitForProjectileToHide".
-// ProjectileAnimation adds "cloneProjectile", "projectileRotation", "alignRotationWithDirection",
-// "flipOnRotation", "projectileOffset", "projectileTargetOffset", "startPositionOffset", "skipRange".
 #pragma once
 
 #include <cstdint>

@@ -3,13 +3,6 @@
 // from the acting stack to the target; ProjectileParabolaAnimation2 arcs between two authored points;
 // ProjectileUpDownAnimation shoots up out of view above the acting stack, waits, and drops onto the target.
 // The out-of-screen and up-and-down flights run in game time (paused and sped up with the battle).
-//
-// Scene fields besides the shared ones (projectile_flight.h): out-of-screen "projectileAcceleration",
-// "projectileAngle", "alignRotationWithDirection", "projectileTargetOffset", "offscreenOffset"; parabola
-// "height", "lengthForHeight", "cloneProjectile", "projectileRotation", "alignRotationWithDirection",
-// "projectileOffset", "projectileTargetOffset"; the second parabola the same with "startPosition" and
-// "endPosition" in place of the offsets; up-and-down "projectileOffset", "projectileTargetOffset",
-// "offscreenOffset", "waitTime".
 #pragma once
 
 #include <functional>

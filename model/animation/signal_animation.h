@@ -1,7 +1,5 @@
 // Two small control animations: SignalAnimation raises its event in the frame it joins a sequence and is
 // dropped in that frame; DestroyObjectAnimation removes its own object when it is played.
-//
-// Scene fields: SignalAnimation "signalEvent".
 #pragma once
 
 #include <optional>

@@ -1,9 +1,6 @@
 // SoundAnimation plays a sound once and never holds its sequence up (the sound plays on);
 // SimpleSpriteAnimation plays a named animation of a sprite and passes the sprite's events on to the
 // sequence until the play ends, optionally switching the sprite to another animation when it is let go.
-//
-// Scene fields: SoundAnimation "sound" (an alias); SimpleSpriteAnimation "sprite", "animationName",
-// "changeAnimationOnStop", "stopAnimationName".
 #pragma once
 
 #include <memory>

@@ -4,10 +4,6 @@
 // standing there; EffectFieldTileIndicatorAnimation does the same with an arrow and an attribute icon. They
 // raise no event and are finished once the object they placed is gone. Without a target tile they log a
 // warning and finish at once.
-//
-// Scene fields: FlyOutAnimation "flyOutPrototype" (an object carrying a floating text, usually an inactive
-// child); FieldTileIndicatorAnimation "indicator"; EffectFieldTileIndicatorAnimation "effectIndicator",
-// "down", "type" (EffectFieldTileIndicatorType).
 #pragma once
 
 #include "engine/core/field_set.h"

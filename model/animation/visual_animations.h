@@ -2,10 +2,6 @@
 // ScalePulseAnimation swells an object to a scale and back, ShakeAnimation swings it about the view axis a
 // number of times. Each ends with its finish event ("apply" by default); a stopped pulse or shake puts the
 // scale or rotation back at once, a stopped fade leaves the opacity where it is.
-//
-// Scene fields: OpacityAnimation "opaque" (a component with an opacity), "targetOpacity", "time";
-// ScalePulseAnimation "targetTransform" (an object), "scale", "time"; ShakeAnimation "targetTransform",
-// "angle", "times", "timePerShake"; all "finishEvent".
 #pragma once
 
 #include "engine/core/instance.h"

@@ -47,8 +47,6 @@ private:
     engine::Ref<AnimationSequence> sequence_;
 };
 
-// Scene fields: "top" (the fill), "middle" (the chunk lost or gained), "bottom" (the frame), "scaler" (swells
-// on a critical hit), "opacity".
 class CreatureHitAnimation final : public BadgeAnimation {
 public:
     static constexpr float FadeTime = 0.2f;
@@ -87,8 +85,6 @@ private:
     bool critical_ = false;
 };
 
-// Scene fields: "countTopText", "countBottomText" (the old and the new count), "countTopOpacity",
-// "countBottomOpacity", "countTopBackground", "countBottomBackground".
 class CreatureCountAnimation final : public BadgeAnimation {
 public:
     void Fields(engine::FieldSet& f) override;

@@ -4,9 +4,6 @@
 // the hit points of the top creature, the status effects acting on it and its attributes through them, its
 // turn state and two scratch dictionaries for scripts and effects. The damage, healing and retaliation rules
 // are its operations too (creature_stack_rules.cpp).
-//
-// Scene fields: "creature" (the creature's object; the stack's first child when not set), "count",
-// "indicationType", "showHealthBar", "isDead".
 #pragma once
 
 #include <any>

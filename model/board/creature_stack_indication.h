@@ -25,7 +25,7 @@ namespace Kestrava {
 
 class CreatureStack;
 
-// The fill (top) cropped from the right over its frame (bottom). Scene fields: "top", "bottom", "opacity".
+// The fill (top) cropped from the right over its frame (bottom).
 class CreatureHealthBar final : public engine::Component {
 public:
     void Fields(engine::FieldSet& f) override;
@@ -49,8 +49,7 @@ private:
     bool isStarted_ = false;
 };
 
-// The hint of the damage an aimed attack would deal. Scene fields: "value" (text), "icon" (object), "fade"
-// (backing sprite), "opacityController".
+// The hint of the damage an aimed attack would deal.
 class CreatureDamageIndicator final : public engine::Component {
 public:
     struct Config {
@@ -91,8 +90,6 @@ private:
     float shownOpacity_ = 0;
 };
 
-// Scene fields: "creatureCountText", "creatureCountOpacity", "bossOpacity", "background", "effect",
-// "healthBar", "damageIndicator", "order", "helpVisual", "helpButton".
 class CreatureStackIndication final : public engine::Component {
 public:
     static constexpr const char* RightPlate = "fight_units_red";

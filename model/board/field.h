@@ -3,10 +3,6 @@
 // converts between tile indexes, world positions and drawing depth, and places the scene's placeables and
 // creature stacks on the board when a battle starts. The maths is BoardGeometry's; the board follows its
 // object's current world position.
-//
-// Scene fields: "tileWidth", "tileHeight", "tileThickness", "rows", "columns" (tiles in an odd row; even rows
-// hold one less), "newFlyoutDistance", "newFlyoutHeight", "indicatorYStep", "tilePrototype" (a template with
-// a FieldTile) and "pregenerated" (the tiles are already children of the field).
 #pragma once
 
 #include <utility>

@@ -3,10 +3,8 @@
 // neighbours, and draws the tile's accent (highlight), hover border, pulsing target marker, selection
 // particles, a stack of small indicators above it and a queue of rising floating texts.
 //
-// Scene fields: "tileX", "tileY" (diagonal index; the board sets them on tiles it makes), "borderSprite",
-// "indicatorSprite" (VoSprites on child objects), "selected" and the optional "selected2"
-// (ParticleReferences). The tile's own VoSprite sits on its object and plays its start animation name with
-// the accent's suffix ("_move_middle", "_move_end").
+// The tile's own VoSprite sits on its object and plays its start animation name with the accent's suffix
+// ("_move_middle", "_move_end").
 #pragma once
 
 #include <array>

@@ -1,9 +1,6 @@
 // Tile indicators: small objects stacked above a tile (damage numbers, misses, attribute arrows). Their
 // authored animation calls "ReleaseAnimation" when the indicator's slot on the tile may be reused and
 // "Finish" when it is over; the tile stacks them (FieldTile::AddIndicator).
-//
-// Scene fields: "value" (an optional VoTextLabel the indicator shows); the effect indicator adds
-// "arrowSprite" and "iconSprite".
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // battle controller's object holds several sets; one is picked at random the first time and kept for the
 // whole battle.
 //
-// Scene fields of a set: "locations" (points in the board's own space).
+// A set's "locations" are points in the board's own space.
 //
 // Count rule: `maxCount` is the number of tiles wanted. A location that gives no tile (off the board, not
 // free, or a tile already in the list) does not use up the count, and no tile is listed twice, so a set

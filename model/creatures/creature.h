@@ -3,11 +3,6 @@
 // hurt, death and action animations, or animation templates of its own under those names), faces its side,
 // fades in and out, plays its death sound and runs the creature scripts placed on it and its children.
 //
-// Scene fields: "visualHeight", "isShooter", "attributes", "defaultAction", "specialActions", "sprite",
-// "opacityController", "idleAnimation", "moveAnimation", "moveStartEvent", "moveSpeed", "moveFps",
-// "damagedAnimation", "deathAnimation", "deathSound", "rareAnimation", "rareInterval", "rareDelta",
-// "fixedOrientation", "hideWaitAndDefend", "customAnimations" ([{"name", "animation"}]),
-// "spriteAnimationProperties" ([{"name", "fps"}]), "preloadSpriteBundles" (resource paths), "preloadSounds".
 // See docs/creature-format.md.
 #pragma once
 

@@ -11,10 +11,7 @@
 // The attack kinds (melee, ranged) derive from LegacyCreatureAction in model/actions/; the effects an action
 // hands out are in action_effects.h, the hero's spells in spell.h.
 //
-// Scene fields: ActionBase "className", "iconSpriteBundle", "iconSprite", "isLocked"; AnimatedActionBase
-// "actionAnimation", "actionAnimationEvent" ("apply"), "allowMultipleApply"; CreatureAction "consumeTurn"
-// (true), "charges", "initialCooldown", "cooldown"; LegacyCreatureAction "targetType", "range" (-1),
-// "rangeMin". See docs/action-format.md.
+// See docs/action-format.md.
 #pragma once
 
 #include <cstdint>

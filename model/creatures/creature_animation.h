@@ -2,9 +2,6 @@
 // the events of that play (a blow is timed by the "apply" frame event of the sprite animation).
 // CreatureMoveAnimation: the acting stack travels to the target tile in step with the creature's current
 // sprite animation, arriving at a chosen frame event or at the last frame.
-//
-// Scene fields: CreatureAnimation "animationName", "sounds" ([{"sound", "delay"}]); CreatureMoveAnimation
-// "syncSpeedEvent", "easing" (an easing number).
 #pragma once
 
 #include <memory>

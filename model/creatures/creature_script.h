@@ -1,10 +1,5 @@
 // Creature scripts: components on a creature template (or a child of it) that hook into the battle life of
 // every stack of the kind. CreatureScript is the base; the kinds below are the authored scripts.
-//
-// Scene fields: ActionOnCreatureDeath "action", "target", "removeBody"; ConfigureAI "minSpecialDelay",
-// "maxSpecialDelay"; EnableCreatureSpecialAction, SetCreatureFlag and UnlockCreatureSpecialAction
-// "conditionFlag" (a story variable), "flagNotSet", and "action" or "flag"; UnlockCreatureSpecialAction
-// also "arenaOnly".
 #pragma once
 
 #include <cstdint>

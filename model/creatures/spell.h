@@ -3,9 +3,6 @@
 // whether it may be cast now and pays its rage cost when it is used; a SpellMeta component on its object
 // takes over the cost and hears of every cast. Every cast sends the message "OnSpellConsume" to the spell's
 // object. The spell kinds derive from it.
-//
-// Scene fields: the animated action's, and "rageCost", "preloadSpriteBundles" (resource paths),
-// "preloadSounds" (sound aliases).
 #pragma once
 
 #include <memory>

@@ -6,10 +6,6 @@
 // - ColorPulseAnimation tints a sprite towards a colour and back, then raises its finish event.
 // A stack or conditional animation without the animation it wraps, or without a target tile to place or
 // judge it by, logs that and finishes at once; so does a pulse without a sprite.
-//
-// Scene fields: CreatureStackAnimation "location", "orientation", "preserveZ", "zOffset", "animation",
-// "scaleWithTarget"; ConditionalAnimation "animationReference"; ColorPulseAnimation "sprite", "pulseColor",
-// "time", "finishEvent".
 #pragma once
 
 #include <cstdint>

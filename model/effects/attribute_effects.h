@@ -2,9 +2,6 @@
 // concentration, defence, defence factor, fear, the goblin bottle, the golem defence, inspiration, speed
 // bonus, the defence stance and weakness. Each is a builder component on an action, spell or creature
 // template; its effect and cookies are made when the battle applies it.
-//
-// Scene fields, besides "className" and "visualization" (and "iconBundle", "iconSprite", "iconScale" on the
-// described kinds): the members below under their own names.
 #pragma once
 
 #include <cstdint>

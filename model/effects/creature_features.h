@@ -3,9 +3,6 @@
 // creature script on the creature template that is also an effect builder: when a stack is set up for
 // battle, every feature of its creature appends its effect, which has no cookies, is always active and stays
 // for the whole battle.
-//
-// Scene fields: "evasionProbability" (EvasionFeature), "damageFactor" (SkeletonResistanceFeature),
-// "fearIndicator" (a template), "fearProbability" (TimidFeature).
 #pragma once
 
 #include <memory>

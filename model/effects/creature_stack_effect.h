@@ -224,7 +224,7 @@ public:
     virtual bool CanAffect(CreatureStack* stack) = 0;
 };
 
-// A builder authored on a template. Scene fields: "className", "visualization".
+// A builder authored on a template.
 class CreatureStackEffectBuilder : public engine::Component, public ICreatureStackEffectBuilder {
 public:
     void Fields(engine::FieldSet& f) override;
@@ -289,7 +289,7 @@ public:
 };
 
 // The visual effect builders use: a copy of its prototype on the creature (above its head with onTop),
-// following it. Scene fields: "prototype" (a template), "onTop".
+// following it.
 class EffectVisualFactory final : public CreatureStackEffectVisual {
 public:
     void Fields(engine::FieldSet& f) override;

@@ -20,8 +20,7 @@ std::string EffectIdOr(const std::string& className, const char* fallback);
 std::string EffectIdUnlessBlank(const std::string& className, const char* fallback);
 bool IsBlank(const std::string& text);
 
-// A builder whose effect the creature card describes with an icon. Scene fields: "iconBundle",
-// "iconSprite", "iconScale".
+// A builder whose effect the creature card describes with an icon.
 class DescribedEffectBuilder : public CreatureStackEffectBuilder {
 public:
     void Fields(engine::FieldSet& f) override;

@@ -3,10 +3,6 @@
 // animation and then loops a persistent one. The effect visual factory puts a copy of the template on the
 // creature, starts it and later stops it; a stopped visual removes itself once its fade or its particles
 // have ended.
-//
-// Scene fields: "particles" (ParticleEffectVisualObject); "opacityController", "appearTime"
-// (SimpleEffectVisualObject); "sprite", "appearAnimation", "persistentAnimation", "opacityController",
-// "disappearTime" (SpriteEffectVisualObject).
 #pragma once
 
 #include <string>

@@ -2,9 +2,6 @@
 // land, which side a stack fights for, and damage over time: burn, control, evasion, freeze, ranged veil,
 // silence, skip turn, stun and veil. Several act through the counters of the stack's attributes
 // ("cantMove", "skipTurn", "silence").
-//
-// Scene fields, besides "className" and "visualization" (and "iconBundle", "iconSprite", "iconScale" on the
-// described kinds): the members below under their own names.
 #pragma once
 
 #include <cstdint>

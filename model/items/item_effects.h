@@ -63,7 +63,7 @@ public:
     static int SideOf(const CreatureStack* stack);
 };
 
-// An item effect on the stacks of one creature kind of one side. Scene fields: "creatureType", "side".
+// An item effect on the stacks of one creature kind of one side.
 class CreatureItemEffect : public ItemEffect {
 public:
     void Fields(engine::FieldSet& f) override;
@@ -108,7 +108,6 @@ public:
 
 enum class CreatureDefenseItemEffectType : std::int32_t { All = 0, Physical = 1, Magical = 2 };
 
-// Scene fields: "defenseType" (the type; "type" names the component in scene files), "value".
 class CreatureDefenseItemEffect final : public CreatureItemEffect {
 public:
     void Fields(engine::FieldSet& f) override;

@@ -1,9 +1,5 @@
 // TouchLayerArea: gives a region of the screen (a popup, a panel) an input layer of its own, enabled while its
 // opacity controller's opacity is above 0. Buttons below it in the hierarchy take their touches from it.
-//
-// Scene fields: "TouchArea" [x, y, width, height] in local units, "FullScreen" (the whole screen, and it keeps
-// keyboard input from the layers below), "IsEnabled" (default true), "ReceiveCancel" (default true),
-// "IgnoreOpacityConroller", "OpacityController".
 #pragma once
 
 #include "engine/core/component.h"

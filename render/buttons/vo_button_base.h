@@ -1,11 +1,6 @@
 // VoButtonBase: what every tap button shares — its touch rectangle, its layer (from the nearest TouchLayerArea
 // above it, else the ground layer), the tap sound, the tap and cancel handlers, the "OnButton<name>Tap" message
 // and the fired flag that consumers poll.
-//
-// Scene fields: "TapSound" (a VoAudioClipAlias), "TouchArea" [x, y, width, height] in local units,
-// "SendMessageOnTap", "TriggerOnCancel" (the back key on the button's layer fires a tap), "IsEnabled" and
-// "ShouldReceiveInput" (both default true), and free values for handlers: "Index", "Tag", "ObjectReference",
-// "ComponentReference".
 #pragma once
 
 #include <cstdint>

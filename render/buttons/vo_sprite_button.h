@@ -4,9 +4,6 @@
 // area and the button's layer is the one the pointer would touch (no hover through a window above).
 // It presses while a touch that began inside is inside, taps when that touch ends inside (and uses the touch
 // up, so an overlapping button below gets no tap), and fires at most once a frame.
-//
-// Scene fields: those of VoButtonBase, "OpacityController", "NormalState" (empty: the sprite's startSprite),
-// "PressedState", "HoverState", "DisabledState" (empty: from the normal name), "SendStateMessages".
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,8 @@
 // object, which answer the "OnButtonState…" messages it always sends. It does not use the touch up, so two
 // overlapping state buttons both tap.
 //
-// Scene fields: those of VoButtonBase, "SupportsHover" (kept for content; nothing reads it), "SupportsDisable"
-// (show Disabled when disabled, else Normal), "OpacityController". `keepPressed` (set by code) shows Pressed
-// in place of Normal on every frame, the frame of a tap included; only Disabled shows through it.
+// `keepPressed` (set by code) shows Pressed in place of Normal on every frame, the frame of a tap included;
+// only Disabled shows through it.
 #pragma once
 
 #include "engine/core/connection.h"
@@ -45,7 +44,7 @@ private:
 };
 
 // VoButton: a tap button with no look at all; `exclusiveTouch` holds its touch so that every other holder
-// reads it as canceled. Scene fields: those of VoButtonBase, "exclusiveTouch", "opacityController".
+// reads it as canceled.
 class VoButton : public VoButtonBase, public IVoOpacityControllable {
 public:
     void Fields(engine::FieldSet& f) override;

@@ -6,10 +6,6 @@
 // one at the sprite's next update or late update (both driven by the sprite manager while the sprite has
 // something to do). While it plays, the sprite raises the atlas's frame events and its own "@started",
 // "@finished" and "@stopped"; GetCookie gives the pooled handle through which animation code waits.
-//
-// Scene fields: "spriteBundle" (the bundle's resource path, "SpriteBundles/<name>"), "startSprite",
-// "startScale", "startOffset", "startColor", "startOpacity", "opacityController", "baseMaterial" (a material
-// path or description) and "baseMaterialInstance".
 #pragma once
 
 #include <memory>

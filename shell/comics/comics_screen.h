@@ -1,8 +1,6 @@
 // ComicsScreen: the base of the illustrated story screens. Full-screen pages, painted for a 1364 x 768 layout
 // and cropped to the screen's shape, cross-fade into one another while a dialogue box tells the story over
 // them. A campaign's screen scripts the sequence: which page, which lines, which scene comes next.
-//
-// Scene fields: "chatPrototype" (the dialogue box template, a ChatBase).
 #pragma once
 
 #include <string_view>

@@ -1,8 +1,6 @@
 // CreditsPopup: the window that lists the people who made the game, made from the current book's credits
 // template and closed by its close button. The main menu opens it at depth 10, the main menu's settings window
 // at its own depth.
-//
-// Scene fields: "closeButton", and the Popup's own.
 #pragma once
 
 #include <string_view>

@@ -3,8 +3,6 @@
 // scene (this one lists it last in the build list, for --scene). A button whose Index is negative loads the
 // scene its Tag names, at once; one with an Index of 0 or more names a showcase battle after its object, which
 // needs the battle controller: until the battle is part of the game such a tap is logged and does nothing.
-//
-// Scene fields: "background" (not read), "levels" (the object the level buttons lie under).
 #pragma once
 
 #include "engine/core/component.h"

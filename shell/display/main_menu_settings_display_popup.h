@@ -1,10 +1,6 @@
 // MainMenuSettingsDisplayPopup: the display settings of the desktop game: the screen resolution among the
 // display's own modes (arrows step through them, wrapping), the window mode and the vertical sync. Apply passes
 // the choice through the resolution-change scene; applying the mode in use changes nothing.
-//
-// Scene fields: "_closeButton", "_applyButton", "_leftButton", "_rightButton" (their Index is the step, -1 and
-// +1), "_resolutionText", "_windowModeButton", "_windowModeTick", "_vSyncButton", "_vSyncTick", and the
-// Popup's own.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,7 @@
 // the sub-window shows; a second request before then is ignored, and a sub-window that cannot be made or goes
 // before it shows leaves the window taking taps again.
 //
-// Template "MainMenuSettingsPopup". Scene fields: "_closeButton", "_volumeButton", "_difficultyButton" (the
-// game-service entry), "_creditsButton", "_volumePopup" (the volume window's template), "_displayPopup" (the
-// display settings window's template), "_languageIcon" (not read), and the Popup's own.
+// Template "MainMenuSettingsPopup".
 #pragma once
 
 #include <string_view>

@@ -3,9 +3,6 @@
 // latch and clears it. Gamepad2PButtonHandler is for two players on one screen: it writes the pressing pad's
 // index into the button first and also passes Cancel on. GamepadSwitchLeftRight drives a left/right selector
 // of two arrow buttons by the navigator's directions (1 right, 3 left).
-//
-// Scene fields: "button", "area" [x, y, width, height] (unset while its area is 0), "infoButton";
-// GamepadSwitchLeftRight adds "left" and "right".
 #pragma once
 
 #include <cstdint>

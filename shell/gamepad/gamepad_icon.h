@@ -4,8 +4,6 @@
 // SetOpacity, the lock and the button setter when their state changes; a glyph that follows the input
 // (followInput) applies every change of the mode and of the layers itself. A locked glyph is driven by its
 // owner alone and ignores the mode rules. A glyph whose sprite names no bundle draws from the glyph sheet.
-//
-// Scene fields: "gamepadButton", "spriteButton", "showAlways", "hiddenIconButton", "followInput".
 #pragma once
 
 #include <cstdint>

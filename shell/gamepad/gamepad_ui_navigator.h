@@ -11,10 +11,6 @@
 // information button) and directions (a left/right switch), and taps `cancelButton` on Cancel. The hovered
 // button is in its Hover state and `highlight` (when given) stands over it at `highlightOffset`. Outside the
 // Gamepad mode the hover is cleared and every hover operation returns at once.
-//
-// Scene fields: "_buttons" (the buttons, in order), "cancelButton", "highlight" (an object), "highlightOffset";
-// GamepadUINavigatorScroll adds "upButton", "downButton", "stepButton" (2); GamepadUINavigatorTable
-// "_expandingArea" (60: half the distance between two rows).
 #pragma once
 
 #include <cstdint>

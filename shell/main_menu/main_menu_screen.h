@@ -9,11 +9,6 @@
 // while the curtain comes up never starts a second game or a second load.
 //
 // The class is abstract: a campaign's subclass fills StartSpecial, ConfigureSpecial and EnablePanelSpecial.
-//
-// Scene fields: "background", "slots", "difficulties", "languages", "startBig", "startSmall",
-// "settingsButton", "facebookButton", "twitterButton", "vkButtonOpacity", "vkButton", "languageIcon",
-// "languageButton", "languageText", "crossPromoButton", "crossPromoTransform", "crossPromoNewsNormal",
-// "crossPromoNewsMail", "crossPromoPopup", "socialButton", "socialNetworksOpacity".
 #pragma once
 
 #include <optional>

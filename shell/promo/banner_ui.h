@@ -4,10 +4,6 @@
 // configuration and then its picture; without a configured manifest, or when either fails, it falls back to
 // the book advertisement. The picture is a click target with normal, hover and pressed looks, and a close
 // button hides it for good. It takes no input while a window dims the menu.
-//
-// Scene fields: "bannerImage" (VoBackground, authored disabled: it is enabled with the picture),
-// "buttonStateNormal", "buttonStateHover", "buttonStateTap" (VoSprite), "button" (the click; its state
-// messages drive the looks), "closeButton", "opacityController" (the banner's own, 0 until the picture shows).
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,6 @@
 // CrossPromoBannerDisplay: one banner in the promotion window: a loading indicator, then the picture fading
 // in over it, and a tap button that is enabled once the picture shows. A banner without a picture (or whose
 // picture was skipped) keeps the indicator and is never tappable.
-//
-// Scene fields: "picture" (VoBackground, authored disabled), "loader" (VoSprite), "button" (authored not
-// enabled), "opacityController" (the display's own), "dot" (the page dot; set by the window for big banners),
-// "logStats".
 #pragma once
 
 #include <memory>

@@ -3,11 +3,6 @@
 // snaps back), its small banners in a row below (at most the authored number, drawn at random without
 // repeats when there are more). A tap on a banner opens its first link that the browser takes. It waits
 // for the manifest before it appears; opening it marks the manifest's version as seen.
-//
-// Scene fields: those of Popup, "closeButton"; "bigBannerPrototype", "bigBannerSize", "bigBannerSpacing",
-// "bigBannerContainer", "bigBannerSlider", "bigBannerSwitchOffset", "bigBannerDotPrototype",
-// "bigBannerDotSpacing", "bigBannerDotContainer", "bigBannerDotCurrentSprite"; "smallBannerMaxCount",
-// "smallBannerPrototype", "smallBannerSize", "smallBannerSpacing", "smallBannerContainer".
 #pragma once
 
 #include <string>

@@ -2,8 +2,7 @@
 // Index is the difficulty it picks, 0 the easiest). The tick of the current difficulty shows; picking another
 // one makes it the campaign's, stores the save and moves the tick. The window stays open until closed.
 //
-// Template "Settings/SettingsDifficultyPopup". Scene fields: "closeButton", "difficultyButtons" (VoButtonBase),
-// "difficultyTicks" (VoSprite, in the buttons' order), and the Popup's own.
+// Template "Settings/SettingsDifficultyPopup".
 #pragma once
 
 #include <cstdint>

@@ -6,9 +6,7 @@
 // buttons from the top (a disabled difficulty passed over) with its mark beside the hovered one, and its Cancel
 // closes the window.
 //
-// Template "SettingsPopup". Scene fields: "closeButton", "volumeButton", "difficultyButton", "mainMenuButton"
-// (VoSpriteButton), "volumePopup", "difficultyPopup" (the sub-windows' templates), "disableDifficulty", and
-// the Popup's own.
+// Template "SettingsPopup".
 #pragma once
 
 #include <functional>

@@ -2,9 +2,6 @@
 // are lit (0 .. the number of bars); an arrow moves it by its button's Index (-1 on the left, +1 on the right)
 // and clicks, also when the value stays at either end. A changed value reports onChanged; the bars that change
 // between lit and unlit play the lit animation or their own start animation.
-//
-// Scene fields: "leftButton", "rightButton" (VoSpriteButton), "indicators" (the bars, VoSprite),
-// "indicatorOnSprite" (the lit bar's animation), "clickSoundName" (a sound alias).
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,7 @@
 // menu's settings window open it in their own place; with closeOnGamepadButtonStart the pad's Start button
 // closes it too.
 //
-// Template "Settings/SettingsVolumePopup". Scene fields: "closeButton", "musicControl", "soundControl"
-// (SettingsVolumeControl), "closeOnGamepadButtonStart", and the Popup's own.
+// Template "Settings/SettingsVolumePopup".
 #pragma once
 
 #include <cstdint>

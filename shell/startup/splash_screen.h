@@ -3,8 +3,6 @@
 // fits each picture into the screen without enlarging it and may set the camera's colour;
 // LoaderMerrowScreen fills the screen from a 4:3 picture. Both keep only the locales whose "Common" texts
 // exist in the data folder.
-//
-// Scene fields: "camera".
 #pragma once
 
 #include <filesystem>

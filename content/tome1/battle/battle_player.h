@@ -5,8 +5,6 @@
 // The hero record makes this side on the hero's army object (MakeHeroSide): its rage limit is twice the
 // hero's Spirit plus 10, it starts with the hero's Spirit as its rage, and it holds a copy of each of the
 // hero's spell slots under the army object.
-//
-// Scene fields: the base's, "maxRage", "rage".
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,7 @@
 // done, when one is missing), steers the enemy where the lesson needs it, shows its bubbles and lets the
 // player act only as it teaches.
 //
-// Scene fields (besides "className"): BattleTutorial1 "peasantType" (the hero's creature kind), "wolf" (the
-// enemy's creature kind), "wolfTarget", "peasantTarget" (board indexes [x, y]); BattleTutorial2 "archerType",
-// "wolf", "bandit", "wolfTarget"; BattleTutorial3 "archerType", "peon"; BattleTutorial4 "spell" (a spell's
-// name). Stacks and tiles are named by kind and index, since the battle makes both when it starts.
+// Stacks and tiles are named by kind and index, since the battle makes both when it starts.
 #pragma once
 
 #include <cstdint>

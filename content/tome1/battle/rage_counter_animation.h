@@ -2,8 +2,6 @@
 // sequence, never beyond the hero side's real rage, so the counter rises in step with the hits. It is over
 // as soon as it has played and reports `signalEvent`. A copy made for one hit goes away once its sequence
 // lets it go.
-//
-// Scene fields: "signalEvent", "delta".
 #pragma once
 
 #include <cstdint>

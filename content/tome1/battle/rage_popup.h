@@ -5,10 +5,6 @@
 // button of a slot shows the spell's card. A running tutorial hears of the choice first and may refuse it.
 // With a pad the window's navigator (a GamepadUINavigator on the window, when it has one) walks the spells
 // and the close button: Act picks the hovered spell, SpecialUp shows its card, Cancel closes.
-//
-// Scene fields: Popup's, "_spellPrototype" (a RagePopupSpell kept switched off), "_spellLockedPrototype" (a
-// picture kept switched off), "_closeButton", "_spellContainers" (the places), "_rageValue" (a text).
-// RagePopupSpell: "opacityController", "title", "cost", "icon", "button", "helpButton".
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,6 @@
 // The first campaign's comics: the opening story told over three pages on the way from a new game to the
 // world map (scene "comics_start"), and the closing one over two pages on the way back to the main menu once
 // the campaign is won (scene "comics_end").
-//
-// Scene fields: "chatPrototype" (the caption box), "frame1" .. "frame3" (texture bundles of the pages);
-// the closing screen also "bigChatPrototype" (the larger box of its last page).
 #pragma once
 
 #include <string>

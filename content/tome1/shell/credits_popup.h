@@ -1,9 +1,6 @@
 // The first campaign's credits window: besides the fixed lines, two lists of names (the testers and the people
 // thanked) each show one name at a time; every qaWaitTime seconds the shown name cross-fades to the next over
 // half a second, cycling while the window is open. A list of one name shows it for good.
-//
-// Scene fields: "qaContainer", "thxContainer" (objects whose children are the name lines, each with a
-// VoTextMesh), "qaWaitTime" (seconds, default 3), and those of the credits window.
 #pragma once
 
 #include <string_view>

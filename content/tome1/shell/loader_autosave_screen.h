@@ -1,8 +1,6 @@
 // The first campaign's autosave notice: a card that tells the player the game saves by itself. It fades and
 // grows in 0.7 s after its scene starts, stays at least 4 s, fades and shrinks away, and then the start-up
 // passes on (never sooner than 5 s after the scene started).
-//
-// Scene fields: "opacityController" (the notice's), "popupTransform" (the object that grows).
 #pragma once
 
 #include "engine/core/component.h"

@@ -1,7 +1,5 @@
 // The first campaign's book screen: makes the first book current, keeps only the languages the campaign is
 // written in, and opens the main curtain over the "loader" scene.
-//
-// Scene fields: "allowedLanguages" (language names, "English", "Russian").
 #pragma once
 
 #include <string>

@@ -1,9 +1,6 @@
 // The first campaign's main menu for builds without the phone start panel: an intro layer that waits for a
 // touch or for both shoulder buttons of the pad, then the three save slots, where a used slot continues on
 // the world map and an empty one starts a new game at once at the difficulty its button carries (its Index).
-//
-// Scene fields: "background" (VoBackgroundArea), "slots" (MainMenuSlots), "introOpacity" (the intro layer's
-// VoOpacityController).
 #pragma once
 
 #include "engine/core/component.h"

@@ -3,9 +3,6 @@
 // campaign's settings window on the settings button; every start panel gets the arena button (a Russian label
 // a little smaller); and once the curtain is gone it announces an arena that has just opened and, once ever,
 // presents the arena's extra hero.
-//
-// Scene fields: those of the shell's menu, "elementalistBundle" and "elementalistSprite" (the extra hero's
-// picture: a sprite bundle and its animation).
 #pragma once
 
 #include <optional>
