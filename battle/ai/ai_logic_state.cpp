@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "battle/ai/weighted_pick.h"
+#include "model/rules/weighted_pick.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "engine/core/log.h"

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/ai/ai_scoring.h"
+#include "model/rules/ai_scoring.h"
 #include "battle/battle_state.h"
 #include "battle/stack_roster.h"
 #include "engine/core/instance.h"

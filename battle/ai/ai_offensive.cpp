@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/ai/ai_logic_state.h"
-#include "battle/ai/weighted_pick.h"
+#include "model/rules/weighted_pick.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/rules/distances.h"

@@ -1,4 +1,4 @@
-#include "battle/ai/ai_scoring.h"
+#include "model/rules/ai_scoring.h"
 
 #include <algorithm>
 #include <cmath>
