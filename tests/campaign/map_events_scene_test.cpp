@@ -132,6 +132,28 @@ TEST_F(MapEventsSceneTest, TheCrossroadsTakeOneWayBarTheOtherAndOpenTheDen) {
     EXPECT_TRUE(Enabled(map, "den")) << "the next event of the crossroads opened the den";
 }
 
+// Fromm's fort won: the victory opens both ways of the crossroads and the road beyond them to the second
+// chapter; the crossroads ask at once, and the way chosen leads the hero on to "10", whose event opens the
+// fire school's library.
+TEST_F(MapEventsSceneTest, TheFortsVictoryOpensTheCrossroadsAndTheRoadToTheSecondChapter) {
+    (*Kestrava::MapRecord::EventW("6_4", "Battle"))["enabled"] = false;
+    (*Kestrava::MapRecord::EventW("7", "Battle"))["notifications"] = Json::array({{{"win", true}}});
+    WorldMap* map = Open({"6_4", "7"}, "7", "6_4", false);
+    ASSERT_NE(map, nullptr);
+    ASSERT_GE(FramesUntil([&] { return map->firing().waitingForTap(); }, 900), 0) << "the crossroads ask";
+    EXPECT_FALSE(map->FindEvent("7", "Battle")->isEnabled());
+    for (const char* open : {"8", "9", "10"}) EXPECT_TRUE(Enabled(map, open)) << open;
+    EXPECT_FALSE(Enabled(map, "2_library")) << "not before the road's end";
+    map->TapNode(map->FindNode("8"), false);
+    ASSERT_TRUE(Settled(map));
+    EXPECT_EQ(Hero(map), map->FindNode("8"));
+    EXPECT_FALSE(Enabled(map, "9")) << "the way not taken is barred";
+    map->TapNode(map->FindNode("10"), false);
+    ASSERT_TRUE(Settled(map));
+    EXPECT_EQ(Hero(map), map->FindNode("10"));
+    EXPECT_TRUE(Enabled(map, "2_library"));
+}
+
 // The crossroads with a hook of the story's: the hero stands at "7", and the way to "9" is tapped.
 class ForkHookTest : public MapEventsSceneTest {
 protected:
