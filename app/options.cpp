@@ -35,6 +35,8 @@ const char* Usage() {
            "  --assets DIR       read content from DIR (else $KESTRAVA_ASSETS, else the installed content)\n"
            "  --input FILE       scripted input, one event a line\n"
            "  --screenshot FILE  write the last frame as a PNG (FILE ends in .png) when the run ends\n"
+           "  --language CODE    show the game in this language for the run (en, ru); the player's choice in\n"
+           "                     the settings stays as it was\n"
            "  --autoplay         the computer player decides for every side of a battle, the hero's too;\n"
            "                     the run ends two seconds after the battle's end window opens; an arena\n"
            "                     run buys, fights and goes on wave after wave until its finish screen\n"
@@ -77,6 +79,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             if (!value(out.inputScript) || out.inputScript.empty()) return "--input needs a file";
         } else if (a == "--screenshot") {
             if (!value(out.screenshot) || !EndsWithPng(out.screenshot)) return "--screenshot needs a file name ending in .png";
+        } else if (a == "--language") {
+            if (!value(out.language) || out.language.empty()) return "--language needs a language code, for example ru";
         } else if (a == "--size") {
             auto x = value(v) ? v.find('x') : std::string::npos;
             int w = 0, h = 0;

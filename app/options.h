@@ -23,6 +23,7 @@ struct Options {
     std::string assetsDir;
     std::string inputScript;
     std::string screenshot;
+    std::string language;  // a locale code; empty: the language the player chose, else the device's
     bool autoplay = false;
     engine::ScreenSize size{1366, 768};
     bool sizeGiven = false;  // --size was given: it wins over the display settings kept from the last run

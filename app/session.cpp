@@ -17,6 +17,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
 #include "engine/graphics/screen.h"
+#include "framework/localization/localization.h"
 #ifdef KESTRAVA_WITH_SDL
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -74,6 +75,8 @@ bool Session::Start() {
     if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(engine_);
     StartGameServices();
     if (!options_.sizeGiven) RestoreDisplay();
+    // A language asked for on the command line holds for this run; the player's own choice is kept.
+    if (!options_.language.empty()) VoTech::Localization::UseLocaleForRun(VoTech::Localization::ResolveCode(options_.language));
     return engine_.LoadScene(startup_.scene);
 }
 

@@ -29,6 +29,17 @@ std::optional<std::string> CheckWritable(const fs::path& folder, const std::stri
     return std::nullopt;
 }
 
+// The locale codes the content offers, in its order (its localization settings' "locales").
+std::vector<std::string> ContentLanguages(const fs::path& assets) {
+    std::ifstream in(assets / "Configuration" / "VoLocalizationConfiguration.json");
+    const auto settings = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> codes;
+    if (!settings.is_object() || !settings.contains("locales") || !settings["locales"].is_array()) return codes;
+    for (const auto& locale : settings["locales"])
+        if (locale.is_object() && locale.contains("code") && locale["code"].is_string()) codes.push_back(locale["code"].get<std::string>());
+    return codes;
+}
+
 }  // namespace
 
 std::string FindAssets(const Options& options, const fs::path& program, const std::string& installed,
@@ -66,6 +77,18 @@ std::optional<std::string> PrepareRun(const Options& options, const std::string&
         std::string names;
         for (const auto& name : out.buildList) names += (names.empty() ? "" : ", ") + name;
         return "no scene named " + out.scene + " in the build list (" + names + ")";
+    }
+
+    if (!options.language.empty()) {
+        const std::vector<std::string> codes = ContentLanguages(assets);
+        bool offered = false;
+        std::string names;
+        for (const std::string& code : codes) {
+            offered = offered || code == options.language;
+            names += (names.empty() ? "" : ", ") + code;
+        }
+        if (!offered)
+            return "--language " + options.language + ": the content offers " + (names.empty() ? std::string("no languages") : names);
     }
 
     std::error_code ec;

@@ -128,6 +128,12 @@ engine::Routine WorldMap::StartMap() {
     co_yield Preload();
     if (Loader* loader = curtain.get()) co_yield loader->Hide();
     WorldMapOpacityController::SetAnimateOpacity(true);
+    // What the last battle left in memory (its result waiting on its node, the pay, the experience, a lesson
+    // learnt) is written at once, though the map holds other saves back until its controls come on: a run
+    // that ends during the level-ups or the result's delivery (a dialogue of the battle's hook, say) finds the
+    // result still waiting at the next start, which delivers it from the beginning.
+    if (GameData::Save* save = GameData::Save::Current()) save->Store();
+    if (GameData::SaveManager* saves = Saves()) saves->ClearPending();
     co_yield ShowLevelUps();
     while (VoTech::Popup::popupsCount() > 0) co_yield engine::NextFrame{};
     const engine::Ref<WorldMap> self(this);

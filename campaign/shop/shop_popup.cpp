@@ -179,7 +179,6 @@ void ShopPopup::StartTutorial() {
         }
         engine::Log::Info("shop: the tutorial points at " + (s->item ? s->item->object()->name() : std::string("an offer")));
         arrow->SetLocalizedText(BattleTutorialLogic::GetMessage(TutorialMessageId));
-        if (ShopRules::ArrowPointsRight(i, slots_.size())) arrow->SetRight(true);
         s->ShowTutorialMessage(arrow);
     }
 }

@@ -117,7 +117,19 @@ void ShopPopupItemSlot::LockButtons(bool buy, bool hint) {
 void ShopPopupItemSlot::ShowTutorialMessage(BattleTutorialMessageArrow* message) {
     if (!message) return;
     if (VoTech::VoButtonBase* b = buyButton.get()) {
+        // The arrow's tip under the button's bottom corner on the bubble's side: the bubble hangs below the
+        // row, so it covers neither the offer's price nor another offer nor the gold.
+        const ShopPopup* window = popup.get();
+        const float across = object()->transform().position().x - (window ? window->transform().position().x : 0.0f);
+        const bool right = ShopRules::ArrowPointsRight(across);
+        message->SetDown(true);
+        message->SetRight(right);
+        const VoTech::VoSprite* arrow = message->arrow.get();
+        const float tip = arrow ? arrow->GetSpriteArea().height / 2 : 0.0f;
+        const engine::Rect area = b->TouchArea;
         engine::Vec3 at = b->object()->transform().position();
+        at.x += right ? area.x : area.xMax();
+        at.y += area.y - tip;
         at.z -= TutorialFront;
         message->object()->transform().SetLocalPosition(at);
     }

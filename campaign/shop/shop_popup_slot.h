@@ -67,7 +67,8 @@ public:
     virtual ShopPopupItemSlotAnimation OnAppear() { return {}; }
     virtual void Refresh();
 
-    // Puts the tutorial's arrow over the buy button and keeps it.
+    // Puts the tutorial's arrow under the buy button, its bubble below the row (ShopRules::ArrowPointsRight),
+    // and keeps it.
     void ShowTutorialMessage(BattleTutorialMessageArrow* message);
     BattleTutorialMessageArrow* tutorialMessage() const { return msg_.get(); }
     // The buy and information buttons stop taking input (the tutorial leaves one usable).

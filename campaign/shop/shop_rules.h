@@ -86,8 +86,11 @@ SlotLook LookOf(const SlotFacts& facts, std::int32_t gold);
 std::vector<float> SlotPositions(std::size_t count, float anchorX, float spacing);
 // A window of more than three offers takes its wide back.
 constexpr bool UsesWideBack(std::size_t count) { return count > 3; }
-// The tutorial's arrow points right on a slot past the middle (index above half the count, integer half).
-constexpr bool ArrowPointsRight(std::size_t index, std::size_t count) { return index > count / 2; }
+// The tutorial's arrow points up at a corner of the buy button from below the row of offers, where the window
+// has room beside its gold: its bubble hangs away from the gold's number, to the right of a slot right of the
+// window's middle and to the left of the others (the arrow then points right). `slotX` is the slot's place
+// across the window.
+constexpr bool ArrowPointsRight(float slotX) { return slotX < 1; }
 // The old stock flies off after a purchase that changed a shown, counted stock.
 constexpr bool StockFliesOff(std::int32_t before, std::int32_t after, bool label) {
     return label && after != before && after >= 0;

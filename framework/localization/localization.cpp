@@ -170,14 +170,18 @@ SystemLanguage Localization::currentLocale() {
     return Get().currentLocale;
 }
 
-void Localization::SetCurrentLocale(SystemLanguage language) {
+namespace {
+
+// Switches the locale; `remember` keeps the choice in the player's preferences (and forgets it when following
+// the device).
+void SwitchLocale(SystemLanguage language, bool remember) {
     const LocaleTable& table = Table();
     bool followDevice = false;
     if (language == SystemLanguage::Unknown) {
-        language = GetSystemLanguage();
+        language = Localization::GetSystemLanguage();
         followDevice = true;
-        if (VoPlayerPrefs* prefs = Prefs(); prefs && prefs->HasKey(kLanguagePreference)) {
-            prefs->DeleteKey(kLanguagePreference);
+        if (VoPlayerPrefs* prefs = Prefs(); remember && prefs && prefs->HasKey(Localization::kLanguagePreference)) {
+            prefs->DeleteKey(Localization::kLanguagePreference);
             prefs->Save();
         }
     }
@@ -198,19 +202,25 @@ void Localization::SetCurrentLocale(SystemLanguage language) {
     if (entry) {
         s.currentLocale = language;
         s.localePath = "Localization/" + entry->code + "/";
-        Clear();
-        if (!followDevice) {
+        Localization::Clear();
+        if (remember && !followDevice) {
             if (VoPlayerPrefs* prefs = Prefs()) {
-                prefs->SetString(kLanguagePreference, entry->code);
+                prefs->SetString(Localization::kLanguagePreference, entry->code);
                 prefs->Save();
             }
         }
     } else {
         s.currentLocale = SystemLanguage::Unknown;
         s.localePath = "Localization/";
-        Clear();
+        Localization::Clear();
     }
 }
+
+}  // namespace
+
+void Localization::SetCurrentLocale(SystemLanguage language) { SwitchLocale(language, true); }
+
+void Localization::UseLocaleForRun(SystemLanguage language) { SwitchLocale(language, false); }
 
 SystemLanguage Localization::GetSystemLanguage() {
     SystemLanguage language = SystemLanguage::Unknown;

@@ -48,6 +48,9 @@ public:
     // choice under "Language"; Unknown follows the device's language and forgets the preference. A switch
     // drops every loaded message.
     static void SetCurrentLocale(engine::SystemLanguage language);
+    // The same switch for this run only: the "Language" preference stays as it is (a language asked for on
+    // the command line, not chosen by the player).
+    static void UseLocaleForRun(engine::SystemLanguage language);
     // The device's language (through the configuration when there is one); Belarusian and Ukrainian read
     // as Russian.
     static engine::SystemLanguage GetSystemLanguage();

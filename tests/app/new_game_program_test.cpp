@@ -115,4 +115,28 @@ TEST_F(NewGameProgramTest, ANewGameIsPlayedToTheFirstBattleAndBackOnTheMapAndCon
     EXPECT_NE(log_.find("backend: sdl"), std::string::npos) << log_;
 }
 
+// The same new game ended by its frame count while the peasant saved from the wolves is still speaking, in
+// the won battle's hook on the map: what the battle left is kept (the lesson learnt, the experience and the
+// pay, its result still waiting on the farm's battle), and the next run delivers that result again.
+TEST_F(NewGameProgramTest, ARunEndedDuringTheWonBattlesHookKeepsTheBattleForTheNextRunToDeliver) {
+    const fs::path data = scratch_ / "data";
+    // Frame 5760: after the first of the peasant's lines, before the reward window.
+    const auto first = Play(data, "new-game-to-first-battle.txt", {"--headless", "--frames", "5760"}, "first");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string log = first.out + first.err;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    ASSERT_NE(log.find("map: Battle was won"), std::string::npos) << log;
+    EXPECT_EQ(log.find("quit in frame"), std::string::npos) << "the frame count ends the run, not the script";
+    const Json record = Stored(data);
+    EXPECT_EQ(record["progress"]["completedTutorials"], Json::array({"Tutorial1"})) << record["progress"].dump();
+    EXPECT_GT(record["player"]["xp"].get<int>(), 0);
+    EXPECT_GT(record["player"]["gold"].get<int>(), 0);
+    EXPECT_EQ(record["worldMap"]["nodes"]["2"]["events"]["Battle"]["notifications"], Json::array({{{"win", true}}}))
+        << record["worldMap"].dump();
+
+    const auto second = Play(data, "continue-on-map.txt", {"--headless"}, "second");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE((second.out + second.err).find("map: Battle was won"), std::string::npos) << second.err;
+}
+
 }  // namespace

@@ -14,7 +14,7 @@ TEST(OptionsTest, ParsesEveryFlag) {
     kestrava::Options o;
     auto error = kestrava::ParseOptions({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/k",
                                          "--size", "800x600", "--input", "in.txt", "--screenshot", "s.png",
-                                         "--autoplay", "--scene", "popups", "--version"},
+                                         "--autoplay", "--scene", "popups", "--language", "ru", "--version"},
                                         o);
     ASSERT_FALSE(error) << *error;
     EXPECT_TRUE(o.headless);
@@ -26,6 +26,7 @@ TEST(OptionsTest, ParsesEveryFlag) {
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.scene, "popups");
+    EXPECT_EQ(o.language, "ru");
     EXPECT_TRUE(o.version);
 }
 
@@ -44,6 +45,8 @@ TEST(OptionsTest, RejectsWrongValues) {
                                                            {"--scene"},
                                                            {"--data-dir"},
                                                            {"--scene"},
+                                                           {"--language"},
+                                                           {"--language", ""},
                                                            {"--bogus"}}) {
         kestrava::Options o;
         EXPECT_TRUE(kestrava::ParseOptions(args, o).has_value()) << args[0];
@@ -78,6 +81,36 @@ TEST(StartupTest, ContentIsFoundInItsOrder) {
     if (kept) setenv("KESTRAVA_ASSETS", keptValue.c_str(), 1);
     else unsetenv("KESTRAVA_ASSETS");
     fs::remove_all(prefix);
+}
+
+// --language names a locale the content's localization settings offer; any other stops the run before it
+// starts and names the ones there are.
+TEST(StartupTest, ALanguageMustBeOneTheContentOffers) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "kestrava-language-test";
+    fs::remove_all(root);
+    fs::create_directories(root / "content" / "scenes");
+    fs::create_directories(root / "content" / "Configuration");
+    std::ofstream(root / "content" / "scenes" / "build.json") << R"({"scenes": ["demo"]})";
+    kestrava::Options options;
+    options.dataDir = (root / "data").string();
+    kestrava::Startup startup;
+    options.language = "ru";
+    auto error = kestrava::PrepareRun(options, (root / "content").string(), startup);
+    ASSERT_TRUE(error.has_value()) << "no localization settings, no languages";
+    EXPECT_NE(error->find("offers no languages"), std::string::npos) << *error;
+    std::ofstream(root / "content" / "Configuration" / "VoLocalizationConfiguration.json")
+        << R"({"locales": [{"language": "English", "code": "en"}, {"language": "Russian", "code": "ru"}]})";
+    for (const char* code : {"en", "ru"}) {
+        options.language = code;
+        error = kestrava::PrepareRun(options, (root / "content").string(), startup);
+        EXPECT_FALSE(error.has_value()) << code << ": " << error.value_or("");
+    }
+    options.language = "de";
+    error = kestrava::PrepareRun(options, (root / "content").string(), startup);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, "--language de: the content offers en, ru");
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -208,7 +208,9 @@ TEST_P(ShopTutorialTest, TheFirstFreeItemIsPointedAtAndAfterwardsOnlyCloseIsUsab
     EXPECT_TRUE(GameData::Save::Current()->Progress().completedTutorials.Contains("shop")) << "recorded as it starts";
     ShopPopupItemSlot* gift = Slot(GetParam());
     ASSERT_NE(gift->tutorialMessage(), nullptr);
-    EXPECT_EQ(gift->tutorialMessage()->right(), GetParam() > 5 / 2);
+    EXPECT_EQ(gift->tutorialMessage()->right(), GetParam() <= 5 / 2)
+        << "the bubble hangs right only under a slot right of the middle, away from the gold";
+    EXPECT_TRUE(gift->tutorialMessage()->down()) << "below the row";
     EXPECT_FALSE(popup->closeButton->ShouldReceiveInput);
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -307,6 +309,81 @@ TEST_P(ShopLayoutTest, EveryTextFitsItsFrame) {
         }
         popup->Close();
         EXPECT_GE(FramesUntil([&] { return eng().FindComponent<ShopPopup>() == nullptr; }, 120), 0);
+    }
+}
+
+// The tutorial's bubble and its arrow cover nothing of the window: no text (the gift's "Free" among them),
+// no button and no offer's picture, for a gift in each place of three and of four offers.
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    constexpr float touch = 0.5f;
+    return a.x < b.xMax() - touch && b.x < a.xMax() - touch && a.y < b.yMax() - touch && b.y < a.yMax() - touch;
+}
+// A sprite's rectangle in the window's units.
+engine::Rect AreaIn(const VoTech::VoSprite& sprite, const engine::Vec3& origin) {
+    const engine::Rect a = sprite.GetSpriteArea();
+    const engine::Vec3 p = sprite.transform().position() - origin;
+    return {a.x + p.x, a.y + p.y, a.width, a.height};
+}
+std::string Show(const engine::Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " + std::to_string(r.height) + ")";
+}
+
+TEST_P(ShopLayoutTest, TheTutorialsArrowAndBubbleCoverNothingOfTheWindow) {
+    engine::Screen::SetSize({GetParam().width, GetParam().height});
+    VoTech::Localization::SetCurrentLocale(GetParam().language);
+    Hero().SetGold(12345);
+    for (const std::size_t count : {std::size_t{3}, std::size_t{4}}) {
+        for (std::size_t gift = 0; gift < count; ++gift) {
+            SCOPED_TRACE(std::to_string(count) + " offers, the gift in slot " + std::to_string(gift));
+            const std::string tag = std::to_string(count) + "_" + std::to_string(gift);
+            std::vector<ShopItem*> offers;
+            for (std::size_t i = 0; i < count; ++i)
+                offers.push_back(i == gift ? static_cast<ShopItem*>(Offer<PlayerItemShopItem>("gift" + tag, {{"item", "HelmStrawHat"}, {"startAmount", 1}}))
+                                 : i % 2 ? Offer<CreatureShopItem>("archers" + tag + std::to_string(i), {{"creature", "Archer"}, {"startAmount", 12}})
+                                         : static_cast<ShopItem*>(Bonus("bonus" + tag + std::to_string(i), 3, 1200)));
+            GameData::Save::Current()->Progress().completedTutorials.Remove("shop");
+            ASSERT_TRUE(Open(offers));
+            BattleTutorialMessageArrow* message = Slot(gift)->tutorialMessage();
+            ASSERT_NE(message, nullptr);
+            Frames(30);  // the bubble has faded in and its arrow swings
+            const engine::Vec3 origin = popup->transform().position();
+            const VoTech::VoSprite* bubble = message->object()->GetComponent<VoTech::VoSprite>();
+            ASSERT_NE(bubble, nullptr);
+            ASSERT_NE(message->arrow.get(), nullptr);
+            const std::vector<std::pair<const char*, engine::Rect>> covers{{"bubble", AreaIn(*bubble, origin)},
+                                                                          {"arrow", AreaIn(*message->arrow, origin)}};
+            std::vector<std::pair<std::string, engine::Rect>> parts;
+            for (engine::TextMesh* text : popup->object()->GetComponentsInChildren<engine::TextMesh>()) {
+                if (text->text().empty() || !text->object()->activeInHierarchy()) continue;
+                const engine::Bounds b = text->textBounds();
+                const engine::Vec3 p = text->transform().position() - origin;
+                parts.push_back({"the text \"" + text->text() + "\"", {p.x + b.min().x, p.y + b.min().y, b.size().x, b.size().y}});
+            }
+            for (VoTech::VoButtonBase* button : popup->object()->GetComponentsInChildren<VoTech::VoButtonBase>()) {
+                const engine::Vec3 p = button->transform().position() - origin;
+                const engine::Rect a = button->TouchArea;
+                parts.push_back({"the button " + button->object()->name(), {p.x + a.x, p.y + a.y, a.width, a.height}});
+            }
+            for (const engine::Ref<ShopPopupItemSlot>& slot : popup->slotList())
+                if (slot->image) parts.push_back({"the picture of " + slot->item->object()->name(), AreaIn(*slot->image, origin)});
+            ASSERT_GT(parts.size(), 3 * count);
+            for (const auto& [what, area] : covers)
+                for (const auto& [part, at] : parts)
+                    EXPECT_FALSE(Overlap(area, at)) << "the " << what << " " << Show(area) << " covers " << part << " " << Show(at);
+            // The arrow points at the gift's buy button from just below it, and the bubble is on the screen.
+            const VoTech::VoButtonBase* buy = Slot(gift)->buyButton.get();
+            const engine::Vec3 b = buy->transform().position() - origin;
+            const engine::Rect arrow = covers[1].second, shown = covers[0].second;
+            const float tip = arrow.x + arrow.width / 2;
+            EXPECT_GE(tip, b.x + buy->TouchArea.x - 0.5f);
+            EXPECT_LE(tip, b.x + buy->TouchArea.xMax() + 0.5f);
+            EXPECT_LE(arrow.yMax(), b.y + buy->TouchArea.y + 0.5f);
+            EXPECT_GE(arrow.yMax(), b.y + buy->TouchArea.y - 20) << "close under it";
+            EXPECT_TRUE(shown.x >= -683 && shown.xMax() <= 683 && shown.y >= -384 && shown.yMax() <= 384) << Show(shown);
+            uitest::ExpectWindowFits(*popup, *eng().FindComponent<engine::Camera>());
+            popup->Close();
+            EXPECT_GE(FramesUntil([&] { return eng().FindComponent<ShopPopup>() == nullptr; }, 120), 0);
+        }
     }
 }
 

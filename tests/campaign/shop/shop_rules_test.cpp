@@ -149,9 +149,11 @@ TEST(ShopRulesTest, SlotsAreCentredOnTheAnchorAndTheOldStockFliesOffOnlyWhenShow
     EXPECT_TRUE(Rules::SlotPositions(0, 0, 200).empty());
     EXPECT_FALSE(Rules::UsesWideBack(3));
     EXPECT_TRUE(Rules::UsesWideBack(4));
-    // The tutorial's arrow: index 2 of 5 is not past the middle (5 / 2 = 2), index 3 is.
-    EXPECT_FALSE(Rules::ArrowPointsRight(2, 5));
-    EXPECT_TRUE(Rules::ArrowPointsRight(3, 5));
+    // The tutorial's bubble hangs away from the gold's number: right of a slot right of the window's middle,
+    // left of the others (the arrow then points right).
+    EXPECT_TRUE(Rules::ArrowPointsRight(-90));
+    EXPECT_TRUE(Rules::ArrowPointsRight(0));
+    EXPECT_FALSE(Rules::ArrowPointsRight(110));
     EXPECT_TRUE(Rules::StockFliesOff(3, 2, true));
     EXPECT_FALSE(Rules::StockFliesOff(1, 0, false)) << "a single one has no label";
     EXPECT_FALSE(Rules::StockFliesOff(-1, -1, false)) << "unlimited";

@@ -92,6 +92,22 @@ TEST_F(LocaleChoiceTest, ChoosingALocaleRemembersItAndUnknownForgetsIt) {
     EXPECT_FALSE(engine::Prefs::HasKey("Language"));
 }
 
+// A language used for one run (the program's --language) leaves the player's choice as it was stored.
+TEST_F(LocaleChoiceTest, ALocaleUsedForTheRunLeavesThePlayersChoiceAlone) {
+    ConfigureEnglishAndRussian();
+    File("Localization/ru/Common.json", R"({"Yes": "Да"})");
+    SetDeviceLocale("en_GB");
+    engine::Prefs::SetString("Language", "en");
+    Localization::UseLocaleForRun(SystemLanguage::Russian);
+    EXPECT_EQ(Localization::currentLocale(), SystemLanguage::Russian);
+    EXPECT_EQ(Localization::GetMessage("Common.Yes"), "Да");
+    EXPECT_EQ(engine::Prefs::GetString("Language"), "en");
+    // Following the device for the run forgets nothing either.
+    Localization::UseLocaleForRun(SystemLanguage::Unknown);
+    EXPECT_EQ(Localization::currentLocale(), SystemLanguage::English);
+    EXPECT_EQ(engine::Prefs::GetString("Language"), "en");
+}
+
 TEST_F(LocaleChoiceTest, SwitchingTheLocaleChangesEveryLookedUpText) {
     ConfigureEnglishAndRussian();
     File("Localization/en/Common.json", R"({"Yes": "Yes", "Size": 20, "Menu": {"Start": "Start"}})");
