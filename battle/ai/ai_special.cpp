@@ -3,7 +3,6 @@
 // names none, the kind of the action decides (ranged and melee specials aim at the best-scored target).
 // An ability whose action is not of the kind its name expects is a content error and finds no use.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <queue>
 #include <string>
@@ -30,11 +29,13 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
+#include "model/rules/ai_special_weights.h"
 
 namespace Kestrava {
 namespace {
 
 using GameData::CreatureAttributes;
+namespace Weights = SpecialWeights;
 
 constexpr float SmallestPositive = SmallestPositiveFloat();
 
@@ -106,7 +107,7 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
             if (enemy->tile() && special->CanTarget(enemy->tile())) candidates.push_back(enemy);
         if (!candidates.empty()) {
             use.target = candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))]->tile();
-            use.priority = 500;
+            use.priority = Weights::Sure;
         }
     } else if (name == "ShipboyShot") {
         DecideShipboyShot(special, use);
@@ -118,7 +119,7 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
         for (CreatureStack* enemy : enemies())
             if (EnemyHasComingSpecial(enemy)) {
                 use.target = moverTile();
-                use.priority = 500;
+                use.priority = Weights::Sure;
                 break;
             }
     } else if (name == "SkeletonHardRaise") {
@@ -154,7 +155,7 @@ void AILogicState::BestScoreTarget(ActionBase* special, bool skipWalkingForShoot
         if (score.value > best) {
             use.target = t.stack->tile();
             use.moveTo = PositioningTile(t);
-            use.priority = SaturatedWeight(1000 * score.k);
+            use.priority = Weights::BestScoreWeight(score.k);
             best = score.value;
         }
         return true;
@@ -167,9 +168,9 @@ void AILogicState::DecideChargeShot(SpecialUse& use) {
     for (CreatureStack* enemy : enemies()) {
         if (enemy->isDead) continue;
         const DamageData data = CreatureStack::CalculateDamageData(enemy, mover_.get(), charged, charged->chargedDamage, 1);
-        if (static_cast<float>(enemy->totalHitPoints()) >= 6 * std::floor(data.average())) {
+        if (Weights::ChargeShotWorth(enemy->totalHitPoints(), data.average())) {
             use.target = moverTile();
-            use.priority = 500;
+            use.priority = Weights::Sure;
             return;
         }
     }
@@ -188,8 +189,7 @@ void AILogicState::DecideNeophyteBuff(ActionBase* special, SpecialUse& use) {
     for (CreatureStack* s : side->aliveArmy()) {
         FieldTile* tile = s->tile();
         if (!tile || !special->CanTarget(tile)) continue;
-        const float weight = s == self ? 0.25f
-                                       : 1.0f / (std::abs(static_cast<float>(s->count) / static_cast<float>(s->startCount) - 0.75f) + 1.0f);
+        const float weight = Weights::NeophyteCandidateWeight(s == self, s->count, s->startCount);
         candidates.push_back({tile, weight});
         sum += weight;
     }
@@ -199,7 +199,7 @@ void AILogicState::DecideNeophyteBuff(ActionBase* special, SpecialUse& use) {
     for (const Candidate& c : candidates) {
         if (r <= c.weight) {
             use.target = c.tile;
-            use.priority = SaturatedWeight(static_cast<float>(n * 300) / sum);
+            use.priority = Weights::NeophyteBuffWeight(n, sum);
             return;
         }
         r -= c.weight;
@@ -244,7 +244,7 @@ void AILogicState::DecideWave(ActionBase* special, FieldTile* mainTarget, Specia
             use.target = tile;
             use.moveTo = tile;
             best = sum;
-            use.priority = reference > SmallestPositive ? SaturatedWeight(sum * 300 / reference, true) : 1000;
+            use.priority = Weights::WaveWeight(sum, reference);
         }
     }
     scene->search().ReleaseUtilityMap(std::move(grid));
@@ -264,7 +264,7 @@ void AILogicState::DecideShipboyShot(ActionBase* special, SpecialUse& use) {
         if (!qualifies) return true;
         const PriorityPair score = CalculateTargetPriority(special, target, nullptr);
         if (score.value > best) {
-            use.priority = SaturatedWeight(1000 * score.k);
+            use.priority = Weights::BestScoreWeight(score.k);
             use.target = target->tile();
             use.moveTo = PositioningTile(t);
             best = score.value;
@@ -291,9 +291,9 @@ void AILogicState::DecideJarlCall(ActionBase* special, FieldTile* mainTarget, Sp
             c = std::max(c, action->GetAverageDamage(enemy.stack));
             return true;
         });
-        if (c > best && (reference <= SmallestPositive || reference < c || c / reference > 0.4f)) {
+        if (Weights::JarlCallWorth(c, best, reference)) {
             use.target = ally->tile();
-            use.priority = 500;
+            use.priority = Weights::Sure;
             best = c;
         }
         return true;
@@ -310,18 +310,18 @@ void AILogicState::DecideMeteor(ActionBase* special, SpecialUse& use) {
         CreatureStack* e = t.stack;
         FieldTile* tile = e->tile();
         if (!tile) return true;
-        float o = std::min(meteor->GetAverageDamage(e), static_cast<float>(e->totalHitPoints()));
+        float o = Weights::MeteorPart(meteor->GetAverageDamage(e), e->totalHitPoints());
         bool splashed = false;
         for (FieldTile* next : tile->neighbours()) {
             CreatureStack* n = next->creature.get();
             if (!n || n->isDead || !IsEnemy(n)) continue;
-            o += ratio * std::min(meteor->GetAverageDamage(n), static_cast<float>(n->totalHitPoints()));
+            o += Weights::MeteorPart(meteor->GetAverageDamage(n), n->totalHitPoints(), ratio);
             splashed = true;
         }
         if (!(o > best)) return true;
         if (strike && strike->CanTarget(tile) && o < strike->GetAverageDamage(e)) return true;
         use.target = tile;
-        use.priority = splashed ? 500 : 100;
+        use.priority = Weights::MeteorWeight(splashed);
         best = o;
         return true;
     });
@@ -348,12 +348,11 @@ void AILogicState::DecideSummon(ActionBase* special, SpecialUse& use) {
             const FieldTile* at = enemy->tile();
             if (!at) continue;
             const std::int64_t d = scene->search().GetDistance(point->index(), at->index(), false);
-            if (d < 0) continue;
-            sum += (IsShooter(enemy) ? 2 : 1) / (d / speed + 1);
+            sum += Weights::SummonReachWeight(IsShooter(enemy), d, speed);
         }
         if (sum > 0 && sum > best) {
             use.target = point;
-            use.priority = 500;
+            use.priority = Weights::Sure;
             best = sum;
         }
     }
@@ -370,7 +369,7 @@ void AILogicState::DecideSilence(ActionBase* special, SpecialUse& use) {
     });
     if (!utilityList_.empty()) {
         use.target = utilityList_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(utilityList_.size())))];
-        use.priority = 500;
+        use.priority = Weights::Sure;
     }
     utilityList_.clear();
 }
@@ -387,7 +386,7 @@ void AILogicState::DecideRaise(ActionBase* special, SpecialUse& use) {
                 utilityList_.push_back(tile);
     if (!utilityList_.empty()) {
         use.target = utilityList_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(utilityList_.size())))];
-        use.priority = 500;
+        use.priority = Weights::Sure;
     }
     utilityList_.clear();
 }

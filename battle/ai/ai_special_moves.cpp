@@ -15,6 +15,7 @@
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/utilities.h"
+#include "model/rules/ai_special_weights.h"
 
 namespace Kestrava {
 namespace {
@@ -75,7 +76,7 @@ void AILogicState::DecideTeleport(FieldTile* mainTarget, ActionBase* special, Sp
                 if (grid->at(n).GetFlag(RegionFlag) && special->CanTarget(next) && grid->at(n).value < best) {
                     use.target = next;
                     use.moveTo = nullptr;
-                    use.priority = 1000;
+                    use.priority = SpecialWeights::Move;
                     best = grid->at(n).value;
                 }
                 grid->at(n).SetFlag(VisitedFlag, true);
@@ -105,7 +106,7 @@ void AILogicState::DecideJump(FieldTile* mainTarget, ActionBase* special, Specia
     decideEscape_ = false;
     use.target = scene->field()->GetTileAtIndex(x, y);
     use.memorize = mainTarget;
-    use.priority = 1000;
+    use.priority = SpecialWeights::Move;
 }
 
 }  // namespace Kestrava

@@ -1,7 +1,6 @@
 // The computer player's support abilities: heals, buffs on one stack and buffs over a side, each known by its
 // action kind and, for most buffs, by its class name; the mass-buff target count.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -20,11 +19,13 @@
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
 #include "model/effects/attribute_effects.h"
+#include "model/rules/ai_special_weights.h"
 
 namespace Kestrava {
 namespace {
 
 using GameData::CreatureAttributes;
+namespace Weights = SpecialWeights;
 
 std::string KindOf(const CreatureStack* stack) {
     const Creature* c = stack ? stack->creature() : nullptr;
@@ -56,7 +57,7 @@ bool AILogicState::DecideBuffRow(ActionBase* special, FieldTile* mainTarget, Spe
             if (d >= 0 && d < moverActionPoints_) {
                 use.target = moverTile();
                 use.memorize = mainTarget;
-                use.priority = 500;
+                use.priority = Weights::Sure;
             }
         } else if (name == "GoblinBoot") {
             if (auto* speed = dynamic_cast<SpeedEffect*>(buff->effect.get())) UseWhenEnemyInReach(speed->bonus + moverActionPoints_, false, use);
@@ -74,16 +75,16 @@ bool AILogicState::DecideBuffRow(ActionBase* special, FieldTile* mainTarget, Spe
         if (name == "Whistle" && mover == "ArcherBandit") {
             if (dynamic_cast<ActionBuffAll*>(special) && FindMassBuffTargets(special, 2) >= 2) {
                 use.target = moverTile();
-                use.priority = 500;
+                use.priority = Weights::Sure;
             }
         } else if ((name == "Howl" && mover == "WulfLeader") || name == "YetiSnowball") {
             use.target = moverTile();
-            use.priority = 500;
+            use.priority = Weights::Sure;
         } else if (name == "OrcCry" && mover == "Orc") {
             const std::int32_t t = FindMassBuffTargets(special, 2);
             if (t >= 1) {
                 use.target = moverTile();
-                use.priority = t == 1 ? 10 : 500;
+                use.priority = Weights::CryWeight(t);
             }
         }
         return true;
@@ -99,19 +100,8 @@ void AILogicState::DecideHeal(ActionHeal* heal, SpecialUse& use) {
     heal->EnumerateCreatureTargets([&](const ActionTarget& t) {
         CreatureStack* ally = t.stack;
         if (!ally->tile() || !heal->CanTarget(ally->tile())) return true;
-        const std::int64_t maxHitPoints = ally->GetEffectiveAttributes().maxHitPoints;
-        float need = 1;
-        switch (heal->mode) {
-            case CreatureStackHealing::HitPointsOnly:
-                need = static_cast<float>(std::min(maxHitPoints - ally->hitPoints, h)) / static_cast<float>(h);
-                break;
-            case CreatureStackHealing::Resurrect: {
-                const std::int64_t missing = maxHitPoints * (static_cast<std::int64_t>(ally->startCount) - ally->count + 1) - ally->hitPoints;
-                need = static_cast<float>(std::min(missing, h)) / static_cast<float>(h);
-                break;
-            }
-            default: break;
-        }
+        const Weights::HealTarget numbers{ally->GetEffectiveAttributes().maxHitPoints, ally->hitPoints, ally->count, ally->startCount};
+        const float need = Weights::HealNeed(numbers, h, heal->mode);
         if (need > best) {
             use.target = ally->tile();
             use.moveTo = t.distanceToAct >= 1 ? t.positionToAct : nullptr;
@@ -119,7 +109,7 @@ void AILogicState::DecideHeal(ActionHeal* heal, SpecialUse& use) {
         }
         return true;
     });
-    use.priority = best > 0.95f ? 300 : SaturatedWeight(best * 50);
+    use.priority = Weights::HealWeight(best);
 }
 
 void AILogicState::UseWhenEnemyInReach(std::int64_t reach, bool shooterAtReach, SpecialUse& use) {
@@ -131,7 +121,7 @@ void AILogicState::UseWhenEnemyInReach(std::int64_t reach, bool shooterAtReach, 
         const std::int32_t d = defaultAction_->GetDistanceToAct(tile, from);
         if ((d >= 0 && d < reach) || (shooterAtReach && d == reach && IsShooter(enemy))) {
             use.target = moverTile();
-            use.priority = 500;
+            use.priority = Weights::Sure;
             return;
         }
     }
@@ -140,7 +130,7 @@ void AILogicState::UseWhenEnemyInReach(std::int64_t reach, bool shooterAtReach, 
 void AILogicState::DecideFrozenSkin(ActionBuff* buff, SpecialUse& use) {
     if (mover_->consequentDamagesTaken > 1) {
         use.target = moverTile();
-        use.priority = 500;
+        use.priority = Weights::Sure;
         return;
     }
     auto* skin = dynamic_cast<GolemDefenseEffect*>(buff->effect.get());
@@ -159,8 +149,7 @@ void AILogicState::DecideFreeze(ActionBase* special, SpecialUse& use) {
         for (FieldTile* next : a->tile()->neighbours()) {
             const CreatureStack* n = next->creature.get();
             if (!n || n->isDead || !IsAlly(n)) continue;
-            if (shooter && !IsShooter(n)) count += 1;
-            if (!shooter && IsShooter(n)) count += 2;
+            count += Weights::FreezeNeighbourCount(shooter, IsShooter(n));
         }
         if (!shooter) {
             Creature* c = a->creature();
@@ -181,7 +170,7 @@ void AILogicState::DecideFreeze(ActionBase* special, SpecialUse& use) {
         if (count == 0) return true;
         if (count > bestCount || (count == bestCount && a->power() > bestPower)) {
             bestPower = a->power();
-            use.priority = 100 * count;
+            use.priority = Weights::FreezeWeight(count);
             use.target = a->tile();
             use.moveTo = t.positionToAct;
             bestCount = count;
@@ -199,14 +188,14 @@ void AILogicState::DecideJinnSlash(ActionBase* special, SpecialUse& use) {
     special->EnumerateCreatureTargets([&](const ActionTarget& t) {
         CreatureStack* a = t.stack;
         const float dmg = special->GetAverageDamage(a);
-        const float share = dmg <= SmallestPositiveFloat() ? 1.0f : static_cast<float>(a->totalHitPoints()) / dmg;
+        const float share = Weights::SlashShare(dmg, a->totalHitPoints());
         if (share < 0.5f && share < bestShare) return true;
         const CreatureAttributes& attributes = a->GetEffectiveAttributes();
-        const float defence = attributes.defenseFactor * static_cast<float>(attributes.physicalDefense + attributes.magicalDefense);
+        const float defence = Weights::SlashDefence(attributes.defenseFactor, attributes.physicalDefense, attributes.magicalDefense);
         if (defence > bestDefence) {
             use.target = a->tile();
             use.moveTo = t.positionToAct;
-            use.priority = 500;
+            use.priority = Weights::Sure;
             bestShare = share;
             bestDefence = defence;
         }

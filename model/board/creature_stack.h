@@ -179,7 +179,6 @@ public:
     CreatureAction* CheckRetaliate(CreatureStack* retaliationTarget, bool checkProximity);
     // The same with adjacency required and availability tested; counts the retaliation.
     CreatureAction* Retaliate(CreatureStack* retaliationTarget);
-    float CalculateThreat();
 
     std::int32_t retaliated() const { return retaliated_; }
     std::int32_t lastRoundDamaged() const { return lastRoundDamaged_; }

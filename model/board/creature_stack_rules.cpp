@@ -322,12 +322,4 @@ CreatureAction* CreatureStack::Retaliate(CreatureStack* target) {
     return action;
 }
 
-float CreatureStack::CalculateThreat() {
-    Creature* c = creature();
-    CreatureAction* action = c ? c->GetDefaultAction() : nullptr;
-    if (!action) return 0;
-    action->UpdateState();
-    return action->GetAverageDamage(nullptr);
-}
-
 }  // namespace Kestrava
