@@ -15,10 +15,10 @@
 #include "tools/sprites/atlas/atlas_packer.h"
 #include "tools/sprites/atlas/frame_folder.h"
 
-using kestrava::tools::PackedAtlas;
-using kestrava::tools::Sheet;
-using kestrava::tools::SheetAnimation;
-using kestrava::tools::SheetFrame;
+using Kestrava::Tools::PackedAtlas;
+using Kestrava::Tools::Sheet;
+using Kestrava::Tools::SheetAnimation;
+using Kestrava::Tools::SheetFrame;
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,7 +46,7 @@ protected:
     // Packs and reads the result back as the game does.
     std::shared_ptr<VoTech::VoSpriteAtlas> PackAndRead(const Sheet& sheet, PackedAtlas& packed) {
         std::string error;
-        EXPECT_TRUE(kestrava::tools::PackSheet(sheet, packed, &error)) << error;
+        EXPECT_TRUE(Kestrava::Tools::PackSheet(sheet, packed, &error)) << error;
         return VoTech::VoSpriteAtlas::FromJson(nlohmann::json::parse(packed.description), sheet.name);
     }
     static Sheet OneAnimation(std::vector<SheetFrame> frames) {
@@ -105,7 +105,7 @@ TEST_F(AtlasPackerTest, IdenticalPicturesAreStoredOnceAndAnInvisibleFrameHasNoAr
 
 TEST_F(AtlasPackerTest, NineSliceFramesKeepTheirWholePictureAndBorders) {
     PackedAtlas packed;
-    auto atlas = PackAndRead(OneAnimation({{Boxed(5, 2, 5, 4), {10, 5}, kestrava::tools::Borders{2, 3, 2, 3}}}), packed);
+    auto atlas = PackAndRead(OneAnimation({{Boxed(5, 2, 5, 4), {10, 5}, Kestrava::Tools::Borders{2, 3, 2, 3}}}), packed);
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->sprites[0].spriteArea, (engine::Rect{-10, -5, 20, 10}));
     ASSERT_EQ(atlas->sprites[0].nineSlice, 1);
@@ -131,7 +131,7 @@ TEST_F(AtlasPackerTest, SheetsThatCannotBePackedAreRefusedWithAReason) {
         c.spoil(sheet);
         PackedAtlas packed;
         std::string error;
-        EXPECT_FALSE(kestrava::tools::PackSheet(sheet, packed, &error)) << c.what;
+        EXPECT_FALSE(Kestrava::Tools::PackSheet(sheet, packed, &error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
 }
@@ -160,7 +160,7 @@ TEST_F(FrameFolderTest, FramesAreGroupedByNameAndNumber) {
     Write("idle.png", Boxed(0, 0, 1, 1));
     Sheet sheet;
     std::string error;
-    ASSERT_TRUE(kestrava::tools::ReadFrameFolder(folder.string(), "Heroes", sheet, &error)) << error;
+    ASSERT_TRUE(Kestrava::Tools::ReadFrameFolder(folder.string(), "Heroes", sheet, &error)) << error;
     ASSERT_EQ(sheet.animations.size(), 2u);
     EXPECT_EQ(sheet.animations[0].name, "idle");
     EXPECT_EQ(sheet.animations[1].name, "walk");
@@ -177,7 +177,7 @@ TEST_F(FrameFolderTest, AnAtlasFileSaysEverythingAndMayNotLeaveTheFolder) {
                                  "fps": 5, "nineSlice": {"top": 1, "right": 1, "bottom": 1, "left": 1}}]})");
     Sheet sheet;
     std::string error;
-    ASSERT_TRUE(kestrava::tools::ReadFrameFolder(folder.string(), "Ignored", sheet, &error)) << error;
+    ASSERT_TRUE(Kestrava::Tools::ReadFrameFolder(folder.string(), "Ignored", sheet, &error)) << error;
     EXPECT_EQ(sheet.name, "Panels");
     ASSERT_EQ(sheet.animations.size(), 1u);
     EXPECT_EQ(sheet.animations[0].frames[0].pivot, (engine::Vec2{4, 5}));
@@ -185,7 +185,7 @@ TEST_F(FrameFolderTest, AnAtlasFileSaysEverythingAndMayNotLeaveTheFolder) {
 
     WriteText("atlas.json", R"({"animations": [{"name": "x", "frames": ["../a.png"]}]})");
     Sheet refused;
-    EXPECT_FALSE(kestrava::tools::ReadFrameFolder(folder.string(), "X", refused, &error));
+    EXPECT_FALSE(Kestrava::Tools::ReadFrameFolder(folder.string(), "X", refused, &error));
     EXPECT_NE(error.find("not a file of the folder"), std::string::npos) << error;
 }
 

@@ -22,9 +22,9 @@ TEST(PlaceholderArtTest, RegeneratingIntoAnEmptyFolderGivesTheCommittedFiles) {
     const fs::path folder = fs::temp_directory_path() / ("kestrava-placeholder-art-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     std::string error;
-    ASSERT_TRUE(kestrava::tools::WritePlaceholderArt(folder.string(), &error)) << error;
-    std::vector<kestrava::tools::GeneratedFile> files;
-    ASSERT_TRUE(kestrava::tools::GeneratePlaceholderArt(files, &error)) << error;
+    ASSERT_TRUE(Kestrava::Tools::WritePlaceholderArt(folder.string(), &error)) << error;
+    std::vector<Kestrava::Tools::GeneratedFile> files;
+    ASSERT_TRUE(Kestrava::Tools::GeneratePlaceholderArt(files, &error)) << error;
     ASSERT_FALSE(files.empty());
     for (const auto& f : files) {
         const fs::path written = folder / f.path;
@@ -37,9 +37,9 @@ TEST(PlaceholderArtTest, RegeneratingIntoAnEmptyFolderGivesTheCommittedFiles) {
 }
 
 TEST(PlaceholderArtTest, TwoRunsGiveTheSameBytes) {
-    std::vector<kestrava::tools::GeneratedFile> first, second;
-    ASSERT_TRUE(kestrava::tools::GeneratePlaceholderArt(first));
-    ASSERT_TRUE(kestrava::tools::GeneratePlaceholderArt(second));
+    std::vector<Kestrava::Tools::GeneratedFile> first, second;
+    ASSERT_TRUE(Kestrava::Tools::GeneratePlaceholderArt(first));
+    ASSERT_TRUE(Kestrava::Tools::GeneratePlaceholderArt(second));
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].path, second[i].path);

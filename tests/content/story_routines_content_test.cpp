@@ -71,8 +71,8 @@ TEST_F(StoryRoutinesContentTest, TheKeysFollowTheRoutinesNamesAndLineCounts) {
 TEST_F(StoryRoutinesContentTest, EverySpeakerHasAPortraitAndEveryRewardPictureIsThere) {
     auto bundle = VoTech::VoSpriteBundle::LoadPath(kStoryBundle);
     ASSERT_TRUE(bundle);
-    EXPECT_EQ(kestrava::tools::StoryPortraitNames().size(), 29u);
-    for (const std::string& name : kestrava::tools::StoryPortraitNames())
+    EXPECT_EQ(Kestrava::Tools::StoryPortraitNames().size(), 29u);
+    for (const std::string& name : Kestrava::Tools::StoryPortraitNames())
         EXPECT_TRUE(bundle->FindAnimation(Kestrava::PortraitSprite(name))) << name;
     for (const StoryRoutine* row : Kestrava::AllStoryRoutines()) {
         for (const Kestrava::StoryLine& line : row->lines)

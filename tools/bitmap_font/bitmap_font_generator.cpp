@@ -11,7 +11,7 @@
 #include "engine/graphics/texture.h"
 #include "engine/core/utf8.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr int kSpacing = 1;  // free pixels between glyphs and around the page edge
@@ -191,4 +191,4 @@ std::string DemoBitmapFontAsset(const std::string& resourceFolder) {
            "}\n";
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

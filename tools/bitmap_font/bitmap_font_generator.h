@@ -9,7 +9,7 @@
 
 #include "engine/graphics/image.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 struct BitmapFontSettings {
     std::string name;      // files: <name>.fnt and <name>_0.png
@@ -37,4 +37,4 @@ std::vector<BitmapFontSettings> DemoBitmapFonts();
 // folder its files live in.
 std::string DemoBitmapFontAsset(const std::string& resourceFolder);
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

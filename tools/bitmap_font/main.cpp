@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    for (const kestrava::tools::BitmapFontSettings& settings : kestrava::tools::DemoBitmapFonts()) {
+    for (const Kestrava::Tools::BitmapFontSettings& settings : Kestrava::Tools::DemoBitmapFonts()) {
         std::string error;
-        auto font = kestrava::tools::GenerateBitmapFont(settings, &error);
+        auto font = Kestrava::Tools::GenerateBitmapFont(settings, &error);
         if (!font) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!WriteText(folder / "BattleNumbers.json", kestrava::tools::DemoBitmapFontAsset("Fonts/Bitmap"))) {
+    if (!WriteText(folder / "BattleNumbers.json", Kestrava::Tools::DemoBitmapFontAsset("Fonts/Bitmap"))) {
         std::fprintf(stderr, "cannot write the font asset into %s\n", folder.string().c_str());
         return 1;
     }

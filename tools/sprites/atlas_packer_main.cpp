@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
         name = argv[4];
     }
 
-    kestrava::tools::Sheet sheet;
+    Kestrava::Tools::Sheet sheet;
     std::string error;
-    if (!kestrava::tools::ReadFrameFolder(input, name, sheet, &error)) {
+    if (!Kestrava::Tools::ReadFrameFolder(input, name, sheet, &error)) {
         std::cerr << error << "\n";
         return 1;
     }
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
         std::cerr << "the atlas name \"" << sheet.name << "\" is not a plain file name\n";
         return 1;
     }
-    kestrava::tools::PackedAtlas packed;
-    if (!kestrava::tools::PackSheet(sheet, packed, &error)) {
+    Kestrava::Tools::PackedAtlas packed;
+    if (!Kestrava::Tools::PackSheet(sheet, packed, &error)) {
         std::cerr << error << "\n";
         return 1;
     }

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     }
     const std::string assets = argc == 2 ? argv[1] : KESTRAVA_ASSETS_DIR;
     std::string error;
-    if (!kestrava::tools::WritePlaceholderArt(assets, &error)) {
+    if (!Kestrava::Tools::WritePlaceholderArt(assets, &error)) {
         std::cerr << error << "\n";
         return 1;
     }

@@ -9,7 +9,7 @@
 
 #include "tools/sprites/art/canvas.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr int kSize = 72;
@@ -237,4 +237,4 @@ std::vector<SheetAnimation> AbilityIconAnimations() {
     return out;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

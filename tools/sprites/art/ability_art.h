@@ -10,10 +10,10 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 // The picture names, in atlas order.
 const std::vector<std::string>& AbilityIconNames();
 std::vector<SheetAnimation> AbilityIconAnimations();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -6,7 +6,7 @@
 
 #include "tools/sprites/art/canvas.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -88,4 +88,4 @@ std::vector<SheetAnimation> ArenaAnimations() {
     return out;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -8,8 +8,8 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 std::vector<SheetAnimation> BattleEndAnimations(bool large);
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -6,7 +6,7 @@
 #include "tools/sprites/art/canvas.h"
 #include "tools/sprites/art/pixel_font.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -183,4 +183,4 @@ std::vector<SheetAnimation> BoardAnimations() {
     };
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -6,7 +6,7 @@
 #include "tools/sprites/art/canvas.h"
 #include "tools/sprites/art/creatures.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr int kFeetRow = kCreatureSize - kCreatureFeet;
@@ -337,4 +337,4 @@ std::vector<SheetAnimation> CampaignItemIcons() {
     return out;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

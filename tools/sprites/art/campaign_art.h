@@ -12,7 +12,7 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 // The creature kinds' animation prefixes, in atlas order.
 const std::vector<std::string>& CampaignCreatureKinds();
@@ -22,4 +22,4 @@ std::vector<SheetAnimation> CampaignCreatureAnimations(const std::string& kind);
 const std::vector<std::string>& CampaignItems();
 std::vector<SheetAnimation> CampaignItemIcons();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 std::uint8_t Channel(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
@@ -152,4 +152,4 @@ void Canvas::Squash(int baseline, int percent) {
         }
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

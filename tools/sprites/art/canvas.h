@@ -10,7 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/graphics/image.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 struct Point {
     float x = 0, y = 0;
@@ -63,4 +63,4 @@ private:
     engine::Image image_;
 };
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -8,7 +8,7 @@
 #include "tools/sprites/art/canvas.h"
 #include "tools/sprites/art/pixel_font.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 // Rows from the top: the feet stand on this row, the shadow just below it.
@@ -247,4 +247,4 @@ std::vector<SheetAnimation> CreatureAnimations(const std::string& name) {
     return out;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

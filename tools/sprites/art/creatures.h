@@ -11,7 +11,7 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 // The creature kinds in atlas order.
 const std::vector<std::string>& CreatureKinds();
@@ -22,4 +22,4 @@ std::vector<SheetAnimation> CreatureAnimations(const std::string& kind);
 inline constexpr int kCreatureSize = 96;
 inline constexpr int kCreatureFeet = 16;
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -6,7 +6,7 @@
 
 #include "tools/sprites/art/canvas.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -176,4 +176,4 @@ std::vector<SheetAnimation> EffectAnimations() {
     return {Still("arrow", Arrow()), Still("stone", Stone()), std::move(impact)};
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -10,7 +10,7 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 std::vector<SheetAnimation> EffectAnimations();
 std::vector<SheetAnimation> BadgeAnimations();
@@ -18,4 +18,4 @@ std::vector<SheetAnimation> BadgeAnimations();
 // ("curse_appear", four frames) and then stays ("curse_star").
 std::vector<SheetAnimation> EffectVisualAnimations();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -5,7 +5,7 @@
 #include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/art/pixel_font.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -42,4 +42,4 @@ std::vector<SheetAnimation> GamepadGlyphAnimations() {
             Still("pad_select", PillButton("SEL")),                 Still("pad_start", PillButton("GO"))};
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

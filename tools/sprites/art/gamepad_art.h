@@ -8,8 +8,8 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 std::vector<SheetAnimation> GamepadGlyphAnimations();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -9,7 +9,7 @@
 #include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/art/pixel_font.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -231,4 +231,4 @@ std::vector<SheetAnimation> HeroWindowsAnimations() {
     return out;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

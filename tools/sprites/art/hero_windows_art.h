@@ -11,8 +11,8 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 std::vector<SheetAnimation> HeroWindowsAnimations();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

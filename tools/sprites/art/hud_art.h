@@ -12,8 +12,8 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 std::vector<SheetAnimation> BattleHudAnimations();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -7,7 +7,7 @@
 #include "tools/sprites/art/canvas.h"
 #include "tools/sprites/art/pixel_font.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -259,4 +259,4 @@ std::vector<SheetAnimation> PanelAnimations() {
             Still("panel_light", Panel(Rgb(0x8a6a3a), Rgb(0xe8dcc0)), borders)};
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

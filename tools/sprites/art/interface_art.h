@@ -10,7 +10,7 @@
 #include "tools/sprites/art/canvas.h"
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 // The shapes other windows' art is drawn with: a one-frame animation centred on its picture, a button of 56
 // pixels high (the face lifted over its shadow until pressed, grey when disabled), a framed window panel and
@@ -33,4 +33,4 @@ std::vector<SheetAnimation> PopupAnimations();
 // "volume_bar" and "volume_bar_on", and the difficulty "tick".
 std::vector<SheetAnimation> SettingsAnimations();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

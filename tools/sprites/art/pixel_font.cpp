@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace kestrava::tools::PixelFont {
+namespace Kestrava::Tools::PixelFont {
 namespace {
 
 struct Glyph {
@@ -87,4 +87,4 @@ void DrawCentred(Canvas& canvas, std::string_view text, int x, int y, int scale,
     Draw(canvas, text, left, y, scale, colour);
 }
 
-}  // namespace kestrava::tools::PixelFont
+}  // namespace Kestrava::Tools::PixelFont

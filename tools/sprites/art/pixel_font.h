@@ -7,7 +7,7 @@
 
 #include "tools/sprites/art/canvas.h"
 
-namespace kestrava::tools::PixelFont {
+namespace Kestrava::Tools::PixelFont {
 
 inline constexpr int GlyphWidth = 5;
 inline constexpr int GlyphHeight = 7;
@@ -20,4 +20,4 @@ void Draw(Canvas& canvas, std::string_view text, int x, int y, int scale, engine
 void DrawCentred(Canvas& canvas, std::string_view text, int x, int y, int scale, engine::Color32 colour,
                  engine::Color32 shadow);
 
-}  // namespace kestrava::tools::PixelFont
+}  // namespace Kestrava::Tools::PixelFont

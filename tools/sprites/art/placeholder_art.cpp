@@ -24,7 +24,7 @@
 #include "tools/sprites/art/world_map_art.h"
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 bool AddAtlas(const Sheet& sheet, std::vector<GeneratedFile>& files, std::string* error) {
@@ -210,4 +210,4 @@ bool WritePlaceholderArt(const std::string& assetsFolder, std::string* error) {
     return true;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 struct GeneratedFile {
     std::string path;  // relative to the assets folder, for example "SpriteBundles/Atlases/DemoCreatures.png"
@@ -18,4 +18,4 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
 // Writes them under the assets folder given; false (with the reason) on the first failure.
 bool WritePlaceholderArt(const std::string& assetsFolder, std::string* error = nullptr);
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -7,7 +7,7 @@
 #include "tools/sprites/art/canvas.h"
 #include "tools/sprites/art/pixel_font.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -148,4 +148,4 @@ std::vector<SheetAnimation> ShopAnimations() {
     return out;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

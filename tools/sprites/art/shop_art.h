@@ -9,8 +9,8 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 std::vector<SheetAnimation> ShopAnimations();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -6,7 +6,7 @@
 
 #include "tools/sprites/art/canvas.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 enum class Headwear { None, Hood, Helmet, Hat, Cap, Crown, Ears, Snout };
@@ -205,4 +205,4 @@ std::vector<SheetAnimation> StoryAnimations() {
     return out;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -10,10 +10,10 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 // The short names of every speaker of the story.
 const std::vector<std::string>& StoryPortraitNames();
 std::vector<SheetAnimation> StoryAnimations();
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

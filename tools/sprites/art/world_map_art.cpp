@@ -7,7 +7,7 @@
 #include "tools/sprites/art/campaign_art.h"
 #include "tools/sprites/art/canvas.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
@@ -261,4 +261,4 @@ std::vector<SheetAnimation> WorldMapAnimations() {
     return out;
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

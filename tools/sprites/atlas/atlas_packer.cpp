@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -224,4 +224,4 @@ std::string BundleDescription(const std::vector<std::string>& atlasPaths) {
     return Layout(bundle);
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -11,7 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/graphics/image.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 // Nine-slice borders in pixels.
 struct Borders {
@@ -59,4 +59,4 @@ bool PackSheet(const Sheet& sheet, PackedAtlas& out, std::string* error = nullpt
 // A bundle file over atlases given by resource path.
 std::string BundleDescription(const std::vector<std::string>& atlasPaths);
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,4 +122,4 @@ bool ReadFrameFolder(const std::string& folderName, const std::string& defaultNa
     return ReadByName(folder, sheet, error);
 }
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools

@@ -16,8 +16,8 @@
 
 #include "tools/sprites/atlas/atlas_packer.h"
 
-namespace kestrava::tools {
+namespace Kestrava::Tools {
 
 bool ReadFrameFolder(const std::string& folder, const std::string& defaultName, Sheet& sheet, std::string* error);
 
-}  // namespace kestrava::tools
+}  // namespace Kestrava::Tools
