@@ -6,8 +6,11 @@
 Each mission is the forest mission's camera, board and hero slots (assets/scenes/b1_mission_forest.json) with
 its own enemy army on the right, one stack builder per kind in the line's places. The final battle carries
 the game's ending (Mission3_9Script's CompleteGame on victory). The armies rise in power through each
-chapter to its boss; the map's battle events give the power that this tool prints for each mission. With
---check nothing is written and the exit status says whether the committed scenes are what it makes.
+chapter to its boss, the side battles below each chapter's boss. Every battle event of the world map
+(assets/Tome 1/WorldMap/Map.json) that loads one of these missions is given the mission's power as its
+"battlePower" (a power authored within half a unit of it stays as it is), so the danger shown above its
+node is the army's own. With --check nothing is written and the exit status says whether the committed scenes
+and the map's powers are what it makes; a mission that no battle event of the map loads fails either way.
 """
 import json
 import sys
@@ -16,6 +19,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 SCENES = ROOT / "assets" / "scenes"
 CREATURES = ROOT / "assets" / "Creatures"
+MAP = ROOT / "assets" / "Tome 1" / "WorldMap" / "Map.json"
 
 # The enemy line's places, front to back, as the forest mission places its army.
 PLACES = [(400, 20), (450, 84), (450, -44), (400, 148), (400, -108), (450, 212), (450, -172)]
@@ -60,7 +64,7 @@ MISSIONS = [
     ("mission3_s7", [("Bandit", 34), ("Bandit", 29), ("ArcherBandit", 26), ("Assasin", 10)]),
     ("mission3_s8", [("SnowGolem", 9), ("Golem", 10), ("SnowGolem", 8)]),
     ("mission3_s9", [("Pyromancer", 23), ("FireGolem", 8), ("Pyromancer", 21), ("Guard", 16)]),
-    ("mission3_s10", [("Bandit", 31), ("SnowWolf", 26), ("SnowWolf", 23)]),
+    ("mission3_s10", [("Bandit", 34), ("SnowWolf", 30), ("SnowWolf", 27)]),
     ("mission3_s11", [("ArcherBandit", 29), ("ArcherBandit", 26), ("Assasin", 16), ("Bandit", 26)]),
 ]
 
@@ -105,22 +109,55 @@ def mission(name, stacks):
     return json.dumps({"objects": objects}, indent=1, ensure_ascii=False) + "\n"
 
 
+def battle_events(node):
+    """Every battle event's component in the map's object tree."""
+    if isinstance(node, dict):
+        for component in node.get("components", []):
+            if component.get("type") == "BattleEvent":
+                yield component
+        for child in node.get("children", []):
+            yield from battle_events(child)
+
+
+def map_text(powers):
+    """The map with every battle event that loads one of the missions weighing its army; the events found."""
+    world = json.loads(MAP.read_text())
+    found = set()
+    for event in battle_events(world):
+        name = event.get("levelName", "")
+        if name in powers:
+            if abs(event.get("battlePower", 0) - powers[name]) > 0.5:
+                event["battlePower"] = powers[name]
+            found.add(name)
+    return json.dumps(world, indent=1, ensure_ascii=False) + "\n", found
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
+    powers = {}
     for name, stacks in MISSIONS:
         path = SCENES / ("b1_" + name + ".json")
         text = mission(name, stacks)
-        print(f"{name:14} power {power(stacks):7.0f}")
+        powers[name] = round(power(stacks), 1)
+        print(f"{name:14} power {power(stacks):7.1f}")
         if check:
             if not path.exists() or path.read_text() != text:
                 stale.append(path.name)
         else:
             path.write_text(text)
+    text, found = map_text(powers)
+    missing = [name for name in powers if name not in found]
+    if missing:
+        print("no battle event of the map loads " + ", ".join(missing), file=sys.stderr)
+    if check:
+        if MAP.read_text() != text:
+            stale.append(MAP.name + " (battle powers)")
+    else:
+        MAP.write_text(text)
     if stale:
         print("not what the tool makes: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return 1 if stale or missing else 0
 
 
 if __name__ == "__main__":
