@@ -1,13 +1,13 @@
 // The battle missions of the build: every enemy stack names a kind the catalogue has, with creatures in it;
 // the second and third chapters' battles rise in power along each chapter's main road to a battle with its
-// boss, and each has the danger its chapter means it to have against the army the hero leads when the story
-// brings him there; the final battle's victory runs the game's ending, a routine its script has.
+// boss; the campaign's battles, won once each in the story's order, carry the hero through the level table (the
+// dangers they have on the way are chapter_missions_content_test's); the final battle's victory runs the game's
+// ending, a routine its script has.
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "campaign/events/battle_rules.h"
 #include "campaign/story/mission3_9_script.h"
 #include "campaign/story/story_table.h"
 #include "campaign/story/tome1_world_map_script.h"
@@ -16,58 +16,12 @@
 #include "battle/result/battle_result.h"
 #include "model/data/tables.h"
 #include "model/tome1/tables.h"
-#include "tests/content/mission_power.h"
+#include "tests/content/chapter_armies.h"
 
 using contenttest::json;
 using Kestrava::GameData::CreatureMetadata;
 
 namespace {
-
-using contenttest::Stack;
-
-struct DangerCase {
-    const char* mission;  // the scene without the "b1_" in front
-    const std::vector<Stack>* hero;
-    int level;
-    int row;  // of the danger table
-};
-
-// The hero's army through the second chapter: what the first left him, the two healers and two footmen who
-// join and those the chapter's shops sell; then through the third, where the arbalesters and paladins join
-// and the peasants stay home.
-const std::vector<Stack> kSchool{{"Peasant", 12}, {"Archer", 16}, {"Scout", 6}};
-const std::vector<Stack> kWithHealers{{"Peasant", 12}, {"Archer", 16}, {"Scout", 6}, {"Healer", 6}};
-const std::vector<Stack> kPyromancers{{"Peasant", 14}, {"Archer", 18}, {"Scout", 8}, {"Healer", 6}};
-const std::vector<Stack> kWithFootmen{{"Peasant", 14}, {"Archer", 18}, {"Scout", 8}, {"Healer", 6}, {"Footman", 8}};
-const std::vector<Stack> kTower{{"Peasant", 16}, {"Archer", 20}, {"Scout", 10}, {"Healer", 8}, {"Footman", 10}};
-const std::vector<Stack> kNorth{{"Archer", 24}, {"Scout", 12}, {"Healer", 10}, {"Footman", 12}, {"Arbalester", 4}};
-const std::vector<Stack> kArbalesters{{"Archer", 24}, {"Scout", 12}, {"Healer", 10}, {"Footman", 12}, {"Arbalester", 10}};
-const std::vector<Stack> kPaladins{{"Archer", 26}, {"Healer", 12}, {"Footman", 14}, {"Arbalester", 12}, {"Paladin", 3}};
-const std::vector<Stack> kPass{{"Archer", 28}, {"Healer", 14}, {"Footman", 16}, {"Arbalester", 14}, {"Paladin", 5}};
-
-const DangerCase kDangers[] = {
-    {"mission2_1", &kSchool, 3, 1},      {"mission2_2", &kWithHealers, 3, 1}, {"mission2_3", &kPyromancers, 4, 2},
-    {"mission2_4", &kWithFootmen, 4, 2}, {"mission2_5", &kWithFootmen, 5, 3}, {"mission2_6", &kTower, 6, 3},
-    {"mission2_7", &kTower, 6, 4},       {"mission3_1", &kNorth, 6, 1},       {"mission3_2", &kArbalesters, 6, 1},
-    {"mission3_3", &kArbalesters, 7, 2}, {"mission3_4", &kArbalesters, 7, 2}, {"mission3_5", &kPaladins, 8, 2},
-    {"mission3_6", &kPaladins, 8, 3},    {"mission3_7", &kPass, 9, 3},        {"mission3_8", &kPass, 10, 3},
-    {"mission3_9", &kPass, 10, 4},
-};
-
-// Every battle of the campaign in the order the story brings the hero to it, each won once: the first chapter's,
-// then the second's and the third's with their side battles on the way.
-const char* const kCampaign[] = {
-    "mission_tutorial1", "mission_tutorial2", "mission_robbers", "mission_tutorial3", "mission_scouts",
-    "mission_blockpost", "mission_tutorial4", "mission_goblins", "mission_bountyhunter", "mission_forest",
-    "mission_boss",      "mission2_1",        "mission2_s1",     "mission2_2",        "mission2_s2",
-    "mission2_s3",       "mission2_3",        "mission2_s4",     "mission2_s5",       "mission2_4",
-    "mission2_s6",       "mission2_s7",       "mission2_5",      "mission2_s8",       "mission2_s9",
-    "mission2_6",        "mission2_7",        "mission3_1",      "mission3_s1",       "mission3_2",
-    "mission3_s2",       "mission3_s3",       "mission3_3",      "mission3_s4",       "mission3_s5",
-    "mission3_4",        "mission3_s6",       "mission3_5",      "mission3_s7",       "mission3_6",
-    "mission3_s8",       "mission3_s9",       "mission3_7",      "mission3_s10",      "mission3_s11",
-    "mission3_8",        "mission3_9",
-};
 
 class CampaignMissionsContentTest : public contenttest::ContentTest {
 protected:
@@ -133,25 +87,6 @@ TEST_F(CampaignMissionsContentTest, EachChaptersMainRoadRisesInPowerToItsBoss) {
     }
 }
 
-TEST_F(CampaignMissionsContentTest, EachMainBattleHasItsDangerAgainstTheArmyTheHeroLeadsThere) {
-    CreatureMetadata::PreloadCreatureMetadata();
-    const int last = static_cast<int>(Kestrava::GameData::Tables::BattleDanger().size()) - 1;
-    for (const DangerCase& c : kDangers) {
-        SCOPED_TRACE(c.mission);
-        int stacks = 0;
-        const std::optional<float> enemy = contenttest::EnemyPower(std::string("b1_") + c.mission, stacks);
-        ASSERT_TRUE(enemy);
-        const float hero = contenttest::HeroPower(*c.hero, c.level);
-        ASSERT_GT(hero, 0.0f);
-        EXPECT_EQ(Kestrava::BattleRules::DangerRow(*enemy, hero), c.row) << "the enemy's power " << *enemy << " against " << hero;
-        for (float authored : contenttest::MapBattlePowers(std::string("b1_") + c.mission)) {
-            EXPECT_NEAR(authored, *enemy, 0.5f) << "the map's battle event weighs the mission's own army";
-        }
-    }
-    EXPECT_EQ(kDangers[6].row, last) << "Velisande's battle is the table's last grade";
-    EXPECT_EQ(std::end(kDangers)[-1].row, last) << "and so is Hallgrim's";
-}
-
 // The experience of a won battle: what the enemy's creatures weigh, all of them lost.
 std::int32_t VictoryXP(const std::string& scene) {
     float light = 0;
@@ -174,20 +109,20 @@ TEST_F(CampaignMissionsContentTest, TheCampaignsBattlesCarryTheHeroThroughTheLev
         while (level < Kestrava::Tome1::GameData::Tables::MaxLevel && xp >= levels[static_cast<std::size_t>(level)].XP) ++level;
         return level;
     };
+    // Every battle of the campaign in the order the story brings the hero to it, each won once; the later
+    // chapters' armies are weighed at the level the hero has reached there (the first chapter's at the levels
+    // its own table sets).
     std::int32_t xp = 0;
-    std::size_t checked = 0;
-    for (const char* mission : kCampaign) {
-        SCOPED_TRACE(mission);
-        for (const DangerCase& c : kDangers)
-            if (std::string(c.mission) == mission) {
-                EXPECT_EQ(levelAt(xp), c.level) << "the level the hero has reached with " << xp << " experience";
-                ++checked;
+    for (const auto chapter : contenttest::kChapters)
+        for (const contenttest::ChapterBattle& battle : chapter) {
+            SCOPED_TRACE(battle.scene);
+            if (chapter.data() != contenttest::kFirstChapter) {
+                EXPECT_EQ(levelAt(xp), battle.level) << "the level the hero has reached with " << xp << " experience";
             }
-        const std::int32_t won = VictoryXP(std::string("b1_") + mission);
-        EXPECT_GT(won, 1) << "the battle's army is there";
-        xp += won;
-    }
-    EXPECT_EQ(checked, std::size(kDangers));
+            const std::int32_t won = VictoryXP(battle.scene);
+            EXPECT_GT(won, 1) << "the battle's army is there";
+            xp += won;
+        }
     EXPECT_EQ(levelAt(xp), Kestrava::Tome1::GameData::Tables::MaxLevel) << "the final battle reaches the top level, " << xp;
 }
 

@@ -1,9 +1,11 @@
-// The first chapter on the map: every routine of the chapter's story is started from the map once, by what it
-// takes (a routine that takes its event by an event's hook), the shop handlers by the offers that open the map
-// further, and every name the map's events, offers and start triggers carry is one of the story script's,
-// started with the kind of argument it takes. What the lessons teach comes from the story on the map: the
-// archers join, their powerful shot is freed, and the fire arrow is offered.
+// The three chapters on the map: every routine of each chapter's story, its side stories included, is started
+// from the map once, by what it takes (a routine that takes its event by an event's hook), the shop handlers
+// by the offers that open the map further, and every name the map's events, offers and start triggers carry
+// is one of the story script's, started with the kind of argument it takes. What the lessons teach comes from
+// the story on the map: the archers join, their powerful shot is freed, and the fire arrow is offered; every
+// kind that joins the hero is sold by a shop too, and every item is sold or found.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "campaign/story/tome1_world_map_script.h"
 #include "campaign/story/world_map_script.h"
 #include "engine/core/object.h"
+#include "model/catalogue/item.h"
 #include "tests/content/content_fixture.h"
 
 using contenttest::json;
@@ -52,6 +55,16 @@ protected:
             });
         return starts;
     }
+    // The value of a field of every component of that type on the map.
+    std::multiset<std::string> Authored(const std::string& type, const char* field) {
+        std::multiset<std::string> values;
+        if (auto map = engine::Resources::LoadJson("Tome 1/WorldMap/Map"))
+            contenttest::WalkObjects(*map, "Map", "", [&](const contenttest::FoundObject& found) {
+                for (const json& c : contenttest::Members(*found.object, "components"))
+                    if (c.value("type", std::string()) == type) values.insert(c.value(field, std::string()));
+            });
+        return values;
+    }
 };
 
 TEST_F(ChapterMapContentTest, EveryRoutineOfTheChapterIsStartedOnceFromTheMapByWhatItTakes) {
@@ -67,10 +80,11 @@ TEST_F(ChapterMapContentTest, EveryRoutineOfTheChapterIsStartedOnceFromTheMapByW
         ASSERT_TRUE(takes) << "the story script has no routine of that name";
         EXPECT_TRUE(*takes == StoryArgument::None || *takes == start.kind) << "it is started with what it takes";
     }
-    for (const Kestrava::StoryRoutine& row : Kestrava::FirstChapter()) {
-        SCOPED_TRACE(std::string(row.name));
-        EXPECT_EQ(starts.count(std::string(row.name)), 1u) << "started once: a second start would play it again";
-    }
+    for (const auto chapter : {Kestrava::FirstChapter(), Kestrava::SecondChapter(), Kestrava::ThirdChapter()})
+        for (const Kestrava::StoryRoutine& row : chapter) {
+            SCOPED_TRACE(std::string(row.name));
+            EXPECT_EQ(starts.count(std::string(row.name)), 1u) << "started once: a second start would play it again";
+        }
     for (auto handler : {Kestrava::Tome1::WorldMapScript::ArchersBoughtHandler, Kestrava::Tome1::WorldMapScript::EquipBoughtHandler}) {
         const auto [from, to] = starts.equal_range(std::string(handler));
         EXPECT_NE(from, to) << handler << " is some offer's purchase";
@@ -95,6 +109,29 @@ TEST_F(ChapterMapContentTest, WhatTheLessonsTeachComesFromTheStoryOnTheMap) {
     EXPECT_EQ(starts.count("ChatArcherSpecial"), 1u) << "the captive frees their powerful shot";
     EXPECT_GE(archerOffers, 1) << "and more of them are sold";
     EXPECT_GE(fireArrowOffers, 1) << "and the fire arrow is offered";
+}
+
+TEST_F(ChapterMapContentTest, EveryKindThatJoinsTheHeroIsSoldAndEveryItemIsSoldOrFound) {
+    const std::multiset<std::string> creatures = Authored("CreatureShopItem", "creature");
+    const std::multiset<std::string> items = Authored("PlayerItemShopItem", "item");
+    const auto starts = Starts();
+    std::set<std::string> found;
+    for (const auto chapter : {Kestrava::FirstChapter(), Kestrava::SecondChapter(), Kestrava::ThirdChapter()})
+        for (const Kestrava::StoryRoutine& row : chapter) {
+            if (!starts.count(std::string(row.name))) continue;
+            for (const Kestrava::StoryEffect& effect : row.after) {
+                if (effect.kind == Kestrava::StoryEffectKind::Join) {
+                    EXPECT_TRUE(creatures.count(std::string(effect.name))) << row.name << ": " << effect.name << " is sold nowhere";
+                }
+                if (effect.kind == Kestrava::StoryEffectKind::Item) found.insert(std::string(effect.name));
+            }
+        }
+    const auto all = Kestrava::GameData::Item::All();
+    ASSERT_FALSE(all.empty());
+    for (const Kestrava::GameData::Item* item : all)
+        EXPECT_TRUE(items.count(item->className) || found.count(item->className)) << item->className << " is neither sold nor found";
+    for (const std::string& item : items) EXPECT_TRUE(Kestrava::GameData::Item::Find(item)) << item;
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
