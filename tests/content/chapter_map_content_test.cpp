@@ -1,9 +1,10 @@
 // The three chapters on the map: every routine of each chapter's story, its side stories included, is started
 // from the map once, by what it takes (a routine that takes its event by an event's hook), the shop handlers
 // by the offers that open the map further, and every name the map's events, offers and start triggers carry
-// is one of the story script's, started with the kind of argument it takes. What the lessons teach comes from
-// the story on the map: the archers join, their powerful shot is freed, and the fire arrow is offered; every
-// kind that joins the hero is sold by a shop too, and every item is sold or found.
+// is one of the story script's, started with the kind of argument it takes. Every node that starts closed is
+// opened by an event, a fork's way or a shop handler. What the lessons teach comes from the story on the map:
+// the archers join, their powerful shot is freed, and the fire arrow is offered; every kind that joins the hero
+// is sold by a shop too, and every item is sold or found.
 #include <map>
 #include <set>
 #include <string>
@@ -109,6 +110,29 @@ TEST_F(ChapterMapContentTest, WhatTheLessonsTeachComesFromTheStoryOnTheMap) {
     EXPECT_EQ(starts.count("ChatArcherSpecial"), 1u) << "the captive frees their powerful shot";
     EXPECT_GE(archerOffers, 1) << "and more of them are sold";
     EXPECT_GE(fireArrowOffers, 1) << "and the fire arrow is offered";
+}
+
+TEST_F(ChapterMapContentTest, EveryNodeThatStartsClosedIsOpenedBySomeEvent) {
+    auto map = engine::Resources::LoadJson("Tome 1/WorldMap/Map");
+    ASSERT_TRUE(map);
+    std::vector<std::string> closed;
+    // The shop handlers open the first chapter's bridge, and the bounty hunter's road, the blacksmith and the fort.
+    std::set<std::string> opened{"6", "6_4", "6_5", "7"};
+    const auto open = [&](const json& ref) {
+        const std::string path = ref.value("ref", std::string());
+        opened.insert(path.substr(path.rfind('/') + 1));
+    };
+    contenttest::WalkObjects(*map, "Map", "", [&](const contenttest::FoundObject& found) {
+        for (const json& c : contenttest::Members(*found.object, "components")) {
+            if (c.value("type", std::string()) == "Node" && !c.value("startEnabled", true))
+                closed.push_back(found.object->value("name", std::string()));
+            for (const json& node : contenttest::Members(c, "enableNodes")) open(node);
+            for (const json& branch : contenttest::Members(c, "nodes"))
+                if (branch.contains("node")) open(branch["node"]);  // a fork's branches
+        }
+    });
+    ASSERT_FALSE(closed.empty());
+    for (const std::string& node : closed) EXPECT_TRUE(opened.count(node)) << node << " never opens";
 }
 
 TEST_F(ChapterMapContentTest, EveryKindThatJoinsTheHeroIsSoldAndEveryItemIsSoldOrFound) {
