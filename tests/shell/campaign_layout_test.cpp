@@ -1,6 +1,7 @@
 // Every text of the campaign fits its frame, in English and in Russian at 1366 × 768 and at 683 × 384: the
-// hero's windows, the level-up, reward and shop windows as their developer scenes open them, the map's
-// dialogue box with every line of the story, and the opening and closing comics with each of their lines.
+// hero's windows, the level-up, reward and shop windows as their developer scenes open them, the map's item
+// and spell rewards with their cards, the map's dialogue box with every line of the story, and the opening
+// and closing comics with each of their lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "engine/core/resources.h"
+#include "campaign/story/story_table.h"
+#include "model/catalogue/item.h"
 #include "framework/localization/localization.h"
 #include "render/text/text_mesh.h"
 #include "shell/chat/chat.h"
@@ -79,6 +82,51 @@ TEST_P(CampaignLayoutTest, TheMapsWindowsAsTheirDeveloperScenesOpenThem) {
         Frames(30);
         ExpectFits(windows, scene);
     }
+}
+
+// Every item and every spell as the map gives them, each with the text the story gives it with (the longest
+// of the story's texts of its kind where the story does not give it), and the card the reward's information
+// button opens.
+TEST_P(CampaignLayoutTest, TheMapsItemAndSpellRewardsWithTheirCards) {
+    LoadPlainScene();
+    Frames(1);
+    eng().FindObject("Main Camera")->GetComponent<engine::Camera>()->SetOrthographicSize(384);
+    const Kestrava::MapWindows windows = MapsWindows();
+    // The story's text for each item and spell it gives.
+    std::vector<std::pair<std::string, std::string>> items, spells;
+    for (const Kestrava::StoryRoutine* routine : Kestrava::AllStoryRoutines()) {
+        std::size_t k = 0;
+        for (const auto* effects : {&routine->before, &routine->after})
+            for (const Kestrava::StoryEffect& effect : *effects) {
+                if (!effect.showsText()) continue;
+                const std::string text = Localization::GetMessage(Kestrava::TextKey(*routine, k++));
+                if (effect.kind == Kestrava::StoryEffectKind::Item) items.emplace_back(effect.name, text);
+                if (effect.kind == Kestrava::StoryEffectKind::Spell) spells.emplace_back(effect.name, text);
+            }
+    }
+    ASSERT_FALSE(items.empty());
+    ASSERT_FALSE(spells.empty());
+    const auto longest = [](const auto& given) {
+        std::string text;
+        for (const auto& [name, t] : given)
+            if (t.size() > text.size()) text = t;
+        return text;
+    };
+    const auto add = [](auto& given, const std::string& name, const std::string& text) {
+        if (std::none_of(given.begin(), given.end(), [&](const auto& g) { return g.first == name; })) given.emplace_back(name, text);
+    };
+    const std::string itemText = longest(items), spellText = longest(spells);
+    for (const Kestrava::GameData::Item* item : Kestrava::GameData::Item::All()) add(items, item->className, itemText);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KESTRAVA_ASSETS_DIR) + "/Tome 1/Spells"))
+        add(spells, entry.path().stem().string(), spellText);
+
+    for (const auto& [name, text] : items) {
+        const Kestrava::GameData::Item* item = Kestrava::GameData::Item::Find(name);
+        ASSERT_NE(item, nullptr) << name;
+        ExpectRewardAndCardFit([&] { return windows.ShowItemReward(text, item, "", ""); }, "the item reward " + name);
+    }
+    for (const auto& [name, text] : spells)
+        ExpectRewardAndCardFit([&] { return windows.ShowSpellReward(text, name); }, "the spell reward " + name);
 }
 
 TEST_P(CampaignLayoutTest, TheMapsDialogueBoxWithEveryLineOfTheStory) {

@@ -2,17 +2,23 @@
 // 1366 × 768 and at 683 × 384), a save folder of its own, the main menu opened on request, and the layout
 // check of a screen's roots or of a window once it has appeared, which names every text that passes its
 // frame, runs into another or cuts through a picture, and every frame off the screen, with the picture
-// written into the build folder.
+// written into the build folder. The map's reward windows are made from the map's own templates and checked
+// with the card their information button opens.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "campaign/map/map_windows.h"
 #include "content/tome1/shell/main_menu_screen.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/object.h"
@@ -29,6 +35,7 @@
 #include "tests/shell/comics_fixture.h"
 #include "tests/ui/layout_check.h"
 #include "ui/popup.h"
+#include "ui/reward_popup.h"
 
 namespace shelltest {
 
@@ -107,6 +114,46 @@ protected:
         ExpectFits({shown->object()}, what);
         shown->Close();
         FramesUntil([&] { return !shown; }, 120);
+    }
+    // The windows of the first campaign's map, made from the templates its scene names.
+    static Kestrava::MapWindows MapsWindows() {
+        const nlohmann::json map = nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_worldmap.json"));
+        nlohmann::json fields;
+        const auto find = [&fields](const auto& self, const nlohmann::json& node) -> void {
+            if (node.is_object() && node.contains("rewardPopupPrototype")) fields = node;
+            if (node.is_structured())
+                for (const auto& child : node) self(self, child);
+        };
+        find(find, map);
+        const auto named = [&fields](const char* field) {
+            return engine::Template{fields.value(field, std::string()), nullptr, {}};
+        };
+        EXPECT_FALSE(fields.is_null()) << "the map names no reward window";
+        return Kestrava::MapWindows(named("rewardPopupPrototype"), named("infoPopupPrototype"), named("unitInfoShortPopupPrototype"),
+                                    named("itemInfoPopupPrototype"), named("chatPrototype"));
+    }
+    // A reward window that `show` opens, checked once it has appeared; then the card its information button
+    // opens in front of it, checked and closed; then the reward closed. A reward with no card, or a card that
+    // never appears, fails.
+    void ExpectRewardAndCardFit(const std::function<engine::WaitHandle()>& show, const std::string& what) {
+        const engine::WaitHandle gone = show();
+        ASSERT_FALSE(gone.null()) << what << " opens no reward";
+        const engine::Ref<VoTech::RewardPopup> reward(eng().FindComponent<VoTech::RewardPopup>());
+        ASSERT_TRUE(reward) << what;
+        ASSERT_GE(FramesUntil([&] { return !reward || (reward->isReady() && !reward->isAppearing()); }, 240), 0) << what;
+        ASSERT_TRUE(reward) << what;
+        ExpectFits({reward->object()}, what);
+        ASSERT_TRUE(reward->hintButton && reward->hintButton->IsEnabled) << what << " has no card to open";
+        reward->hintButton->DoTap();
+        VoTech::Popup* card = nullptr;
+        FramesUntil([&] {
+            for (VoTech::Popup* p : eng().FindComponents<VoTech::Popup>())
+                if (p != reward.get()) card = p;
+            return card != nullptr;
+        }, 60);
+        ExpectWindowFits(card, what + "'s card");
+        reward->Close();
+        EXPECT_GE(FramesUntil([&] { return gone.finished(); }, 240), 0) << what << " does not close";
     }
     template <class Window>
     Window* Make(const std::string& templatePath, float z = 10) {
