@@ -1,7 +1,7 @@
 // Every text of the campaign fits its frame, in English and in Russian at 1366 × 768 and at 683 × 384: the
-// hero's windows, the level-up, reward and shop windows as their developer scenes open them, the map's item
-// and spell rewards with their cards, the map's dialogue box with every line of the story, and the opening
-// and closing comics with each of their lines.
+// hero's windows, the level-up, reward and shop windows as their developer scenes open them, the map's item,
+// spell and creature rewards with their cards and the story's picture rewards, the map's dialogue box with
+// every line of the story, and the opening and closing comics with each of their lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/core/resources.h"
 #include "campaign/story/story_table.h"
+#include "campaign/story/world_map_script.h"
+#include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "framework/localization/localization.h"
 #include "render/text/text_mesh.h"
@@ -26,6 +28,7 @@
 #include "shell/main_menu/main_menu_book_ad.h"
 #include "tests/shell/layout_fixture.h"
 #include "ui/popup.h"
+#include "ui/reward_popup.h"
 
 namespace {
 
@@ -43,6 +46,22 @@ protected:
         if (!message || !message->text) return {};
         if (auto* label = message->text->object()->GetComponent<VoTech::VoTextMesh>()) return label->text();
         return message->text->text();
+    }
+    // Every effect of the story that shows a text, with its routine and the text in the current language.
+    struct StoryReward {
+        const Kestrava::StoryRoutine* routine;
+        const Kestrava::StoryEffect* effect;
+        std::string text;
+    };
+    static std::vector<StoryReward> StoryRewards() {
+        std::vector<StoryReward> rewards;
+        for (const Kestrava::StoryRoutine* routine : Kestrava::AllStoryRoutines()) {
+            std::size_t k = 0;
+            for (const auto* effects : {&routine->before, &routine->after})
+                for (const Kestrava::StoryEffect& effect : *effects)
+                    if (effect.showsText()) rewards.push_back({routine, &effect, Localization::GetMessage(Kestrava::TextKey(*routine, k++))});
+        }
+        return rewards;
     }
     // Every line key of the story's dialogue files, in the order of their files.
     static std::vector<std::string> StoryLines() {
@@ -94,15 +113,9 @@ TEST_P(CampaignLayoutTest, TheMapsItemAndSpellRewardsWithTheirCards) {
     const Kestrava::MapWindows windows = MapsWindows();
     // The story's text for each item and spell it gives.
     std::vector<std::pair<std::string, std::string>> items, spells;
-    for (const Kestrava::StoryRoutine* routine : Kestrava::AllStoryRoutines()) {
-        std::size_t k = 0;
-        for (const auto* effects : {&routine->before, &routine->after})
-            for (const Kestrava::StoryEffect& effect : *effects) {
-                if (!effect.showsText()) continue;
-                const std::string text = Localization::GetMessage(Kestrava::TextKey(*routine, k++));
-                if (effect.kind == Kestrava::StoryEffectKind::Item) items.emplace_back(effect.name, text);
-                if (effect.kind == Kestrava::StoryEffectKind::Spell) spells.emplace_back(effect.name, text);
-            }
+    for (const StoryReward& reward : StoryRewards()) {
+        if (reward.effect->kind == Kestrava::StoryEffectKind::Item) items.emplace_back(reward.effect->name, reward.text);
+        if (reward.effect->kind == Kestrava::StoryEffectKind::Spell) spells.emplace_back(reward.effect->name, reward.text);
     }
     ASSERT_FALSE(items.empty());
     ASSERT_FALSE(spells.empty());
@@ -127,6 +140,44 @@ TEST_P(CampaignLayoutTest, TheMapsItemAndSpellRewardsWithTheirCards) {
     }
     for (const auto& [name, text] : spells)
         ExpectRewardAndCardFit([&] { return windows.ShowSpellReward(text, name); }, "the spell reward " + name);
+}
+
+// Every creature that joins the hero, with the story's text and its count under its picture, and the card the
+// reward's information button opens; every picture the story rewards with (the altars, the chests, the
+// powerful shot), with the story's text. All three chapters' joins, altars and chests are among them.
+TEST_P(CampaignLayoutTest, TheMapsCreatureAndPictureRewardsOfTheStory) {
+    LoadPlainScene();
+    Frames(1);
+    eng().FindObject("Main Camera")->GetComponent<engine::Camera>()->SetOrthographicSize(384);
+    const Kestrava::MapWindows windows = MapsWindows();
+    Kestrava::GameData::CreatureMetadata::PreloadCreatureMetadata();
+    // The sprite bundle of the story's reward pictures, as the first campaign's story script names it.
+    engine::Object* story = eng().Instantiate("Tome 1/WorldMap/Story", {0, 0, 0});
+    const auto* script = story ? story->GetComponent<Kestrava::WorldMapScript>() : nullptr;
+    ASSERT_NE(script, nullptr);
+    const std::string bundle = script->attributeRewardsBundle;
+    ASSERT_FALSE(bundle.empty());
+    int creatures = 0, pictures = 0;
+    for (const StoryReward& reward : StoryRewards()) {
+        const Kestrava::StoryEffect& effect = *reward.effect;
+        const std::string what = "the reward of " + std::string(reward.routine->name);
+        if (effect.kind == Kestrava::StoryEffectKind::Join) {
+            const Kestrava::GameData::CreatureMetadata* kind = Kestrava::GameData::CreatureMetadata::Find(effect.name);
+            ASSERT_NE(kind, nullptr) << what;
+            ExpectRewardAndCardFit([&] { return windows.ShowCreatureReward(reward.text, kind, effect.amount); }, what);
+            ++creatures;
+        } else if (effect.kind == Kestrava::StoryEffectKind::Bonus || effect.kind == Kestrava::StoryEffectKind::Gold ||
+                   effect.kind == Kestrava::StoryEffectKind::Reward) {
+            const std::string picture = effect.kind == Kestrava::StoryEffectKind::Gold ? "chest" : std::string(effect.name);
+            const engine::WaitHandle gone = windows.ShowReward(reward.text, bundle, picture, "");
+            ASSERT_FALSE(gone.null()) << what;
+            ExpectWindowFits(eng().FindComponent<VoTech::RewardPopup>(), what);
+            EXPECT_GE(FramesUntil([&] { return gone.finished(); }, 240), 0) << what << " does not close";
+            ++pictures;
+        }
+    }
+    EXPECT_GT(creatures, 0) << "the story's joins are among its rewards";
+    EXPECT_GT(pictures, 0) << "and its altars and chests";
 }
 
 TEST_P(CampaignLayoutTest, TheMapsDialogueBoxWithEveryLineOfTheStory) {
