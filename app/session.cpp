@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/autoplay.h"
-#include "app/demo/demo_components.h"
 #include "app/game_services.h"
 #include "arena/screens/arena_screens.h"
 #include "content/tome1/tome1.h"
@@ -11,6 +10,7 @@
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resource_overlay.h"
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
@@ -34,6 +34,7 @@ namespace kestrava {
 Session::PlatformScope::PlatformScope(const Startup& startup) {
     engine::Platform::Start(startup.folders);
     engine::Resources::SetRoot(startup.assets);
+    engine::SetResourceOverlay(startup.scenes);
     engine::Random::Seed(startup.seed);
 }
 
@@ -51,7 +52,7 @@ Session::Session(engine::Backend& backend, const Options& options, const Startup
     if (!renderer_) renderer_ = std::make_unique<engine::HeadlessRenderer>(backend_, engine::DrawLists::WhenAsked);
     Kestrava::Tome1::RegisterTome1Components();
     Kestrava::RegisterArenaComponents();
-    demo::RegisterComponents();
+    if (startup_.components) startup_.components();
 }
 
 Session::~Session() { KeepDisplay(); }

@@ -53,7 +53,8 @@ std::string FindAssets(const Options& options, const fs::path& program, const st
     return sourceAssets;
 }
 
-std::optional<std::string> PrepareRun(const Options& options, const std::string& assets, Startup& out) {
+std::optional<std::string> PrepareRun(const Options& options, const std::string& assets, Startup& out,
+                                      const std::string& scenes) {
     out.folders = engine::ResolveAppFolders(options.dataDir);
     const std::string dataWhat = options.dataDir.empty() ? "the data folder" : "--data-dir";
     if (auto error = CheckWritable(out.folders.files, dataWhat)) return error;
@@ -61,14 +62,17 @@ std::optional<std::string> PrepareRun(const Options& options, const std::string&
         if (auto error = CheckWritable(out.folders.config, "the config folder")) return error;
 
     out.assets = assets;
+    out.scenes = scenes;
     if (!HasContent(assets)) return "no game content in " + assets + " (scenes/build.json is missing); see --assets";
-    std::ifstream in(fs::path(assets) / "scenes" / "build.json");
+    const std::string& listed = scenes.empty() ? assets : scenes;
+    if (!HasContent(listed)) return "no scene list in " + listed + " (scenes/build.json is missing)";
+    std::ifstream in(fs::path(listed) / "scenes" / "build.json");
     auto list = nlohmann::json::parse(in, nullptr, false);
     out.buildList.clear();
     if (list.is_object() && list.contains("scenes") && list["scenes"].is_array())
         for (const auto& s : list["scenes"])
             if (s.is_string()) out.buildList.push_back(s.get<std::string>());
-    if (out.buildList.empty()) return "the build list " + assets + "/scenes/build.json names no scene";
+    if (out.buildList.empty()) return "the build list " + listed + "/scenes/build.json names no scene";
 
     out.scene = options.scene.empty() ? out.buildList.front() : options.scene;
     bool known = false;

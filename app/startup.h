@@ -16,6 +16,8 @@ namespace kestrava {
 struct Startup {
     engine::AppFolders folders;
     std::string assets;                  // the content folder
+    std::string scenes;                  // a program's own scenes and their list, laid over the content's (empty: none)
+    void (*components)() = nullptr;      // a program's own components, registered after the game's
     std::vector<std::string> buildList;  // the scenes, in order
     std::string scene;                   // the scene to start at
     std::uint32_t seed = 0;              // the run seed
@@ -27,7 +29,9 @@ struct Startup {
 std::string FindAssets(const Options& options, const std::filesystem::path& program, const std::string& installed,
                        const std::string& sourceAssets);
 
-// Checks and makes ready what the options name; a one-line message when the run cannot start.
-std::optional<std::string> PrepareRun(const Options& options, const std::string& assets, Startup& out);
+// Checks and makes ready what the options name; a one-line message when the run cannot start. The build list
+// is the content's, or that of the folder `scenes` when one is given (a program's own scenes over the content).
+std::optional<std::string> PrepareRun(const Options& options, const std::string& assets, Startup& out,
+                                      const std::string& scenes = {});
 
 }  // namespace kestrava

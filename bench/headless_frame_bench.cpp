@@ -1,4 +1,4 @@
-// The cost of one headless frame: the demo scene's with its screenshot (the game's frame, update, animation and
+// The cost of one headless frame: the examples' demo scene's with its screenshot (the game's frame, update, animation and
 // draw lists, and the software renderer's picture of it), and a battle's as an unattended run plays it, with no
 // picture asked for. Both at 1366×768 as the program runs by default.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "engine/backend/headless/headless_backend.h"
+#include "examples/demo_components.h"
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
 
@@ -23,11 +24,12 @@ void BM_HeadlessFrame(benchmark::State& state) {
     options.scene = "demo";
     options.dataDir = (std::filesystem::temp_directory_path() / "kestrava-headless-frame-bench").string();
     kestrava::Startup startup;
-    if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
+    if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup, KESTRAVA_EXAMPLES_SCENES)) {
         state.SkipWithError(error->c_str());
         return;
     }
     startup.seed = 1;
+    startup.components = kestrava::demo::RegisterComponents;
     engine::HeadlessBackend backend(options.size);
     kestrava::Session session(backend, options, startup);
     if (!session.Start()) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/resource_overlay.h"
 #include "engine/core/run_context.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace {
 
 struct State {
     std::string root = "assets";
+    std::string overlay;
     std::map<std::string, std::string, std::less<>> overrides;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
 };
@@ -43,6 +45,13 @@ void Resources::SetRoot(std::string folder) {
 
 const std::string& Resources::root() { return state().root; }
 
+void SetResourceOverlay(std::string folder) {
+    state().overlay = std::move(folder);
+    Resources::UnloadUnused();
+}
+
+const std::string& ResourceOverlay() { return state().overlay; }
+
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.back() == '/') return false;
     std::size_t start = 0;
@@ -63,14 +72,17 @@ bool Resources::IsSafePath(std::string_view path) {
 
 std::optional<std::string> Resources::Locate(std::string_view path, const std::vector<std::string>& extensions) {
     if (!IsSafePath(path)) return std::nullopt;
-    fs::path base = fs::path(root()) / fs::path(std::string(path));
-    std::error_code ec;
-    for (const auto& ext : extensions) {
-        fs::path candidate = base;
-        candidate += ext;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    for (const std::string* folder : {&ResourceOverlay(), &root()}) {
+        if (folder->empty()) continue;
+        fs::path base = fs::path(*folder) / fs::path(std::string(path));
+        std::error_code ec;
+        for (const auto& ext : extensions) {
+            fs::path candidate = base;
+            candidate += ext;
+            if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        }
+        if (fs::is_regular_file(base, ec)) return base.string();
     }
-    if (fs::is_regular_file(base, ec)) return base.string();
     return std::nullopt;
 }
 
@@ -124,10 +136,13 @@ std::vector<std::string> Resources::List(std::string_view folder) {
         if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos)
             names.insert(path.substr(prefix.size()));
     if (IsSafePath(folder)) {
-        std::error_code ec;
-        for (auto it = fs::directory_iterator(fs::path(root()) / std::string(folder), ec); !ec && it != fs::directory_iterator();
-             it.increment(ec)) {
-            if (it->is_regular_file()) names.insert(it->path().stem().string());
+        for (const std::string* top : {&ResourceOverlay(), &root()}) {
+            if (top->empty()) continue;
+            std::error_code ec;
+            for (auto it = fs::directory_iterator(fs::path(*top) / std::string(folder), ec); !ec && it != fs::directory_iterator();
+                 it.increment(ec)) {
+                if (it->is_regular_file()) names.insert(it->path().stem().string());
+            }
         }
     }
     return {names.begin(), names.end()};

@@ -30,7 +30,7 @@ protected:
         const fs::path made = scratch_ / "made";
         const auto run = RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(), "--scene",
                                      "save_slot", "--frames", "3", "--seed", "5"},
-                                    scratch_);
+                                    scratch_, KESTRAVA_EXAMPLES_PROGRAM);
         EXPECT_EQ(run.status, 0) << run.err;
         std::string text;
         Json record = apptest::DecryptSave(made / "1-Save.dat", text);

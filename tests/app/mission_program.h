@@ -25,7 +25,7 @@ inline nlohmann::ordered_json MakeSave(const std::filesystem::path& scratch, con
     const std::filesystem::path made = scratch / "made";
     const auto run = RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(), "--scene",
                                  "save_slot", "--frames", "3", "--seed", "5"},
-                                scratch);
+                                scratch, KESTRAVA_EXAMPLES_PROGRAM);
     EXPECT_EQ(run.status, 0) << run.err;
     std::string text;
     nlohmann::ordered_json record = DecryptSave(made / "1-Save.dat", text);

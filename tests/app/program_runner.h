@@ -36,22 +36,24 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the program with these arguments; its output is caught in files of `scratch`.
-inline RunResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+// Runs the program (the game, else the examples program, whose components some test scenes use) with these
+// arguments; its output is caught in files of `scratch`.
+inline RunResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                            const char* program = KESTRAVA_PROGRAM) {
     std::filesystem::create_directories(scratch);
     const std::string out = (scratch / "stdout.txt").string(), err = (scratch / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{KESTRAVA_PROGRAM};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     RunResult result;
     pid_t pid = 0;
-    if (posix_spawn(&pid, KESTRAVA_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) == 0) {
         int wstatus = 0;
         if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
     }

@@ -22,10 +22,10 @@ protected:
     fs::path Path(const std::string& name) const { return scratch_ / name; }
     std::string Data() const { return Path("data").string(); }
     // A headless run of the test content.
-    apptest::RunResult RunContent(std::vector<std::string> args) {
+    apptest::RunResult RunContent(std::vector<std::string> args, const char* program = KESTRAVA_PROGRAM) {
         std::vector<std::string> all{"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", Data()};
         all.insert(all.end(), args.begin(), args.end());
-        return RunProgram(all, scratch_);
+        return RunProgram(all, scratch_, program);
     }
 };
 
@@ -133,13 +133,13 @@ TEST_F(ProgramTest, SceneFlagStartsTheNamedSceneAndTheLogMarksTheRun) {
 }
 
 TEST_F(ProgramTest, TheSameSeedGivesTheSamePicturesAndLogAndAnotherSeedDiffers) {
-    // The demo scene: particles, sprites and texts all draw.
+    // The examples' demo scene: particles, sprites and texts all draw.
     auto run = [&](const std::string& name, const std::string& seed) {
         fs::remove_all(Path(name));
         // Every run writes the same file name, so that the logs can match line for line.
         auto result = RunProgram({"--headless", "--frames", "50", "--seed", seed, "--scene", "demo", "--data-dir", Path(name).string(),
                                   "--screenshot", Path("shot.png").string()},
-                                 scratch_);
+                                 scratch_, KESTRAVA_EXAMPLES_PROGRAM);
         EXPECT_EQ(result.status, 0) << result.err;
         std::string picture = ReadAll(Path("shot.png"));
         fs::remove(Path("shot.png"));
@@ -149,11 +149,13 @@ TEST_F(ProgramTest, TheSameSeedGivesTheSamePicturesAndLogAndAnotherSeedDiffers) 
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == b) << "two runs with seed 17 drew different pictures";
     EXPECT_FALSE(a == c) << "seeds 17 and 18 drew the same picture";
-    EXPECT_EQ(LogWithoutTimes(Path("a/kestrava.log")), LogWithoutTimes(Path("b/kestrava.log")));
+    EXPECT_EQ(LogWithoutTimes(Path("a/kestrava-examples.log")), LogWithoutTimes(Path("b/kestrava-examples.log")));
 }
 
 TEST_F(ProgramTest, HeadlessPictureOfTheTestSceneMatchesTheCommittedOne) {
-    auto run = RunContent({"--frames", "30", "--seed", "11", "--size", "160x120", "--screenshot", Path("picture.png").string()});
+    // The test scene's quads are the examples' components.
+    auto run = RunContent({"--frames", "30", "--seed", "11", "--size", "160x120", "--screenshot", Path("picture.png").string()},
+                          KESTRAVA_EXAMPLES_PROGRAM);
     ASSERT_EQ(run.status, 0) << run.err;
     engine::Image shot = Decode(Path("picture.png"));
     engine::Image expected = Decode(fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "picture.png");

@@ -23,7 +23,7 @@ TEST(SaveProgramTest, ASlotStoredInOneRunIsReadBackEqualInTheNext) {
     const std::vector<std::string> args{"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", data.string(),
                                         "--scene", "save_slot", "--frames", "3", "--seed", "5"};
 
-    const auto first = apptest::RunProgram(args, scratch);
+    const auto first = apptest::RunProgram(args, scratch, KESTRAVA_EXAMPLES_PROGRAM);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.err.find("save slot 1: new game stored"), std::string::npos) << first.err;
     const fs::path file = data / "1-Save.dat";
@@ -38,7 +38,7 @@ TEST(SaveProgramTest, ASlotStoredInOneRunIsReadBackEqualInTheNext) {
     EXPECT_EQ(record["player"]["level"], 1);
     EXPECT_EQ(record["progress"]["difficulty"], 2);
 
-    const auto second = apptest::RunProgram(args, scratch);
+    const auto second = apptest::RunProgram(args, scratch, KESTRAVA_EXAMPLES_PROGRAM);
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.err.find("save slot 1: read and stored again (level 1)"), std::string::npos) << second.err;
     std::string againText;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,9 +26,11 @@ namespace contenttest {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The resource path of a file under the assets folder: relative, "/" separated, without ".json".
+// The resource path of a file under the assets folder, or under the examples' content laid over it:
+// relative, "/" separated, without ".json".
 inline std::string ResourcePath(const fs::path& file) {
-    fs::path relative = fs::relative(file, KESTRAVA_ASSETS_DIR);
+    const fs::path examples = fs::relative(file, KESTRAVA_EXAMPLES_CONTENT);
+    fs::path relative = !examples.empty() && *examples.begin() != ".." ? examples : fs::relative(file, KESTRAVA_ASSETS_DIR);
     relative.replace_extension();
     return relative.generic_string();
 }
@@ -43,15 +46,24 @@ inline std::string MissingIcon(const std::string& bundlePath, const std::string&
     return {};
 }
 
-// Every JSON file under a folder of the assets, sorted.
-inline std::vector<fs::path> JsonFiles(const std::string& folder = {}) {
+// Every JSON file under a folder of the assets (or of another content folder), sorted.
+inline std::vector<fs::path> JsonFiles(const std::string& folder = {}, const fs::path& content = KESTRAVA_ASSETS_DIR) {
     std::vector<fs::path> files;
-    const fs::path root = fs::path(KESTRAVA_ASSETS_DIR) / folder;
+    const fs::path root = content / folder;
     if (!fs::exists(root)) return files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A scene or template file read as it stands (an example scene too, which lies outside the assets); nothing
+// when it does not parse.
+inline std::shared_ptr<const json> LoadFile(const fs::path& file) {
+    std::ifstream in(file);
+    json parsed = json::parse(in, nullptr, false);
+    if (parsed.is_discarded()) return nullptr;
+    return std::make_shared<const json>(std::move(parsed));
 }
 
 // One object description found in a scene or template file: its components, and where it was found.
@@ -97,13 +109,16 @@ protected:
         engine::Log::SetConsole(true);
     }
 
-    // Every scene and template file: a file with an object description in it, outside the sprite bundles.
+    // Every scene and template file: a file with an object description in it, outside the sprite bundles,
+    // and the example scenes.
     static std::vector<fs::path> SceneAndTemplateFiles() {
         std::vector<fs::path> out;
         for (const fs::path& file : JsonFiles()) {
             if (ResourcePath(file).rfind("SpriteBundles/", 0) == 0) continue;
             out.push_back(file);
         }
+        for (const fs::path& file : JsonFiles("scenes", KESTRAVA_EXAMPLES_CONTENT))
+            if (file.filename() != "build.json") out.push_back(file);
         return out;
     }
 
@@ -195,7 +210,7 @@ protected:
     int ForEach(const std::string& type, Visit visit) {
         int count = 0;
         for (const fs::path& path : SceneAndTemplateFiles()) {
-            auto file = engine::Resources::LoadJson(ResourcePath(path));
+            auto file = LoadFile(path);
             if (!file) continue;
             WalkObjects(*file, ResourcePath(path), "",
                                      [&](const FoundObject& at) {

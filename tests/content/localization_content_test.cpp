@@ -52,7 +52,7 @@ TEST_F(LocalizationContentTest, EveryLocalizedLabelNamesAnIdOfEveryLocale) {
     int checked = 0;
     for (const fs::path& file : SceneAndTemplateFiles()) {
         if (contenttest::ResourcePath(file).rfind("Localization/", 0) == 0) continue;
-        auto description = engine::Resources::LoadJson(contenttest::ResourcePath(file));
+        auto description = contenttest::LoadFile(file);
         if (!description) continue;
         contenttest::WalkObjects(*description, contenttest::ResourcePath(file), "", [&](const contenttest::FoundObject& at) {
             std::string text;

@@ -160,7 +160,7 @@ TEST_F(SpriteContentTest, EveryAnimationASceneOrTemplateNamesExists) {
         for (const std::string& m : missing) problems.push_back(at.file + " " + at.path + ": " + m);
     };
     for (const fs::path& file : SceneAndTemplateFiles()) {
-        auto description = engine::Resources::LoadJson(contenttest::ResourcePath(file));
+        auto description = contenttest::LoadFile(file);
         if (!description) continue;
         // The bundle of each object's VoSprite, by the object's path in the file.
         std::map<std::string, std::string> bundles;

@@ -1,10 +1,14 @@
 // The random source, resource paths and the log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resource_overlay.h"
 #include "engine/core/resources.h"
 
 namespace {
@@ -68,6 +72,26 @@ TEST(ResourcesTest, OverridesAndFilesAreFoundWithOrWithoutExtensions) {
     auto names = engine::Resources::List("scenes");
     EXPECT_NE(std::find(names.begin(), names.end(), "build"), names.end());
     engine::Resources::ClearOverrides();
+}
+
+TEST(ResourcesTest, AnOverlayIsLookedInBeforeTheRootAndListedWithIt) {
+    namespace fs = std::filesystem;
+    const fs::path overlay = fs::temp_directory_path() / ("kestrava-overlay-" + std::to_string(::getpid()));
+    fs::create_directories(overlay / "scenes");
+    std::ofstream(overlay / "scenes" / "build.json") << R"({"scenes": ["only_here"]})";
+    std::ofstream(overlay / "scenes" / "only_here.json") << "{}";
+    engine::Resources::SetRoot(KESTRAVA_ASSETS_DIR);
+    engine::SetResourceOverlay(overlay.string());
+    EXPECT_EQ(engine::Resources::Locate("scenes/build"), (overlay / "scenes" / "build.json").string());
+    EXPECT_EQ(engine::Resources::LoadText("scenes/build"), R"({"scenes": ["only_here"]})");
+    EXPECT_TRUE(engine::Resources::Exists("scenes/b1_mainmenu"));  // the root's, not laid over
+    auto names = engine::Resources::List("scenes");
+    EXPECT_NE(std::find(names.begin(), names.end(), "only_here"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "b1_mainmenu"), names.end());
+    engine::SetResourceOverlay("");
+    EXPECT_FALSE(engine::Resources::Exists("scenes/only_here"));
+    EXPECT_NE(engine::Resources::LoadText("scenes/build"), R"({"scenes": ["only_here"]})");
+    fs::remove_all(overlay);
 }
 
 TEST(LogTest, ListenersHearMessagesUntilTheirSubscriptionEnds) {
