@@ -77,7 +77,10 @@ bool Session::Start() {
     StartGameServices();
     if (!options_.sizeGiven) RestoreDisplay();
     // A language asked for on the command line holds for this run; the player's own choice is kept.
-    if (!options_.language.empty()) VoTech::Localization::UseLocaleForRun(VoTech::Localization::ResolveCode(options_.language));
+    if (!options_.language.empty()) {
+        VoTech::Localization::UseLocaleForRun(VoTech::Localization::ResolveCode(options_.language));
+        engine::Log::Info("language: " + VoTech::Localization::GetLocaleCode(VoTech::Localization::currentLocale()) + " for this run");
+    }
     return engine_.LoadScene(startup_.scene);
 }
 

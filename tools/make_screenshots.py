@@ -14,6 +14,8 @@ OUT = ROOT / "docs" / "screenshots"
 NEW_GAME = ROOT / "tests" / "input" / "new-game-to-first-battle.txt"
 MAP_WALK = ROOT / "tests" / "input" / "world-map-walk.txt"
 MAP_WALK_SMALL = ROOT / "tests" / "input" / "world-map-walk-small.txt"
+MAP_WINDOWS = ROOT / "tests" / "input" / "world-map-windows.txt"
+CHAPTER1 = ROOT / "tests" / "input" / "chapter1.txt"
 
 # name, what the run starts at and plays, frames, what the picture shows (at 1366 x 768 unless the arguments
 # give a size).
@@ -31,6 +33,16 @@ SHOTS = [
      "the first campaign's map, the hero walking to the lessons' third camp"),
     ("world-map-683x384", ["--scene", "b1_worldmap_walk", "--size", "683x384", "--input", str(MAP_WALK_SMALL)], 120,
      "the same at 683 x 384"),
+    ("map-window-reward", ["--input", str(CHAPTER1)], 2690,
+     "the map's reward window: the village's seven peasants join a new game's hero"),
+    ("map-window-shop", ["--input", str(CHAPTER1)], 10900,
+     "the farm's shop opened on the map, its tutorial pointing at the free straw hat"),
+    ("map-window-hero", ["--scene", "b1_worldmap", "--input", str(MAP_WINDOWS)], 400,
+     "the hero window opened by the map's hero button"),
+    ("map-window-items", ["--scene", "b1_worldmap", "--input", str(MAP_WINDOWS)], 470,
+     "the weapons' items window opened from the hero window on the map, the new hero's pack still empty"),
+    ("map-window-army", ["--scene", "b1_worldmap", "--input", str(MAP_WINDOWS)], 570,
+     "the army window the hero window hands over to on the map"),
     ("window-level-up", ["--scene", "b1_window_levelup"], 60, "the level-up window"),
     ("window-army", ["--scene", "b1_window_army"], 60, "the army window"),
     ("window-hero", ["--scene", "b1_window_hero"], 60, "the hero window"),

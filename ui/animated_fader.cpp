@@ -75,8 +75,9 @@ void AnimatedFader::Hide() {
 
 void AnimatedFader::UpdateCamera() {
     const int layer = object()->layer();
-    if (engine::Camera* current = camera_.get(); current && current->Culls(layer)) return;
-    if (engine::Camera* found = VoCameras::Showing(layer)) camera_ = found;
+    // A camera that still shows the layer is kept; the fader stands before it however it got moved.
+    if (engine::Camera* current = camera_.get(); !current || !current->Culls(layer))
+        if (engine::Camera* found = VoCameras::Showing(layer)) camera_ = found;
     engine::Camera* view = camera_.get();
     if (!view) return;
     if (mesh_) FitQuad();

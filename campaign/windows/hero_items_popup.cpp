@@ -202,6 +202,7 @@ void HeroItemsPopup::OnItemTap(VoTech::VoButtonBase* button) {
         row->Accept(false);
         acceptedItem_ = {};
         hero->SetEquippedItem(slot, nullptr);
+        saveDirty_ = true;
         engine::Log::Info("items: " + row->item->className + " taken off");
         return;
     }
@@ -214,6 +215,7 @@ void HeroItemsPopup::OnItemTap(VoTech::VoButtonBase* button) {
     row->Accept(true);
     acceptedItem_ = row;
     hero->SetEquippedItem(slot, row->item);
+    saveDirty_ = true;
     engine::Log::Info("items: " + row->item->className + " equipped");
 }
 
@@ -245,6 +247,7 @@ engine::Routine HeroItemsPopup::SellItem(engine::Ref<HeroItemsPopupItem> row) {
         hero->SetEquippedItem(slot, nullptr);
     }
     hero->AddGold(sold->sellPrice());
+    saveDirty_ = true;
     engine::Log::Info("items: " + sold->item->className + " sold for " + std::to_string(sold->sellPrice()) + " gold");
     RemoveRow(sold);
 }
@@ -264,6 +267,12 @@ void HeroItemsPopup::RemoveRow(HeroItemsPopupItem* row) {
     }
     std::erase_if(items_, [row](const engine::Ref<HeroItemsPopupItem>& r) { return r.get() == row || !r; });
     if (row) engine::Destroy(row->object());
+}
+
+void HeroItemsPopup::OnDestroy() {
+    Popup::OnDestroy();
+    if (saveDirty_)
+        if (GameData::Save* save = GameData::Save::Current()) save->Store();
 }
 
 void ExtendedItemsPopup::Fields(engine::FieldSet& f) {

@@ -105,6 +105,8 @@ protected:
     void OnConfigure() override;
     void OnOpen() override;
     void OnAppear() override;
+    // Going: what was equipped, taken off or sold is stored.
+    void OnDestroy() override;
     // Every item of the slot gets a row (the scrolling layout), or only as many as there are places.
     virtual bool ListsEveryItem() const { return false; }
     // After the rows are made, and after a sale took one out.
@@ -121,6 +123,7 @@ private:
 
     engine::Ref<HeroItemsPopupItem> acceptedItem_;
     bool selling_ = false;
+    bool saveDirty_ = false;
 };
 
 class ExtendedItemsPopup final : public HeroItemsPopup {

@@ -15,6 +15,7 @@
 #include "engine/graphics/text_mesh.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
+#include "model/saves/save.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/particles/particle_reference.h"
@@ -333,6 +334,15 @@ TEST_P(HeroWindowsPadTest, ThePadEquipsAnItemAndSellsAnotherAnsweringTheQuestion
     Frames(45);
     EXPECT_FALSE(items->selling());
     EXPECT_EQ(WeaponsOwned(), 1) << "yes: sold";
+    // The window stores what it did as it goes.
+    const int gold = Hero().gold();
+    const engine::Ref<HeroItemsPopup> alive(items);
+    items->okButton->DoTap();
+    ASSERT_GE(FramesUntil([&] { return !alive; }, 120), 0);
+    Frames(2);
+    Kestrava::GameData::Save::Reload();
+    EXPECT_EQ(WeaponsOwned(), 1) << "the sale is in the save";
+    EXPECT_EQ(Hero().gold(), gold);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HeroWindowsPadTest,

@@ -298,6 +298,19 @@ TEST_F(PopupTest, TheFaderTakesTheLayerAndTheLastCameraThatRendersIt) {
     EXPECT_FLOAT_EQ(fader->quad()->vertices()[2].x, 401);
     EXPECT_FLOAT_EQ(fader->quad()->vertices()[2].y, -301);
     EXPECT_EQ(fader->quad()->colors()[0].a, 128);
+    // A window pushed over the first keeps the fader before the same camera, not at the world's origin (a
+    // window opened from another on a map whose camera has moved was dimmed in one corner only).
+    engine::Object* over = engine::Object::Create("Question");
+    over->SetLayer(5);
+    over->transform().SetLocalPosition({0, 0, 5});
+    Popup::AddFade(over);
+    EXPECT_EQ(Popup::fader(), fader);
+    EXPECT_FLOAT_EQ(fader->transform().position().x, 40);
+    EXPECT_FLOAT_EQ(fader->transform().position().y, -20);
+    EXPECT_FLOAT_EQ(fader->transform().position().z, 5.01f);
+    Popup::RemoveFade(over);
+    EXPECT_FLOAT_EQ(fader->transform().position().x, 40) << "and back behind the first";
+    EXPECT_FLOAT_EQ(fader->transform().position().z, 10.01f);
 }
 
 TEST_F(PopupTest, AFaderHiddenBeforeItStartedDestroysItselfAtOnce) {

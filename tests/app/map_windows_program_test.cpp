@@ -1,0 +1,126 @@
+// The map's windows opened from the shipped map and used to their ends through the program, by the committed
+// scripts tests/input/map-windows-taps.txt (taps) and tests/input/map-windows-pad.txt (the pad, with taps only
+// for the hero and army buttons, which the map's pad does not reach). The hero stands on the farm beside its
+// open shop, owed a level, with a dagger and a bow in his pack and archers left out of his army: the level is
+// taken in its window; the shop's tutorial hands him the free hat, and the archers are bought when the shop
+// opens again; the army window puts the archers into the army; the weapons' items window equips the dagger
+// and sells the bow behind its question. Every run's story is the committed one, in English and in Russian
+// (--language ru, which leaves the player's language preference alone), headless and in a window under the
+// virtual display by the window test of the last test's name, and the save holds what the windows did.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/mission_program.h"
+#include "tests/app/program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+class MapWindowsProgramTest : public apptest::ScratchTest {
+protected:
+    // The hero on the farm ("2"), his first words heard, the peasants joined and the first lesson won; the
+    // shop open and the roads its hat opens already open (so the map stays where it is); owed one level.
+    void MakeHero(const fs::path& data) {
+        apptest::MakeSave(scratch_, data, [](Json& record) {
+            Json& player = record["player"];
+            player["gold"] = 100;
+            player["xp"] = 400;
+            player["level"] = 1;
+            player["availableArmy"] = Json::array({{{"creature", "Peasant"}, {"count", 8}}, {{"creature", "Archer"}, {"count", 3}}});
+            player["selectedArmy"] = Json::array({0, -1, -1, -1, -1});
+            player["items"] = Json::array({{{"name", "WeaponDagger"}}, {{"name", "WeaponBow"}}});
+            player["equippedItems"] = Json::object();
+            record["progress"]["completedTutorials"] = Json::array({"Tutorial1", "items", "organizeArmy"});
+            Json& nodes = record["worldMap"]["nodes"];
+            nodes["start"]["events"]["Intro"]["enabled"] = false;
+            nodes["1_1"]["events"]["JoinPeasant"]["enabled"] = false;
+            nodes["2"]["events"]["Battle"]["enabled"] = false;
+            nodes["2"]["events"]["Shop"]["enabled"] = true;
+            for (const char* open : {"tutorial1", "6_4", "6_5", "7"}) nodes[open]["enabled"] = true;
+            // The record's objects keep their keys in order in a vector: `nodes` is not used after this.
+            record["worldMap"]["heroNode"] = "2";
+            record["worldMap"]["heroNodePrev"] = "1_1";
+        });
+    }
+
+    // Plays the script on a fresh hero; the run's story, after checking how the run ended.
+    std::string Play(const char* script, const std::vector<std::string>& extra) {
+        const fs::path data = scratch_ / "data";
+        MakeHero(data);
+        std::vector<std::string> args{"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--size",
+                                      "1366x768", "--scene", "b1_worldmap", "--input",
+                                      std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + script};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto run = apptest::RunProgram(args, scratch_);
+        EXPECT_EQ(run.status, 0) << run.err;
+        log_ = run.out + run.err;
+        EXPECT_EQ(log_.find("[error]"), std::string::npos) << log_;
+        EXPECT_NE(log_.find(std::string(script) + " line "), std::string::npos) << "the script's quit ends the run";
+        EXPECT_EQ(log_.find("scene loaded: b1_mainmenu"), std::string::npos) << "the map stays";
+        return apptest::LinesMarked(log_, {"scene loaded: ", "map: ", "shop: ", "army: ", "items: ", "hero: ", "level-up: ",
+                                           "achievement unlocked: "});
+    }
+
+    // The save holds what the windows did.
+    void ExpectTheSaveHoldsIt() {
+        std::string text;
+        const Json record = apptest::DecryptSave(scratch_ / "data" / "0-Save.dat", text);
+        ASSERT_TRUE(record.is_object()) << text;
+        const Json& player = record["player"];
+        EXPECT_EQ(player["level"], 2);
+        EXPECT_EQ(player["attributeLevels"]["attack"], 1) << "the level's first choice";
+        EXPECT_EQ(player["gold"], 100 - 14 + 120) << "the archers bought, the bow sold";
+        EXPECT_EQ(player["availableArmy"], Json::array({{{"creature", "Peasant"}, {"count", 8}}, {{"creature", "Archer"}, {"count", 4}}}));
+        EXPECT_EQ(player["selectedArmy"], Json::array({0, 1, -1, -1, -1})) << "the archers in the army";
+        Json owned = Json::array();
+        for (const Json& item : player["items"]) owned.push_back(item["name"]);
+        EXPECT_EQ(owned, Json::array({"WeaponDagger", "HelmStrawHat"})) << player["items"].dump();
+        EXPECT_EQ(player["equippedItems"]["weapon"], "WeaponDagger") << player["equippedItems"].dump();
+        const Json& done = record["progress"]["completedTutorials"];
+        EXPECT_NE(std::find(done.begin(), done.end(), "shop"), done.end()) << done.dump();
+        EXPECT_EQ(record["worldMap"]["nodes"]["2"]["events"]["Shop"]["items"]["hat"]["amount"], 0)
+            << record["worldMap"]["nodes"]["2"].dump();
+    }
+
+    std::string log_;
+};
+
+TEST_F(MapWindowsProgramTest, TapsUseEachWindowOfTheMapToItsEnd) {
+    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-taps.txt", {"--headless"}), "map_windows.log", scratch_));
+    ExpectTheSaveHoldsIt();
+}
+
+TEST_F(MapWindowsProgramTest, ThePadUsesEachWindowOfTheMapToItsEnd) {
+    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-pad.txt", {"--headless"}), "map_windows.log", scratch_));
+    ExpectTheSaveHoldsIt();
+}
+
+TEST_F(MapWindowsProgramTest, InRussianTheTapsPlayTheSameAndThePlayersLanguageStaysAsChosen) {
+    // The player chose English in the settings; this run is asked for Russian.
+    fs::create_directories(scratch_ / "data");
+    std::ofstream(scratch_ / "data" / "prefs.json") << R"({"Language": "en"})";
+    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-taps.txt", {"--headless", "--language", "ru"}), "map_windows.log", scratch_));
+    ExpectTheSaveHoldsIt();
+    EXPECT_NE(log_.find("language: ru for this run"), std::string::npos) << log_;
+    std::ifstream in(scratch_ / "data" / "prefs.json");
+    const Json prefs = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs.value("Language", ""), "en") << prefs.dump();
+}
+
+TEST_F(MapWindowsProgramTest, TapsUseEachWindowOfTheMapToItsEndInAWindow) {
+    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-taps.txt", {}), "map_windows.log", scratch_));
+    EXPECT_NE(log_.find("backend: sdl"), std::string::npos) << log_;
+    ExpectTheSaveHoldsIt();
+}
+
+}  // namespace
