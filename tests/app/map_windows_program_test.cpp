@@ -6,7 +6,8 @@
 // opens again; the army window puts the archers into the army; the weapons' items window equips the dagger
 // and sells the bow behind its question. Every run's story is the committed one, in English and in Russian
 // (--language ru, which leaves the player's language preference alone), headless and in a window under the
-// virtual display by the window test of the last test's name, and the save holds what the windows did.
+// virtual display by the window test of the last test's name, and the save holds what the windows did. The
+// reward window, which a new game's first chapter opens on the map, is shown and closed in Russian too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,29 @@ TEST_F(MapWindowsProgramTest, InRussianTheTapsPlayTheSameAndThePlayersLanguageSt
     const Json prefs = Json::parse(in, nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     EXPECT_EQ(prefs.value("Language", ""), "en") << prefs.dump();
+}
+
+// The map's reward window in Russian: the first chapter's committed script, from a new game, as far as the
+// village's peasants' reward window closed by its OK, tells the committed chapter's story line for line.
+TEST_F(MapWindowsProgramTest, InRussianANewGamesFirstRewardWindowOpensAndClosesOnTheMap) {
+    const fs::path data = scratch_ / "data";
+    const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
+                                          "--language", "ru", "--frames", "2760", "--input",
+                                          std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/chapter1.txt"},
+                                         scratch_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = run.out + run.err;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    EXPECT_NE(log.find("language: ru for this run"), std::string::npos);
+    const std::string story =
+        apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "achievement unlocked: "});
+    const std::string committed = apptest::ReadAll(fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "chapter1.log");
+    ASSERT_NE(story.find("map: 1_1 fires JoinPeasant"), std::string::npos) << story;
+    EXPECT_EQ(committed.substr(0, story.size()), story) << "the beginning of the committed chapter's story";
+    std::string text;
+    const Json record = apptest::DecryptSave(data / "0-Save.dat", text);
+    ASSERT_TRUE(record.is_object()) << text;
+    EXPECT_EQ(record["player"]["availableArmy"], Json::array({{{"creature", "Peasant"}, {"count", 7}}})) << "the reward taken";
 }
 
 TEST_F(MapWindowsProgramTest, TapsUseEachWindowOfTheMapToItsEndInAWindow) {
