@@ -12,7 +12,7 @@
 #include "render/buttons/vo_button_base.h"
 #include "ui/unit_info_popup.h"
 
-namespace kestrava {
+namespace Kestrava::App {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool ArenaAutoplay::Finish() {
     return true;
 }
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

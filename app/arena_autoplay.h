@@ -10,7 +10,7 @@ namespace engine {
 class Engine;
 }
 
-namespace kestrava {
+namespace Kestrava::App {
 
 class ArenaAutoplay {
 public:
@@ -39,4 +39,4 @@ private:
     bool quitting_ = false;
 };
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
-namespace kestrava {
+namespace Kestrava::App {
 
 Autoplay::Autoplay(engine::Engine& engine) : engine_(engine), arena_(engine) { Kestrava::BattleHandOver::autoplay = true; }
 
@@ -25,4 +25,4 @@ void Autoplay::Frame() {
     engine_.Quit();
 }
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

@@ -10,7 +10,7 @@ namespace engine {
 class Engine;
 }
 
-namespace kestrava {
+namespace Kestrava::App {
 
 class Autoplay {
 public:
@@ -31,4 +31,4 @@ private:
     bool quitting_ = false;
 };
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

@@ -5,7 +5,7 @@
 #include "model/saves/save_manager.h"
 #include "shell/developer/save_indicator.h"
 
-namespace kestrava {
+namespace Kestrava::App {
 
 void StartGameServices() {
     Kestrava::GameData::ProductsManager::Initialize();
@@ -15,4 +15,4 @@ void StartGameServices() {
     Kestrava::AchievementHelper::ConnectHeroReports();
 }
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

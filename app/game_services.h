@@ -3,9 +3,9 @@
 // record's achievement reports. The game-service bridge and the achievement manager start in the loader scene.
 #pragma once
 
-namespace kestrava {
+namespace Kestrava::App {
 
 // Needs a running engine; starting again does nothing more.
 void StartGameServices();
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-namespace kestrava {
+namespace Kestrava::App {
 namespace {
 
 template <class T>
@@ -96,4 +96,4 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     return std::nullopt;
 }
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

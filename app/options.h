@@ -8,7 +8,7 @@
 
 #include "engine/core/backend.h"
 
-namespace kestrava {
+namespace Kestrava::App {
 
 // The screen sizes --size accepts, in pixels.
 inline constexpr int kMinScreenSide = 64;
@@ -36,4 +36,4 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
 // What --help prints: every flag and what it does.
 const char* Usage();
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

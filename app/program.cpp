@@ -39,7 +39,7 @@ fs::path ProgramPath() {
 }
 
 // The seed of this run: the one given, else a fresh one that the log keeps so the run can be replayed.
-std::uint32_t RunSeed(const kestrava::Options& options) {
+std::uint32_t RunSeed(const Kestrava::App::Options& options) {
     if (options.seed) return *options.seed;
     std::random_device device;
     return device();
@@ -47,17 +47,17 @@ std::uint32_t RunSeed(const kestrava::Options& options) {
 
 }  // namespace
 
-namespace kestrava {
+namespace Kestrava::App {
 
 int RunProgram(int argc, char** argv, const Program& program) {
     const char* name = program.name;
-    kestrava::Options options;
-    if (auto error = kestrava::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+    Kestrava::App::Options options;
+    if (auto error = Kestrava::App::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
         std::fprintf(stderr, "%s: %s (see %s --help)\n", name, error->c_str(), name);
         return 2;
     }
     if (options.help) {
-        std::fputs(kestrava::Usage(), stdout);
+        std::fputs(Kestrava::App::Usage(), stdout);
         return 0;
     }
     if (options.version) {
@@ -65,8 +65,8 @@ int RunProgram(int argc, char** argv, const Program& program) {
         return 0;
     }
     // Everything the run needs is checked before anything starts.
-    kestrava::Startup startup;
-    if (auto error = kestrava::PrepareRun(options, kestrava::FindAssets(options, ProgramPath(), KESTRAVA_INSTALLED_ASSETS, KESTRAVA_DEFAULT_ASSETS),
+    Kestrava::App::Startup startup;
+    if (auto error = Kestrava::App::PrepareRun(options, Kestrava::App::FindAssets(options, ProgramPath(), KESTRAVA_INSTALLED_ASSETS, KESTRAVA_DEFAULT_ASSETS),
                                           startup, options.assetsDir.empty() ? program.scenes : std::string())) {
         std::fprintf(stderr, "%s: %s\n", name, error->c_str());
         return 1;
@@ -100,7 +100,7 @@ int RunProgram(int argc, char** argv, const Program& program) {
 
     int status = 0;
     {
-        kestrava::Session session(*backend, options, startup);
+        Kestrava::App::Session session(*backend, options, startup);
         if (!session.Start()) {
             status = 1;
         } else {
@@ -114,4 +114,4 @@ int RunProgram(int argc, char** argv, const Program& program) {
     return status;
 }
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace kestrava {
+namespace Kestrava::App {
 
 struct Program {
     const char* name;            // on the command line, in its messages and the log file's name
@@ -19,4 +19,4 @@ struct Program {
 // The program's whole run; the process's exit status.
 int RunProgram(int argc, char** argv, const Program& program);
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

@@ -29,7 +29,7 @@ class SdlInput {};  // never made without SDL; the member stays empty
 }  // namespace engine
 #endif
 
-namespace kestrava {
+namespace Kestrava::App {
 
 Session::PlatformScope::PlatformScope(const Startup& startup) {
     engine::Platform::Start(startup.folders);
@@ -109,4 +109,4 @@ bool Session::Frame() {
     return true;
 }
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

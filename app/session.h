@@ -19,7 +19,7 @@ class InputScriptPlayer;
 class SdlInput;
 }  // namespace engine
 
-namespace kestrava {
+namespace Kestrava::App {
 
 class Autoplay;
 
@@ -73,4 +73,4 @@ private:
     std::unique_ptr<Autoplay> autoplay_;
 };
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

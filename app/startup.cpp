@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace kestrava {
+namespace Kestrava::App {
 namespace {
 
 namespace fs = std::filesystem;
@@ -106,4 +106,4 @@ std::optional<std::string> PrepareRun(const Options& options, const std::string&
     return std::nullopt;
 }
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

@@ -11,7 +11,7 @@
 #include "app/options.h"
 #include "engine/platform/files.h"
 
-namespace kestrava {
+namespace Kestrava::App {
 
 struct Startup {
     engine::AppFolders folders;
@@ -34,4 +34,4 @@ std::string FindAssets(const Options& options, const std::filesystem::path& prog
 std::optional<std::string> PrepareRun(const Options& options, const std::string& assets, Startup& out,
                                       const std::string& scenes = {});
 
-}  // namespace kestrava
+}  // namespace Kestrava::App

@@ -19,19 +19,19 @@ namespace {
 
 void BM_HeadlessFrame(benchmark::State& state) {
     engine::Log::SetConsole(false);
-    kestrava::Options options;
+    Kestrava::App::Options options;
     options.headless = true;
     options.scene = "demo";
     options.dataDir = (std::filesystem::temp_directory_path() / "kestrava-headless-frame-bench").string();
-    kestrava::Startup startup;
-    if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup, KESTRAVA_EXAMPLES_SCENES)) {
+    Kestrava::App::Startup startup;
+    if (auto error = Kestrava::App::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup, KESTRAVA_EXAMPLES_SCENES)) {
         state.SkipWithError(error->c_str());
         return;
     }
     startup.seed = 1;
-    startup.components = kestrava::demo::RegisterComponents;
+    startup.components = Kestrava::Examples::RegisterComponents;
     engine::HeadlessBackend backend(options.size);
-    kestrava::Session session(backend, options, startup);
+    Kestrava::App::Session session(backend, options, startup);
     if (!session.Start()) {
         state.SkipWithError("the demo scene did not start");
         return;
@@ -61,7 +61,7 @@ double ProcessCpuSeconds() {
 // per frame, the computer player's decisions and the scene's loading included.
 void BM_HeadlessBattleFrame(benchmark::State& state) {
     engine::Log::SetConsole(false);
-    kestrava::Options options;
+    Kestrava::App::Options options;
     options.headless = true;
     options.autoplay = true;
     options.scene = "b1_mission_summons";
@@ -71,8 +71,8 @@ void BM_HeadlessBattleFrame(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(options.dataDir);
-        kestrava::Startup startup;
-        if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
+        Kestrava::App::Startup startup;
+        if (auto error = Kestrava::App::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
             state.SkipWithError(error->c_str());
             break;
         }
@@ -81,7 +81,7 @@ void BM_HeadlessBattleFrame(benchmark::State& state) {
         const double begin = ProcessCpuSeconds();
         long played = 0;
         {
-            kestrava::Session session(backend, options, startup);
+            Kestrava::App::Session session(backend, options, startup);
             if (!session.Start()) {
                 state.SkipWithError("the summons mission did not start");
                 break;

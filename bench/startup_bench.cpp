@@ -31,7 +31,7 @@ double PeakResidentMegabytes() {
 
 void BM_StartupToMainMenu(benchmark::State& state) {
     engine::Log::SetConsole(false);
-    kestrava::Options options;
+    Kestrava::App::Options options;
     options.headless = true;
     options.dataDir = (std::filesystem::temp_directory_path() / "kestrava-startup-bench").string();
     int frames = 0;

@@ -31,7 +31,7 @@ inline double ProcessCpuSeconds() {
 
 // Starts the session (on a backend whose frames last kStartupFrameTime) and plays it to the main menu's first
 // frame; the frames it took, or why it did not get there.
-inline std::optional<std::string> PlayToMainMenu(kestrava::Session& session, int& frames) {
+inline std::optional<std::string> PlayToMainMenu(Kestrava::App::Session& session, int& frames) {
     session.engine().time().maximumDeltaTime = kStartupFrameTime;
     if (!session.Start()) return "the first scene did not start";
     for (frames = 0; session.engine().activeScene().name() != "b1_mainmenu" && frames < kStartupFrameLimit; ++frames)
@@ -46,11 +46,11 @@ inline std::optional<std::string> PlayToMainMenu(kestrava::Session& session, int
 // and sets `why` when it cannot make one) and plays the chain; the content is unloaded between runs, as a new
 // process would find it.
 template <class MakeBackend>
-void TimeStartupRuns(benchmark::State& state, const kestrava::Options& options, int& frames, MakeBackend makeBackend) {
+void TimeStartupRuns(benchmark::State& state, const Kestrava::App::Options& options, int& frames, MakeBackend makeBackend) {
     for (auto _ : state) {
         const double begin = ProcessCpuSeconds();
-        kestrava::Startup startup;
-        if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
+        Kestrava::App::Startup startup;
+        if (auto error = Kestrava::App::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
             state.SkipWithError(error->c_str());
             break;
         }
@@ -62,7 +62,7 @@ void TimeStartupRuns(benchmark::State& state, const kestrava::Options& options, 
             break;
         }
         {
-            kestrava::Session session(*backend, options, startup);
+            Kestrava::App::Session session(*backend, options, startup);
             if (auto error = PlayToMainMenu(session, frames)) {
                 state.SkipWithError(error->c_str());
                 break;

@@ -99,18 +99,18 @@ void SceneFrames(benchmark::State& state, const char* scene, bool redraw) {
         return;
     }
     engine::Log::SetConsole(false);
-    kestrava::Options options;
+    Kestrava::App::Options options;
     options.scene = scene;
     options.sizeGiven = true;
     options.dataDir = (fs::temp_directory_path() / "kestrava-window-bench").string();
-    kestrava::Startup startup;
-    if (auto error = kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
+    Kestrava::App::Startup startup;
+    if (auto error = Kestrava::App::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup)) {
         state.SkipWithError(error->c_str());
         return;
     }
     startup.seed = 1;
     {
-        kestrava::Session session(*w.backend, options, startup);
+        Kestrava::App::Session session(*w.backend, options, startup);
         if (!session.Start()) {
             state.SkipWithError("the scene did not start");
             return;
@@ -158,7 +158,7 @@ BENCHMARK(BM_WindowBattleFrameRedrawn)->MeasureProcessCPUTime()->Iterations(kFra
 // The screens' authored waits are not (see startup_chain.h).
 void BM_WindowStartupToMainMenu(benchmark::State& state) {
     engine::Log::SetConsole(false);
-    kestrava::Options options;
+    Kestrava::App::Options options;
     options.sizeGiven = true;
     options.dataDir = (fs::temp_directory_path() / "kestrava-window-startup-bench").string();
     int frames = 0;

@@ -15,7 +15,7 @@
 #include "model/board/hex.h"
 #include "render/render.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 namespace {
 
 using Kestrava::FieldTileAccent;
@@ -82,4 +82,4 @@ void RegisterBoardDemo() {
     engine::ComponentRegistry::Register<DemoBoard>("DemoBoard");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -14,7 +14,7 @@ class Field;
 class FieldTile;
 }  // namespace Kestrava
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // On the board's object, beside its Field. Tiles are diagonal indexes ([x, y]). Logs "board hover (x, y)"
 // or "board hover none" whenever the hovered tile changes.
@@ -42,4 +42,4 @@ private:
 
 void RegisterBoardDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

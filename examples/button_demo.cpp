@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "render/buttons/vo_sprite_button.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 void DemoButtonRow::Start() {
     for (auto* button : object()->GetComponentsInChildren<VoTech::VoSpriteButton>()) {
@@ -39,4 +39,4 @@ void DemoButtonRow::Update() {
 
 void RegisterButtonDemo() { engine::ComponentRegistry::Register<DemoButtonRow>("DemoButtonRow"); }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

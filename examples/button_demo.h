@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // On the parent of the row's VoSpriteButtons. Logs "button <name> tapped"; a tap of `toggle` disables or
 // enables `target`. Buttons without a touch area take their sprite's area. Every frame each button hovers
@@ -22,4 +22,4 @@ public:
 
 void RegisterButtonDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -12,7 +12,7 @@
 #include "model/creatures/creatures.h"
 #include "render/render.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 namespace {
 
 // The sides of the parade: the left columns are the hero's, the right ones face them.
@@ -72,4 +72,4 @@ void RegisterCreatureDemo() {
     engine::ComponentRegistry::Register<DemoCreatureParade>("DemoCreatureParade");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

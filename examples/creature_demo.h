@@ -14,7 +14,7 @@ namespace Kestrava {
 class Creature;
 }
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // Logs "creature parade of N kinds" once they stand, and "<kind> plays its rare animation" each time one does.
 class DemoCreatureParade final : public engine::Component {
@@ -37,4 +37,4 @@ private:
 
 void RegisterCreatureDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

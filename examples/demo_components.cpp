@@ -25,7 +25,7 @@
 #include "engine/core/object.h"
 #include "engine/core/component_registry.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 void Swinger::Start() { origin_ = transform().localPosition(); }
 
@@ -70,4 +70,4 @@ void RegisterComponents() {
     RegisterCreatureDemo();
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -5,7 +5,7 @@
 #include "engine/core/field_set.h"
 #include "engine/core/math.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // Swings its object back and forth along x around where it started.
 class Swinger final : public engine::Component {
@@ -38,4 +38,4 @@ private:
 
 void RegisterComponents();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -20,7 +20,7 @@
 #include "model/creatures/creature.h"
 #include "model/effects/creature_stack_effect.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 namespace {
 
 VoTech::IntVector2 Index(engine::Vec2 v) { return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))}; }
@@ -148,4 +148,4 @@ void RegisterExchangeDemo() {
     Kestrava::RegisterBoardComponents();
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

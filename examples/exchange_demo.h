@@ -23,7 +23,7 @@ class CreatureStack;
 class CreatureStackEffectBuilder;
 }
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 class DemoExchange final : public engine::Component, public Kestrava::PartialBattle {
 public:
@@ -81,4 +81,4 @@ private:
 
 void RegisterExchangeDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

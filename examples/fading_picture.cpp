@@ -9,7 +9,7 @@
 #include "render/opacity/opacity_alpha.h"
 #include "render/render.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 void DemoFadingPicture::Fields(engine::FieldSet& f) {
     f("bundle", bundle)("size", size);
@@ -66,4 +66,4 @@ void RegisterFadingDemo() {
     engine::ComponentRegistry::Register<DemoFadingPicture>("DemoFadingPicture");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -13,7 +13,7 @@
 #include "render/opacity/opacity_controllable.h"
 #include "render/opacity/opacity_leaf.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // A centred quad of `size` world units (its corner snapped to the pixel grid) with the shared material of
 // the texture bundle at `bundle`. It follows the opacity tree as quads do: vertex alpha
@@ -44,4 +44,4 @@ private:
 // Registers the picture and the rendering framework's components for scene files.
 void RegisterFadingDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -11,7 +11,7 @@
 #include "framework/input/vo_input_manager.h"
 #include "framework/sound/vo_sound_manager.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 void DemoTouchLayer::Start() {
     VoTech::VoInputManager* manager = VoTech::VoInputManager::current();
@@ -89,4 +89,4 @@ void RegisterLayerDemo() {
     engine::ComponentRegistry::Register<DemoMusic>("DemoMusic");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -13,7 +13,7 @@
 #include "framework/input/vo_touch_info.h"
 #include "framework/sound/vo_sound.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // An input layer over a rectangle of `size` centred on its object, at the object's z (nearer is above).
 // Logs "tap on <name> at x, y" (world units) for each tap that begins and ends on it, and plays `sound`.
@@ -52,4 +52,4 @@ private:
 // Registers the components above.
 void RegisterLayerDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -8,6 +8,6 @@
 #endif
 
 int main(int argc, char** argv) {
-    return kestrava::RunProgram(argc, argv,
-                                {"kestrava-examples", "Kestrava examples", KESTRAVA_EXAMPLES_SCENES, kestrava::demo::RegisterComponents});
+    return Kestrava::App::RunProgram(argc, argv,
+                                {"kestrava-examples", "Kestrava examples", KESTRAVA_EXAMPLES_SCENES, Kestrava::Examples::RegisterComponents});
 }

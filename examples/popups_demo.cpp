@@ -15,7 +15,7 @@
 #include "ui/prompt_popup.h"
 #include "ui/ui.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 namespace {
 
@@ -95,4 +95,4 @@ void RegisterPopupsDemo() {
     engine::ComponentRegistry::Register<DemoPopups>("DemoPopups");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -16,7 +16,7 @@ class PromptPopup;
 class VoButtonBase;
 }  // namespace VoTech
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 class DemoPopups final : public engine::Component {
 public:
@@ -40,4 +40,4 @@ private:
 
 void RegisterPopupsDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -12,7 +12,7 @@
 #include "render/quads/cropped_sprite.h"
 #include "render/render.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 void DemoScreenFill::Update() {
     auto* background = object()->GetComponent<VoTech::VoBackground>();
@@ -41,4 +41,4 @@ void RegisterQuadsDemo() {
     engine::ComponentRegistry::Register<DemoBarFiller>("DemoBarFiller");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -10,7 +10,7 @@ class VoBackground;
 class VoCroppedSprite;
 }  // namespace VoTech
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // Keeps the VoBackground on its object one unit larger on every side than the view of the camera that draws it.
 class DemoScreenFill final : public engine::Component {
@@ -34,4 +34,4 @@ private:
 // Registers the components above.
 void RegisterQuadsDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -9,7 +9,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 namespace {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); }
@@ -64,4 +64,4 @@ void RegisterRenderDemo() {
     engine::ComponentRegistry::Register<Spinner>("Spinner");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

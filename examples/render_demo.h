@@ -10,7 +10,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // A centred quad of `size` world units in `color`, showing `texture` (a resource path) or, with `checker`, a
 // checker pattern made in code. It adds the mesh filter and renderer it needs.
@@ -43,4 +43,4 @@ public:
 
 void RegisterRenderDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

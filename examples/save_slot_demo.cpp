@@ -7,7 +7,7 @@
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 using Kestrava::GameData::Save;
 using Kestrava::GameData::SaveManager;
@@ -35,4 +35,4 @@ void SaveSlotDemo::Start() {
 
 void RegisterSaveSlotDemo() { engine::ComponentRegistry::Register<SaveSlotDemo>("SaveSlotDemo"); }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

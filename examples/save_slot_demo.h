@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // Logs "save slot <n>: new game stored" or "save slot <n>: read and stored again (level <l>)".
 class SaveSlotDemo final : public engine::Component {
@@ -21,4 +21,4 @@ public:
 
 void RegisterSaveSlotDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

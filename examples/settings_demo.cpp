@@ -19,7 +19,7 @@
 #include "shell/settings/settings_popup.h"
 #include "shell/settings/settings_volume_popup.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 namespace {
 
@@ -107,4 +107,4 @@ void RegisterSettingsDemo() {
     engine::ComponentRegistry::Register<DemoSettings>("DemoSettings");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

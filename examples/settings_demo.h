@@ -16,7 +16,7 @@ class VoButtonBase;
 class VoTextMesh;
 }  // namespace VoTech
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 class DemoSettings final : public engine::Component {
 public:
@@ -48,4 +48,4 @@ private:
 
 void RegisterSettingsDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

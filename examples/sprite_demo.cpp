@@ -7,7 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "render/render.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 namespace {
 
 float FrameTime() { return engine::Engine::current().time().deltaTime; }
@@ -73,4 +73,4 @@ void RegisterSpriteDemo() {
     engine::ComponentRegistry::Register<DemoSpriteCycle>("DemoSpriteCycle");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -11,7 +11,7 @@
 #include "engine/core/instance.h"
 #include "render/sprites/sprite.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // Plays "<kind>_idle" on the VoSprite of its object; every `attackEvery` seconds (the first after
 // `firstAttack`) it plays "<kind>_attack", and when the attack's "apply" event arrives the `target` creature
@@ -65,4 +65,4 @@ private:
 // Registers the two components (and the rendering framework's) for scene files.
 void RegisterSpriteDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

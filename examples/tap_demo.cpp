@@ -13,7 +13,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 void TapResponder::Update() {
     engine::Input* input = engine::Input::instance();
@@ -43,4 +43,4 @@ void RegisterTapDemo() {
     engine::ComponentRegistry::Register<TapResponder>("TapResponder");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

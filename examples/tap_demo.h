@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // Logs every tap ("tap at x, y in frame n", screen pixels from the lower left) and plays the AudioSource on
 // its object; logs the back key and the pad's Act button too. With `follow` set, that object moves to where
@@ -21,4 +21,4 @@ public:
 // Registers the components above.
 void RegisterTapDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

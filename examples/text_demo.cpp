@@ -10,7 +10,7 @@
 #include "framework/localization/localization.h"
 #include "framework/prefs/vo_player_prefs.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 void DemoLocaleSwitcher::Start() {
     startLocale_ = VoTech::Localization::currentLocale();
@@ -85,4 +85,4 @@ void RegisterTextDemo() {
     engine::ComponentRegistry::Register<DemoBattleNumbers>("DemoBattleNumbers");
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -14,7 +14,7 @@
 #include "render/text/text_label.h"
 #include "render/text/text_mesh.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // Shows each line's key (wrapped at the line's width) when it starts, and every `interval` seconds makes the
 // next locale of the table current and shows the keys again.
@@ -74,4 +74,4 @@ std::optional<engine::SystemLanguage> SwitchToNextLocale();
 // Registers the two for scene files.
 void RegisterTextDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -18,7 +18,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 namespace {
 
 VoTech::IntVector2 Index(engine::Vec2 v) { return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))}; }
@@ -120,4 +120,4 @@ void RegisterTreasureDemo() {
     Kestrava::RegisterBoardComponents();
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

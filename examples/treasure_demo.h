@@ -24,7 +24,7 @@ class CreatureStack;
 class FieldTile;
 }  // namespace Kestrava
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 class DemoTreasure final : public engine::Component, public Kestrava::PartialBattle {
 public:
@@ -68,4 +68,4 @@ private:
 
 void RegisterTreasureDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

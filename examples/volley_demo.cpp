@@ -17,7 +17,7 @@
 #include "render/text/text_label.h"
 #include "ui/ui.h"
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 namespace {
 
 VoTech::IntVector2 Index(engine::Vec2 v) { return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))}; }
@@ -125,4 +125,4 @@ void RegisterVolleyDemo() {
     VoTech::RegisterUiComponents();
 }
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -24,7 +24,7 @@ class ShakeAnimation;
 class Field;
 }  // namespace Kestrava
 
-namespace kestrava::demo {
+namespace Kestrava::Examples {
 
 // A side of the demo battle.
 class DemoSide final : public engine::Component, public Kestrava::IBattlePlayer {
@@ -73,4 +73,4 @@ private:
 
 void RegisterVolleyDemo();
 
-}  // namespace kestrava::demo
+}  // namespace Kestrava::Examples

@@ -30,13 +30,13 @@ protected:
         RenderTest::SetUp();
         engine::SetResourceOverlay(KESTRAVA_EXAMPLES_SCENES);
         engine::Screen::SetSize(kScreen);
-        kestrava::demo::RegisterBoardDemo();
+        Kestrava::Examples::RegisterBoardDemo();
         renderer_ = std::make_unique<engine::HeadlessRenderer>(kScreen);
         input_ = std::make_unique<engine::Input>(eng(), kScreen);
         ASSERT_TRUE(engine_->LoadScene("battle_board"));
         Frames(2);
         field = engine_->FindObject("Board")->GetComponent<Kestrava::Field>();
-        demo = engine_->FindObject("Board")->GetComponent<kestrava::demo::DemoBoard>();
+        demo = engine_->FindObject("Board")->GetComponent<Kestrava::Examples::DemoBoard>();
     }
     void TearDown() override {
         input_.reset();
@@ -59,7 +59,7 @@ protected:
     static int Brightness(engine::Color32 c) { return c.r + c.g + c.b; }
 
     Kestrava::Field* field = nullptr;
-    kestrava::demo::DemoBoard* demo = nullptr;
+    Kestrava::Examples::DemoBoard* demo = nullptr;
 
 private:
     std::unique_ptr<engine::HeadlessRenderer> renderer_;

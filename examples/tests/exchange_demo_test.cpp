@@ -24,7 +24,7 @@ protected:
         RenderTest::SetUp();
         engine::SetResourceOverlay(KESTRAVA_EXAMPLES_SCENES);
         engine::Screen::SetSize({1366, 768});
-        kestrava::demo::RegisterExchangeDemo();
+        Kestrava::Examples::RegisterExchangeDemo();
         ASSERT_TRUE(engine_->LoadScene("battle_exchange"));
         Frames(2);
         footmen = engine_->FindObject("Footmen")->GetComponent<Kestrava::CreatureStack>();

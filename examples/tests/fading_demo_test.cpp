@@ -10,7 +10,7 @@
 #include "render/opacity/opacity_controller.h"
 #include "tests/render/render_fixture.h"
 
-using kestrava::demo::DemoFadingPicture;
+using Kestrava::Examples::DemoFadingPicture;
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         engine::Resources::Override("Configuration/VoGraphicsConfiguration", R"({"adaptCameraSize": false})");
-        kestrava::demo::RegisterFadingDemo();
+        Kestrava::Examples::RegisterFadingDemo();
         renderer_ = std::make_unique<engine::HeadlessRenderer>(engine::ScreenSize{384, 128});
         // One world unit is one pixel; the pictures stand at x -120, 0 and 120.
         engine_->builder().LoadSceneNow("fading", nlohmann::json::parse(R"({"objects": [

@@ -18,7 +18,7 @@ class QuadsDemoTest : public rendertest::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        kestrava::demo::RegisterQuadsDemo();
+        Kestrava::Examples::RegisterQuadsDemo();
         engine_->builder().LoadSceneNow("quads", nlohmann::json::parse(R"({"objects": [
           {"name": "Camera", "position": [0, 0, -100], "components": [{"type": "Camera", "orthographicSize": 384}]},
           {"template": "demo/QuadsDemo", "name": "Quads Demo"}]})"));

@@ -9,8 +9,8 @@
 #include "engine/core/scene_builder.h"
 #include "tests/render/render_fixture.h"
 
-using kestrava::demo::DemoCreature;
-using kestrava::demo::DemoSpriteCycle;
+using Kestrava::Examples::DemoCreature;
+using Kestrava::Examples::DemoSpriteCycle;
 using VoTech::VoSprite;
 
 namespace {
@@ -21,7 +21,7 @@ class SpriteDemoTest : public rendertest::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        kestrava::demo::RegisterSpriteDemo();
+        Kestrava::Examples::RegisterSpriteDemo();
         renderer_ = std::make_unique<engine::HeadlessRenderer>(engine::ScreenSize{384, 160});
         // One world unit is one pixel; the knight stands at x −100, the slime at 100, both on y −40.
         engine_->builder().LoadSceneNow("sprites", nlohmann::json::parse(R"({"objects": [

@@ -11,8 +11,8 @@
 #include "framework/localization/localization.h"
 #include "tests/render/render_fixture.h"
 
-using kestrava::demo::DemoBattleNumbers;
-using kestrava::demo::DemoLocaleSwitcher;
+using Kestrava::Examples::DemoBattleNumbers;
+using Kestrava::Examples::DemoLocaleSwitcher;
 
 namespace {
 
@@ -20,7 +20,7 @@ class TextDemoTest : public rendertest::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        kestrava::demo::RegisterTextDemo();
+        Kestrava::Examples::RegisterTextDemo();
         engine::Resources::Override("Localization/en/DemoTest.json", R"({"Line": "Hello there", "Line.Wrap": 6})");
         engine::Resources::Override("Localization/ru/DemoTest.json", R"({"Line": "Привет всем", "Line.Wrap": 6})");
         VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);

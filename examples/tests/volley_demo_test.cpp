@@ -30,8 +30,8 @@ protected:
         RenderTest::SetUp();
         engine::SetResourceOverlay(KESTRAVA_EXAMPLES_SCENES);
         engine::Screen::SetSize(kScreen);
-        kestrava::demo::RegisterBoardDemo();
-        kestrava::demo::RegisterVolleyDemo();
+        Kestrava::Examples::RegisterBoardDemo();
+        Kestrava::Examples::RegisterVolleyDemo();
         renderer_ = std::make_unique<engine::HeadlessRenderer>(kScreen);
         ASSERT_TRUE(engine_->LoadScene("battle_volley"));
         Frames(2);

@@ -10,7 +10,7 @@ class ExampleWindowPictureTest : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(ExampleWindowPictureTest, TheWindowShowsTheSoftwareRenderersPicture) {
     windowpicture::ExpectTheWindowShowsTheSoftwareRenderersPicture(GetParam(), KESTRAVA_EXAMPLES_SCENES,
-                                                                   kestrava::demo::RegisterComponents);
+                                                                   Kestrava::Examples::RegisterComponents);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ExampleWindowPictureTest,

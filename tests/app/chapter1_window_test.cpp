@@ -37,13 +37,13 @@ std::vector<std::string> CommittedStory() {
 }
 
 TEST(Chapter1WindowTest, TheChaptersStartPlaysInAWindowAsItDoesHeadless) {
-    kestrava::Options options;
+    Kestrava::App::Options options;
     options.sizeGiven = true;
     options.inputScript = std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/chapter1.txt";
     options.dataDir = (fs::path(KESTRAVA_WINDOW_SCRATCH) / "chapter1").string();
     fs::remove_all(options.dataDir);
-    kestrava::Startup startup;
-    ASSERT_FALSE(kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup).has_value());
+    Kestrava::App::Startup startup;
+    ASSERT_FALSE(Kestrava::App::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup).has_value());
     startup.seed = 1;
 
     std::vector<std::string> story;
@@ -60,7 +60,7 @@ TEST(Chapter1WindowTest, TheChaptersStartPlaysInAWindowAsItDoesHeadless) {
     backend.SetFixedFrameTime(1.0f / 60.0f);
     backend.SetFramePacing(false);
     {
-        kestrava::Session session(backend, options, startup);
+        Kestrava::App::Session session(backend, options, startup);
         ASSERT_TRUE(session.Start());
         for (int frame = 1; frame <= kFrames; ++frame) ASSERT_TRUE(session.Frame()) << "the run ended at frame " << frame;
     }

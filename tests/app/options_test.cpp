@@ -11,8 +11,8 @@
 namespace {
 
 TEST(OptionsTest, ParsesEveryFlag) {
-    kestrava::Options o;
-    auto error = kestrava::ParseOptions({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/k",
+    Kestrava::App::Options o;
+    auto error = Kestrava::App::ParseOptions({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/k",
                                          "--size", "800x600", "--input", "in.txt", "--screenshot", "s.png",
                                          "--autoplay", "--scene", "popups", "--language", "ru", "--version"},
                                         o);
@@ -48,8 +48,8 @@ TEST(OptionsTest, RejectsWrongValues) {
                                                            {"--language"},
                                                            {"--language", ""},
                                                            {"--bogus"}}) {
-        kestrava::Options o;
-        EXPECT_TRUE(kestrava::ParseOptions(args, o).has_value()) << args[0];
+        Kestrava::App::Options o;
+        EXPECT_TRUE(Kestrava::App::ParseOptions(args, o).has_value()) << args[0];
     }
 }
 
@@ -64,19 +64,19 @@ TEST(StartupTest, ContentIsFoundInItsOrder) {
     const char* kept = std::getenv("KESTRAVA_ASSETS");
     const std::string keptValue = kept ? kept : "";
     unsetenv("KESTRAVA_ASSETS");
-    kestrava::Options none, flag;
+    Kestrava::App::Options none, flag;
     flag.assetsDir = "/from/the/flag";
 
     // Not installed: the source tree.
-    EXPECT_EQ(kestrava::FindAssets(none, program, installed, "/source/assets"), "/source/assets");
+    EXPECT_EQ(Kestrava::App::FindAssets(none, program, installed, "/source/assets"), "/source/assets");
     fs::create_directories(prefix / "share" / "kestrava" / "assets" / "scenes");
-    EXPECT_EQ(kestrava::FindAssets(none, program, installed, "/source/assets"), "/source/assets")
+    EXPECT_EQ(Kestrava::App::FindAssets(none, program, installed, "/source/assets"), "/source/assets")
         << "a folder without a build list is no content";
     std::ofstream(prefix / "share" / "kestrava" / "assets" / "scenes" / "build.json") << R"({"scenes": ["demo"]})";
-    EXPECT_EQ(kestrava::FindAssets(none, program, installed, "/source/assets"), (prefix / "share" / "kestrava" / "assets").string());
+    EXPECT_EQ(Kestrava::App::FindAssets(none, program, installed, "/source/assets"), (prefix / "share" / "kestrava" / "assets").string());
     setenv("KESTRAVA_ASSETS", "/from/the/setting", 1);
-    EXPECT_EQ(kestrava::FindAssets(none, program, installed, "/source/assets"), "/from/the/setting");
-    EXPECT_EQ(kestrava::FindAssets(flag, program, installed, "/source/assets"), "/from/the/flag");
+    EXPECT_EQ(Kestrava::App::FindAssets(none, program, installed, "/source/assets"), "/from/the/setting");
+    EXPECT_EQ(Kestrava::App::FindAssets(flag, program, installed, "/source/assets"), "/from/the/flag");
 
     if (kept) setenv("KESTRAVA_ASSETS", keptValue.c_str(), 1);
     else unsetenv("KESTRAVA_ASSETS");
@@ -92,22 +92,22 @@ TEST(StartupTest, ALanguageMustBeOneTheContentOffers) {
     fs::create_directories(root / "content" / "scenes");
     fs::create_directories(root / "content" / "Configuration");
     std::ofstream(root / "content" / "scenes" / "build.json") << R"({"scenes": ["demo"]})";
-    kestrava::Options options;
+    Kestrava::App::Options options;
     options.dataDir = (root / "data").string();
-    kestrava::Startup startup;
+    Kestrava::App::Startup startup;
     options.language = "ru";
-    auto error = kestrava::PrepareRun(options, (root / "content").string(), startup);
+    auto error = Kestrava::App::PrepareRun(options, (root / "content").string(), startup);
     ASSERT_TRUE(error.has_value()) << "no localization settings, no languages";
     EXPECT_NE(error->find("offers no languages"), std::string::npos) << *error;
     std::ofstream(root / "content" / "Configuration" / "VoLocalizationConfiguration.json")
         << R"({"locales": [{"language": "English", "code": "en"}, {"language": "Russian", "code": "ru"}]})";
     for (const char* code : {"en", "ru"}) {
         options.language = code;
-        error = kestrava::PrepareRun(options, (root / "content").string(), startup);
+        error = Kestrava::App::PrepareRun(options, (root / "content").string(), startup);
         EXPECT_FALSE(error.has_value()) << code << ": " << error.value_or("");
     }
     options.language = "de";
-    error = kestrava::PrepareRun(options, (root / "content").string(), startup);
+    error = Kestrava::App::PrepareRun(options, (root / "content").string(), startup);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, "--language de: the content offers en, ru");
     fs::remove_all(root);

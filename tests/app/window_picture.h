@@ -33,13 +33,13 @@ inline std::string CaseName(const ::testing::TestParamInfo<SceneCase>& param) { 
 inline void ExpectTheWindowShowsTheSoftwareRenderersPicture(const SceneCase& c, const std::string& scenes = {},
                                                             void (*components)() = nullptr) {
     namespace fs = std::filesystem;
-    kestrava::Options options;
+    Kestrava::App::Options options;
     options.scene = c.scene;
     options.sizeGiven = true;
     options.dataDir = (fs::path(KESTRAVA_PICTURE_FOLDER) / "data" / c.scene).string();
     fs::remove_all(options.dataDir);
-    kestrava::Startup startup;
-    ASSERT_FALSE(kestrava::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup, scenes).has_value());
+    Kestrava::App::Startup startup;
+    ASSERT_FALSE(Kestrava::App::PrepareRun(options, KESTRAVA_ASSETS_DIR, startup, scenes).has_value());
     startup.seed = 1;
     startup.components = components;
 
@@ -52,7 +52,7 @@ inline void ExpectTheWindowShowsTheSoftwareRenderersPicture(const SceneCase& c, 
     backend.SetFixedFrameTime(1.0f / 60.0f);
     backend.SetFramePacing(false);
     {
-        kestrava::Session session(backend, options, startup);
+        Kestrava::App::Session session(backend, options, startup);
         ASSERT_TRUE(session.Start());
         auto* window = dynamic_cast<engine::SdlRenderer*>(&session.output());
         ASSERT_NE(window, nullptr);
