@@ -1,5 +1,7 @@
 #include "app/arena_autoplay.h"
 
+#include "app/autoplay_windows.h"
+
 #include "arena/screens/arena_finish_screen.h"
 #include "arena/screens/arena_screen.h"
 #include "arena/screens/arena_shop_row.h"
@@ -14,23 +16,7 @@
 
 namespace Kestrava::App {
 
-namespace {
-
 using Kestrava::Tome1::UI::LevelUpPopup;
-
-// Takes a level-up window's first offered choice, or its continue when nothing is offered.
-void TakeLevel(LevelUpPopup& window) {
-    for (const auto& choice : {window.ability1, window.ability2}) {
-        const auto* attribute = choice.get();
-        if (attribute && attribute->choice().offered) {
-            window.OnAbilityTap(attribute->button());
-            return;
-        }
-    }
-    window.OnContinueTap(window.continueButton.get());
-}
-
-}  // namespace
 
 bool ArenaAutoplay::Frame() {
     if (quitting_) return true;
@@ -69,15 +55,8 @@ bool ArenaAutoplay::Battle() {
     Kestrava::BattleScene* battle = Kestrava::BattleScene::current();
     if (!battle) return false;
     started_ = false;
-    Kestrava::BattleEndPopup* window = battle->outcome().winPopup.get();
-    if (!window) {
-        windowShown_ = 0;
-        return true;
-    }
-    if (windowShown_ < 0) return true;  // tapped already
-    windowShown_ += engine_.time().unscaledDeltaTime;
-    if (windowShown_ < EndWindowSeconds) return true;
-    windowShown_ = -1;
+    Kestrava::BattleEndPopup* window = EndWindowToTap(*battle, windowShown_, EndWindowSeconds, engine_.time().unscaledDeltaTime);
+    if (!window) return true;
     if (battle->outcome().sceneToReturn == Kestrava::BattleOutcome::MainMenuScene) {
         // The first wave lost: the run stays for another try, and this one ends.
         quitting_ = true;

@@ -7,12 +7,12 @@
 
 namespace Kestrava::App {
 
-Autoplay::Autoplay(engine::Engine& engine) : engine_(engine), arena_(engine) { Kestrava::BattleHandOver::autoplay = true; }
+Autoplay::Autoplay(engine::Engine& engine, engine::Input& input) : engine_(engine), arena_(engine), campaign_(engine, input) { Kestrava::BattleHandOver::autoplay = true; }
 
 Autoplay::~Autoplay() { Kestrava::BattleHandOver::autoplay = false; }
 
 void Autoplay::Frame() {
-    if (quitting_ || arena_.Frame()) return;
+    if (quitting_ || arena_.Frame() || campaign_.Frame()) return;
     Kestrava::BattleScene* battle = Kestrava::BattleScene::current();
     if (!battle || !battle->outcome().winPopup.get()) {
         windowShown_ = 0;

@@ -73,7 +73,7 @@ bool Session::Start() {
         if (!script) return false;
         script_ = std::make_unique<engine::InputScriptPlayer>(*input_, std::move(*script));
     }
-    if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(engine_);
+    if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(engine_, *input_);
     StartGameServices();
     if (!options_.sizeGiven) RestoreDisplay();
     // A language asked for on the command line holds for this run; the player's own choice is kept.

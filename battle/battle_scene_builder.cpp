@@ -64,6 +64,11 @@ void BattleSceneBuilder::MakeTutorial(BattleScene& battle) {
     if (save && save->Progress().disableTutorial) return;
     BattleTutorialLogic* logic = object()->GetComponent<BattleTutorialLogic>();
     if (!logic) return;
+    // Unattended play has nobody to read the lesson's bubbles, and its commands are the player's to follow.
+    if (BattleHandOver::autoplay) {
+        engine::Log::Info("battle set-up: no lesson in unattended play");
+        return;
+    }
     if (!logic->className.empty() && save && save->Progress().completedTutorials.Contains(logic->className)) {
         engine::Log::Info("battle set-up: tutorial " + logic->className + " was completed before");
         return;

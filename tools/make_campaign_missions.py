@@ -99,12 +99,10 @@ def mission(name, stacks):
          "components": [{"type": "CreatureStackBuilder", "creature": "Creatures/" + kind_name, "count": count}]}
         for i, ((kind_name, count), (x, y)) in enumerate(zip(stacks, PLACES))]
     if name == FINAL:
-        root["children"].append({
-            "name": "Ending",
-            "components": [
-                {"type": "Kestrava.Tome1.Mission3_9Script"},
-                {"type": "BattleSceneScriptReference", "script": {"ref": "Mission/Ending"}, "onWin": "CompleteGame"},
-            ]})
+        # The battle's set-up takes the script references of the mission's own object, not of its children.
+        root["children"].append({"name": "Ending", "components": [{"type": "Kestrava.Tome1.Mission3_9Script"}]})
+        root["components"] = root.get("components", []) + [
+            {"type": "BattleSceneScriptReference", "script": {"ref": "Mission/Ending"}, "onWin": "CompleteGame"}]
     objects.append(root)
     return json.dumps({"objects": objects}, indent=1, ensure_ascii=False) + "\n"
 
