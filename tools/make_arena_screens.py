@@ -18,6 +18,8 @@
                                and the last one; a wave's spells come from the first ones)
 """
 
+import json
+
 from window_templates import ASSETS, FONT, obj, opacity, ref, sprite, write
 
 SHOP = "SpriteBundles/Tome1Shop"
@@ -172,22 +174,29 @@ def shop_slot():
         obj("Cover", [0, 0, -5], [{"type": "VoSprite", "spriteBundle": ARENA}])], active=False)
 
 
-# The enemies, weakest first; the draws read them in this order. They are the kinds whose strength is no more
-# than their leadership pays for (a coolness of 1.2 at most), hordes against the hero's picked troops; the
-# dungeons' beasts and the chieftain (a knight for less leadership) stay out.
-ENEMIES = ["Peasant", "Peon", "Herbalist", "Digger", "Drummer", "Bandit", "Wolf",
-           "Archer", "ArcherBandit", "Crossbowman", "Scout", "Skirmisher", "Healer", "Houndmaster", "Trickster", "Warden",
-           "Mystic", "Alchemist",
-           "Footman", "Orc",
-           "Knight"]
+# The enemies, weakest first; the draws read them in this order. They are hordes: kinds whose strength is no
+# more than their leadership pays for (a coolness of 1.15 at most), the shooters among them the bandits' bows;
+# the dungeons' beasts, the knights and the hero's own picked shooters stay out.
+ENEMIES = ["Peasant", "Peon", "Herbalist", "Digger", "Drummer",
+           "ArcherBandit", "Alchemist", "Healer", "Warden",
+           "Footman"]
 # The lobby's creature offers, the picked troops of every level: the first five and the last make the first
 # wave's shop, and the last, the knight, is the first wave's guaranteed extra the first time.
-CREATURE_OFFERS = ["Footman", "Archer", "Scout", "Healer", "Crossbowman",
-                   "Warden", "Mystic", "Orc", "Priest", "Brute", "Gravecaller", "Shaman", "Knight"]
+CREATURE_OFFERS = ["Crossbowman", "Priest", "Brute", "Footman", "Archer",
+                   "Mystic", "Arbalester", "Gravecaller", "Shaman", "Chieftain", "Paladin", "Orc", "Knight"]
 # (flag, creature whose special it opens, cost)
 ABILITY_OFFERS = [("ArcherSpecialEnabled", "Archer", 120)]
 # (spell, cost): a wave's spells are drawn from the first ones.
 SPELL_OFFERS = [("Haste", 120), ("Blessing", 140), ("StoneSkin", 160), ("FireArrow", 180), ("Curse", 200)]
+
+
+def ability_icon(kind, flag):
+    """The icon of the special action that the flag unlocks for the kind: the one its battle buttons show."""
+    body = json.loads((ASSETS / "Creatures" / f"{kind}.json").read_text())
+    unlock = next(c for c in body["components"] if c["type"] == "UnlockCreatureSpecialAction" and c["conditionFlag"] == flag)
+    name = unlock["action"]["ref"].split("/")[-1]
+    action = next(c for child in body["children"] if child["name"] == name for c in child["components"])
+    return action["iconSpriteBundle"], action["iconSprite"]
 
 
 def pools():
@@ -200,9 +209,9 @@ def pools():
         creatures.append(ref(root + "/" + name, "CreatureShopItem"))
     for flag, kind, cost in ABILITY_OFFERS:
         name = "Ability" + kind
+        bundle, icon = ability_icon(kind, flag)
         children.append(obj(name, None, [{"type": "CreatureAbilityShopItem", "flagName": flag, "flagValue": True,
-                                          "creature": kind, "iconBundle": CREATURES, "iconSprite": kind.lower() + "_icon",
-                                          "cost": cost}]))
+                                          "creature": kind, "iconBundle": bundle, "iconSprite": icon, "cost": cost}]))
         abilities.append(ref(root + "/" + name, "CreatureAbilityShopItem"))
     for spell, cost in SPELL_OFFERS:
         name = "Spell" + spell

@@ -1,7 +1,7 @@
 // Arena runs fought on the arena's own battle scenes by the computer player for both sides, drawn from the
 // arena's own pools (Arena/Pools) with the lobby's draws of tests/arena/arena_play.h: a careful buyer takes
-// every level and buys whatever the gold pays for, a careless one buys one stack in the first wave and nothing
-// afterwards. Each wave's line (its shop, the hero's army, its enemies, the battle's end) is printed, so a
+// every level and buys whatever the gold pays for, a careless one buys the cheapest stack in the first wave and
+// nothing afterwards. Each wave's line (its shop, the hero's army, its enemies, the battle's end) is printed, so a
 // change of the arena's balance shows in the test's output.
 #include <gtest/gtest.h>
 
@@ -83,16 +83,22 @@ protected:
             if (!taken) break;
         }
     }
+    // The careless buyer: the stack of the cheapest creature offer, and nothing else.
     static void BuyOne(ArenaSession& run, const arenaplay::Visit& visit, const arenaplay::Lobby& lobby) {
+        const Kestrava::GameData::CreatureMetadata* cheapest = nullptr;
+        std::int32_t stock = 0;
         for (const Arena::ShopPick& pick : visit.shop) {
             if (pick.type != Arena::OfferType::Creature) continue;
             const auto* kind = Kestrava::GameData::CreatureMetadata::Find(lobby.creatures[pick.index].className);
-            auto& hero = run.save().Player();
-            std::int32_t n = 0;
-            while (kind && n < pick.stock.value_or(0) && hero.SpendGold(kind->cost)) ++n;
-            if (kind && n > 0) hero.AddCreatures(kind, n);
-            return;
+            if (kind && (!cheapest || kind->cost < cheapest->cost)) {
+                cheapest = kind;
+                stock = pick.stock.value_or(0);
+            }
         }
+        auto& hero = run.save().Player();
+        std::int32_t n = 0;
+        while (cheapest && n < stock && hero.SpendGold(cheapest->cost)) ++n;
+        if (cheapest && n > 0) hero.AddCreatures(cheapest, n);
     }
 
     // One wave from the lobby to the battle's end: the scene the battle returns to, and the wave's line.
