@@ -1,0 +1,96 @@
+// Two arena waves played by taps, as the README gives them: tests/input/arena-two-waves.txt from the start-up
+// screens with seed 1 and the arena open in the data folder's preferences. The menu's Arena button leads into
+// the lobby, the cards are bought, two waves are fought and won, and the run ends in the lobby of the third
+// wave with status 0 and no error. Its story (scenes, the lobby's waves and purchases, the level-ups, the
+// battles decision by decision and how the arena settled them) is the committed one, and the stored run holds
+// what the story says: the third wave drawn and in play, the two battles' score, the gold the purchases and
+// the battles left and the survivors of both battles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/mission_program.h"
+#include "tests/app/program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+std::string ArenaStory(const std::string& log) {
+    return apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "arena: ", "arena shop: ", "level-up: "});
+}
+
+// The last number the story gives after `mark`, or -1.
+int LastNumberAfter(const std::string& story, const std::string& mark) {
+    const auto at = story.rfind(mark);
+    if (at == std::string::npos) return -1;
+    return std::stoi(story.substr(at + mark.size()));
+}
+
+class ArenaTwoWavesProgramTest : public apptest::ScratchTest {};
+
+TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndStoresTheRunAtTheThirdWave) {
+    const fs::path data = scratch_ / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"Arena.IsAvailable": 1})";
+    const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
+                                          "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/arena-two-waves.txt"},
+                                         scratch_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = run.out + run.err;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    EXPECT_NE(log.find("arena-two-waves.txt line "), std::string::npos) << "the script's quit ends the run";
+    const std::string story = ArenaStory(log);
+    EXPECT_TRUE(apptest::SameStoryAsCommitted(story, "arena-two-waves.log", scratch_));
+
+    // From the menu into the lobby, two waves won, and the third wave's lobby, in that order.
+    std::size_t at = 0;
+    for (const char* step : {"scene loaded: b1_mainmenu", "scene loaded: arena", "arena: wave 1 offers", "arena shop: ",
+                             "arena: wave 1 is fought on", "arena: wave 1 won", "scene loaded: arena", "level-up: level 2",
+                             "arena: wave 2 offers", "arena shop: ", "arena: wave 2 is fought on", "arena: wave 2 won",
+                             "scene loaded: arena", "arena: wave 3 offers"}) {
+        const auto found = story.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << " after " << story.substr(0, at);
+        at = found + 1;
+    }
+    EXPECT_EQ(story.find("arena: wave 3 is fought"), std::string::npos);
+    EXPECT_EQ(story.find("scene loaded: arena_finish"), std::string::npos);
+
+    // The stored run: the third wave in play, drawn and stored as the lobby opened it.
+    std::string text;
+    const Json record = apptest::DecryptSave(data / "Arena.dat", text);
+    ASSERT_TRUE(record.is_object()) << text;
+    const Json& variables = record["variables"];
+    EXPECT_EQ(variables.value("wave", -1), 2) << variables.dump();
+    EXPECT_TRUE(variables.contains("shop") && variables.contains("enemies")) << "the third wave's offers and enemies";
+    // The run's score is the one the second battle's settling gave.
+    EXPECT_EQ(variables.value("score", -1), LastNumberAfter(story, "(run ")) << story;
+    // The gold: what the last purchase left, and the second battle's pay on top.
+    const int spent = LastNumberAfter(story.substr(0, story.find("arena: wave 2 is fought")), "gold, ");
+    const int paid = LastNumberAfter(story.substr(0, story.find("scene loaded: arena", story.find("arena: wave 2 won"))),
+                                     "battle: victory, gold +");
+    ASSERT_GE(spent, 0);
+    ASSERT_GE(paid, 0);
+    EXPECT_EQ(record["player"].value("gold", -1), spent + paid) << record["player"].dump();
+    // The army holds the second battle's survivors: every stack the arena settled with a count left.
+    const Json& army = record["player"]["availableArmy"];
+    ASSERT_TRUE(army.is_array() && !army.empty()) << record["player"].dump();
+    const std::string secondEnd = story.substr(story.find("arena: wave 2 is fought"));
+    const std::regex settled(R"(arena: (\w+) of slot \d+: \d+ -> (\d+))");
+    for (auto it = std::sregex_iterator(secondEnd.begin(), secondEnd.end(), settled); it != std::sregex_iterator(); ++it) {
+        const std::string kind = (*it)[1];
+        const int left = std::stoi((*it)[2]);
+        int found = 0;
+        for (const Json& stack : army)
+            if (stack.value("creature", "") == kind) found = stack.value("count", 0);
+        EXPECT_EQ(found, left) << kind << " " << army.dump();
+    }
+}
+
+}  // namespace
