@@ -13,6 +13,8 @@
   assets/Arena/ShopSlot.json   one card of the lobby's shop row
   assets/Arena/RecordLine.json, assets/Arena/YourRecordLine.json
                                a line of the finish screen's record table, a rival's and the player's
+  assets/scenes/arena_battle_1.json .. arena_battle_6.json and their pictures
+                               the six battle boards, written by arena_boards.py (see there)
   assets/Arena/Pools.json      what the waves are drawn from: the enemy kinds and the lobby's creature, ability
                                and spell offers (the first wave's promotion takes the first five creature offers
                                and the last one; a wave's spells come from the first ones)
@@ -20,6 +22,7 @@
 
 import json
 
+from arena_boards import write_boards
 from window_templates import ASSETS, FONT, obj, opacity, ref, sprite, write
 
 SHOP = "SpriteBundles/Tome1Shop"
@@ -296,6 +299,7 @@ def main():
     write("Effects/ArenaFinishStars.json", stars())
     write("Arena/ShopSlot.json", shop_slot())
     write("Arena/Pools.json", pools())
+    write_boards()
 
 
 if __name__ == "__main__":

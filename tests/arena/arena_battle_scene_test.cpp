@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -219,9 +220,29 @@ TEST_F(ArenaBattleTest, LeavingInTheFirstRoundOfALaterWaveLosesTheRun) {
     EXPECT_EQ(battle->outcome().sceneToReturn, "arena_finish");
 }
 
-// Every arena board: a script reference that starts the arena script's three routines, and the seven hero
-// and seven enemy slots, numbered 0 to 6, each on the centre of a tile of its own, the two sides apart.
-TEST(ArenaBattleScenes, EachBoardHasTheArenaHooksAndSevenSlotsASideOnItsTiles) {
+// The tiles a walk reaches from `from` over the board's tiles that no obstacle holds.
+std::set<std::pair<int, int>> Reachable(const Kestrava::BoardGeometry& board, const std::set<std::pair<int, int>>& blocked,
+                                        std::pair<int, int> from) {
+    std::set<std::pair<int, int>> seen{from};
+    std::vector<std::pair<int, int>> open{from};
+    while (!open.empty()) {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        constexpr std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}};
+        for (const auto& [dx, dy] : steps) {
+            const std::pair<int, int> next{x + dx, y + dy};
+            if (!board.Contains({next.first, next.second}) || blocked.count(next) || !seen.insert(next).second) continue;
+            open.push_back(next);
+        }
+    }
+    return seen;
+}
+
+// Every arena board: a script reference that starts the arena script's three routines, the seven hero and
+// seven enemy slots, numbered 0 to 6, each on the centre of a tile of its own, the two sides apart, and its
+// obstacles (the builder's placeables) each on the centre of a tile no slot holds, leaving every other tile
+// of the board, every slot's among them, within a walk of every slot.
+TEST(ArenaBattleScenes, EachBoardHasTheArenaHooksSevenSlotsASideAndObstaclesThatCloseNoTile) {
     for (const std::string_view name : Kestrava::Arena::Arenas) {
         SCOPED_TRACE(std::string(name));
         std::ifstream in(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/" + std::string(name) + ".json");
@@ -246,11 +267,20 @@ TEST(ArenaBattleScenes, EachBoardHasTheArenaHooksAndSevenSlotsASideOnItsTiles) {
                         c["onWin"] == Kestrava::Arena::ArenaBattleScript::WinRoutine &&
                         c["onExit"] == Kestrava::Arena::ArenaBattleScript::ExitRoutine;
         EXPECT_TRUE(hooks);
-        std::set<std::pair<int, int>> tiles;
+        std::set<std::pair<int, int>> tiles, obstacles;
         std::map<std::string, std::set<int>> numbers;
         for (const auto& child : (*mission)["children"]) {
             for (const auto& slot : child.value("children", nlohmann::json::array())) {
                 const auto& c = slot["components"][0];
+                if (c["type"] == "Obstacle") {
+                    const auto& p = slot["position"];
+                    const VoTech::IntVector2 tile = board->IndexAt(engine::Vec2{p[0].get<float>(), p[1].get<float>()});
+                    EXPECT_TRUE(board->Contains(tile)) << slot["name"];
+                    EXPECT_EQ(board->PositionAt(tile).x, p[0].get<float>()) << slot["name"];
+                    EXPECT_EQ(board->PositionAt(tile).y, p[1].get<float>()) << slot["name"];
+                    EXPECT_TRUE(obstacles.insert({tile.x, tile.y}).second) << slot["name"] << " shares its tile";
+                    continue;
+                }
                 numbers[c["type"]].insert(c["slotNumber"].get<int>());
                 const auto& p = slot["position"];
                 const VoTech::IntVector2 tile = board->IndexAt(engine::Vec2{p[0].get<float>(), p[1].get<float>()});
@@ -264,6 +294,17 @@ TEST(ArenaBattleScenes, EachBoardHasTheArenaHooksAndSevenSlotsASideOnItsTiles) {
         const std::set<int> seven{0, 1, 2, 3, 4, 5, 6};
         EXPECT_EQ(numbers["CreatureStackPlayerSlot"], seven);
         EXPECT_EQ(numbers["CreatureStackArenaEnemySlot"], seven);
+        EXPECT_GE(obstacles.size(), 2u) << "the board has obstacles of its own";
+        bool placeables = false;
+        for (const auto& c : (*mission)["components"])
+            if (c["type"] == "BattleSceneBuilder") placeables = c.value("placeables", nlohmann::json()) == nlohmann::json{{"ref", "Mission/Obstacles"}};
+        EXPECT_TRUE(placeables) << "the builder puts the obstacles on the board";
+        const std::size_t open = board->Tiles().size() - obstacles.size();
+        for (const auto& slot : tiles) {
+            EXPECT_FALSE(obstacles.count(slot)) << "an obstacle stands on a slot's tile";
+            EXPECT_EQ(Reachable(*board, obstacles, slot).size(), open) << "a tile out of the reach of the slot at " << slot.first
+                                                                       << ", " << slot.second;
+        }
     }
 }
 
