@@ -1,7 +1,7 @@
 // An arena run played unattended as a program: from the lobby, the computer player fights every wave and a
-// simple buyer spends the gold in the lobby (--autoplay), from the first wave to the finish screen, headless
-// and with a seed. Two runs of one seed in fresh data folders reach the finish screen with the same record
-// and fight the same battles, decision for decision.
+// simple buyer spends the gold in the lobby (--autoplay), from the first wave to the finish screen after the
+// wave it loses (it does not win all ten yet), headless and with a seed. Two runs of one seed in fresh data
+// folders reach the finish screen with the same record and fight the same battles, decision for decision.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ArenaWavesProgramTest, TenWavesAutoplayedReachTheFinishScreenTheSameWayEachTime) {
+TEST_F(ArenaWavesProgramTest, AnAutoplayedRunReachesTheFinishScreenTheSameWayEachTime) {
     const Played first = Play("first", 11);
     const Played second = Play("second", 11);
     for (const Played* played : {&first, &second}) {
