@@ -15,6 +15,11 @@ class Input;
 
 namespace Kestrava::App {
 
+// An input script's "autoplay on" or "off": from then on the computer player decides for the hero's side of
+// every battle too (the first sight of a kind shows no card), or no longer. The run goes on as the script plays
+// it: the script itself taps the end-of-battle window.
+void AutoplayBattles(bool on);
+
 class Autoplay {
 public:
     static constexpr float EndWindowSeconds = 2.0f;

@@ -55,7 +55,10 @@ Session::Session(engine::Backend& backend, const Options& options, const Startup
     if (startup_.components) startup_.components();
 }
 
-Session::~Session() { KeepDisplay(); }
+Session::~Session() {
+    KeepDisplay();
+    AutoplayBattles(false);
+}
 
 bool Session::Start() {
     input_ = std::make_unique<engine::Input>(engine_, options_.size);
@@ -72,6 +75,7 @@ bool Session::Start() {
         auto script = engine::LoadInputScript(options_.inputScript);
         if (!script) return false;
         script_ = std::make_unique<engine::InputScriptPlayer>(*input_, std::move(*script));
+        script_->SetAutoplayHandler(AutoplayBattles);
     }
     if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(engine_, *input_);
     StartGameServices();

@@ -63,7 +63,9 @@ public:
         else if (verb == "pad") PadPress(c);
         else if (verb == "axis") PadAxisValue(c);
         else if (verb == "quit") Quit(c);
-        else Fail(c, "unknown event \"" + c.verb + "\" (tap, down, move, up, cancel, hover, key, pad, axis or quit)");
+        else if (verb == "wait") Wait(c);
+        else if (verb == "autoplay") Autoplay(c);
+        else Fail(c, "unknown event \"" + c.verb + "\" (tap, down, move, up, cancel, hover, key, pad, axis, quit, wait or autoplay)");
     }
 
     void Fail(const Command& c, const std::string& what) {
@@ -205,6 +207,23 @@ private:
     void Quit(const Command& c) {
         if (!c.args.empty()) return Fail(c, "quit takes nothing after it");
         Emit(c, ScriptedEvent::Kind::Quit, c.frame);
+    }
+
+    void Wait(const Command& c) {
+        std::int64_t limit = 0;
+        if (c.args.size() < 2 || !Number(c.args[0], limit) || limit < 1 || limit > kMaxFrame)
+            return Fail(c, "expected the frames to wait at most (1 or more) and the text to wait for");
+        std::string text;
+        for (std::size_t i = 1; i < c.args.size(); ++i) text += (i > 1 ? " " : "") + c.args[i];
+        ScriptedEvent& e = Emit(c, ScriptedEvent::Kind::Wait, c.frame);
+        e.text = std::move(text);
+        e.limit = limit;
+    }
+
+    void Autoplay(const Command& c) {
+        const std::string what = c.args.size() == 1 ? Lower(c.args[0]) : std::string();
+        if (what != "on" && what != "off") return Fail(c, "expected on or off");
+        Emit(c, ScriptedEvent::Kind::Autoplay, c.frame).on = what == "on";
     }
 
     ScriptedEvent& Emit(const Command& c, ScriptedEvent::Kind kind, std::int64_t frame, int finger = 0, Vec2 at = {}) {

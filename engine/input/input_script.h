@@ -16,6 +16,15 @@
 //   <frame> axis <MainX|MainY> <value>  a stick of the scripted pad, held at -1..1 until changed
 //   <frame> quit                      the run ends after that frame, as when the window is closed (a run
 //                                     without --frames ends there; the events after it are never played)
+//   <frame> wait <frames> <text>      the script's clock stops in that frame until a log line holding <text>
+//                                     (the rest of the line's words, one space apart; a "#" starts a comment)
+//                                     has been logged since the wait before it was over (or the script began),
+//                                     whatever lines came between; the later lines' frames then count on from
+//                                     the frame the text came in (they play as many frames later as it waited).
+//                                     After <frames> frames of waiting it gives up with a logged error and
+//                                     goes on, so a run never hangs on it
+//   <frame> autoplay on|off           the program's own player takes the player's decisions over, or hands
+//                                     them back (what that means is the program's: the handler it gives)
 //
 // Finger 0 plays the mouse (as on desktop, it makes the input mode MouseAndKeyboard); the other fingers are
 // touches (mode Touch). Without a finger, "down" and "tap" take the lowest finger that is
@@ -34,7 +43,7 @@
 namespace engine {
 
 struct ScriptedEvent {
-    enum class Kind { Down, Move, Up, Cancel, Hover, KeyDown, KeyUp, PadDown, PadUp, Axis, Quit };
+    enum class Kind { Down, Move, Up, Cancel, Hover, KeyDown, KeyUp, PadDown, PadUp, Axis, Quit, Wait, Autoplay };
     std::int64_t frame = 1;
     Kind kind = Kind::Down;
     int line = 0;
@@ -44,6 +53,9 @@ struct ScriptedEvent {
     PadButton button = PadButton::None;
     PadAxis axis = PadAxis::None;
     float value = 0;
+    std::string text;        // what a wait waits for
+    std::int64_t limit = 0;  // the frames a wait waits at most
+    bool on = false;         // autoplay on or off
 };
 
 struct InputScript {

@@ -71,6 +71,55 @@ TEST_F(InputScriptTest, QuitEndsTheRunInItsFrameAndNotBefore) {
     EXPECT_TRUE(player->finished());
 }
 
+// The clock stands in the wait's frame until its text is logged, and the later lines play as many frames
+// later as it stood. A text logged before the wait ahead of it was over does not count.
+TEST_F(InputScriptTest, AWaitHoldsTheLaterLinesUntilItsTextIsLogged) {
+    Play("2 wait 50 ready\n3 tap 10 10\n5 wait 50 the gate opens\n7 tap 100 50\n");
+    engine::Log::Info("early: the gate opens");
+    engine::Log::Info("ready");
+    for (int frame = 1; frame <= 8; ++frame) {
+        const std::string touches = Step();
+        EXPECT_EQ(touches.find("100,718"), std::string::npos) << "frame " << frame << ": " << touches;
+    }
+    engine::Log::Info("at last the gate opens, and more");
+    EXPECT_EQ(player->delay(), 0);
+    EXPECT_EQ(Step(), "") << "frame 9";
+    EXPECT_EQ(player->delay(), 4) << "the wait's frame 5 came in frame 9";
+    EXPECT_EQ(Step(), "");
+    EXPECT_EQ(Step(), "0:Began@100,718") << "frame 7 + 4";
+}
+
+// Lines between the waits do not matter: the text came while the taps before the wait played.
+TEST_F(InputScriptTest, AWaitForATextLoggedBeforeItsFrameGoesOnAtOnce) {
+    Play("1 tap 10 10\n6 wait 50 ready\n7 tap 100 50\n");
+    Step();
+    engine::Log::Info("ready");
+    for (int frame = 2; frame <= 6; ++frame) Step();
+    EXPECT_EQ(Step(), "0:Began@100,718");
+    EXPECT_EQ(player->delay(), 0);
+}
+
+TEST_F(InputScriptTest, AWaitGivesUpAfterItsFramesWithALoggedError) {
+    Play("2 wait 3 nothing like this\n3 tap 100 50\n");
+    for (int frame = 1; frame <= 5; ++frame) EXPECT_EQ(Step(), "") << "frame " << frame;
+    EXPECT_TRUE(Logged("test.txt line 1: waited 3 frames for \"nothing like this\" in vain"));
+    EXPECT_EQ(Step(), "0:Began@100,718") << "frame 3 + 3";
+}
+
+TEST_F(InputScriptTest, AutoplayLinesGoToTheProgramsHandler) {
+    Play("2 autoplay on\n4 AUTOPLAY off\n");
+    std::vector<bool> calls;
+    player->SetAutoplayHandler([&](bool on) { calls.push_back(on); });
+    Step();
+    EXPECT_TRUE(calls.empty());
+    Step();
+    EXPECT_EQ(calls, std::vector<bool>{true});
+    Step();
+    Step();
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Logged("test.txt line 2: autoplay off"));
+}
+
 TEST_F(InputScriptTest, HoverMovesTheMouseWithoutATouch) {
     Play("2 hover 100 50\n4 hover 300 70\n");
     EXPECT_EQ(Step(), "");
@@ -219,6 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"5 axis MainX 1.5", 1, "from -1 to 1"},
                       BadScript{"5 quit now", 1, "quit takes nothing"},
                       BadScript{"5 up 1 1", 1, "no finger is down"},
+                      BadScript{"5 wait", 1, "the frames to wait at most"},
+                      BadScript{"5 wait 10", 1, "the frames to wait at most"},
+                      BadScript{"5 wait 0 the map", 1, "the frames to wait at most"},
+                      BadScript{"5 wait ten the map", 1, "the frames to wait at most"},
+                      BadScript{"5 autoplay", 1, "expected on or off"},
+                      BadScript{"5 autoplay maybe", 1, "expected on or off"},
                       BadScript{"5 hover 1", 1, "expected <x> <y>"},
                       BadScript{"5 hover 1 1 0", 1, "expected <x> <y>"},
                       BadScript{"5 hover one 1", 1, "two numbers"},
