@@ -81,6 +81,7 @@ ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
     ComponentRegistry::Register<Tome1::WorldMapScript>("Kestrava.Tome1.WorldMapScript");
     ComponentRegistry::Register<Tome1::UI::HeroPopup>("Kestrava.Tome1.UI.HeroPopup");
     ComponentRegistry::Register<Tome1::UI::HeroItemsPopup>("Kestrava.Tome1.UI.HeroItemsPopup");
+    ComponentRegistry::Register<Tome1::UI::ExtendedItemsPopup>("Kestrava.Tome1.UI.ExtendedItemsPopup");
 }
 
 }  // namespace Kestrava

@@ -137,7 +137,7 @@ def hero():
     return obj(root, None, [
         opacity(0),
         sprite(WINDOWS, "hero_panel", root),
-        {"type": "HeroPopup", "opacityController": ref(root), "attributesContainer": ref(root + "/Attributes"),
+        {"type": "Kestrava.Tome1.UI.HeroPopup", "opacityController": ref(root), "attributesContainer": ref(root + "/Attributes"),
          "level": ref(root + "/Level"), "xp": ref(root + "/XP"), "xpFill": ref(root + "/XPBar/Fill"),
          "slotPrototype": ref(slot, "HeroPopupSlot"),
          "slotContainers": [ref(root + "/Slot %d" % i) for i in range(4)],
@@ -168,7 +168,7 @@ def hero():
 def items(extended):
     root = "ExtendedItemsPopup" if extended else "HeroItemsPopup"
     row = root + "/RowPrototype"
-    component = {"type": root, "opacityController": ref(root), "itemPrototype": ref(row, "HeroItemsPopupItem"),
+    component = {"type": "Kestrava.Tome1.UI." + root, "opacityController": ref(root), "itemPrototype": ref(row, "HeroItemsPopupItem"),
                  "itemContainers": [ref(root + "/Place %d" % i) for i in range(3)], "okButton": ref(root + "/Ok"),
                  "itemInfoPrototype": "Popups/ItemInfoPopup"}
     children = [

@@ -1,6 +1,7 @@
 // The first campaign's hero window and items window: the general ones with the items tutorial's steps (see
 // items_tutorial.h). While the tutorial is under way, the hero window points at the new item's slot before its
-// own start, and the items window at the new item's row once it is open; otherwise they are the general ones.
+// own start, and the items window (either layout: the hero window opens the scrolling one) at the new item's row
+// once it is open; otherwise they are the general ones.
 // They find the tutorial through the map's story script.
 #pragma once
 
@@ -26,13 +27,26 @@ private:
     void OpenItemsWindow(GameData::PlayerItemSlot slot) override { OpenItems(slot); }
 };
 
-class HeroItemsPopup final : public Kestrava::HeroItemsPopup, private ItemsScreen {
+// The rows as the tutorial's items step sees them.
+std::vector<ItemsScreen::Row> TutorialRows(const Kestrava::HeroItemsPopup& window);
+// The items step, when the tutorial is under way; started by the window at its open.
+void StartItemsStep(Kestrava::HeroItemsPopup& window, ItemsScreen& screen);
+
+// An items window of either layout (the places of its template, or every item with scrolling) with the step.
+template <class Layout>
+class TutorialItemsPopup final : public Layout, private ItemsScreen {
 protected:
-    void OnOpen() override;
+    void OnOpen() override {
+        Layout::OnOpen();
+        StartItemsStep(*this, *this);
+    }
 
 private:
-    VoTech::VoButtonBase* okButton() override { return Kestrava::HeroItemsPopup::okButton.get(); }
-    std::vector<Row> rows() override;
+    VoTech::VoButtonBase* okButton() override { return Layout::okButton.get(); }
+    std::vector<Row> rows() override { return TutorialRows(*this); }
 };
+
+using HeroItemsPopup = TutorialItemsPopup<Kestrava::HeroItemsPopup>;
+using ExtendedItemsPopup = TutorialItemsPopup<Kestrava::ExtendedItemsPopup>;
 
 }  // namespace Kestrava::Tome1::UI

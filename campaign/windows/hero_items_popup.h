@@ -126,7 +126,7 @@ private:
     bool saveDirty_ = false;
 };
 
-class ExtendedItemsPopup final : public HeroItemsPopup {
+class ExtendedItemsPopup : public HeroItemsPopup {
 public:
     static constexpr std::string_view TypeName = "ExtendedItemsPopup";
 

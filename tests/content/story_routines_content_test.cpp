@@ -143,9 +143,13 @@ TEST_F(StoryRoutinesContentTest, TheMapsStoryScriptHasEveryRoutineAndWhatItsRout
     EXPECT_TRUE(arrow && arrow->GetComponent<Kestrava::BattleTutorialMessageArrow>());
     // The hero's windows of the first campaign carry the items tutorial's steps.
     engine::Object* hero = engine_->Instantiate("Tome 1/Prefabs/HeroPopup", {0, 0, 20});
-    EXPECT_TRUE(hero && hero->GetComponent<Kestrava::Tome1::UI::HeroPopup>());
+    auto* heroWindow = hero ? hero->GetComponent<Kestrava::Tome1::UI::HeroPopup>() : nullptr;
+    ASSERT_TRUE(heroWindow);
     engine::Object* items = engine_->Instantiate("Tome 1/Prefabs/HeroItemsPopup", {0, 0, 15});
     EXPECT_TRUE(items && items->GetComponent<Kestrava::Tome1::UI::HeroItemsPopup>());
+    // The items window a slot of the hero window opens is one with the tutorial's step too.
+    engine::Object* opened = engine_->Instantiate(heroWindow->itemsPopupPrototype, {0, 0, 15});
+    EXPECT_TRUE(opened && opened->GetComponent<Kestrava::Tome1::UI::ExtendedItemsPopup>()) << heroWindow->itemsPopupPrototype.path;
 }
 
 }  // namespace
