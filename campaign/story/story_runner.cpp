@@ -35,6 +35,7 @@ engine::WaitHandle Speak(ChatBase& chat, const StoryLine& line, const std::strin
 
 // The routine runs on the script's component, so `script` lives while it does.
 engine::Routine Play(engine::Ref<WorldMapScript> owner, const StoryRoutine* row, engine::Ref<NodeEvent> event) {
+    engine::Log::Info("story: " + std::string(row->name) + " begins");
     std::size_t texts = 0;
     const auto apply = [&](const StoryEffect& effect) {
         const std::string text = effect.showsText() ? VoTech::Localization::GetMessage(TextKey(*row, texts++)) : std::string();
@@ -52,12 +53,14 @@ engine::Routine Play(engine::Ref<WorldMapScript> owner, const StoryRoutine* row,
     }
     for (const StoryEffect& effect : row->after)
         if (engine::Routine step = apply(effect)) co_yield std::move(step);
+    engine::Log::Info("story: " + std::string(row->name) + " ends");
 }
 
 engine::Routine OpenArena(engine::Ref<WorldMapScript> script) {
     if (!script || script->stage().OmnibusEdition()) co_return;
     if (!script->stage().ArenaAvailable()) {
         script->stage().SetArenaAvailable();
+        engine::Log::Info("story: the arena is open, and its message shows");
         co_yield script->stage().ShowMessage(VoTech::Localization::GetMessage(ArenaMessage));
     }
     if (script) script->stage().AskForRating();

@@ -1,7 +1,9 @@
 // The first chapter's start in a window under the virtual display: the committed script tests/input/chapter1.txt
-// drives an SDL window (frames of a fixed 1/60 s, not paced, so the run takes seconds) through the new game, the
-// opening comics, the hero's first words on the map and the village's peasants with their reward window. What
-// the run logs of the chapter's story up to there is the committed headless story's beginning, line for line.
+// drives an SDL window (frames of a fixed 1/60 s, not paced) through the new game, the opening comics, the hero's
+// first words on the map, the village's peasants with their reward window and the first lesson, its battle
+// played by taps to the end window, back to the map, which settles the victory. What the run logs of the
+// chapter's story up to there is the committed headless story's beginning, line for line. (A window draws every
+// frame, so the whole chapter, some 65 000 frames, is left to the headless program test.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,11 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The frame after the peasants' reward window has closed.
-constexpr int kFrames = 2760;
+// The frame before the peasant saved from the wolves speaks, back on the map after the first lesson.
+constexpr int kFrames = 5690;
 
 bool IsStoryLine(const std::string& line) {
-    for (const char* mark : {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "achievement unlocked: "})
+    for (const char* mark : {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "story: ", "items: ", "achievement unlocked: "})
         if (line.starts_with(mark)) return true;
     return false;
 }
@@ -71,7 +73,8 @@ TEST(Chapter1WindowTest, TheChaptersStartPlaysInAWindowAsItDoesHeadless) {
     for (std::size_t i = 0; i < story.size(); ++i) EXPECT_EQ(story[i], committed[i]) << "line " << i + 1;
     std::ostringstream joined;
     for (const std::string& line : story) joined << line << "\n";
-    for (const char* step : {"map: start fires Intro", "map: 1_1 fires JoinPeasant"})
+    for (const char* step : {"map: start fires Intro", "map: 1_1 fires JoinPeasant", "scene loaded: b1_mission_tutorial1",
+                             "battle: tutorial Tutorial1 completed", "battle: over in round", "map: Battle was won"})
         EXPECT_NE(joined.str().find(step), std::string::npos) << joined.str();
     EXPECT_NE(joined.str().find("achievement unlocked: KESTRAVA0000000001"), std::string::npos) << "the first follower";
 }

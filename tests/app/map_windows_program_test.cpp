@@ -131,7 +131,8 @@ TEST_F(MapWindowsProgramTest, InRussianANewGamesFirstRewardWindowOpensAndClosesO
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
     EXPECT_NE(log.find("language: ru for this run"), std::string::npos);
     const std::string story =
-        apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "achievement unlocked: "});
+        apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "story: ", "items: ",
+                                   "achievement unlocked: "});
     const std::string committed = apptest::ReadAll(fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "chapter1.log");
     ASSERT_NE(story.find("map: 1_1 fires JoinPeasant"), std::string::npos) << story;
     EXPECT_EQ(committed.substr(0, story.size()), story) << "the beginning of the committed chapter's story";
