@@ -22,6 +22,7 @@
 #include "model/creatures/creature.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/buttons/vo_sprite_button.h"
+#include "render/core/camera_list.h"
 #include "render/sprites/sprite_bundle.h"
 #include "shell/chat/chat_base.h"
 #include "shell/gamepad/gamepad_icon.h"
@@ -57,8 +58,8 @@ void RefreshSpecial(ActionButton* special, bool disabled, engine::WaitHandle& wa
     special->Refresh(wait);
 }
 
-// A window of kind T copied from the scene's template at the popups' depth, still to be switched on; null
-// (logged) without a template or when the copy is not a T.
+// A window of kind T copied from the scene's template at the popups' depth, on the interface's layer, still
+// to be switched on; null (logged) without a template or when the copy is not a T.
 template <class T>
 T* CopyWindow(const engine::Template& prototype, std::string_view what) {
     if (prototype.empty()) {
@@ -67,6 +68,7 @@ T* CopyWindow(const engine::Template& prototype, std::string_view what) {
     }
     engine::Object* copy =
         engine::Engine::current().Instantiate(prototype, {0, 0, BattleHudPresenter::PopupZ});
+    if (copy) VoTech::VoCameras::MoveToInterface(*copy);
     T* window = copy ? copy->GetComponent<T>() : nullptr;
     if (!window) {
         if (copy) engine::Destroy(copy);
@@ -235,10 +237,14 @@ BattleHudPresenter::PlayedStep::~PlayedStep() {
 
 void BattleHudPresenter::FindCameras() {
     const engine::Object* special = specialButton ? specialButton->object() : nullptr;
-    for (engine::Camera* camera : engine::Camera::allCameras()) {
+    for (engine::Camera* camera : engine::Camera::allCameras())
         if (!worldCamera_ && camera->Culls(0)) worldCamera_ = camera;
-        if (!uiCamera_ && special && camera->Culls(special->layer())) uiCamera_ = camera;
-    }
+    if (special) uiCamera_ = VoTech::VoCameras::Showing(special->layer());
+    // The interface on a layer of its own is drawn by its own camera alone, whatever the board's camera
+    // shows and however it zooms.
+    engine::Camera* world = worldCamera_.get();
+    if (special && special->layer() != 0 && world && world != uiCamera_.get())
+        world->SetCullingMask(world->cullingMask() & ~engine::LayerBit(special->layer()));
     // Checked once here: what needs a missing camera does nothing.
     if (!worldCamera_)
         engine::Log::Error("battle: no camera shows the board's layer 0; the board's camera is missing");

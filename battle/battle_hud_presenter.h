@@ -97,9 +97,10 @@ public:
     // Loads the bundles named by path once the fields are read.
     void LoadBundles();
 
-    // Start-up: the first camera that shows layer 0 is the board's, the first that shows the special
-    // button's layer the interface's (a missing one is logged); the gamepad cursors; the modes from the
-    // player preferences.
+    // Start-up: the first camera that shows layer 0 is the board's, the last that shows the special button's
+    // layer the interface's (a missing one is logged); an interface on a layer of its own is left to its own
+    // camera, out of the board camera's mask. Then the gamepad cursors; the modes from the player
+    // preferences.
     void FindCameras();
     void MakeGamepadCursors();
     void LoadModes();

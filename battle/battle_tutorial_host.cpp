@@ -13,6 +13,7 @@
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/creature.h"
+#include "render/core/camera_list.h"
 
 namespace Kestrava {
 
@@ -41,6 +42,8 @@ BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageLocalized(const en
     engine::Object* copy =
         engine::Engine::current().Instantiate(prototype, {position.x, position.y, zMagical + 10});
     if (!copy) return nullptr;
+    // The bubbles stand in the interface's space, over the board and with the battle's buttons.
+    VoTech::VoCameras::MoveToInterface(*copy);
     auto* bubble = copy->GetComponent<BattleTutorialMessage>();
     if (!bubble) {
         engine::Log::Error("battle: the tutorial bubble template makes no bubble");

@@ -41,9 +41,11 @@ constexpr float kSmallestOpacity = std::numeric_limits<float>::denorm_min();
 std::int32_t Popup::popupsCount() { return counter().count; }
 
 void Popup::Awake() {
+    // A window opened where the screen keeps its interface apart from its view goes on the interface layer.
     // A window of its own, made at (x, y) for a camera at the origin, stands that far from the camera that
     // shows it, wherever that camera looks (the map's camera follows its view); a window made under another
     // object keeps its place there.
+    VoCameras::MoveToInterface(*object());
     if (!object()->parent()) {
         if (engine::Camera* shows = VoCameras::Showing(object()->layer())) {
             const engine::Vec3 at = shows->transform().position();

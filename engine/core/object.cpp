@@ -26,8 +26,12 @@ Object* Object::Create(std::string name, Object* parent) {
     Engine& engine = Engine::current();
     std::unique_ptr<Object> owned(new Object(std::move(name)));
     Object* object = owned.get();
-    if (parent) parent->AdoptChild(std::move(owned));
-    else engine.constructionScene()->AddRoot(std::move(owned));
+    if (parent) {
+        object->layer_ = parent->layer();
+        parent->AdoptChild(std::move(owned));
+    } else {
+        engine.constructionScene()->AddRoot(std::move(owned));
+    }
     return object;
 }
 

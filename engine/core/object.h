@@ -20,8 +20,8 @@ namespace engine {
 
 class Object final : public Instance {
 public:
-    // A new active object at the origin: under the parent when one is given, else a root of the scene that
-    // is being built or of the active scene.
+    // A new active object at the origin: under the parent (and on its layer) when one is given, else a root
+    // of the scene that is being built or of the active scene, on layer 0.
     static Object* Create(std::string name, Object* parent = nullptr);
     ~Object() override;
 

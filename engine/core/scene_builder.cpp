@@ -234,6 +234,8 @@ private:
     Object* MakeObject(std::vector<Layer>& layers, Object* parent, Scene* scene, int depth) {
         std::unique_ptr<Object> owned(new Object("Object"));
         Object* object = owned.get();
+        // An object that names no layer is on its parent's.
+        if (parent) object->layer_ = parent->layer();
         ReadObjectValues(layers, *object);
         if (parent) parent->AdoptChild(std::move(owned));
         else scene->AddRoot(std::move(owned));

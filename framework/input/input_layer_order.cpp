@@ -22,6 +22,7 @@ int InputLayerOrder::Compare(VoInputLayer* a, VoInputLayer* b, const VoInputLaye
     if (a == b) return 0;
     if (a == ground) return -1;
     if (b == ground) return 1;
+    if (a->Overlay != b->Overlay) return a->Overlay ? -1 : 1;
     const float depthA = DepthOf(a), depthB = DepthOf(b);
     if (!Same(depthA, depthB)) return depthA > depthB ? 1 : -1;
     if (Same(a->ZIndex(), b->ZIndex())) return 0;

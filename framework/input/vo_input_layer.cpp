@@ -56,6 +56,7 @@ void VoInputLayer::Clear() {
     AreaCheckDelegate = nullptr;
     CancelCheckDelegate = nullptr;
     CheckBlocksInputDelegate = nullptr;
+    Overlay = false;
     touches_.clear();
     manager_ = nullptr;
     gotCancelCheck_ = false;

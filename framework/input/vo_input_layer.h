@@ -44,6 +44,9 @@ public:
     std::function<bool()> CheckBlocksInputDelegate;
     // Whether the back key and taps outside cancel this layer.
     bool ReceiveCancel = true;
+    // An overlay of the screen beneath (a battle's buttons over its board), not a window: it stands above
+    // the ground layer and under every window, and the pad's Cancel passes it by as it passes the ground.
+    bool Overlay = false;
 
     VoInputLayer() = default;
 

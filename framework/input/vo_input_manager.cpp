@@ -289,7 +289,7 @@ bool VoInputManager::CancelTopWindow() {
     for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
         VoInputLayer* layer = *it;
         if (!layer->isEnabled_ || !layer->ReceiveCancel) continue;
-        if (layer == groundLayer_) return false;
+        if (layer == groundLayer_ || layer->Overlay) return false;
         layer->canceled_ = true;
         return true;
     }

@@ -61,8 +61,8 @@ public:
     std::optional<engine::Vec2> PointerOver(const VoInputLayer* layer) const;
     // A back press from outside the keyboard (a pad's Cancel), during a synchronisation: cancels for this frame
     // the topmost enabled layer that receives cancels, as the back key does, unless that layer is the ground
-    // layer, whose readers (the battle's input, a screen's navigator) take such a press themselves. True when
-    // a layer was cancelled.
+    // layer or an overlay of it, whose readers (the battle's input, a screen's navigator) take such a press
+    // themselves. True when a layer was cancelled.
     bool CancelTopWindow();
     void SetMode(VoInputMode mode) { mode_ = mode; }
     // Whether the mouse cursor may be shown; it is visible only in MouseAndKeyboard mode.

@@ -5,12 +5,14 @@
 #include "engine/graphics/camera.h"
 #include "framework/buttons/button_rect.h"
 #include "framework/input/vo_input_manager.h"
+#include "render/buttons/vo_button_base.h"
+#include "render/core/camera_list.h"
 
 namespace VoTech {
 
 void TouchLayerArea::Fields(engine::FieldSet& f) {
     f("TouchArea", TouchArea)("FullScreen", FullScreen)("IsEnabled", IsEnabled)("ReceiveCancel", ReceiveCancel)(
-        "IgnoreOpacityConroller", IgnoreOpacityConroller)("OpacityController", OpacityController);
+        "IgnoreOpacityConroller", IgnoreOpacityConroller)("OpacityController", OpacityController)("Overlay", Overlay);
 }
 
 void TouchLayerArea::Start() {
@@ -42,11 +44,7 @@ VoInputLayer* TouchLayerArea::Layer() {
     return layer_.get();
 }
 
-engine::Camera* TouchLayerArea::FindCamera() const {
-    for (engine::Camera* camera : engine::Camera::allCameras())
-        if (camera->Culls(object()->layer())) return camera;
-    return nullptr;
-}
+engine::Camera* TouchLayerArea::FindCamera() const { return VoCameras::Showing(object()->layer()); }
 
 void TouchLayerArea::CreateLayer() {
     // A layer asked for while the area ends (another component's OnDestroy) would outlive it.
@@ -65,6 +63,10 @@ void TouchLayerArea::CreateLayer() {
     };
     layer->SetIsEnabled(parentEnabled_);
     layer->ReceiveCancel = ReceiveCancel;
+    if (Overlay) {
+        layer->Overlay = true;
+        manager->UpdateLayer(layer, transform().position().z, layer->camera());
+    }
     layer_ = VoInputLayerRef(layer);
     layerConnection_ = VoInputManager::LayerConnection(layer);
     manager->ReportLayersChanged();
@@ -79,10 +81,18 @@ void TouchLayerArea::RefreshLayer() {
 
 bool TouchLayerArea::CheckArea(engine::Vec3 point) const {
     if (!parentEnabled_ || !IsEnabled) return false;
+    if (Overlay) return OverButton(point);
     if (FullScreen) return true;
     return AreaContains(TouchArea, transform().position(), transform().worldScale(), {point.x, point.y});
 }
 
-bool TouchLayerArea::CheckBlocksInput() const { return FullScreen && parentEnabled_ && IsEnabled; }
+bool TouchLayerArea::OverButton(engine::Vec3 point) const {
+    for (VoButtonBase* button : object()->GetComponentsInChildren<VoButtonBase>())
+        if (button->enabled() && button->IsEnabled && button->ShouldReceiveInput && button->CheckPosition({point.x, point.y}))
+            return true;
+    return false;
+}
+
+bool TouchLayerArea::CheckBlocksInput() const { return FullScreen && !Overlay && parentEnabled_ && IsEnabled; }
 
 }  // namespace VoTech

@@ -1,5 +1,8 @@
 // TouchLayerArea: gives a region of the screen (a popup, a panel) an input layer of its own, enabled while its
-// opacity controller's opacity is above 0. Buttons below it in the hierarchy take their touches from it.
+// opacity controller's opacity is above 0. Buttons below it in the hierarchy take their touches from it. An
+// overlay area (a battle's buttons over its board) holds only the points over its own buttons that take
+// input, blocks nothing and stays under every window (see VoInputLayer::Overlay). The layer's camera is the
+// one drawn last of those that show the object's render layer.
 #pragma once
 
 #include "engine/core/component.h"
@@ -36,12 +39,14 @@ public:
     bool FullScreen = false;
     bool IsEnabled = true;
     bool ReceiveCancel = true;
+    bool Overlay = false;
     bool IgnoreOpacityConroller = false;
     engine::Ref<VoOpacityController> OpacityController;
 
 private:
-    // The first camera whose culling mask holds the object's render layer.
     engine::Camera* FindCamera() const;
+    // An overlay: one of the area's active buttons that take input holds the point.
+    bool OverButton(engine::Vec3 point) const;
 
     VoInputLayerRef layer_;
     bool parentEnabled_ = true;

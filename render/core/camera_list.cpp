@@ -35,4 +35,24 @@ engine::Camera* VoCameras::Showing(int layer) {
     return found;
 }
 
+engine::Camera* VoCameras::Interface() {
+    engine::Camera* found = nullptr;
+    for (engine::Camera* c : All())
+        if (c->Culls(InterfaceLayer) && !c->Culls(0)) found = c;
+    return found;
+}
+
+namespace {
+
+void SetLayerBelow(engine::Object& object, int layer) {
+    object.SetLayer(layer);
+    for (std::size_t i = 0; i < object.childCount(); ++i) SetLayerBelow(*object.child(i), layer);
+}
+
+}  // namespace
+
+void VoCameras::MoveToInterface(engine::Object& object) {
+    if (Interface()) SetLayerBelow(object, InterfaceLayer);
+}
+
 }  // namespace VoTech
