@@ -4,6 +4,7 @@
 #include "model/books/products_manager.h"
 #include "render/buttons/vo_button_base.h"
 #include "ui/popup_factory.h"
+#include "ui/popup_pad.h"
 
 namespace Kestrava {
 
@@ -22,6 +23,8 @@ void CreditsPopup::OnOpen() {
             if (CreditsPopup* popup = self.get()) popup->Close(button);
         };
     }
+    // The pad's Cancel closes the credits.
+    VoTech::WalkByPad(*this, {{closeButton.get()}}, closeButton.get());
 }
 
 void CreditsPopup::OnClose() {

@@ -7,6 +7,7 @@
 #include "render/sprites/sprite.h"
 #include "render/text/text_mesh.h"
 #include "shell/display/change_resolution_screen.h"
+#include "ui/popup_pad.h"
 
 namespace Kestrava {
 
@@ -72,6 +73,11 @@ void MainMenuSettingsDisplayPopup::OnOpen() {
     AddHandler(_applyButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnApplyTap(b); });
     AddHandler(_windowModeButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnWindowModeTap(b); });
     AddHandler(_vSyncButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnVSyncTap(b); });
+    // The pad walks the mode's arrows, the window mode, vertical sync, apply and close; its Cancel closes it.
+    VoTech::WalkByPad(*this,
+                      {{_leftButton.get()}, {_rightButton.get()}, {_windowModeButton.get()}, {_vSyncButton.get()}, {_applyButton.get()},
+                       {_closeButton.get()}},
+                      _closeButton.get());
 }
 
 void MainMenuSettingsDisplayPopup::OnResoultionTap(VoTech::VoButtonBase* button) {

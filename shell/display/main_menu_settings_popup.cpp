@@ -8,6 +8,7 @@
 #include "shell/credits/credits_popup.h"
 #include "shell/settings/sub_window.h"
 #include "ui/popup_factory.h"
+#include "ui/popup_pad.h"
 
 namespace Kestrava {
 
@@ -51,6 +52,10 @@ void MainMenuSettingsPopup::OnOpen() {
     Bind(_difficultyButton, this, &MainMenuSettingsPopup::OnDifficultyTap);
     Bind(_creditsButton, this, &MainMenuSettingsPopup::OnCreditsTap);
     Bind(_displayButton, this, &MainMenuSettingsPopup::OnDisplayTap);
+    // The pad walks the window's buttons; its Cancel closes it.
+    VoTech::WalkByPad(*this,
+                      {{_volumeButton.get()}, {_displayButton.get()}, {_difficultyButton.get()}, {_creditsButton.get()}, {_closeButton.get()}},
+                      _closeButton.get());
 }
 
 void MainMenuSettingsPopup::OnClose() {

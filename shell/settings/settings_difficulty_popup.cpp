@@ -2,10 +2,12 @@
 #include "shell/settings/settings_difficulty_popup.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/saves/save.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "render/sprites/sprite.h"
+#include "ui/popup_pad.h"
 
 namespace Kestrava {
 
@@ -35,13 +37,18 @@ void SettingsDifficultyPopup::OnOpen() {
             if (SettingsDifficultyPopup* popup = self.get()) popup->Close(button);
         };
     }
+    std::vector<VoTech::PopupPadButton> walk;
     for (const auto& ref : difficultyButtons) {
         if (VoTech::VoButtonBase* button = ref.get()) {
             button->TapHandler = [self](VoTech::VoButtonBase* tapped) {
                 if (SettingsDifficultyPopup* popup = self.get()) popup->OnDifficultyTap(tapped);
             };
+            walk.push_back({button});
         }
     }
+    // The pad walks the difficulties, then the close button; its Cancel closes the window.
+    walk.push_back({closeButton.get()});
+    VoTech::WalkByPad(*this, walk, closeButton.get());
 }
 
 void SettingsDifficultyPopup::OnClose() {

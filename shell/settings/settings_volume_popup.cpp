@@ -1,6 +1,8 @@
 // The volume window.
 #include "shell/settings/settings_volume_popup.h"
 
+#include <vector>
+
 #include "framework/sound/vo_sound_manager.h"
 #include "framework/vo_utilities.h"
 #include "render/buttons/vo_sprite_button.h"
@@ -8,6 +10,7 @@
 #include "shell/gamepad/gamepad_markers.h"
 #include "shell/settings/settings_volume_control.h"
 #include "ui/popup_factory.h"
+#include "ui/popup_pad.h"
 
 namespace Kestrava {
 
@@ -63,6 +66,12 @@ void SettingsVolumePopup::OnOpen() {
             if (SettingsVolumePopup* popup = self.get()) popup->SoundChanged();
         };
     }
+    // The pad walks each row's two arrows, then the close button; its Cancel closes the window.
+    std::vector<VoTech::PopupPadButton> walk;
+    for (const SettingsVolumeControl* row : {musicControl.get(), soundControl.get()})
+        if (row) walk.insert(walk.end(), {{row->leftButton.get()}, {row->rightButton.get()}});
+    walk.push_back({closeButton.get()});
+    VoTech::WalkByPad(*this, walk, closeButton.get());
 }
 
 void SettingsVolumePopup::OnClose() {

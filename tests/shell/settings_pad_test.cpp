@@ -1,10 +1,13 @@
 // The pad walks the settings window and draws its glyphs: the stick walks the window's buttons from the top
 // (the battle's disabled difficulty passed over) with the mark beside the hovered one, Act opens the volume
-// window and Cancel closes the settings; every pad button's glyph is drawn from the glyph sheet in the pad's
-// mode, and a window's back button carries the Cancel glyph, shown in the pad's mode only.
+// window and Cancel closes the settings; the settings' own windows (volume, difficulty, the main menu's
+// settings, display and credits) are walked the same way, Act doing what a tap does and Cancel closing each;
+// every pad button's glyph is drawn from the glyph sheet in the pad's mode, and a window's back button carries
+// the Cancel glyph, shown in the pad's mode only.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,9 @@
 #include "render/sprites/sprite_animation.h"
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
+#include "framework/sound/vo_sound_manager.h"
+#include "model/saves/save.h"
+#include "shell/credits/credits_popup.h"
 #include "shell/settings/settings_popup.h"
 #include "shell/settings/settings_volume_popup.h"
 #include "tests/shell/pad_fixture.h"
@@ -90,6 +96,70 @@ TEST_F(SettingsPadTest, ActOnTheFirstButtonOpensTheVolumeWindow) {
     Push(engine::PadAxis::MainY, -1);
     Press(engine::PadButton::Act);
     EXPECT_GE(FramesUntil([&] { return eng().FindComponent<Kestrava::SettingsVolumePopup>() != nullptr; }, 120), 0);
+}
+
+// Each of the settings' own windows: the pad takes over on its first button, the stick walks its buttons, Act
+// on the hovered one does what a tap does, and Cancel closes the window.
+TEST_F(SettingsPadTest, TheSettingsOwnWindowsAreWalkedByThePadAndCancelClosesEach) {
+    VoTech::VoSoundManager* sound = VoTech::VoSoundManager::current();
+    struct Case {
+        const char* name;
+        std::function<VoTech::Popup*()> open;
+        // The stick's pushes after the first button, each a direction of the main stick.
+        std::vector<std::pair<engine::PadAxis, float>> pushes;
+        // The buttons hovered, the first one first.
+        std::vector<std::string> walk;
+        // What Act on the last hovered button changes, read before and after.
+        std::function<float()> read;
+    };
+    const auto make = [this](const char* path) {
+        return [this, path]() -> VoTech::Popup* {
+            engine::Object* made = eng().Instantiate(path, {0, 0, 20});
+            if (made) made->SetActive(true);
+            return made ? made->GetComponent<VoTech::Popup>() : nullptr;
+        };
+    };
+    const Case cases[] = {
+        {"volume", make("Settings/SettingsVolumePopup"), {{engine::PadAxis::MainX, 1}}, {"Left", "Right"},
+         [sound] { return sound->musicVolumePersistent(); }},
+        {"difficulty", make("Settings/SettingsDifficultyPopup"), {{engine::PadAxis::MainY, -1}}, {},
+         [] { return static_cast<float>(Kestrava::GameData::Save::Current()->Progress().difficulty()); }},
+        {"the main menu's settings", make("MainMenuSettingsPopup"), {{engine::PadAxis::MainY, -1}}, {"Volume", "Display"}, nullptr},
+        {"display", make("MainMenuSettingsDisplayPopup"), {}, {}, nullptr},
+        {"credits", [] { return Kestrava::CreditsPopup::Create(20); }, {}, {}, nullptr},
+    };
+    sound->SetMusicVolumePersistent(0.5f);
+    // The hardest: the second difficulty the stick reaches is another one.
+    Kestrava::GameData::Save::Current()->Progress().SetDifficulty(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoTech::Popup* window = c.open();
+        ASSERT_NE(window, nullptr);
+        const engine::Ref<VoTech::Popup> open(window);
+        ASSERT_TRUE(Shown(window));
+        auto* navigator = window->object()->GetComponent<GamepadUINavigator>();
+        ASSERT_NE(navigator, nullptr) << "the pad walks the window";
+        TakeOver();
+        ASSERT_NE(navigator->currentHoveredItem().button.get(), nullptr) << "the pad takes over on a button";
+        std::vector<std::string> walked{Hovered(*navigator)};
+        for (const auto& [axis, value] : c.pushes) {
+            Push(axis, value);
+            walked.push_back(Hovered(*navigator));
+        }
+        if (!c.walk.empty()) {
+            EXPECT_EQ(walked, c.walk);
+        }
+        EXPECT_EQ(std::set<std::string>(walked.begin(), walked.end()).size(), walked.size()) << "the stick moves the hover";
+        if (c.read) {
+            const float before = c.read();
+            Press(engine::PadButton::Act);
+            EXPECT_NE(c.read(), before) << "Act on " << walked.back() << " does what a tap does";
+        }
+        Press(engine::PadButton::Cancel);
+        ASSERT_GE(FramesUntil([&] { return !open; }, 120), 0) << "Cancel closes the window";
+        VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Unknown);
+        Frames(1);
+    }
 }
 
 TEST_F(SettingsPadTest, EveryPadButtonsGlyphIsDrawnFromTheGlyphSheetInThePadsModeOnly) {
