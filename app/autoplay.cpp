@@ -7,11 +7,11 @@
 
 namespace Kestrava::App {
 
-void AutoplayBattles(bool on) { Kestrava::BattleHandOver::autoplay = on; }
+void AutoplayBattles(bool on) { Kestrava::BattleHandOver::autoplay() = on; }
 
-Autoplay::Autoplay(engine::Engine& engine, engine::Input& input) : engine_(engine), arena_(engine), campaign_(engine, input) { Kestrava::BattleHandOver::autoplay = true; }
+Autoplay::Autoplay(engine::Engine& engine, engine::Input& input) : engine_(engine), arena_(engine), campaign_(engine, input) { Kestrava::BattleHandOver::autoplay() = true; }
 
-Autoplay::~Autoplay() { Kestrava::BattleHandOver::autoplay = false; }
+Autoplay::~Autoplay() { Kestrava::BattleHandOver::autoplay() = false; }
 
 void Autoplay::Frame() {
     if (quitting_ || arena_.Frame() || campaign_.Frame()) return;

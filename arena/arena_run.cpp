@@ -70,9 +70,9 @@ bool StartBattle(GameData::ArenaSession& session, engine::RandomSource& random, 
         engine::Log::Error("arena: the battle of " + WaveName(session) + " is not started: it has no enemies");
         return false;
     }
-    BattleHandOver::missionNode.clear();
-    BattleHandOver::missionEvent.clear();
-    BattleHandOver::checkpoint.clear();
+    BattleHandOver::missionNode().clear();
+    BattleHandOver::missionEvent().clear();
+    BattleHandOver::checkpoint().clear();
     ArenaDraws draws(random);
     const std::string_view scene = ChooseArena(draws);
     engine::Log::Info("arena: " + WaveName(session) + " is fought on " + std::string(scene));

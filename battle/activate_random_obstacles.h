@@ -18,8 +18,8 @@ public:
     static std::int32_t ChooseGroup(std::int32_t groups, std::int32_t lastActive);
 
     // The group chosen last (-1 before the first choice).
-    static std::int32_t lastActive() { return lastActive_; }
-    static void SetLastActive(std::int32_t index) { lastActive_ = index; }
+    static std::int32_t lastActive() { return LastActive(); }
+    static void SetLastActive(std::int32_t index) { LastActive() = index; }
 
     // Chooses a group and activates it alone; does nothing when the battle has no placeables.
     void Activate();
@@ -28,7 +28,8 @@ protected:
     engine::Routine OnConfigure() override;
 
 private:
-    static inline std::int32_t lastActive_ = -1;
+    // The choice of this engine run: a new run starts before the first.
+    static std::int32_t& LastActive();
 };
 
 }  // namespace Kestrava

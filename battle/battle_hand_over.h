@@ -1,7 +1,8 @@
 // BattleHandOver: what passes between a battle and the scenes around it. The scene that starts a battle
 // names the world-map node and event the result goes to (and a checkpoint), the battle remembers the scene it
 // came from and loads it again at the end (unless a scene script asked for another), and leaves its result
-// for the world-map event. Kept across scene loads, since the battle is a scene of its own.
+// for the world-map event. Kept across scene loads, since the battle is a scene of its own, and for one engine
+// run: a new run starts with none of it.
 #pragma once
 
 #include <string>
@@ -13,12 +14,12 @@ namespace Kestrava {
 
 class BattleHandOver {
 public:
-    static inline std::string previousScene;
-    static inline std::string missionNode;
-    static inline std::string missionEvent;
-    static inline std::string checkpoint;
+    static std::string& previousScene();
+    static std::string& missionNode();
+    static std::string& missionEvent();
+    static std::string& checkpoint();
     // Unattended play: the computer player decides for every side, the hero's included.
-    static inline bool autoplay = false;
+    static bool& autoplay();
 
     // Remembers the active scene in previousScene and loads the mission through the curtain (the caller sets
     // the mission fields first). False when the curtain could not be made.

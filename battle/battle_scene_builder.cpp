@@ -65,7 +65,7 @@ void BattleSceneBuilder::MakeTutorial(BattleScene& battle) {
     BattleTutorialLogic* logic = object()->GetComponent<BattleTutorialLogic>();
     if (!logic) return;
     // Unattended play has nobody to read the lesson's bubbles, and its commands are the player's to follow.
-    if (BattleHandOver::autoplay) {
+    if (BattleHandOver::autoplay()) {
         engine::Log::Info("battle set-up: no lesson in unattended play");
         return;
     }
@@ -84,7 +84,7 @@ void BattleSceneBuilder::Awake() {
         // A battle template that could not be made (missing, or the mission itself) leaves nothing to fight
         // and no way out: the mission is left for the scene it came from.
         engine::Log::Error("battle set-up: " + object()->name() + " has no battle scene object with a BattleScene; the mission is left");
-        const std::string back = !BattleHandOver::previousScene.empty() ? BattleHandOver::previousScene : std::string("worldmap");
+        const std::string back = !BattleHandOver::previousScene().empty() ? BattleHandOver::previousScene() : std::string("worldmap");
         if (!Loader::LoadLevel(back)) engine::Log::Error("battle set-up: cannot load " + back);
         return;
     }

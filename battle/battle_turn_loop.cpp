@@ -100,7 +100,7 @@ void BattleTurnLoop::EndBattle(BattlePlayer* winner, bool left) {
 }
 
 BattleStateBase* BattleTurnLoop::DecisionStateFor(const BattlePlayer* player) const {
-    if (BattleHandOver::autoplay) return computerState;
+    if (BattleHandOver::autoplay()) return computerState;
     if (battle_.roster().twoPlayer || (player && player->playerSide() == PlayerSide::Player)) return humanState;
     return computerState;
 }

@@ -113,7 +113,7 @@ engine::Routine BattleScene::ShowFirstSightCards() {
         if (owned || met.Contains(kind->className)) continue;
         met.Add(kind->className);
         // Unattended play has nobody to close the card.
-        if (BattleHandOver::autoplay) continue;
+        if (BattleHandOver::autoplay()) continue;
         VoTech::UnitInfoShortPopup* shown = hud_.ShowUnitInfo(kind, stack.get());
         const engine::Ref<engine::Object> card(shown ? shown->object() : nullptr);
         while (card) co_yield engine::NextFrame{};

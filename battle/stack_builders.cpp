@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/core/run_context.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
@@ -16,6 +17,29 @@
 #include "model/saves/save.h"
 
 namespace Kestrava {
+namespace {
+
+struct DungeonHandOver {
+    std::optional<std::vector<const GameData::CreatureMetadata*>> enemyArmy;
+    std::int32_t minLeadership = 0;
+    std::int32_t maxLeadership = 0;
+    std::int32_t dungeonIndex = 0;
+    std::int32_t setIndex = 0;
+};
+
+DungeonHandOver& dungeonHandOver() {
+    static engine::RunScoped<DungeonHandOver> state;
+    return state.get();
+}
+
+}  // namespace
+
+std::optional<std::vector<const GameData::CreatureMetadata*>>& DungeonSession::enemyArmy() { return dungeonHandOver().enemyArmy; }
+std::int32_t& DungeonSession::minLeadership() { return dungeonHandOver().minLeadership; }
+std::int32_t& DungeonSession::maxLeadership() { return dungeonHandOver().maxLeadership; }
+std::int32_t& DungeonSession::dungeonIndex() { return dungeonHandOver().dungeonIndex; }
+std::int32_t& DungeonSession::setIndex() { return dungeonHandOver().setIndex; }
+void DungeonSession::Clear() { dungeonHandOver() = DungeonHandOver{}; }
 
 bool CreatureStackBuilder::Configure() {
     // A stack of no creatures (or fewer) would stand and walk on the board: it is left out.
@@ -128,12 +152,12 @@ bool CreatureStackPlayerSlot::Configure() {
 }
 
 bool DungeonEnemySlot::Configure() {
-    if (!DungeonSession::enemyArmy) return Decline();
-    const auto& army = *DungeonSession::enemyArmy;
+    if (!DungeonSession::enemyArmy()) return Decline();
+    const auto& army = *DungeonSession::enemyArmy();
     const auto at = ArmyIndexAt(slotNumber, static_cast<std::int32_t>(army.size()));
     if (!at || !army[static_cast<std::size_t>(*at)]) return Decline();
     const GameData::CreatureMetadata* kind = army[static_cast<std::size_t>(*at)];
-    const std::int32_t budget = engine::Random::Range(DungeonSession::minLeadership, DungeonSession::maxLeadership + 1);
+    const std::int32_t budget = engine::Random::Range(DungeonSession::minLeadership(), DungeonSession::maxLeadership() + 1);
     if (kind->leadership <= 0) {
         engine::Log::Warning("dungeon slot: " + kind->className + " has a leadership of " +
                              std::to_string(kind->leadership) + " and makes no stack");

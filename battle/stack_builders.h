@@ -87,17 +87,15 @@ public:
 
 // What the world map's dungeon event hands the battle: one kind per enemy stack in placement order, the
 // range of every stack's leadership budget, and the dungeon.
+// Kept for one engine run: a new run starts with none.
 struct DungeonSession {
-    static inline std::optional<std::vector<const GameData::CreatureMetadata*>> enemyArmy;
-    static inline std::int32_t minLeadership = 0;
-    static inline std::int32_t maxLeadership = 0;
-    static inline std::int32_t dungeonIndex = 0;
+    static std::optional<std::vector<const GameData::CreatureMetadata*>>& enemyArmy();
+    static std::int32_t& minLeadership();
+    static std::int32_t& maxLeadership();
+    static std::int32_t& dungeonIndex();
     // The set of the dungeon's level row that was drawn, for the dungeon to remember once it is won.
-    static inline std::int32_t setIndex = 0;
-    static void Clear() {
-        enemyArmy.reset();
-        minLeadership = maxLeadership = dungeonIndex = setIndex = 0;
-    }
+    static std::int32_t& setIndex();
+    static void Clear();
 };
 
 // The indicator of the acting player in two-player battles; the battle shows none without one.

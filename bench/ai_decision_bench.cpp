@@ -103,7 +103,7 @@ void TimeDecision(benchmark::State& state, const nlohmann::json& mission, const 
     for (const char* kind : {"Orc", "Wolf", "Bandit", "ArcherBandit"})
         Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
 
-    Kestrava::BattleHandOver::autoplay = true;
+    Kestrava::BattleHandOver::autoplay() = true;
     Hold hold;
     eng->LoadSceneNow("made_battle", mission);
     Kestrava::BattleScene* battle = nullptr;
@@ -114,7 +114,7 @@ void TimeDecision(benchmark::State& state, const nlohmann::json& mission, const 
             battle->turns().humanState = &hold;
         }
     }
-    Kestrava::BattleHandOver::autoplay = false;
+    Kestrava::BattleHandOver::autoplay() = false;
     if (!battle || hold.asks == 0) {
         state.SkipWithError("the battle did not come to its first decision");
         return;

@@ -45,7 +45,7 @@ engine::Routine DungeonBattleScript::OnConfigureBattleResult() {
 engine::Routine DungeonBattleScript::OnWin() {
     GameData::Save* save = GameData::Save::Current();
     if (StatisticsManager* statistics = StatisticsManager::current(); statistics && save)
-        statistics->LogDungeonWin(save->Progress().difficulty(), DungeonSession::dungeonIndex);
+        statistics->LogDungeonWin(save->Progress().difficulty(), DungeonSession::dungeonIndex());
     return {};
 }
 

@@ -111,9 +111,9 @@ engine::Routine BattleEvent::Fire() {
 
 void BattleEvent::StartBattle() {
     const Node* n = node();
-    BattleHandOver::missionNode = n ? n->object()->name() : std::string();
-    BattleHandOver::missionEvent = object()->name();
-    BattleHandOver::checkpoint = isCheckpoint ? levelName : std::string();
+    BattleHandOver::missionNode() = n ? n->object()->name() : std::string();
+    BattleHandOver::missionEvent() = object()->name();
+    BattleHandOver::checkpoint() = isCheckpoint ? levelName : std::string();
     ConfigureBattle();
     engine::Log::Info("map: " + object()->name() + " starts the battle " + levelName);
     if (WorldMap* map = WorldMap::current()) map->LoadBattle(levelName);

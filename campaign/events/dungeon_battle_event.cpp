@@ -84,19 +84,19 @@ bool DungeonBattleEvent::ConfigureDungeonBattle(std::int32_t index, const GameDa
     const GameData::DungeonInfo* info = DungeonTable::Find(index);
     const GameData::DungeonLevelInfo* level = info ? DungeonRules::LevelFor(*info, HeroLevel()) : nullptr;
     if (!level || level->Units.empty()) return false;
-    DungeonSession::dungeonIndex = index;
+    DungeonSession::dungeonIndex() = index;
     const std::int32_t set =
         DungeonRules::DrawSet(static_cast<std::int32_t>(level->Units.size()), RecordInt(config, LastSetIndexKey, -1));
-    DungeonSession::setIndex = set;
+    DungeonSession::setIndex() = set;
     std::vector<const GameData::CreatureMetadata*> army;
     for (const std::string& kind : level->Units[static_cast<std::size_t>(set)]) {
         const GameData::CreatureMetadata* creature = GameData::CreatureMetadata::Find(kind);
         if (!creature) engine::Log::Warning("dungeon " + std::to_string(index) + ": no creature kind " + kind + "; its stack stays out");
         army.push_back(creature);
     }
-    DungeonSession::enemyArmy = std::move(army);
-    DungeonSession::minLeadership = level->MinLeadership;
-    DungeonSession::maxLeadership = level->MaxLeadership;
+    DungeonSession::enemyArmy() = std::move(army);
+    DungeonSession::minLeadership() = level->MinLeadership;
+    DungeonSession::maxLeadership() = level->MaxLeadership;
     return true;
 }
 
@@ -151,7 +151,7 @@ engine::Routine DungeonBattleEvent::ProcessNotification(const GameData::Json& st
     const engine::Ref<DungeonBattleEvent> self(this);
     const GameData::DungeonInfo* info = dungeon();
     if (BattleRules::ReadResult(notification).win && info) {
-        if (GameData::Json* record = configW()) (*record)[std::string(LastSetIndexKey)] = DungeonSession::setIndex;
+        if (GameData::Json* record = configW()) (*record)[std::string(LastSetIndexKey)] = DungeonSession::setIndex();
         if (info->OncePerBattle)
             if (GameData::Save* save = GameData::Save::Current()) save->Variables().SetFlag(DungeonEventsWaitKey, true);
         if (info->EnterLimit > 0) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/run_context.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/json.h"
 
@@ -163,9 +164,21 @@ bool PreferenceStore::Save() {
 
 namespace {
 
+// The store of this engine run: the run's end writes what changed into its file (when it has one) and the
+// next run starts from a fresh store, so that no run reads what another left in memory.
+struct RunStore {
+    std::unique_ptr<PreferenceStore> store = std::make_unique<PreferenceStore>();
+    RunStore() = default;
+    RunStore(const RunStore&) = delete;
+    RunStore& operator=(const RunStore&) = delete;
+    ~RunStore() {
+        if (store && store->unsaved() && !store->file().empty()) store->Save();
+    }
+};
+
 std::unique_ptr<PreferenceStore>& Current() {
-    static std::unique_ptr<PreferenceStore> store = std::make_unique<PreferenceStore>();
-    return store;
+    static RunScoped<RunStore> run;
+    return run.get().store;
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ private:
     bool damagedInPlace_ = false;
 };
 
-// The program's store, reached from anywhere (the framework's preference facade forwards here).
+// The store of the engine run, reached from anywhere (the framework's preference facade forwards here). A run
+// that ends writes what changed into the store's file and leaves the next run a fresh store in memory.
 class Prefs {
 public:
     // Opens the store at this file (the config folder's "prefs.json"), replacing the one in use.

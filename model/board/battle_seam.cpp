@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/run_context.h"
 
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
@@ -17,6 +18,11 @@ namespace Kestrava {
 std::int32_t IBattleRules::TileDistance(const FieldTile* a, const FieldTile* b, bool /*passThroughImpassable*/) const {
     if (!a || !b) return std::numeric_limits<std::int32_t>::max();
     return Hex::Distance(a->index(), b->index());
+}
+
+IBattleScene*& BattleSeam::bound() {
+    static engine::RunScoped<IBattleScene*> scene;
+    return scene.get();
 }
 
 std::int32_t BattleSeam::TileDistance(const FieldTile* a, const FieldTile* b) {

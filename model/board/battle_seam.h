@@ -151,19 +151,20 @@ class IBattleScene : public IBattleRules, public IBattleFeedback {};
 // ending an older one leaves the newer in place.
 class BattleSeam {
 public:
-    static IBattleScene* current() { return current_; }
+    static IBattleScene* current() { return bound(); }
     // The hex steps between two tiles over every tile, as the running battle counts them (the plain steps
     // outside a battle).
     static std::int32_t TileDistance(const FieldTile* a, const FieldTile* b);
     [[nodiscard]] static engine::Connection Bind(IBattleScene& scene) {
-        current_ = &scene;
-        return engine::Connection([bound = &scene] {
-            if (current_ == bound) current_ = nullptr;
+        bound() = &scene;
+        return engine::Connection([scene = &scene] {
+            if (bound() == scene) bound() = nullptr;
         });
     }
 
 private:
-    static inline IBattleScene* current_ = nullptr;
+    // The battle bound in this engine run: a new run starts with none.
+    static IBattleScene*& bound();
 };
 
 }  // namespace Kestrava

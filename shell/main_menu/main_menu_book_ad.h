@@ -4,13 +4,17 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/run_context.h"
 
 namespace Kestrava {
 
 class MainMenuBookAd final : public engine::Component {
 public:
-    // Raised when the player comes back from the closing comics.
-    static inline bool show = false;
+    // Raised when the player comes back from the closing comics, for the rest of the engine run.
+    static bool& show() {
+        static engine::RunScoped<bool> raised;
+        return raised.get();
+    }
 
     void Start() override { engine::Destroy(object()); }
 };

@@ -46,12 +46,12 @@ protected:
         ASSERT_NE(run, nullptr);
         for (const char* kind : {"Peasant", "Wolf", "Bandit", "Footman", "Archer"})
             run->save().Progress().encounteredCreatures.Add(kind);
-        Kestrava::BattleHandOver::previousScene = "arena";
+        Kestrava::BattleHandOver::previousScene() = "arena";
         BattleResult::current() = {};
     }
     void TearDown() override {
         ArenaSession::Clear();
-        Kestrava::BattleHandOver::previousScene.clear();
+        Kestrava::BattleHandOver::previousScene().clear();
         BattleTest::TearDown();
     }
     Kestrava::GameData::Player& hero() { return run->save().Player(); }

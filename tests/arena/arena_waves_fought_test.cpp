@@ -63,11 +63,11 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         Arena::RegisterArenaBattleComponents();
-        Kestrava::BattleHandOver::autoplay = true;
+        Kestrava::BattleHandOver::autoplay() = true;
     }
     void TearDown() override {
-        Kestrava::BattleHandOver::autoplay = false;
-        Kestrava::BattleHandOver::previousScene.clear();
+        Kestrava::BattleHandOver::autoplay() = false;
+        Kestrava::BattleHandOver::previousScene().clear();
         ArenaSession::Clear();
         BattleTest::TearDown();
     }
@@ -119,7 +119,7 @@ protected:
         for (const auto& stack : run.save().Player().AvailableArmy())
             run.save().Progress().encounteredCreatures.Add(stack->Creature->className);
         std::string scene;
-        Kestrava::BattleHandOver::previousScene = "arena";
+        Kestrava::BattleHandOver::previousScene() = "arena";
         const bool started = Arena::StartBattle(run, engine::Random::source(), [&](std::string_view name) {
             scene = std::string(name);
             return true;

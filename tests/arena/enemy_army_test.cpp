@@ -240,9 +240,9 @@ TEST_F(EnemyArmyTest, AWaveIsFoughtOnARandomArenaWithNoCampaignEventToReportTo) 
     };
     const Case cases[] = {{0u, "arena_battle_1"}, {0x80000000u, "arena_battle_4"}, {0xFFFFFFFFu, "arena_battle_6"}};
     for (const Case& c : cases) {
-        Kestrava::BattleHandOver::missionNode = "7";
-        Kestrava::BattleHandOver::missionEvent = "Battle";
-        Kestrava::BattleHandOver::checkpoint = "camp";
+        Kestrava::BattleHandOver::missionNode() = "7";
+        Kestrava::BattleHandOver::missionEvent() = "Battle";
+        Kestrava::BattleHandOver::checkpoint() = "camp";
         engine::ScriptedRandom random({c.raw});
         std::string scene;
         EXPECT_TRUE(StartBattle(*run, random, [&](std::string_view s) {
@@ -250,9 +250,9 @@ TEST_F(EnemyArmyTest, AWaveIsFoughtOnARandomArenaWithNoCampaignEventToReportTo) 
             return true;
         }));
         EXPECT_EQ(scene, c.scene);
-        EXPECT_TRUE(Kestrava::BattleHandOver::missionNode.empty());
-        EXPECT_TRUE(Kestrava::BattleHandOver::missionEvent.empty());
-        EXPECT_TRUE(Kestrava::BattleHandOver::checkpoint.empty());
+        EXPECT_TRUE(Kestrava::BattleHandOver::missionNode().empty());
+        EXPECT_TRUE(Kestrava::BattleHandOver::missionEvent().empty());
+        EXPECT_TRUE(Kestrava::BattleHandOver::checkpoint().empty());
     }
 }
 

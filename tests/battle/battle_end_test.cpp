@@ -85,17 +85,17 @@ class BattleEndTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        Kestrava::BattleHandOver::previousScene = "worldmap";
-        Kestrava::BattleHandOver::missionNode = "forest";
-        Kestrava::BattleHandOver::missionEvent = "ambush";
-        Kestrava::BattleHandOver::checkpoint.clear();
+        Kestrava::BattleHandOver::previousScene() = "worldmap";
+        Kestrava::BattleHandOver::missionNode() = "forest";
+        Kestrava::BattleHandOver::missionEvent() = "ambush";
+        Kestrava::BattleHandOver::checkpoint().clear();
         BattleResult::current() = {};
         Save::Current()->Progress().SetDifficulty(1);  // normal: gold 0.42, compensation 0.1, healing 0.27
     }
     void TearDown() override {
-        Kestrava::BattleHandOver::previousScene.clear();
-        Kestrava::BattleHandOver::missionNode.clear();
-        Kestrava::BattleHandOver::missionEvent.clear();
+        Kestrava::BattleHandOver::previousScene().clear();
+        Kestrava::BattleHandOver::missionNode().clear();
+        Kestrava::BattleHandOver::missionEvent().clear();
         BattleTest::TearDown();
     }
 
@@ -353,7 +353,7 @@ TEST_F(BattleEndTest, LeavingInTheFirstRoundPaysNothingAndLeavesADefeatForTheMap
 }
 
 TEST_F(BattleEndTest, ABattleNotStartedFromTheMapLeavesNoResultThere) {
-    Kestrava::BattleHandOver::missionNode.clear();
+    Kestrava::BattleHandOver::missionNode().clear();
     BattleScene* battle = LoadForest();
     ASSERT_NE(battle, nullptr);
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});

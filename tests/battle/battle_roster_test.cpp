@@ -35,7 +35,7 @@ protected:
             Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
     }
     void TearDown() override {
-        Kestrava::BattleHandOver::autoplay = false;
+        Kestrava::BattleHandOver::autoplay() = false;
         BattleTest::TearDown();
     }
     // The summons mission with the hero's drummer far outside the board, the enemy's drummer just past the
@@ -98,7 +98,7 @@ TEST_F(BattleRosterTest, AStackLeavesTheRosterWhenItIsMarkedForDestructionAndAHa
 }
 
 TEST_F(BattleRosterTest, StacksTheBoardRemovesLeaveEveryListAndTheBattlePlaysToItsEndWithoutThem) {
-    Kestrava::BattleHandOver::autoplay = true;
+    Kestrava::BattleHandOver::autoplay() = true;
     BattleScene* battle = LoadMisplaced();
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(CountLogged("stands off the board; it is removed from the battle"), 2);

@@ -306,9 +306,9 @@ TEST_F(BattleStartUpTest, TheScriptRunnerHandsOutOnlyWhatIsStillToBeWaitedFor) {
 
 TEST_F(BattleStartUpTest, StartBattleRemembersTheSceneItWasCalledFrom) {
     LoadPlainScene("worldmap_here");
-    Kestrava::BattleHandOver::previousScene.clear();
+    Kestrava::BattleHandOver::previousScene().clear();
     EXPECT_TRUE(Kestrava::BattleHandOver::StartBattle("mission_forest"));
-    EXPECT_EQ(Kestrava::BattleHandOver::previousScene, "worldmap_here");
+    EXPECT_EQ(Kestrava::BattleHandOver::previousScene(), "worldmap_here");
     EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_forest"; }), 0);
 }
 

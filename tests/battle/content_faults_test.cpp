@@ -43,15 +43,15 @@ class ContentFaultsTest : public battletest::BattleTest, public ::testing::WithP
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        BattleHandOver::previousScene = "worldmap";
-        BattleHandOver::missionNode = "forest";
-        BattleHandOver::missionEvent = "ambush";
-        BattleHandOver::checkpoint.clear();
+        BattleHandOver::previousScene() = "worldmap";
+        BattleHandOver::missionNode() = "forest";
+        BattleHandOver::missionEvent() = "ambush";
+        BattleHandOver::checkpoint().clear();
     }
     void TearDown() override {
-        BattleHandOver::previousScene.clear();
-        BattleHandOver::missionNode.clear();
-        BattleHandOver::missionEvent.clear();
+        BattleHandOver::previousScene().clear();
+        BattleHandOver::missionNode().clear();
+        BattleHandOver::missionEvent().clear();
         BattleTest::TearDown();
     }
     // The hero's stored save: 20 peasants in slot 0 and 10 archers in slot 2, the straw hat worn and the bow
@@ -196,18 +196,18 @@ TEST_F(MissionFaultsTest, AMissionWithNothingToFightOnIsLeftWithoutAResult) {
         nlohmann::json mission = ForestMission();
         fault.change(mission);
         engine::Resources::Override("scenes/b1_mission_fault", mission.dump());
-        BattleHandOver::previousScene = "mainmenu";
-        BattleHandOver::missionNode = "forest";
-        BattleHandOver::missionEvent = "ambush";
+        BattleHandOver::previousScene() = "mainmenu";
+        BattleHandOver::missionNode() = "forest";
+        BattleHandOver::missionEvent() = "ambush";
         ASSERT_TRUE(eng().LoadScene("b1_mission_fault"));
         ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_fault"; }), 0);
         EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mainmenu"; }), 0);
         EXPECT_TRUE(Logged(fault.logged));
         EXPECT_EQ(Save::Current()->WorldMap().FindEvent("forest", "ambush"), nullptr) << "no defeat is recorded";
     }
-    BattleHandOver::previousScene.clear();
-    BattleHandOver::missionNode.clear();
-    BattleHandOver::missionEvent.clear();
+    BattleHandOver::previousScene().clear();
+    BattleHandOver::missionNode().clear();
+    BattleHandOver::missionEvent().clear();
 }
 
 }  // namespace

@@ -129,10 +129,10 @@ TEST_F(SceneSetupTest, DungeonSlotsFollowThePlacementTableForOneToSevenUnits) {
     }
     Kestrava::GameData::Save::Current()->Progress().SetDifficulty(1);
     for (int units = 1; units <= 7; ++units) {
-        Kestrava::DungeonSession::enemyArmy = std::vector<const Kestrava::GameData::CreatureMetadata*>(
+        Kestrava::DungeonSession::enemyArmy() = std::vector<const Kestrava::GameData::CreatureMetadata*>(
             static_cast<std::size_t>(units), Kind("Wolf"));
-        Kestrava::DungeonSession::minLeadership = 80;
-        Kestrava::DungeonSession::maxLeadership = 80;
+        Kestrava::DungeonSession::minLeadership() = 80;
+        Kestrava::DungeonSession::maxLeadership() = 80;
         const std::string name = "b1_mission_dungeon_" + std::to_string(units);
         engine::Resources::Override("scenes/" + name, mission.dump());
         BattleScene* battle = LoadMission(name);
@@ -150,9 +150,9 @@ TEST_F(SceneSetupTest, DungeonSlotsFollowThePlacementTableForOneToSevenUnits) {
 
 TEST_F(SceneSetupTest, ADungeonKindWithoutLeadershipMakesNoStack) {
     ServeKind("Wolf", "Shade", 0);
-    Kestrava::DungeonSession::enemyArmy = std::vector<const Kestrava::GameData::CreatureMetadata*>{Kind("Shade"), Kind("Wolf")};
-    Kestrava::DungeonSession::minLeadership = 100;
-    Kestrava::DungeonSession::maxLeadership = 100;
+    Kestrava::DungeonSession::enemyArmy() = std::vector<const Kestrava::GameData::CreatureMetadata*>{Kind("Shade"), Kind("Wolf")};
+    Kestrava::DungeonSession::minLeadership() = 100;
+    Kestrava::DungeonSession::maxLeadership() = 100;
     engine::Object* slots = engine::Object::Create("Enemy");
     for (int slot : {1, 2}) {
         engine::Object* o = engine::Object::Create("Slot", slots);

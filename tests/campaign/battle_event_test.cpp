@@ -148,24 +148,24 @@ TEST_F(BattleEventTest, ARefusedOfferIsCountedAndTheDefeatStillHints) {
 TEST_F(BattleEventTest, FiringHandsTheBattleItsNodeEventAndCheckpoint) {
     LoadBattle(R"("levelName": "b1_mission_tutorial1", "isCheckpoint": true, "onFire": "Celebrate")");
     Save::Current()->Progress().SetDifficulty(1);
-    Kestrava::BattleHandOver::missionNode.clear();
+    Kestrava::BattleHandOver::missionNode().clear();
     engine::WaitHandle done = battle->StartRoutine(battle->Fire());
-    EXPECT_TRUE(Kestrava::BattleHandOver::missionNode.empty()) << "the hook runs first and is waited for";
-    ASSERT_GE(FramesUntil([&] { return !Kestrava::BattleHandOver::missionNode.empty(); }, 10), 0);
-    EXPECT_EQ(Kestrava::BattleHandOver::missionNode, "forest");
-    EXPECT_EQ(Kestrava::BattleHandOver::missionEvent, "Battle");
-    EXPECT_EQ(Kestrava::BattleHandOver::checkpoint, "b1_mission_tutorial1");
+    EXPECT_TRUE(Kestrava::BattleHandOver::missionNode().empty()) << "the hook runs first and is waited for";
+    ASSERT_GE(FramesUntil([&] { return !Kestrava::BattleHandOver::missionNode().empty(); }, 10), 0);
+    EXPECT_EQ(Kestrava::BattleHandOver::missionNode(), "forest");
+    EXPECT_EQ(Kestrava::BattleHandOver::missionEvent(), "Battle");
+    EXPECT_EQ(Kestrava::BattleHandOver::checkpoint(), "b1_mission_tutorial1");
     EXPECT_EQ(story->steps.back(), "end");
 }
 
 TEST_F(BattleEventTest, ACancelledHookOrARefusedDifficultBattleStepsBack) {
     LoadBattle(R"("levelName": "b1_mission_tutorial1", "onFire": "Refuse")");
-    Kestrava::BattleHandOver::missionNode.clear();
+    Kestrava::BattleHandOver::missionNode().clear();
     engine::WaitHandle done = battle->StartRoutine(battle->Fire());
     ASSERT_GE(FramesUntil([&] { return done.finished(); }, 5), 0);
     EXPECT_TRUE(battle->stopExecution);
     EXPECT_TRUE(battle->cancelled());
-    EXPECT_TRUE(Kestrava::BattleHandOver::missionNode.empty()) << "no battle";
+    EXPECT_TRUE(Kestrava::BattleHandOver::missionNode().empty()) << "no battle";
 
     battle->onFire.clear();
     battle->stopExecution = false;
@@ -175,7 +175,7 @@ TEST_F(BattleEventTest, ACancelledHookOrARefusedDifficultBattleStepsBack) {
     EXPECT_EQ(Answer(false), Text("Popups.DifficultBattle"));
     ASSERT_GE(FramesUntil([&] { return done.finished(); }, 60), 0);
     EXPECT_TRUE(battle->stopExecution);
-    EXPECT_TRUE(Kestrava::BattleHandOver::missionNode.empty());
+    EXPECT_TRUE(Kestrava::BattleHandOver::missionNode().empty());
 }
 
 }  // namespace

@@ -53,20 +53,20 @@ protected:
 TEST_F(DungeonEventTest, EnteringDrawsASetOfTheHerosRowForTheBattle) {
     LoadDungeon(R"("stayEnabled": true)");
     (*Kestrava::MapRecord::EventW("cave", "Dungeon"))["lastSetIndex"] = 0;
-    Kestrava::BattleHandOver::missionNode.clear();
+    Kestrava::BattleHandOver::missionNode().clear();
     engine::WaitHandle done = Visit(true);
-    ASSERT_GE(FramesUntil([&] { return !Kestrava::BattleHandOver::missionNode.empty(); }, 30), 0);
-    EXPECT_EQ(Kestrava::BattleHandOver::missionEvent, "Dungeon");
-    ASSERT_TRUE(DungeonSession::enemyArmy.has_value());
-    EXPECT_NE(DungeonSession::setIndex, 0) << "never the last won set";
-    EXPECT_EQ(DungeonSession::minLeadership, 40);
-    EXPECT_EQ(DungeonSession::maxLeadership, 60);
-    if (DungeonSession::setIndex == 1) {
-        EXPECT_EQ(DungeonSession::enemyArmy->size(), 1u);
+    ASSERT_GE(FramesUntil([&] { return !Kestrava::BattleHandOver::missionNode().empty(); }, 30), 0);
+    EXPECT_EQ(Kestrava::BattleHandOver::missionEvent(), "Dungeon");
+    ASSERT_TRUE(DungeonSession::enemyArmy().has_value());
+    EXPECT_NE(DungeonSession::setIndex(), 0) << "never the last won set";
+    EXPECT_EQ(DungeonSession::minLeadership(), 40);
+    EXPECT_EQ(DungeonSession::maxLeadership(), 60);
+    if (DungeonSession::setIndex() == 1) {
+        EXPECT_EQ(DungeonSession::enemyArmy()->size(), 1u);
     } else {
-        ASSERT_EQ(DungeonSession::enemyArmy->size(), 2u);
-        EXPECT_NE((*DungeonSession::enemyArmy)[0], nullptr);
-        EXPECT_EQ((*DungeonSession::enemyArmy)[1], nullptr) << "an unknown kind leaves its stack out";
+        ASSERT_EQ(DungeonSession::enemyArmy()->size(), 2u);
+        EXPECT_NE((*DungeonSession::enemyArmy())[0], nullptr);
+        EXPECT_EQ((*DungeonSession::enemyArmy())[1], nullptr) << "an unknown kind leaves its stack out";
     }
 }
 
@@ -95,14 +95,14 @@ TEST_F(DungeonEventTest, ARefusalAnEmptyAndACleanedDungeonSendTheHeroBack) {
     ASSERT_GE(FramesUntil([&] { return done.finished(); }, 30), 0);
     EXPECT_TRUE(dungeon->stopExecution);
     EXPECT_FALSE(dungeon->isEnabled()) << "a cleaned dungeon closes";
-    EXPECT_FALSE(DungeonSession::enemyArmy.has_value()) << "no battle";
+    EXPECT_FALSE(DungeonSession::enemyArmy().has_value()) << "no battle";
 }
 
 TEST_F(DungeonEventTest, TheVictoryThatReachesTheLimitClosesTheDungeonBeforeItsHook) {
     LoadDungeon(R"("onComplete": "Celebrate", "stayEnabled": true)");
     (*Kestrava::MapRecord::EventW("cave", "Dungeon"))["enterCount"] = 2;
     Save::Current()->Progress().consecutiveLosses = 2;
-    DungeonSession::setIndex = 2;
+    DungeonSession::setIndex() = 2;
     engine::WaitHandle done = dungeon->StartRoutine(dungeon->ProcessNotification(nlohmann::json{{"win", true}}));
     ASSERT_TRUE(AlertOpens());
     EXPECT_TRUE(story->steps.empty()) << "the message comes first";

@@ -30,10 +30,10 @@ using Kestrava::WorldMap;
 class MapBattleTripTest : public MapTest {
 protected:
     void TearDown() override {
-        Kestrava::BattleHandOver::autoplay = false;
-        Kestrava::BattleHandOver::previousScene.clear();
-        Kestrava::BattleHandOver::missionNode.clear();
-        Kestrava::BattleHandOver::missionEvent.clear();
+        Kestrava::BattleHandOver::autoplay() = false;
+        Kestrava::BattleHandOver::previousScene().clear();
+        Kestrava::BattleHandOver::missionNode().clear();
+        Kestrava::BattleHandOver::missionEvent().clear();
         MapTest::TearDown();
         engine::Resources::ClearOverrides();
     }
@@ -57,7 +57,7 @@ TEST_F(MapBattleTripTest, ABattleFromANodeAutoplayedWithASeedReturnsToTheMapAndI
     hero.AddCreatures(Kestrava::GameData::CreatureMetadata::Find("Peasant"), 40);
     hero.AddCreatures(Kestrava::GameData::CreatureMetadata::Find("Archer"), 20);
     Kestrava::GameData::Save::Current()->Progress().SetDifficulty(1);
-    Kestrava::BattleHandOver::autoplay = true;
+    Kestrava::BattleHandOver::autoplay() = true;
     engine::Random::Seed(1);
     platformtest::LogCapture log;
 
@@ -67,8 +67,8 @@ TEST_F(MapBattleTripTest, ABattleFromANodeAutoplayedWithASeedReturnsToTheMapAndI
     ASSERT_FALSE(before->FindNode("6")->isEnabled());
     before->TapNode(before->FindNode("1_1"), false);
     ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_forest"; }, 1200), 0) << "the walk ends in the battle";
-    EXPECT_EQ(Kestrava::BattleHandOver::missionNode, "1_1");
-    EXPECT_EQ(Kestrava::BattleHandOver::missionEvent, "Battle");
+    EXPECT_EQ(Kestrava::BattleHandOver::missionNode(), "1_1");
+    EXPECT_EQ(Kestrava::BattleHandOver::missionEvent(), "Battle");
 
     Kestrava::BattleEndPopup* end = nullptr;
     ASSERT_GE(FramesUntil([&] {

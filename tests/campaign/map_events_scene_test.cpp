@@ -219,13 +219,13 @@ TEST_F(MapEventsSceneTest, TheDenAsksAtEveryVisitAndANoSendsTheHeroBack) {
     EXPECT_EQ(Answer(false), Text("Popups.DungeonPrompt"));
     ASSERT_TRUE(Settled(map));
     EXPECT_EQ(Hero(map), map->FindNode("7")) << "back where he came from";
-    EXPECT_FALSE(Kestrava::DungeonSession::enemyArmy.has_value());
+    EXPECT_FALSE(Kestrava::DungeonSession::enemyArmy().has_value());
     map->TapNode(map->FindNode("den"), false);
     EXPECT_EQ(Answer(true), Text("Popups.DungeonPrompt")) << "asked again";
-    ASSERT_GE(FramesUntil([&] { return Kestrava::DungeonSession::enemyArmy.has_value(); }, 60), 0);
-    EXPECT_EQ(Kestrava::BattleHandOver::missionNode, "den");
-    EXPECT_EQ(Kestrava::BattleHandOver::missionEvent, "Dungeon");
-    EXPECT_FALSE(Kestrava::DungeonSession::enemyArmy->empty());
+    ASSERT_GE(FramesUntil([&] { return Kestrava::DungeonSession::enemyArmy().has_value(); }, 60), 0);
+    EXPECT_EQ(Kestrava::BattleHandOver::missionNode(), "den");
+    EXPECT_EQ(Kestrava::BattleHandOver::missionEvent(), "Dungeon");
+    EXPECT_FALSE(Kestrava::DungeonSession::enemyArmy()->empty());
 }
 
 TEST_F(MapEventsSceneTest, ALostDungeonBattleBringsItsHintAndTheHeroOneNodeBack) {

@@ -210,7 +210,7 @@ TEST_P(CampaignLayoutTest, TheMapsDialogueBoxWithEveryLineOfTheStory) {
 }
 
 TEST_P(CampaignLayoutTest, TheComicsWithEachOfTheirLines) {
-    Kestrava::MainMenuBookAd::show = false;
+    Kestrava::MainMenuBookAd::show() = false;
     eng().SetBuildList({"b1_mainmenu", "b1_worldmap"});
     engine::Resources::Override("scenes/b1_worldmap", R"({"objects": [{"name": "Map"}]})");
     for (const auto& [scene, end] : {std::pair<const char*, const char*>{"b1_comics_start", "b1_worldmap"}, {"b1_comics_end", "b1_mainmenu"}}) {

@@ -190,10 +190,10 @@ TEST_F(StoryTest, TheOpeningStoryNarratesThreePagesOverTheThemeAndTheBattleMusic
 }
 
 TEST_F(StoryTest, TheClosingStoryTellsItsDialogueAndItsLastPageInTheBigBoxAndReturnsToTheMainMenu) {
-    Kestrava::MainMenuBookAd::show = false;
+    Kestrava::MainMenuBookAd::show() = false;
     const StoryRun run = Run("b1_comics_end", "b1_mainmenu");
     ASSERT_EQ(eng().activeScene().name(), "b1_mainmenu");
-    EXPECT_TRUE(Kestrava::MainMenuBookAd::show);
+    EXPECT_TRUE(Kestrava::MainMenuBookAd::show());
     EXPECT_EQ(run.pages, (std::vector<std::string>{"Tome 1/TextureBundles/ComicsEnd1", "Tome 1/TextureBundles/ComicsEnd2"}));
     std::vector<std::string> expected;
     for (int i = 1; i <= 4; ++i) expected.push_back(Line("Comics.End." + std::to_string(i), 46));

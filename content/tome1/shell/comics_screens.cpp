@@ -79,7 +79,7 @@ engine::Routine ComicsScreen2::Story() {
         if (chat) co_yield chat->Close();
     }
     // The menu's own music takes over from the theme.
-    MainMenuBookAd::show = true;
+    MainMenuBookAd::show() = true;
     Loader::LoadLevel("mainmenu");
 }
 

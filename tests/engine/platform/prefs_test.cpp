@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/core/engine.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/json.h"
 #include "tests/engine/platform/platform_fixture.h"
@@ -235,6 +236,22 @@ TEST(PrefsTest, TheProgramStoreCanBeOpenedAndReplaced) {
     engine::Prefs::Open(tmp / "prefs.json");
     EXPECT_EQ(engine::Prefs::GetFloat("MusicVolume"), 0.75f);
     engine::Prefs::Install(nullptr);
+}
+
+TEST(PrefsTest, ARunsEndWritesWhatChangedAndTheNextRunStartsWithAFreshStore) {
+    TempFolder tmp;
+    engine::Prefs::Open(tmp / "prefs.json");  // before the run, as the program opens it
+    {
+        engine::Engine run;
+        engine::Prefs::SetInt("SpeedModeActive", 1);
+    }  // ended without a Save
+    EXPECT_FALSE(engine::Prefs::HasKey("SpeedModeActive")) << "the next run reads nothing the last one set";
+    {
+        engine::Engine run;
+        EXPECT_FALSE(engine::Prefs::HasKey("SpeedModeActive"));
+        engine::Prefs::Open(tmp / "prefs.json");
+        EXPECT_EQ(engine::Prefs::GetInt("SpeedModeActive"), 1) << "the run's end wrote it into the file";
+    }
 }
 
 }  // namespace

@@ -61,11 +61,6 @@ protected:
         Serve("/banner.json", "{\"bannerId\": 0, \"url\": \"" + link + "\", \"bannerUrl\": \"" + Url(picture) +
                                   "\", \"bannerWidth\": 300, \"bannerHeight\": 80}");
     }
-    void Restart() {
-        engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
-        Kestrava::PromotionConfiguration::Use(Configuration());
-    }
 
     std::vector<std::string> opened_;
 };

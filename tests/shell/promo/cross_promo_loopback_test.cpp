@@ -26,12 +26,6 @@ protected:
         EXPECT_TRUE(FramesUntil([&] { return !ref || !ref->isLoading(); }));
         return ref.get();
     }
-    // A new run of the game with the same preferences.
-    void Restart() {
-        engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
-        Kestrava::PromotionConfiguration::Use(Configuration());
-    }
     std::string Link(const std::string& path) const { return Url(path); }
 };
 

@@ -98,7 +98,8 @@ class PromoTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Prefs::Install(nullptr);
+        // The preferences live in a file, as a launch of the game keeps them from one run to the next.
+        engine::Prefs::Open(prefsFolder_ / "prefs.json");
         server_ = std::make_unique<PromoServer>();
         ASSERT_TRUE(server_->ok());
         Kestrava::PromotionConfiguration::Use(Configuration());
@@ -110,6 +111,13 @@ protected:
     }
 
     Kestrava::PromotionConfiguration Configuration() const { return server_->Configuration(); }
+    // A new launch of the game: this run ends (writing the preferences), and the next reads them back.
+    void Restart() {
+        engine_.reset();
+        engine::Prefs::Open(prefsFolder_ / "prefs.json");
+        engine_ = std::make_unique<engine::Engine>();
+        Kestrava::PromotionConfiguration::Use(Configuration());
+    }
     // The test's configuration without one of its documents.
     void UseWithout(std::string Kestrava::PromotionConfiguration::*document) {
         Kestrava::PromotionConfiguration configuration = Configuration();
@@ -128,6 +136,7 @@ protected:
     VoTech::VoPlayerPrefs& Prefs() { return *VoTech::VoPlayerPrefs::current(); }
 
     std::unique_ptr<PromoServer> server_;
+    platformtest::TempFolder prefsFolder_;
 };
 
 }  // namespace promotest
