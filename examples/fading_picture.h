@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/opacity/opacity_controllable.h"
 #include "render/opacity/opacity_leaf.h"
 

@@ -13,7 +13,7 @@
 #include "framework/sound/vo_sound_manager.h"
 #include "model/saves/save.h"
 #include "render/buttons/vo_sprite_button.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/credits/credits_popup.h"
 #include "shell/settings/settings_difficulty_popup.h"
 #include "shell/settings/settings_popup.h"

@@ -12,7 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/platform/device.h"
 #include "render/text/text_label.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace Kestrava::Examples {
 

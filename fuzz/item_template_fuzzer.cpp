@@ -10,8 +10,8 @@
 #include "model/board/board.h"
 #include "model/catalogue/item.h"
 #include "model/items/item_effects.h"
-#include "model/tome1/item_effects.h"
-#include "model/tome1/player.h"
+#include "model/tome1/creature_kind_item_effects.h"
+#include "model/tome1/tome1_player.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/core/graphics_configuration.h"
+#include "render/core/vo_graphics_configuration.h"
 
 namespace Kestrava {
 

@@ -8,7 +8,7 @@
 #include "render/buttons/vo_button_base.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "ui/label_text.h"
 
 namespace VoTech {

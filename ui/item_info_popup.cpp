@@ -6,7 +6,7 @@
 #include "framework/localization/localization.h"
 #include "framework/text/vo_text.h"
 #include "render/opacity/opacity_controller.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "ui/hero_items_popup_attribute.h"
 
 namespace VoTech {

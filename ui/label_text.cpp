@@ -5,7 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/graphics/text_mesh.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace VoTech {
 

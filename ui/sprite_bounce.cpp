@@ -1,7 +1,7 @@
 #include "ui/sprite_bounce.h"
 
 #include "engine/core/object.h"
-#include "engine/graphics/animation.h"
+#include "engine/graphics/clip_players.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
 

@@ -11,7 +11,7 @@
 #include "render/core/camera_list.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "render/textures/texture_manager.h"
 
 namespace VoTech {

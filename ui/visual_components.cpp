@@ -11,11 +11,11 @@
 #include "framework/platform/platform_utilities.h"
 #include "render/buttons/vo_state_button.h"
 #include "render/core/vo_math.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/materials/texture_bundle.h"
 #include "render/quads/background_area.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "ui/pulses.h"
 
 namespace VoTech {

@@ -26,7 +26,7 @@
 #include "render/quads/background_area.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "render/textures/texture_manager.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_panels.h"

@@ -24,7 +24,7 @@
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "model/catalogue/creature_attributes.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"

@@ -14,7 +14,7 @@
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "model/rules/ai_special_weights.h"
 
 namespace Kestrava {

@@ -4,7 +4,7 @@
 #include "framework/localization/localization.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace Kestrava {
 

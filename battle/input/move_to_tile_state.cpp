@@ -17,7 +17,7 @@
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "model/creatures/creature.h"
 
 namespace Kestrava {

@@ -15,7 +15,7 @@
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/hex.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "model/creatures/creature_action.h"
 #include "render/sprites/sprite.h"
 

@@ -20,7 +20,7 @@
 #include "render/quads/cropped_sprite.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace Kestrava {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "model/board/hex.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 
 namespace Kestrava {
 

@@ -17,7 +17,7 @@
 
 #include "battle/rules/board_view.h"
 #include "framework/int_vector2.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 
 namespace Kestrava {
 

@@ -10,7 +10,7 @@
 #include "framework/text/vo_text.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "render/textures/texture_manager.h"
 #include "shell/gamepad/gamepad.h"
 #include "shell/gamepad/gamepad_icon.h"

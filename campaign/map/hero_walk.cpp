@@ -12,7 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "model/saves/save.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 
 namespace Kestrava {
 

@@ -3,9 +3,9 @@
 #include "battle/result/end_popup_maths.h"
 #include "model/data/tables.h"
 #include "model/saves/save.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "render/quads/cropped_sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace Kestrava {
 namespace {

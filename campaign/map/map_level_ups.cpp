@@ -7,7 +7,7 @@
 #include "framework/localization/localization.h"
 #include "model/data/tables.h"
 #include "model/saves/save.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "ui/alert_popup.h"
 #include "ui/popup.h"
 

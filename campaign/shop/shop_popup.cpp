@@ -18,7 +18,7 @@
 #include "render/buttons/vo_sprite_button.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
 
 namespace Kestrava {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/saves/save.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 
 namespace Kestrava {
 

@@ -19,7 +19,7 @@
 #include "render/particles/particle_reference.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
 #include "ui/alert_popup.h"
 #include "ui/hero_items_popup_attribute.h"

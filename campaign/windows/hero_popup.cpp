@@ -20,7 +20,7 @@
 #include "render/quads/cropped_sprite.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
 #include "ui/label_text.h"
 #include "ui/tooltip.h"

@@ -6,7 +6,7 @@
 #include "engine/graphics/text_mesh.h"
 #include "framework/text/vo_text.h"
 #include "model/saves/save.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"

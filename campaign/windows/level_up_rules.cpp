@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/data/quantity.h"
-#include "model/tome1/player.h"
-#include "model/tome1/tables.h"
+#include "model/tome1/tome1_player.h"
+#include "model/tome1/tome1_tables.h"
 
 namespace Kestrava::Tome1::UI {
 

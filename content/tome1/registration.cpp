@@ -15,8 +15,8 @@
 #include "content/tome1/shell/main_menu_screen.h"
 #include "content/tome1/tome1.h"
 #include "engine/core/component_registry.h"
-#include "model/tome1/item_effects.h"
-#include "model/tome1/player.h"
+#include "model/tome1/creature_kind_item_effects.h"
+#include "model/tome1/tome1_player.h"
 #include "shell/shell.h"
 
 namespace Kestrava::Tome1 {

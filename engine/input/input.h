@@ -18,7 +18,7 @@
 #include "engine/core/connection.h"
 #include "engine/core/core_types.h"
 #include "engine/input/button_edges.h"
-#include "engine/input/gamepad.h"
+#include "engine/input/gamepad_set.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_types.h"
 #include "engine/input/touch_tracker.h"

@@ -12,7 +12,7 @@
 #include "model/board/creature_stack_indication.h"
 #include "model/creatures/creature.h"
 #include "model/effects/effect_visual_objects.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "engine/core/resource_overlay.h"
 #include "tests/render/render_fixture.h"
 

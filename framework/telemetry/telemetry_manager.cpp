@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
-#include "engine/input/gamepad.h"
+#include "engine/input/gamepad_set.h"
 #include "engine/input/input.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/thread_pool.h"

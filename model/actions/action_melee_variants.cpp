@@ -13,7 +13,7 @@
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "model/creatures/action_effects.h"
 #include "model/creatures/creature.h"
 

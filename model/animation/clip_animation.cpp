@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/graphics/animation.h"
+#include "engine/graphics/clip_players.h"
 #include "engine/graphics/animation_clip.h"
 
 namespace Kestrava {

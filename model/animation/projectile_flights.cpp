@@ -17,7 +17,7 @@
 #include "model/board/battle_seam.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 
 namespace Kestrava {
 namespace {

@@ -12,7 +12,7 @@
 #include "render/quads/cropped_sprite.h"
 #include "render/sprites/sprite.h"
 #include "render/text/text_label.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace Kestrava {
 namespace {

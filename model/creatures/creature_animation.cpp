@@ -14,7 +14,7 @@
 #include "model/board/field_tile.h"
 #include "model/creatures/creature.h"
 #include "render/sprites/sprite.h"
-#include "render/sprites/sprite_animation.h"
+#include "render/sprites/vo_sprite_animation.h"
 #include "render/sprites/sprite_cookie.h"
 
 namespace Kestrava {

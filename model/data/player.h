@@ -1,7 +1,7 @@
 // Player: the hero record every book shares: gold, experience and level, the army (every stack the hero
 // owns, and the few that sit in the army slots and go into battle), known spells, owned and equipped items,
 // attribute bonuses, change notifications and the record's JSON form. A book's hero derives from it and
-// adds its attribute formula (the first campaign's is in model/tome1/player.h). The campaign save record
+// adds its attribute formula (the first campaign's is in model/tome1/tome1_player.h). The campaign save record
 // creates the hero, reads and writes it, and stores it.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The campaign's fixed numbers that no template carries, shared by every book: the record types of the
 // difficulty, level and dungeon tables, the unit placement in a battle line, the danger grades of a battle,
 // the attribute catalogue, the story flag names and a few constants. A book's own tables (the first
-// campaign's are in model/tome1/tables.h) fill the record types with its rows.
+// campaign's are in model/tome1/tome1_tables.h) fill the record types with its rows.
 #pragma once
 
 #include <array>

@@ -11,7 +11,7 @@
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
 #include "model/board/hex.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "model/catalogue/creature_attributes.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"

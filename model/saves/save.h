@@ -12,9 +12,9 @@
 
 #include "model/data/progress.h"
 #include "model/data/variables.h"
-#include "model/data/world_map.h"
+#include "model/data/world_map_record.h"
 #include "model/saves/persistent_data.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 
 namespace Kestrava::GameData {
 

@@ -17,7 +17,7 @@
 #include "render/materials/material_source.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace VoTech {
 

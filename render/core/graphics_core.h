@@ -17,7 +17,7 @@
 #include "engine/graphics/texture.h"
 #include "framework/event.h"
 #include "framework/singleton_behaviour.h"
-#include "render/core/graphics_configuration.h"
+#include "render/core/vo_graphics_configuration.h"
 #include "render/render_types.h"
 
 namespace VoTech {

@@ -9,7 +9,7 @@
 #include "framework/input/vo_input_layer.h"
 #include "framework/input/vo_input_manager.h"
 #include "framework/sound/vo_sound_manager.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/quads/quad_mesh.h"
 #include "render/textures/texture_manager.h"
 

@@ -23,7 +23,7 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/graphics/material.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/materials/material_source.h"
 #include "render/materials/texture_variants.h"
 

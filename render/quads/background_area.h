@@ -4,7 +4,7 @@
 
 #include "engine/core/field_set.h"
 #include "engine/core/math.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/opacity/opacity_controllable.h"
 #include "render/quads/background_base.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/math.h"
 #include "engine/graphics/renderer.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/opacity/opacity_controllable.h"
 #include "render/quads/quad_mesh.h"
 #include "render/quads/quad_opacity.h"

@@ -16,7 +16,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer.h"
 #include "framework/padding.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/opacity/opacity_controllable.h"
 #include "render/quads/sprite_frame.h"
 #include "render/render_types.h"

@@ -25,7 +25,7 @@
 #include "engine/graphics/renderer.h"
 #include "framework/event.h"
 #include "render/layout/sprite_area_source.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/materials/material_source.h"
 #include "render/opacity/opacity_controllable.h"
 #include "render/render_types.h"

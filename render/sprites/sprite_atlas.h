@@ -19,7 +19,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/graphics/material.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/sprites/sprite_atlas_data.h"
 #include "render/sprites/sprite_types.h"
 #include "render/textures/texture_types.h"

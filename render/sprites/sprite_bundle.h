@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "render/sprites/sprite_animation.h"
+#include "render/sprites/vo_sprite_animation.h"
 #include "render/sprites/sprite_atlas.h"
 
 namespace VoTech {

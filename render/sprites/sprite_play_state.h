@@ -12,7 +12,7 @@
 
 #include "engine/core/math.h"
 #include "framework/event.h"
-#include "render/sprites/sprite_animation.h"
+#include "render/sprites/vo_sprite_animation.h"
 #include "render/sprites/sprite_bundle.h"
 #include "render/sprites/sprite_cookie.h"
 #include "render/sprites/sprite_types.h"

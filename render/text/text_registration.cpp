@@ -4,7 +4,7 @@
 #include "engine/core/component_registry.h"
 #include "render/text/host_text_label.h"
 #include "render/text/text_label.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace VoTech {
 

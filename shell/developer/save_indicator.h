@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/instance.h"
-#include "engine/graphics/animation.h"
+#include "engine/graphics/clip_players.h"
 #include "framework/singleton_behaviour.h"
 #include "render/opacity/opacity_controller.h"
 

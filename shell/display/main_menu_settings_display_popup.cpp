@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/display/change_resolution_screen.h"
 #include "ui/popup_pad.h"
 

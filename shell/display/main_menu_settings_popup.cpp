@@ -4,7 +4,7 @@
 #include "model/achievements/achievement_manager.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/credits/credits_popup.h"
 #include "shell/settings/sub_window.h"
 #include "ui/popup_factory.h"

@@ -16,7 +16,7 @@
 #include "model/achievements/achievement_helper.h"
 #include "model/achievements/achievement_manager.h"
 #include "model/achievements/game_service_bridge.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "model/books/products_manager.h"
 #include "model/saves/arena_session.h"
 #include "model/saves/save.h"

@@ -16,7 +16,7 @@
 #include "framework/prefs/vo_player_prefs.h"
 #include "model/achievements/game_service_bridge.h"
 #include "model/saves/arena_session.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/arena/arena_screen_fixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "render/buttons/vo_button_base.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "shell/settings/settings_volume_popup.h"
 #include "tests/arena/arena_screen_fixture.h"

@@ -20,7 +20,7 @@
 #include "campaign/windows/level_up_rules.h"
 #include "engine/core/random.h"
 #include "model/saves/arena_session.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "tests/arena/arena_play.h"
 #include "tests/battle/battle_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "battle/result/battle_result.h"
 #include "battle/result/end_popup_maths.h"
 #include "model/data/tables.h"
-#include "model/tome1/tables.h"
+#include "model/tome1/tome1_tables.h"
 
 namespace {
 

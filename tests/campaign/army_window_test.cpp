@@ -12,7 +12,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/campaign/window_fixture.h"
 #include "ui/info_popup.h"
 

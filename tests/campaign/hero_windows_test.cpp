@@ -21,7 +21,7 @@
 #include "render/particles/particle_reference.h"
 #include "render/quads/cropped_sprite.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/campaign/window_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/prompt_popup.h"

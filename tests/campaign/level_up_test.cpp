@@ -11,9 +11,9 @@
 #include "campaign/windows/level_up_popup.h"
 #include "campaign/windows/level_up_rules.h"
 #include "engine/graphics/text_mesh.h"
-#include "model/tome1/tables.h"
+#include "model/tome1/tome1_tables.h"
 #include "render/buttons/vo_button_base.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/campaign/window_fixture.h"
 
 namespace campaigntest {

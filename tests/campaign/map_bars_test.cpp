@@ -7,9 +7,9 @@
 
 #include "campaign/map/map_bars.h"
 #include "model/data/tables.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "render/quads/cropped_sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/campaign/map_fixture.h"
 
 namespace campaigntest {

@@ -13,7 +13,7 @@
 #include "engine/input/input_script_player.h"
 #include "framework/localization/localization.h"
 #include "model/saves/save.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "tests/campaign/map_fixture.h"
 #include "tests/campaign/window_layout.h"
 #include "ui/popup.h"

@@ -12,7 +12,7 @@
 #include "engine/graphics/text_mesh.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/ui/window_fit.h"
 #include "ui/popup.h"
 

@@ -15,7 +15,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "battle/result/battle_result.h"
 #include "model/data/tables.h"
-#include "model/tome1/tables.h"
+#include "model/tome1/tome1_tables.h"
 #include "tests/content/chapter_armies.h"
 
 using contenttest::json;

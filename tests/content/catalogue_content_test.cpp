@@ -6,7 +6,7 @@
 #include "engine/core/resources.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
-#include "model/tome1/tables.h"
+#include "model/tome1/tome1_tables.h"
 #include "render/sprites/sprite_bundle.h"
 #include "tests/content/content_fixture.h"
 

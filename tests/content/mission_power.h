@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/catalogue/creature_metadata.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "tests/content/content_fixture.h"
 
 namespace contenttest {

@@ -3,7 +3,7 @@
 #include "content/tome1/battle/battle_player.h"
 #include "content/tome1/battle/rage_popup.h"
 #include "framework/localization/localization.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "render/sprites/sprite.h"
 #include "tests/content/content_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "model/catalogue/item.h"
 #include "model/catalogue/spell_template.h"
 #include "model/saves/save.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "render/buttons/touch_layer_area.h"
 #include "render/sprites/sprite_bundle.h"
 #include "shell/chat/chat.h"

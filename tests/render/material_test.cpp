@@ -6,7 +6,7 @@
 
 #include "engine/graphics/asset.h"
 #include "render/core/graphics_core.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/materials/texture_bundle.h"
 #include "render/materials/texture_variants.h"
 #include "tests/render/render_fixture.h"

@@ -20,7 +20,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "framework/localization/localization.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/chat/chat.h"
 #include "shell/chat/chat_box.h"
 #include "shell/chat/chat_comics.h"

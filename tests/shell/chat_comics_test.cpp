@@ -9,7 +9,7 @@
 #include "engine/graphics/text_mesh.h"
 #include "framework/localization/localization.h"
 #include "render/opacity/opacity_controller.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/chat/chat_comics.h"
 #include "shell/chat/chat_message.h"
 #include "tests/shell/comics_fixture.h"

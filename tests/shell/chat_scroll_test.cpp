@@ -10,7 +10,7 @@
 #include "framework/localization/localization.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/quads/cropped_sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/chat/chat.h"
 #include "shell/chat/chat_message.h"
 #include "tests/shell/comics_fixture.h"

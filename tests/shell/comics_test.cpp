@@ -16,7 +16,7 @@
 #include "framework/sound/vo_sound_manager.h"
 #include "framework/text/vo_text.h"
 #include "render/quads/background_area.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/chat/chat_comics.h"
 #include "shell/chat/chat_message.h"
 #include "shell/comics/comics_screen.h"

@@ -14,7 +14,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "render/buttons/vo_button_base.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/model/catalogue/catalogue_reset.h"
 #include "tests/shell/comics_fixture.h"
 #include "ui/tooltip.h"

@@ -12,7 +12,7 @@
 #include "content/tome1/tome1.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/graphics/animation.h"
+#include "engine/graphics/clip_players.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "shell/developer/main_menu_sound_screen.h"
 #include "shell/developer/save_indicator.h"

@@ -5,7 +5,7 @@
 #include "engine/graphics/screen.h"
 #include "model/saves/arena_session.h"
 #include "model/saves/save.h"
-#include "render/core/graphics_configuration.h"
+#include "render/core/vo_graphics_configuration.h"
 #include "shell/game.h"
 #include "shell/graphics_configuration.h"
 #include "shell/shell.h"

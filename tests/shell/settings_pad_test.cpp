@@ -17,7 +17,7 @@
 #include "framework/input/vo_input_manager.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "render/sprites/sprite.h"
-#include "render/sprites/sprite_animation.h"
+#include "render/sprites/vo_sprite_animation.h"
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
 #include "framework/sound/vo_sound_manager.h"

@@ -10,7 +10,7 @@
 #include "render/buttons/vo_sprite_button.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"

@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/tooltip.h"
 

@@ -8,9 +8,9 @@
 #include "framework/platform/platform_utilities.h"
 #include "render/buttons/vo_state_button.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/ui/ui_fixture.h"
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 #include "render/materials/texture_bundle.h"
 #include "ui/visual_components.h"
 

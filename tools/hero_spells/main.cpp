@@ -20,7 +20,7 @@
 #include "model/books/products_manager.h"
 #include "model/catalogue/spell_template.h"
 #include "model/saves/save.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 
 namespace {
 

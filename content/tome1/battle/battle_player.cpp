@@ -16,7 +16,7 @@
 #include "model/creatures/creature_action.h"
 #include "model/creatures/spell.h"
 #include "model/data/quantity.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 
 namespace Kestrava::Tome1 {
 

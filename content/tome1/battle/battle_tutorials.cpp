@@ -14,7 +14,7 @@
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
 #include "model/creatures/spell.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 
 namespace Kestrava::Tome1 {
 

@@ -15,7 +15,7 @@
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"

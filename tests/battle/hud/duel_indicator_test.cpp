@@ -9,7 +9,7 @@
 #include "battle/hud/duel_indicator.h"
 #include "framework/localization/localization.h"
 #include "render/opacity/opacity_controller.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "tests/battle/battle_fixture.h"
 

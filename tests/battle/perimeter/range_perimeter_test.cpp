@@ -15,7 +15,7 @@
 #include "model/actions/targeting.h"
 #include "model/board/field.h"
 #include "model/board/hex.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "render/sprites/sprite.h"
 #include "tests/battle/scripted_battle.h"
 

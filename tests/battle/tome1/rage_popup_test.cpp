@@ -14,7 +14,7 @@
 #include "render/buttons/vo_button_base.h"
 #include "render/sprites/sprite.h"
 #include "render/buttons/vo_sprite_button.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "framework/input/vo_input_manager.h"
 #include "shell/gamepad/gamepad_manager.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"

@@ -10,7 +10,7 @@
 #include "framework/localization/localization.h"
 #include "model/board/field_tile.h"
 #include "render/sprites/sprite.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/battle/battle_fixture.h"
 #include "ui/pulses.h"
 

@@ -4,7 +4,7 @@
 #include <any>
 
 #include "engine/core/component_registry.h"
-#include "engine/graphics/animation.h"
+#include "engine/graphics/clip_players.h"
 #include "tests/engine/graphics/graphics_fixture.h"
 
 namespace graphicstest {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/graphics/animation.h"
+#include "engine/graphics/clip_players.h"
 #include "tests/model/animation/board_animation_fixture.h"
 
 using namespace Kestrava;

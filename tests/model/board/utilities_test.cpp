@@ -9,8 +9,8 @@
 
 #include "engine/core/random.h"
 #include "engine/graphics/text_mesh.h"
-#include "model/board/utilities.h"
-#include "render/text/text_mesh.h"
+#include "model/board/board_utilities.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/render/render_fixture.h"
 
 namespace {

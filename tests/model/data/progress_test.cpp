@@ -3,7 +3,7 @@
 
 #include "model/data/progress.h"
 #include "model/data/variables.h"
-#include "model/data/world_map.h"
+#include "model/data/world_map_record.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "framework/localization/localization.h"
 #include "model/data/tables.h"
-#include "model/tome1/tables.h"
+#include "model/tome1/tome1_tables.h"
 #include "tests/framework/localization/localization_fixture.h"
 
 namespace {

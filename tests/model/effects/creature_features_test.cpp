@@ -6,7 +6,7 @@
 
 #include "model/board/field_tile.h"
 #include "model/board/partial_battle.h"
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 #include "model/creatures/creature.h"
 #include "model/effects/creature_features.h"
 #include "tests/model/effects/effects_fixture.h"

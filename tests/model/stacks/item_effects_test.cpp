@@ -5,7 +5,7 @@
 #include "engine/core/resources.h"
 #include "model/catalogue/creature_attributes.h"
 #include "model/catalogue/item.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "tests/model/catalogue/catalogue_reset.h"
 #include "model/effects/damage.h"
 #include "model/items/item_effects.h"

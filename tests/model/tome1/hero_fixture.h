@@ -12,7 +12,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "model/catalogue/spell_template.h"
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 #include "tests/engine/core/engine_fixture.h"
 #include "tests/model/catalogue/catalogue_reset.h"
 

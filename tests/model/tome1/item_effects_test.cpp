@@ -9,7 +9,7 @@
 #include "model/catalogue/creature_attributes.h"
 #include "model/catalogue/item.h"
 #include "model/items/item_effects.h"
-#include "model/tome1/item_effects.h"
+#include "model/tome1/creature_kind_item_effects.h"
 #include "tests/model/catalogue/catalogue_reset.h"
 #include "tests/model/stacks/stack_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
-#include "render/core/graphics_configuration.h"
+#include "render/core/vo_graphics_configuration.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
 #include "render/sprites/sprite_manager.h"

@@ -9,7 +9,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/text_mesh.h"
 #include "render/text/text_fit.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/render/render_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "framework/text/vo_text.h"
 #include "framework/unicode.h"
 #include "render/opacity/opacity_controller.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/render/render_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "content/tome1/shell/credits_popup.h"
 #include "render/opacity/opacity_controller.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 #include "tests/shell/settings/settings_fixture.h"
 
 namespace {

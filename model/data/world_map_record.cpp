@@ -1,5 +1,5 @@
 // The world-map state: a free JSON object with a few writers of its own.
-#include "model/data/world_map.h"
+#include "model/data/world_map_record.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The game's small shared helpers and the scratch grid of board searches.
-#include "model/board/utilities.h"
+#include "model/board/board_utilities.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,7 +9,7 @@
 #include "engine/core/hex_digit.h"
 #include "engine/core/random.h"
 #include "engine/graphics/text_mesh.h"
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 namespace Kestrava {
 

@@ -1,5 +1,5 @@
 // Reference-counted materials and instance materials.
-#include "render/materials/material.h"
+#include "render/materials/vo_material.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Resolved sprite animations.
-#include "render/sprites/sprite_animation.h"
+#include "render/sprites/vo_sprite_animation.h"
 
 namespace VoTech {
 

@@ -1,5 +1,5 @@
 // The localized, fading text mesh.
-#include "render/text/text_mesh.h"
+#include "render/text/vo_text_mesh.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The graphics configuration asset, its subclasses by name, and its base policy.
-#include "render/core/graphics_configuration.h"
+#include "render/core/vo_graphics_configuration.h"
 
 #include <map>
 #include <utility>

@@ -1,5 +1,5 @@
 // The first campaign's rule tables.
-#include "model/tome1/tables.h"
+#include "model/tome1/tome1_tables.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The first campaign's hero: its attribute formula, level-ups and its part of the JSON form.
-#include "model/tome1/player.h"
+#include "model/tome1/tome1_player.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "model/catalogue/item.h"
 #include "model/data/quantity.h"
-#include "model/tome1/tables.h"
+#include "model/tome1/tome1_tables.h"
 
 namespace Kestrava::Tome1::GameData {
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/animation.h"
+#include "engine/graphics/clip_players.h"
 
 #include <algorithm>
 

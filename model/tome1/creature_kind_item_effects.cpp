@@ -1,4 +1,4 @@
-#include "model/tome1/item_effects.h"
+#include "model/tome1/creature_kind_item_effects.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Gamepads: slots, buttons and axes.
-#include "engine/input/gamepad.h"
+#include "engine/input/gamepad_set.h"
 
 #include <algorithm>
 
