@@ -55,7 +55,8 @@ bool ArenaAutoplay::Battle() {
     Kestrava::BattleScene* battle = Kestrava::BattleScene::current();
     if (!battle) return false;
     started_ = false;
-    Kestrava::BattleEndPopup* window = EndWindowToTap(*battle, windowShown_, EndWindowSeconds, engine_.time().unscaledDeltaTime);
+    Kestrava::BattleEndPopup* window =
+        EndWindowToTap(*battle, windowShown_, EndWindowSeconds, engine_.time().unscaledDeltaTime);
     if (!window) return true;
     if (battle->outcome().sceneToReturn == Kestrava::BattleOutcome::MainMenuScene) {
         // The first wave lost: the run stays for another try, and this one ends.

@@ -9,7 +9,10 @@ namespace Kestrava::App {
 
 void AutoplayBattles(bool on) { Kestrava::BattleHandOver::autoplay() = on; }
 
-Autoplay::Autoplay(engine::Engine& engine, engine::Input& input) : engine_(engine), arena_(engine), campaign_(engine, input) { Kestrava::BattleHandOver::autoplay() = true; }
+Autoplay::Autoplay(engine::Engine& engine, engine::Input& input)
+    : engine_(engine), arena_(engine), campaign_(engine, input) {
+    Kestrava::BattleHandOver::autoplay() = true;
+}
 
 Autoplay::~Autoplay() { Kestrava::BattleHandOver::autoplay() = false; }
 

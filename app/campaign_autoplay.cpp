@@ -62,7 +62,8 @@ float StackPower(const Player& hero, const Kestrava::GameData::PlayerArmy& stack
 std::vector<std::size_t> BestArmy(const Player& hero) {
     std::vector<CampaignStack> stacks;
     for (const auto& stack : hero.AvailableArmy())
-        stacks.push_back({stack && stack->Creature ? stack->Creature->level : 1, stack ? StackPower(hero, *stack) : 0.0f});
+        stacks.push_back(
+            {stack && stack->Creature ? stack->Creature->level : 1, stack ? StackPower(hero, *stack) : 0.0f});
     return ChooseCampaignArmy(stacks, hero.SlotCount(), hero.MaxStars());
 }
 
@@ -70,7 +71,8 @@ std::vector<std::size_t> BestArmy(const Player& hero) {
 std::string ArmySignature(const Player& hero) {
     std::string signature = std::to_string(hero.MaxStars()) + "/" + std::to_string(hero.SlotCount()) + ":";
     for (const auto& stack : hero.AvailableArmy())
-        if (stack && stack->Creature) signature += stack->Creature->className + "=" + std::to_string(stack->Count) + ",";
+        if (stack && stack->Creature)
+            signature += stack->Creature->className + "=" + std::to_string(stack->Count) + ",";
     return signature;
 }
 
@@ -122,8 +124,10 @@ bool StoryWaits(const Kestrava::Node& node) {
     for (const auto& held : node.events()) {
         const Kestrava::NodeEvent* event = held.get();
         if (!event || !event->isEnabled() || dynamic_cast<const Kestrava::DungeonBattleEvent*>(event)) continue;
-        if (const auto* battle = dynamic_cast<const Kestrava::BattleEvent*>(event); battle && !battle->stayEnabled) return true;
-        if (const auto* custom = dynamic_cast<const Kestrava::CustomEvent*>(event); custom && !custom->stayEnabled) return true;
+        if (const auto* battle = dynamic_cast<const Kestrava::BattleEvent*>(event); battle && !battle->stayEnabled)
+            return true;
+        if (const auto* custom = dynamic_cast<const Kestrava::CustomEvent*>(event); custom && !custom->stayEnabled)
+            return true;
         if (dynamic_cast<const Kestrava::MessageEvent*>(event)) return true;
     }
     return false;
@@ -180,8 +184,9 @@ bool CampaignAutoplay::Frame() {
 
 bool CampaignAutoplay::Ending() {
     if (!ending_ || !engine_.FindComponent<Kestrava::MainMenuScreen>()) return false;
-    Quit("autoplay: the campaign is over; the run ends after " + std::to_string(frames_) + " frames (" + std::to_string(battleFrames_) +
-         " in battle), " + std::to_string(battles_) + " battles and " + std::to_string(chatTaps_) + " taps on the dialogue box");
+    Quit("autoplay: the campaign is over; the run ends after " + std::to_string(frames_) + " frames (" +
+         std::to_string(battleFrames_) + " in battle), " + std::to_string(battles_) + " battles and " +
+         std::to_string(chatTaps_) + " taps on the dialogue box");
     return true;
 }
 
@@ -215,7 +220,8 @@ bool CampaignAutoplay::Battle() {
             engine::Log::Info("autoplay: the hero at level " + std::to_string(hero->level()) + " leads" + army);
         }
     }
-    Kestrava::BattleEndPopup* window = EndWindowToTap(*battle, windowShown_, EndWindowSeconds, engine_.time().unscaledDeltaTime);
+    Kestrava::BattleEndPopup* window =
+        EndWindowToTap(*battle, windowShown_, EndWindowSeconds, engine_.time().unscaledDeltaTime);
     if (!window) return true;
     ++battles_;
     window->OnButtonOKTap(nullptr);
@@ -307,14 +313,15 @@ bool CampaignAutoplay::Army(Kestrava::ArmyPopup& army) {
     const auto places = army.stackPlaces();
     const auto tapPlace = [&](std::int32_t stack) {
         for (std::size_t p = 0; p < places.size(); ++p)
-            if (army.StackAtPlace(static_cast<std::int32_t>(p)) == stack && places[p] && Tap(places[p]->button.get())) return true;
+            if (army.StackAtPlace(static_cast<std::int32_t>(p)) == stack && places[p] && Tap(places[p]->button.get()))
+                return true;
         return Tap(army.scrollDownButton.get());
     };
     if (army.tutorial()) {
         const auto& slots = army.armySlots();
         const std::int32_t remove = army.tutorialRemove();
-        if (remove >= 0 && remove < static_cast<std::int32_t>(slots.size()) && slots[static_cast<std::size_t>(remove)] &&
-            Tap(slots[static_cast<std::size_t>(remove)]->button.get()))
+        if (remove >= 0 && remove < static_cast<std::int32_t>(slots.size()) &&
+            slots[static_cast<std::size_t>(remove)] && Tap(slots[static_cast<std::size_t>(remove)]->button.get()))
             return true;
         if (army.tutorialPlace() >= 0 && remove < 0 && tapPlace(army.tutorialPlace())) return true;
     }
@@ -328,7 +335,8 @@ bool CampaignAutoplay::Army(Kestrava::ArmyPopup& army) {
             if (!stack || !stack->Creature) continue;
             const auto at = std::find(owned.begin(), owned.end(), stack);
             const std::size_t index = static_cast<std::size_t>(at - owned.begin());
-            if (std::find(best.begin(), best.end(), index) == best.end() && slots[s] && Tap(slots[s]->button.get())) return true;
+            if (std::find(best.begin(), best.end(), index) == best.end() && slots[s] && Tap(slots[s]->button.get()))
+                return true;
         }
         for (const std::size_t index : best)
             if (!hero->IsArmyEquipped(owned[index]) && tapPlace(static_cast<std::int32_t>(index))) return true;
@@ -343,9 +351,11 @@ bool CampaignAutoplay::Map(Kestrava::WorldMap& map) {
     if (!map.started()) return true;
     if (map.firing().waitingForTap()) {
         // The crossroads: their first way.
-        if (auto* fork = dynamic_cast<Kestrava::ForkEvent*>(Kestrava::NodeEvent::current()); fork && !fork->nodes.empty()) {
+        if (auto* fork = dynamic_cast<Kestrava::ForkEvent*>(Kestrava::NodeEvent::current());
+            fork && !fork->nodes.empty()) {
             Kestrava::Node* way = fork->nodes.front().node.get();
-            engine::Log::Info("autoplay: the crossroads' way to " + (way ? way->object()->name() : std::string("nowhere")));
+            engine::Log::Info("autoplay: the crossroads' way to " +
+                              (way ? way->object()->name() : std::string("nowhere")));
             map.TapNode(way, false);
         }
         wait_ = ActionFrames;
@@ -368,8 +378,9 @@ void CampaignAutoplay::Walk(Kestrava::WorldMap& map) {
     Kestrava::Node* here = map.hero ? map.hero->node() : nullptr;
     if (!here) return;
     for (const auto& held : scene.nodes())
-        if (const Kestrava::Node* node = held.get(); node && node->isEnabled() &&
-                                                      std::find(opened_.begin(), opened_.end(), node->object()->name()) == opened_.end())
+        if (const Kestrava::Node* node = held.get();
+            node && node->isEnabled() &&
+            std::find(opened_.begin(), opened_.end(), node->object()->name()) == opened_.end())
             opened_.push_back(node->object()->name());
     const std::string hereName = here->object()->name();
     if (hereName == lastTarget_) idleTaps_ = 0;

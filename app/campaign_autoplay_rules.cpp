@@ -20,10 +20,12 @@ std::optional<std::size_t> NextCampaignNode(std::span<const CampaignNodeView> no
     return shop(std::numeric_limits<std::int32_t>::max());
 }
 
-std::vector<std::size_t> ChooseCampaignArmy(std::span<const CampaignStack> stacks, std::int32_t slots, std::int32_t maxStars) {
+std::vector<std::size_t> ChooseCampaignArmy(std::span<const CampaignStack> stacks, std::int32_t slots,
+                                            std::int32_t maxStars) {
     std::vector<std::size_t> order(stacks.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return stacks[a].power > stacks[b].power; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return stacks[a].power > stacks[b].power; });
     std::vector<std::size_t> chosen;
     std::int32_t stars = 0;
     for (const std::size_t i : order) {

@@ -32,6 +32,7 @@ struct CampaignStack {
 
 // The stacks to field, in the order given: the strongest first, each while a slot is free and the stars stay
 // within the budget; stacks of no power stay out.
-std::vector<std::size_t> ChooseCampaignArmy(std::span<const CampaignStack> stacks, std::int32_t slots, std::int32_t maxStars);
+std::vector<std::size_t> ChooseCampaignArmy(std::span<const CampaignStack> stacks, std::int32_t slots,
+                                            std::int32_t maxStars);
 
 }  // namespace Kestrava::App

@@ -65,7 +65,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         } else if (a == "--version") {
             out.version = true;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 1) return "--frames needs a count of 1 or more";
+            if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 1)
+                return "--frames needs a count of 1 or more";
         } else if (a == "--seed") {
             std::uint32_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed)) return "--seed needs a number from 0 to 4294967295";
@@ -79,7 +80,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         } else if (a == "--input") {
             if (!value(out.inputScript) || out.inputScript.empty()) return "--input needs a file";
         } else if (a == "--screenshot") {
-            if (!value(out.screenshot) || !EndsWithPng(out.screenshot)) return "--screenshot needs a file name ending in .png";
+            if (!value(out.screenshot) || !EndsWithPng(out.screenshot))
+                return "--screenshot needs a file name ending in .png";
         } else if (a == "--language") {
             if (!value(out.language) || out.language.empty()) return "--language needs a language code, for example ru";
         } else if (a == "--size") {

@@ -66,8 +66,10 @@ int RunProgram(int argc, char** argv, const Program& program) {
     }
     // Everything the run needs is checked before anything starts.
     Kestrava::App::Startup startup;
-    if (auto error = Kestrava::App::PrepareRun(options, Kestrava::App::FindAssets(options, ProgramPath(), KESTRAVA_INSTALLED_ASSETS, KESTRAVA_DEFAULT_ASSETS),
-                                          startup, options.assetsDir.empty() ? program.scenes : std::string())) {
+    if (auto error = Kestrava::App::PrepareRun(
+            options,
+            Kestrava::App::FindAssets(options, ProgramPath(), KESTRAVA_INSTALLED_ASSETS, KESTRAVA_DEFAULT_ASSETS),
+            startup, options.assetsDir.empty() ? program.scenes : std::string())) {
         std::fprintf(stderr, "%s: %s\n", name, error->c_str());
         return 1;
     }
@@ -81,9 +83,10 @@ int RunProgram(int argc, char** argv, const Program& program) {
     if (!engine::Log::OpenFile((dataDir / (std::string(name) + ".log")).string()))
         engine::Log::Warning("cannot write the log file in " + dataDir.string());
     startup.seed = RunSeed(options);
-    engine::Log::Info(std::string(name) + " " KESTRAVA_VERSION " starts: scene " + startup.scene + ", seed " + std::to_string(startup.seed) +
-                      ", " + std::to_string(options.size.width) + "x" + std::to_string(options.size.height) +
-                      (options.headless ? ", headless" : "") + ", content " + startup.assets);
+    engine::Log::Info(std::string(name) + " " KESTRAVA_VERSION " starts: scene " + startup.scene + ", seed " +
+                      std::to_string(startup.seed) + ", " + std::to_string(options.size.width) + "x" +
+                      std::to_string(options.size.height) + (options.headless ? ", headless" : "") + ", content " +
+                      startup.assets);
 
     std::unique_ptr<engine::Backend> backend;
 #ifdef KESTRAVA_WITH_SDL

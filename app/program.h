@@ -8,8 +8,8 @@
 namespace Kestrava::App {
 
 struct Program {
-    const char* name;            // on the command line, in its messages and the log file's name
-    const char* title;           // the window's
+    const char* name;   // on the command line, in its messages and the log file's name
+    const char* title;  // the window's
     // The folder of the program's own scenes and their list, laid over the content; empty: the content's own.
     // Content named by --assets is taken whole, its own scenes and list included.
     std::string scenes;

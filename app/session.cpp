@@ -12,11 +12,11 @@
 #include "engine/core/random.h"
 #include "engine/core/resource_overlay.h"
 #include "engine/core/resources.h"
+#include "engine/graphics/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script_player.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
-#include "engine/graphics/screen.h"
 #include "framework/localization/localization.h"
 #ifdef KESTRAVA_WITH_SDL
 #include "engine/backend/sdl/sdl_audio_device.h"
@@ -46,7 +46,8 @@ Session::Session(engine::Backend& backend, const Options& options, const Startup
     engine_.SetBuildList(startup_.buildList);
     platformHook_ = engine::Platform::Attach(engine_);
 #ifdef KESTRAVA_WITH_SDL
-    if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend_)) renderer_ = std::make_unique<engine::SdlRenderer>(*window);
+    if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend_))
+        renderer_ = std::make_unique<engine::SdlRenderer>(*window);
 #endif
     // Headless, a frame's picture is wanted only for the screenshot at the end of the run.
     if (!renderer_) renderer_ = std::make_unique<engine::HeadlessRenderer>(backend_, engine::DrawLists::WhenAsked);
@@ -83,7 +84,8 @@ bool Session::Start() {
     // A language asked for on the command line holds for this run; the player's own choice is kept.
     if (!options_.language.empty()) {
         VoTech::Localization::UseLocaleForRun(VoTech::Localization::ResolveCode(options_.language));
-        engine::Log::Info("language: " + VoTech::Localization::GetLocaleCode(VoTech::Localization::currentLocale()) + " for this run");
+        engine::Log::Info("language: " + VoTech::Localization::GetLocaleCode(VoTech::Localization::currentLocale()) +
+                          " for this run");
     }
     return engine_.LoadScene(startup_.scene);
 }

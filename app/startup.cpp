@@ -19,7 +19,8 @@ bool HasContent(const fs::path& folder) {
 // A folder the run may write to: made when missing, refused when it is a file or cannot take a new file.
 std::optional<std::string> CheckWritable(const fs::path& folder, const std::string& what) {
     std::error_code ec;
-    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return what + " " + folder.string() + " is not a folder";
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+        return what + " " + folder.string() + " is not a folder";
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) return what + " " + folder.string() + " cannot be made";
     const fs::path probe = folder / ".kestrava-write-check";
@@ -36,7 +37,8 @@ std::vector<std::string> ContentLanguages(const fs::path& assets) {
     std::vector<std::string> codes;
     if (!settings.is_object() || !settings.contains("locales") || !settings["locales"].is_array()) return codes;
     for (const auto& locale : settings["locales"])
-        if (locale.is_object() && locale.contains("code") && locale["code"].is_string()) codes.push_back(locale["code"].get<std::string>());
+        if (locale.is_object() && locale.contains("code") && locale["code"].is_string())
+            codes.push_back(locale["code"].get<std::string>());
     return codes;
 }
 
@@ -92,7 +94,8 @@ std::optional<std::string> PrepareRun(const Options& options, const std::string&
             names += (names.empty() ? "" : ", ") + code;
         }
         if (!offered)
-            return "--language " + options.language + ": the content offers " + (names.empty() ? std::string("no languages") : names);
+            return "--language " + options.language + ": the content offers " +
+                   (names.empty() ? std::string("no languages") : names);
     }
 
     std::error_code ec;

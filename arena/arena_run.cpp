@@ -45,7 +45,8 @@ ArmyOutcome GenerateEnemyArmy(GameData::ArenaSession& session, EnemyKinds kinds,
     return ArmyOutcome::Drawn;
 }
 
-std::vector<ShopPick> FillShop(GameData::ArenaSession& session, const ShopOffers& offers, engine::RandomSource& random) {
+std::vector<ShopPick> FillShop(GameData::ArenaSession& session, const ShopOffers& offers,
+                               engine::RandomSource& random) {
     const std::int32_t wave = session.Wave();
     GameData::Json& variables = session.Variables();
     const ShopHero hero = ShopHeroOf(session.save().Player(), variables);

@@ -29,10 +29,12 @@ public:
         Add({OfferType::Creature, index, StockFor(offer, budget_)}, offer.className);
     }
     void AddAbility(std::size_t index) {
-        if (!Has(OfferType::Ability, index)) Add({OfferType::Ability, index, std::nullopt}, offers_.abilities[index].flagName);
+        if (!Has(OfferType::Ability, index))
+            Add({OfferType::Ability, index, std::nullopt}, offers_.abilities[index].flagName);
     }
     void AddSpell(std::size_t index) {
-        if (!Has(OfferType::Spell, index)) Add({OfferType::Spell, index, std::nullopt}, offers_.spells[index].spellClass);
+        if (!Has(OfferType::Spell, index))
+            Add({OfferType::Spell, index, std::nullopt}, offers_.spells[index].spellClass);
     }
     ShopDraw& draw() { return draw_; }
 
@@ -143,7 +145,8 @@ void FillSpells(ShopList& list, const ShopOffers& offers, const ShopHero& hero, 
                 ArenaDraws& draws) {
     if (shop.Spells <= 0) return;
     std::vector<std::size_t> candidates;
-    const std::size_t selection = std::min(offers.spells.size(), static_cast<std::size_t>(std::max(0, shop.SpellsSelection)));
+    const std::size_t selection =
+        std::min(offers.spells.size(), static_cast<std::size_t>(std::max(0, shop.SpellsSelection)));
     for (std::size_t i = 0; i < selection; ++i) {
         const std::string& spell = offers.spells[i].spellClass;
         if (std::find(hero.spells.begin(), hero.spells.end(), spell) == hero.spells.end()) candidates.push_back(i);
@@ -159,7 +162,8 @@ ShopHero ShopHeroOf(const GameData::Player& hero, const Json& variables) {
     view.slotCount = hero.SlotCount();
     for (const auto& stack : hero.AvailableArmy()) {
         if (!stack || !stack->Creature) continue;
-        view.army.push_back({stack->Creature->className, stack->Count, stack->Creature->MaxCreaturesFor(view.leadership)});
+        view.army.push_back(
+            {stack->Creature->className, stack->Count, stack->Creature->MaxCreaturesFor(view.leadership)});
     }
     for (const auto& spell : hero.Spells())
         if (spell && spell->Spell) view.spells.push_back(spell->Spell->className);

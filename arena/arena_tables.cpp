@@ -32,8 +32,12 @@ const std::array<ShopInfo, WaveCount> Shops{{
     {3, 5, 0, 0, 0},
 }};
 
-const WaveInfo& WaveAt(std::int32_t wave) { return Waves[static_cast<std::size_t>(std::clamp(wave, 0, WaveCount - 1))]; }
-const ShopInfo& ShopAt(std::int32_t wave) { return Shops[static_cast<std::size_t>(std::clamp(wave, 0, WaveCount - 1))]; }
+const WaveInfo& WaveAt(std::int32_t wave) {
+    return Waves[static_cast<std::size_t>(std::clamp(wave, 0, WaveCount - 1))];
+}
+const ShopInfo& ShopAt(std::int32_t wave) {
+    return Shops[static_cast<std::size_t>(std::clamp(wave, 0, WaveCount - 1))];
+}
 
 float GoldFactor(const GameData::ArenaSession& session) { return WaveAt(session.Wave()).GoldFactor; }
 

@@ -78,9 +78,8 @@ void CapMinimums(EnemyArmy& army, EnemyKinds pool, const WaveInfo& wave, ArenaDr
         while (replacements.empty()) {
             if (candidates.empty()) return;
             picked = draws.Take(candidates);
-            const std::int32_t cap = wave.MaxStars <= 0
-                                         ? wave.MaxLevel
-                                         : std::max(1, Level(army[picked]) + wave.MaxStars - total);
+            const std::int32_t cap =
+                wave.MaxStars <= 0 ? wave.MaxLevel : std::max(1, Level(army[picked]) + wave.MaxStars - total);
             std::int32_t best = 0;
             for (const CreatureMetadata* kind : pool) {
                 if (kind->isShooter == tooMany || kind->level > cap) continue;

@@ -59,13 +59,12 @@ std::int32_t BattleBoardSearch::GetDistance(IntVector2 a, IntVector2 b, bool pas
     return distances().GetDistance(a, b, passThroughImpassable);
 }
 
-std::int32_t BattleBoardSearch::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                            std::int32_t y1, bool passThroughImpassable) {
+std::int32_t BattleBoardSearch::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                            bool passThroughImpassable) {
     return distances().GetDistance(x0, y0, x1, y1, passThroughImpassable);
 }
 
-std::int32_t BattleBoardSearch::GetDistance(IntVector2 a, IntVector2 b, IntVector2& prev,
-                                            bool passThroughImpassable) {
+std::int32_t BattleBoardSearch::GetDistance(IntVector2 a, IntVector2 b, IntVector2& prev, bool passThroughImpassable) {
     return distances().GetDistance(a, b, prev, passThroughImpassable);
 }
 
@@ -74,15 +73,14 @@ std::int32_t BattleBoardSearch::GetDistance(IntVector2 a, IntVector2 b, std::vec
     return distances().GetDistance(a, b, path, passThroughImpassable);
 }
 
-std::int32_t BattleBoardSearch::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                            std::int32_t y1, std::int32_t& xBefore, std::int32_t& yBefore,
-                                            std::vector<IntVector2>* path, bool passThroughImpassable) {
+std::int32_t BattleBoardSearch::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                            std::int32_t& xBefore, std::int32_t& yBefore, std::vector<IntVector2>* path,
+                                            bool passThroughImpassable) {
     return distances().GetDistance(x0, y0, x1, y1, xBefore, yBefore, path, passThroughImpassable);
 }
 
-std::int32_t BattleBoardSearch::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                            std::int32_t y1, std::int32_t trimDistance,
-                                            std::int32_t& xTrimmed, std::int32_t& yTrimmed,
+std::int32_t BattleBoardSearch::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                            std::int32_t trimDistance, std::int32_t& xTrimmed, std::int32_t& yTrimmed,
                                             bool passThroughImpassable) {
     return distances().GetDistance(x0, y0, x1, y1, trimDistance, xTrimmed, yTrimmed, passThroughImpassable);
 }
@@ -93,8 +91,7 @@ void BattleBoardSearch::DebugMap() {
     for (const FieldTile* tile : board->tiles()) {
         const IntVector2 index = tile->index();
         if (!map_.InGrid(index)) continue;
-        VoTech::VoDebug::DrawLabel(std::to_string(map_.at(index).value), tile->transform().position(),
-                                   DebugMapColor);
+        VoTech::VoDebug::DrawLabel(std::to_string(map_.at(index).value), tile->transform().position(), DebugMapColor);
     }
 }
 

@@ -39,11 +39,9 @@ public:
     std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                              bool passThroughImpassable);
     std::int32_t GetDistance(IntVector2 a, IntVector2 b, IntVector2& prev, bool passThroughImpassable);
-    std::int32_t GetDistance(IntVector2 a, IntVector2 b, std::vector<IntVector2>& path,
-                             bool passThroughImpassable);
-    std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                             std::int32_t& xBefore, std::int32_t& yBefore, std::vector<IntVector2>* path,
-                             bool passThroughImpassable);
+    std::int32_t GetDistance(IntVector2 a, IntVector2 b, std::vector<IntVector2>& path, bool passThroughImpassable);
+    std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t& xBefore,
+                             std::int32_t& yBefore, std::vector<IntVector2>* path, bool passThroughImpassable);
     std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                              std::int32_t trimDistance, std::int32_t& xTrimmed, std::int32_t& yTrimmed,
                              bool passThroughImpassable);

@@ -10,8 +10,6 @@ void BattleDecision::Choose(BattleScenePlayerAction action, FieldTile* target) {
     target_ = target;
 }
 
-void BattleDecision::Aim(FieldTile* target) {
-    target_ = target;
-}
+void BattleDecision::Aim(FieldTile* target) { target_ = target; }
 
 }  // namespace Kestrava

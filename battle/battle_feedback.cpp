@@ -26,9 +26,7 @@ namespace Kestrava {
 
 namespace {
 
-std::int32_t MaxHitPoints(CreatureStack* stack) {
-    return std::max(1, stack->GetEffectiveAttributes().maxHitPoints);
-}
+std::int32_t MaxHitPoints(CreatureStack* stack) { return std::max(1, stack->GetEffectiveAttributes().maxHitPoints); }
 
 std::int32_t ClampHitPoints(std::int64_t value, std::int32_t max) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, max));
@@ -77,22 +75,21 @@ engine::Object* BattleFeedback::ShowDamageNumber(CreatureStack* stack, std::int3
                                                  const engine::Template& indicator) {
     if (!stack || indicator.empty()) return nullptr;
     const std::string text = std::to_string(value);
-    return StackIndicator(
-        stack, engine::Engine::current().Instantiate(indicator, stack->transform().position()), &text);
+    return StackIndicator(stack, engine::Engine::current().Instantiate(indicator, stack->transform().position()),
+                          &text);
 }
 
 void BattleFeedback::ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bool critical,
                                       engine::Object* customIndicator, AnimationSequence* /*sequence*/) {
     if (!stack) return;
     if (!customIndicator) {
-        ShowDamageNumber(
-            stack, damage,
-            critical ? templates.criticalDamageIndicatorPrototype : templates.damageIndicatorPrototype);
+        ShowDamageNumber(stack, damage,
+                         critical ? templates.criticalDamageIndicatorPrototype : templates.damageIndicatorPrototype);
         return;
     }
     const std::string text = std::to_string(damage);
-    StackIndicator(
-        stack, engine::Engine::current().Instantiate(*customIndicator, stack->transform().position()), &text);
+    StackIndicator(stack, engine::Engine::current().Instantiate(*customIndicator, stack->transform().position()),
+                   &text);
 }
 
 void BattleFeedback::PlayHitBar(CreatureStack* stack, std::int32_t from, std::int32_t to, bool critical,
@@ -137,8 +134,8 @@ void BattleFeedback::ShowHealing(CreatureStack* stack, std::int32_t from, std::i
     ShowDamageNumber(stack, std::max(0, high - low), templates.healingIndicatorPrototype);
 }
 
-void BattleFeedback::ShowHealingStack(CreatureStack* stack, std::int32_t from, std::int32_t to,
-                                      std::int32_t value, AnimationSequence* sequence) {
+void BattleFeedback::ShowHealingStack(CreatureStack* stack, std::int32_t from, std::int32_t to, std::int32_t value,
+                                      AnimationSequence* sequence) {
     if (!stack) return;
     PlayCountChange(stack, from, to, sequence);
     ShowDamageNumber(stack, value, templates.healingIndicatorPrototype);
@@ -152,41 +149,32 @@ void BattleFeedback::ShowStackCountChange(CreatureStack* stack, std::int32_t fro
 void BattleFeedback::ShowMark(CreatureStack* stack, const engine::Template& indicator) {
     if (!stack) return;
     if (!indicator.empty())
-        StackIndicator(stack, engine::Engine::current().Instantiate(indicator, stack->transform().position()),
-                       nullptr);
+        StackIndicator(stack, engine::Engine::current().Instantiate(indicator, stack->transform().position()), nullptr);
     if (missSound_) VoTech::VoSoundManager::current()->PlaySound(missSound_);
 }
 
-void BattleFeedback::ShowMiss(CreatureStack* stack) {
-    ShowMark(stack, templates.missIndicatorPrototype);
-}
+void BattleFeedback::ShowMiss(CreatureStack* stack) { ShowMark(stack, templates.missIndicatorPrototype); }
 
-void BattleFeedback::ShowEvasion(CreatureStack* stack) {
-    ShowMark(stack, templates.evasionIndicatorPrototype);
-}
+void BattleFeedback::ShowEvasion(CreatureStack* stack) { ShowMark(stack, templates.evasionIndicatorPrototype); }
 
 void BattleFeedback::ShowIndication() {
     indicationVisible_ = true;
-    for (CreatureStack* stack : roster_.total.stacks())
-        stack->ShowIndication();
+    for (CreatureStack* stack : roster_.total.stacks()) stack->ShowIndication();
 }
 
 void BattleFeedback::HideIndication() {
     indicationVisible_ = false;
-    for (CreatureStack* stack : roster_.total.stacks())
-        stack->HideIndication();
+    for (CreatureStack* stack : roster_.total.stacks()) stack->HideIndication();
 }
 
 void BattleFeedback::ShowBars() {
     if (!indicationVisible_) return;
     SetOrderIndication();
-    for (CreatureStack* stack : roster_.total.stacks())
-        stack->ShowBar();
+    for (CreatureStack* stack : roster_.total.stacks()) stack->ShowBar();
 }
 
 void BattleFeedback::HideBars() {
-    for (CreatureStack* stack : roster_.total.stacks())
-        stack->HideBar();
+    for (CreatureStack* stack : roster_.total.stacks()) stack->HideBar();
 }
 
 void BattleFeedback::SetOrderIndication() {

@@ -46,8 +46,8 @@ public:
     void ReleaseSounds();
 
     // Numbers, bars and counts over a stack, added to the step's sequence.
-    void ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bool critical,
-                          engine::Object* customIndicator, AnimationSequence* sequence);
+    void ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bool critical, engine::Object* customIndicator,
+                          AnimationSequence* sequence);
     // A floating number from `indicator` over the stack; a copy without a FieldTileIndicator is destroyed and
     // nothing shows. The copy, or null.
     static engine::Object* ShowDamageNumber(CreatureStack* stack, std::int32_t value,
@@ -56,12 +56,10 @@ public:
                     AnimationSequence* sequence);
     void ShowDamageAndDead(CreatureStack* stack, std::int32_t from, std::int32_t to, std::int32_t deadFrom,
                            std::int32_t deadTo, bool critical, AnimationSequence* sequence);
-    void ShowHealing(CreatureStack* stack, std::int32_t from, std::int32_t value,
-                     AnimationSequence* sequence);
+    void ShowHealing(CreatureStack* stack, std::int32_t from, std::int32_t value, AnimationSequence* sequence);
     void ShowHealingStack(CreatureStack* stack, std::int32_t from, std::int32_t to, std::int32_t value,
                           AnimationSequence* sequence);
-    void ShowStackCountChange(CreatureStack* stack, std::int32_t from, std::int32_t to,
-                              AnimationSequence* sequence);
+    void ShowStackCountChange(CreatureStack* stack, std::int32_t from, std::int32_t to, AnimationSequence* sequence);
     void ShowMiss(CreatureStack* stack);
     void ShowEvasion(CreatureStack* stack);
 
@@ -77,8 +75,7 @@ public:
 private:
     void PlayHitBar(CreatureStack* stack, std::int32_t from, std::int32_t to, bool critical,
                     AnimationSequence* sequence);
-    void PlayCountChange(CreatureStack* stack, std::int32_t from, std::int32_t to,
-                         AnimationSequence* sequence);
+    void PlayCountChange(CreatureStack* stack, std::int32_t from, std::int32_t to, AnimationSequence* sequence);
     void ShowMark(CreatureStack* stack, const engine::Template& indicator);
 
     const BattleRoster& roster_;

@@ -66,8 +66,7 @@ T* CopyWindow(const engine::Template& prototype, std::string_view what) {
         engine::Log::Error("battle: the scene has no " + std::string(what) + " template");
         return nullptr;
     }
-    engine::Object* copy =
-        engine::Engine::current().Instantiate(prototype, {0, 0, BattleHudPresenter::PopupZ});
+    engine::Object* copy = engine::Engine::current().Instantiate(prototype, {0, 0, BattleHudPresenter::PopupZ});
     if (copy) VoTech::VoCameras::MoveToInterface(*copy);
     T* window = copy ? copy->GetComponent<T>() : nullptr;
     if (!window) {
@@ -93,8 +92,8 @@ engine::WaitHandle BattleHudPresenter::EnableBottomButtons() {
     EnableButton(settingsButton.get(), mayAct);
     const CreatureStack* stack = roster_.currentStack.get();
     const IBattleSceneActor* actor = roster_.currentActor.get();
-    EnableButton(waitButton.get(), mayAct && actor && actor->actorType() == BattleSceneActorType::Creature &&
-                                       stack && !stack->isWaiting);
+    EnableButton(waitButton.get(),
+                 mayAct && actor && actor->actorType() == BattleSceneActorType::Creature && stack && !stack->isWaiting);
     RefreshSpecial(specialButton.get(), false, wait);
     RageButton* rage = rageButton.get();
     const BattlePlayer* hero = roster_.userPlayer.get();
@@ -149,9 +148,7 @@ void BattleHudPresenter::OnButtonSettingsTap() {
     settings->onMainMenu = leaveToMainMenu;
 }
 
-ChatBase* BattleHudPresenter::OpenChat() {
-    return CopyWindow<ChatBase>(chatPrototype, "dialogue box");
-}
+ChatBase* BattleHudPresenter::OpenChat() { return CopyWindow<ChatBase>(chatPrototype, "dialogue box"); }
 
 VoTech::UnitInfoShortPopup* BattleHudPresenter::ShowUnitCard(const engine::Template& prototype,
                                                              const GameData::CreatureMetadata* creature,
@@ -171,8 +168,7 @@ VoTech::UnitInfoShortPopup* BattleHudPresenter::ShowUnitInfo(const GameData::Cre
 
 VoTech::UnitInfoFullPopup* BattleHudPresenter::ShowUnitInfoFull(const GameData::CreatureMetadata* creature,
                                                                 CreatureStack* stack) {
-    return dynamic_cast<VoTech::UnitInfoFullPopup*>(
-        ShowUnitCard(unitInfoFullPopupPrototype, creature, stack));
+    return dynamic_cast<VoTech::UnitInfoFullPopup*>(ShowUnitCard(unitInfoFullPopupPrototype, creature, stack));
 }
 
 VoTech::InfoPopup* BattleHudPresenter::ShowInfo(const std::string& title, const std::string& text,
@@ -193,9 +189,7 @@ bool BattleHudPresenter::gamepadMode() {
     return input && input->mode() == VoTech::VoInputMode::Gamepad;
 }
 
-void BattleHudPresenter::ShowGamepadIconByMode() {
-    ShowGamepadIcon(gamepadMode());
-}
+void BattleHudPresenter::ShowGamepadIconByMode() { ShowGamepadIcon(gamepadMode()); }
 
 void BattleHudPresenter::SwitchDuelGamepad(const BattlePlayer* player) {
     if (!roster_.twoPlayer || !player) return;
@@ -231,9 +225,7 @@ BattleHudPresenter::PlayedStep::PlayedStep(const BattleHudPresenter& hud) {
     engine::Engine::current().time().timeScale = hud.playedStepTimeScale();
 }
 
-BattleHudPresenter::PlayedStep::~PlayedStep() {
-    engine::Engine::current().time().timeScale = 1;
-}
+BattleHudPresenter::PlayedStep::~PlayedStep() { engine::Engine::current().time().timeScale = 1; }
 
 void BattleHudPresenter::FindCameras() {
     const engine::Object* special = specialButton ? specialButton->object() : nullptr;
@@ -246,14 +238,12 @@ void BattleHudPresenter::FindCameras() {
     if (special && special->layer() != 0 && world && world != uiCamera_.get())
         world->SetCullingMask(world->cullingMask() & ~engine::LayerBit(special->layer()));
     // Checked once here: what needs a missing camera does nothing.
-    if (!worldCamera_)
-        engine::Log::Error("battle: no camera shows the board's layer 0; the board's camera is missing");
+    if (!worldCamera_) engine::Log::Error("battle: no camera shows the board's layer 0; the board's camera is missing");
     if (!uiCamera_)
         engine::Log::Error(
-            special
-                ? "battle: no camera shows the special button's layer " + std::to_string(special->layer()) +
-                      "; the interface camera is missing"
-                : std::string("battle: the scene has no special button; the interface camera is missing"));
+            special ? "battle: no camera shows the special button's layer " + std::to_string(special->layer()) +
+                          "; the interface camera is missing"
+                    : std::string("battle: the scene has no special button; the interface camera is missing"));
 }
 
 void BattleHudPresenter::MakeGamepadCursors() {
@@ -295,23 +285,11 @@ void BattleHudPresenter::LoadModes() {
     if (HelpButton* button = speedButton.get()) button->SetSelected(speedMode_);
 }
 
-engine::Camera* BattleHudPresenter::worldCamera() const {
-    return worldCamera_.get();
-}
-engine::Camera* BattleHudPresenter::uiCamera() const {
-    return uiCamera_.get();
-}
-VoTech::VoInputLayer* BattleHudPresenter::touchLayer() const {
-    return touchLayer_.get();
-}
-void BattleHudPresenter::SetTouchLayer(VoTech::VoInputLayer* layer) {
-    touchLayer_ = layer;
-}
-BattleGamepadCursor* BattleHudPresenter::gamepadCursor() const {
-    return gamepadCursor_.get();
-}
-BattleSettingsGamepadCursor* BattleHudPresenter::gamepadSettingsCursor() const {
-    return gamepadSettingsCursor_.get();
-}
+engine::Camera* BattleHudPresenter::worldCamera() const { return worldCamera_.get(); }
+engine::Camera* BattleHudPresenter::uiCamera() const { return uiCamera_.get(); }
+VoTech::VoInputLayer* BattleHudPresenter::touchLayer() const { return touchLayer_.get(); }
+void BattleHudPresenter::SetTouchLayer(VoTech::VoInputLayer* layer) { touchLayer_ = layer; }
+BattleGamepadCursor* BattleHudPresenter::gamepadCursor() const { return gamepadCursor_.get(); }
+BattleSettingsGamepadCursor* BattleHudPresenter::gamepadSettingsCursor() const { return gamepadSettingsCursor_.get(); }
 
 }  // namespace Kestrava

@@ -156,8 +156,7 @@ public:
 
 private:
     VoTech::UnitInfoShortPopup* ShowUnitCard(const engine::Template& prototype,
-                                             const GameData::CreatureMetadata* creature,
-                                             CreatureStack* stack);
+                                             const GameData::CreatureMetadata* creature, CreatureStack* stack);
 
     const BattleRoster& roster_;
     engine::Ref<engine::Camera> worldCamera_;

@@ -52,21 +52,15 @@ std::vector<CreatureStack*> ArmyOf(const BattlePlayer* player) {
 using ScriptHook = BattleScriptRunner::Hook;
 
 // The hooks of the return; of the early exit and the return.
-std::vector<ScriptHook> ReturnHooks() {
-    return {&BattleSceneScriptBase::DoReturnToWorldMap};
-}
+std::vector<ScriptHook> ReturnHooks() { return {&BattleSceneScriptBase::DoReturnToWorldMap}; }
 std::vector<ScriptHook> ExitHooks() {
     return {&BattleSceneScriptBase::DoExit, &BattleSceneScriptBase::DoReturnToWorldMap};
 }
 
 // A round number for the result left on the map: the first round while the loop has not counted one.
-std::int32_t RoundForResult(std::int32_t round) {
-    return std::max(1, round);
-}
+std::int32_t RoundForResult(std::int32_t round) { return std::max(1, round); }
 
-void LeaveResultOnMap(const GameData::Json& notification) {
-    BattleHandOver::LeaveResultOnMap(notification);
-}
+void LeaveResultOnMap(const GameData::Json& notification) { BattleHandOver::LeaveResultOnMap(notification); }
 
 }  // namespace
 
@@ -84,9 +78,7 @@ BattlePlayer* BattleOutcome::CheckWinConditions() const {
     return winner_.get();
 }
 
-void BattleOutcome::SetWinner(BattlePlayer* player) {
-    winner_ = player;
-}
+void BattleOutcome::SetWinner(BattlePlayer* player) { winner_ = player; }
 
 std::int32_t BattleOutcome::CalculateXP(float factor) const {
     return BattleRewards::CalculateXP(ArmyOf(battle_.cpuPlayer()), factor);
@@ -97,23 +89,18 @@ std::int32_t BattleOutcome::CalculateKillCost(const BattlePlayer* player, float 
     return BattleRewards::CalculateKillCost(ArmyOf(player), factor, step, minGold);
 }
 
-std::int32_t BattleOutcome::GetRewardGold() const {
-    return BattleRewards::GetRewardGold(rewards_);
-}
+std::int32_t BattleOutcome::GetRewardGold() const { return BattleRewards::GetRewardGold(rewards_); }
 
 void BattleOutcome::ConfigureBattleResultDefault() {
     const std::vector<CreatureStack*> hero = ArmyOf(battle_.userPlayer());
     const std::vector<CreatureStack*> enemy = ArmyOf(battle_.cpuPlayer());
     const BattleRewards::Armies armies{hero, enemy, rewards_};
-    const bool flawless =
-        BattleRewards::ConfigureDefault(BattleResult::current(), armies, CurrentDifficulty());
-    if (flawless && Game::IsStoryMode())
-        AchievementManager::ReportAchievement(BattleResult::FlawlessAchievement);
+    const bool flawless = BattleRewards::ConfigureDefault(BattleResult::current(), armies, CurrentDifficulty());
+    if (flawless && Game::IsStoryMode()) AchievementManager::ReportAchievement(BattleResult::FlawlessAchievement);
 }
 
 engine::Routine BattleOutcome::WaitAndExit(std::vector<ScriptHook> hooks) {
-    for (auto hook : hooks)
-        co_yield BattleScriptRunner::RunHook(battle_.roster().scripts, hook);
+    for (auto hook : hooks) co_yield BattleScriptRunner::RunHook(battle_.roster().scripts, hook);
     BattleHandOver::Return(sceneToReturn);
 }
 
@@ -125,8 +112,7 @@ engine::Routine BattleOutcome::Win(BattlePlayer* winner) {
     result.win = winner && winner->playerSide() == PlayerSide::Player;
     if (Save* save = Save::Current(); save && result.win) save->Progress().UpdateMinDifficulty();
 
-    co_yield BattleScriptRunner::RunHook(battle_.roster().scripts,
-                                         &BattleSceneScriptBase::DoConfigureBattleResult);
+    co_yield BattleScriptRunner::RunHook(battle_.roster().scripts, &BattleSceneScriptBase::DoConfigureBattleResult);
     if (!result.isConfigured) ConfigureBattleResultDefault();
     // A battle that hides the healing charges none: the player is never charged what the window does not show.
     if (hideHealing) result.goldMinus = 0;
@@ -136,19 +122,16 @@ engine::Routine BattleOutcome::Win(BattlePlayer* winner) {
         BattleRewards::Pay(result, save->Player());
     }
     engine::Log::Info("battle: " + std::string(result.win ? "victory" : "defeat") + ", gold +" +
-                      std::to_string(result.goldPlus) + " -" + std::to_string(result.goldMinus) +
-                      ", experience " + std::to_string(result.xp));
+                      std::to_string(result.goldPlus) + " -" + std::to_string(result.goldMinus) + ", experience " +
+                      std::to_string(result.xp));
     if (result.win) {
         LeaveResultOnMap(GameData::WorldMap::VictoryNotification());
     } else {
-        const std::int32_t compensation =
-            BattleRewards::Compensation(ArmyOf(battle_.cpuPlayer()), CurrentDifficulty());
-        LeaveResultOnMap(
-            GameData::WorldMap::DefeatNotification(compensation, RoundForResult(battle_.currentRound())));
+        const std::int32_t compensation = BattleRewards::Compensation(ArmyOf(battle_.cpuPlayer()), CurrentDifficulty());
+        LeaveResultOnMap(GameData::WorldMap::DefeatNotification(compensation, RoundForResult(battle_.currentRound())));
     }
-    co_yield BattleScriptRunner::RunHook(battle_.roster().scripts, result.win
-                                                                       ? &BattleSceneScriptBase::DoWin
-                                                                       : &BattleSceneScriptBase::DoLose);
+    co_yield BattleScriptRunner::RunHook(battle_.roster().scripts,
+                                         result.win ? &BattleSceneScriptBase::DoWin : &BattleSceneScriptBase::DoLose);
     co_yield battle_.tutorials().Phase(BattleTutorialPhase::BattleEnd);
 
     if (hideWinPopup) {
@@ -196,10 +179,8 @@ void BattleOutcome::Exit() {
         return;
     }
     ended_ = true;
-    const std::int32_t compensation =
-        BattleRewards::Compensation(ArmyOf(battle_.cpuPlayer()), CurrentDifficulty());
-    LeaveResultOnMap(
-        GameData::WorldMap::DefeatNotification(compensation, RoundForResult(battle_.currentRound())));
+    const std::int32_t compensation = BattleRewards::Compensation(ArmyOf(battle_.cpuPlayer()), CurrentDifficulty());
+    LeaveResultOnMap(GameData::WorldMap::DefeatNotification(compensation, RoundForResult(battle_.currentRound())));
     engine::Log::Info("battle: left in the first round");
     battle_.StartRoutine(WaitAndExit(ExitHooks()), "WaitAndExit");
 }

@@ -9,10 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
-#include "model/data/quantity.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
+#include "model/data/quantity.h"
 #include "model/saves/save.h"
 
 namespace Kestrava {
@@ -55,8 +55,9 @@ std::int32_t ScaleBosses(const std::vector<CreatureStack*>& army, float factor, 
                                                            static_cast<float>(bossShare))));
         const float change = static_cast<float>(part) / static_cast<float>(power);
         const float scale = factor > 1 ? change + 1 : -change + 1;
-        const auto hitPoints =
-            std::max(1, GameData::Quantity::FromFloat(std::floor(scale * static_cast<float>(creature->attributes.maxHitPoints))));
+        const auto hitPoints = std::max(
+            1,
+            GameData::Quantity::FromFloat(std::floor(scale * static_cast<float>(creature->attributes.maxHitPoints))));
         stack->hitPoints = hitPoints;
         stack->creature()->attributes.maxHitPoints = hitPoints;
         stack->SetAttributesDirty();
@@ -78,8 +79,9 @@ void SpreadCounts(const std::vector<CreatureStack*>& army, bool strengthen, std:
             if (stack->scriptData().contains(std::string(SingleStackBuilder::SingleUnitKey)) || IsBoss(stack)) continue;
             if (!strengthen && stack->count < 2) continue;
             const std::int32_t power = stack->power();
-            const bool better = !best || (strengthen ? power < bestPower || (power == bestPower && leadership < bestLeadership)
-                                                     : power > bestPower || (power == bestPower && leadership > bestLeadership));
+            const bool better =
+                !best || (strengthen ? power < bestPower || (power == bestPower && leadership < bestLeadership)
+                                     : power > bestPower || (power == bestPower && leadership > bestLeadership));
             if (!better) continue;
             best = stack;
             bestPower = power;
@@ -119,14 +121,15 @@ std::int32_t AdjustArmyForDifficulty(const std::vector<CreatureStack*>& army, co
 
     // Rounded half to even (the default rounding mode), then up to a multiple of 20.
     // Up to a multiple of 20 within the range of an amount.
-    auto change = GameData::Quantity::FromFloat(std::nearbyint(std::fabs(factor - 1.0f) * static_cast<float>(armyPower)));
+    auto change =
+        GameData::Quantity::FromFloat(std::nearbyint(std::fabs(factor - 1.0f) * static_cast<float>(armyPower)));
     if (change % 20 != 0) change = GameData::Quantity::Add(change, 20 - change % 20) / 20 * 20;
     const std::int32_t scaled = change;
 
     if (bossPower > 0) {
         const auto bossShare = std::min(
-            change, GameData::Quantity::FromFloat(std::floor(static_cast<float>(bossPower) / static_cast<float>(armyPower) *
-                                                             static_cast<float>(change))));
+            change, GameData::Quantity::FromFloat(std::floor(
+                        static_cast<float>(bossPower) / static_cast<float>(armyPower) * static_cast<float>(change))));
         const std::int32_t rest = ScaleBosses(army, factor, bossPower, bossShare);
         change = change - bossShare + rest;
     }

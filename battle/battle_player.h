@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/stack_roster.h"
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 #include "engine/core/routine.h"
 #include "model/board/battle_seam.h"
 #include "model/board/player_side.h"
-#include "battle/stack_roster.h"
 #include "model/data/tables.h"
 
 namespace Kestrava {

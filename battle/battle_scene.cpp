@@ -32,12 +32,10 @@ void BattleScene::Fields(engine::FieldSet& f) {
         "evasionIndicatorPrototype", shown.evasionIndicatorPrototype)("creatureStackIndicationPrototype",
                                                                       shown.creatureStackIndicationPrototype)(
         "creatureCountAnimationPrototype", shown.creatureCountAnimationPrototype)(
-        "creatureHitAnimationPrototype", shown.creatureHitAnimationPrototype)(
-        "waitAnimation", turns_.waitAnimation)("defenseSpell", turns_.defenseSpell)(
-        "unitInfoPopupPrototype", hud.unitInfoPopupPrototype)("unitInfoFullPopupPrototype",
-                                                              hud.unitInfoFullPopupPrototype)(
-        "infoPopupPrototype", hud.infoPopupPrototype)("chatPrototype", hud.chatPrototype)(
-        "tutorialMessagePrototype", tutorials_.tutorialMessagePrototype)(
+        "creatureHitAnimationPrototype", shown.creatureHitAnimationPrototype)("waitAnimation", turns_.waitAnimation)(
+        "defenseSpell", turns_.defenseSpell)("unitInfoPopupPrototype", hud.unitInfoPopupPrototype)(
+        "unitInfoFullPopupPrototype", hud.unitInfoFullPopupPrototype)("infoPopupPrototype", hud.infoPopupPrototype)(
+        "chatPrototype", hud.chatPrototype)("tutorialMessagePrototype", tutorials_.tutorialMessagePrototype)(
         "tutorialMessageArrowPrototype", tutorials_.tutorialMessageArrowPrototype)(
         "tutorialMessageWaitPrototype", tutorials_.tutorialMessageWaitPrototype)(
         "tutorialMessageCenterPrototype", tutorials_.tutorialMessageCenterPrototype)(
@@ -47,7 +45,8 @@ void BattleScene::Fields(engine::FieldSet& f) {
         "exitButton", hud.exitButton)("rageButton", hud.rageButton)("helpButton", hud.helpButton)(
         "eyeButton", hud.eyeButton)("speedButton", hud.speedButton)("settingsButton", hud.settingsButton)(
         "helpIconButtons", hud.helpIconButtons)("rightTopButtons", hud.rightTopButtons)(
-        "leftTopButtons", hud.leftTopButtons)("nextPlayerIndicator", hud.nextPlayerIndicator)("winPopupTemplate", outcome_.winPopupTemplate);
+        "leftTopButtons", hud.leftTopButtons)("nextPlayerIndicator", hud.nextPlayerIndicator)(
+        "winPopupTemplate", outcome_.winPopupTemplate);
     if (f.reading()) hud.LoadBundles();
 }
 
@@ -57,8 +56,7 @@ void BattleScene::Start() {
     hud_.leaveToMainMenu = [self = engine::Ref<BattleScene>(this)] {
         if (BattleScene* battle = self.get()) battle->outcome().LeaveToMainMenu();
     };
-    for (BattleStateBase* state : turns_.DecisionStates())
-        state->OnBattleStart(*this);
+    for (BattleStateBase* state : turns_.DecisionStates()) state->OnBattleStart(*this);
     StartRoutine(StartUp(), "StartUp");
 }
 
@@ -70,8 +68,7 @@ void BattleScene::Update() {
 void BattleScene::DoDestroy() {
     engine::Engine::current().time().timeScale = 1;
     if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current()) {
-        for (auto it = preloadedSounds_.rbegin(); it != preloadedSounds_.rend(); ++it)
-            sounds->ReleaseSound(*it);
+        for (auto it = preloadedSounds_.rbegin(); it != preloadedSounds_.rend(); ++it) sounds->ReleaseSound(*it);
     }
     preloadedSounds_.clear();
     feedback_.ReleaseSounds();

@@ -18,7 +18,8 @@ namespace Kestrava {
 
 void BattleSceneBuilder::Fields(engine::FieldSet& f) {
     f("battleSceneObject", battleSceneObject)("battleSceneTemplate", battleSceneTemplate)("field", field)(
-        "leftArmy", leftArmy)("rightArmy", rightArmy)("neutralArmy", neutralArmy)("placeables", placeables)("twoPlayer", twoPlayer);
+        "leftArmy", leftArmy)("rightArmy", rightArmy)("neutralArmy", neutralArmy)("placeables", placeables)("twoPlayer",
+                                                                                                            twoPlayer);
 }
 
 std::vector<BattleSceneScriptBase*> BattleSceneBuilder::OrderScripts(std::vector<BattleSceneScriptBase*> own,
@@ -83,8 +84,10 @@ void BattleSceneBuilder::Awake() {
     if (!battle) {
         // A battle template that could not be made (missing, or the mission itself) leaves nothing to fight
         // and no way out: the mission is left for the scene it came from.
-        engine::Log::Error("battle set-up: " + object()->name() + " has no battle scene object with a BattleScene; the mission is left");
-        const std::string back = !BattleHandOver::previousScene().empty() ? BattleHandOver::previousScene() : std::string("worldmap");
+        engine::Log::Error("battle set-up: " + object()->name() +
+                           " has no battle scene object with a BattleScene; the mission is left");
+        const std::string back =
+            !BattleHandOver::previousScene().empty() ? BattleHandOver::previousScene() : std::string("worldmap");
         if (!Loader::LoadLevel(back)) engine::Log::Error("battle set-up: cannot load " + back);
         return;
     }

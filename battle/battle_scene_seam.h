@@ -30,21 +30,21 @@ public:
     void AddMoveStackAction(CreatureStack* stack, FieldTile* tile, bool useActionPoints) override;
     engine::Object* controllerObject() const override;
     void AppendActor(std::unique_ptr<IBattleSceneActor> actor) override;
-    CreatureStack* InstantiateCreature(const engine::Template& creature, IBattlePlayer* player,
-                                       FieldTile* tile, std::int32_t count) override;
+    CreatureStack* InstantiateCreature(const engine::Template& creature, IBattlePlayer* player, FieldTile* tile,
+                                       std::int32_t count) override;
     void AnimateTileActions(CreatureStack* stack, AnimationSequence* sequence) override;
     void AddReward(const BattleReward& reward) override;
     std::vector<CreatureStack*> AliveStacks() const override;
-    CreatureStackEffect* AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player,
-                                   CreatureStack* target, std::int32_t count) override;
+    CreatureStackEffect* AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player, CreatureStack* target,
+                                   std::int32_t count) override;
     void RemoveEffect(CreatureStackEffect* effect) override;
 
     // Feedback.
     engine::Template badgeTemplate() const override;
     float worldCameraSize() const override;
     float interfaceCameraSize() const override;
-    void ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bool critical,
-                          engine::Object* customIndicator, AnimationSequence* sequence) override;
+    void ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bool critical, engine::Object* customIndicator,
+                          AnimationSequence* sequence) override;
     void ShowDamage(CreatureStack* stack, std::int32_t oldHitPoints, std::int32_t newHitPoints, bool critical,
                     AnimationSequence* sequence) override;
     void ShowDamageAndDead(CreatureStack* stack, std::int32_t oldHitPoints, std::int32_t newHitPoints,
@@ -52,8 +52,8 @@ public:
                            AnimationSequence* sequence) override;
     void ShowHealing(CreatureStack* stack, std::int32_t oldHitPoints, std::int32_t healed,
                      AnimationSequence* sequence) override;
-    void ShowHealingStack(CreatureStack* stack, std::int32_t oldCount, std::int32_t newCount,
-                          std::int32_t healed, AnimationSequence* sequence) override;
+    void ShowHealingStack(CreatureStack* stack, std::int32_t oldCount, std::int32_t newCount, std::int32_t healed,
+                          AnimationSequence* sequence) override;
     void ShowMiss(CreatureStack* stack, AnimationSequence* sequence) override;
     void ShowEvasion(CreatureStack* stack, AnimationSequence* sequence) override;
 

@@ -26,8 +26,8 @@
 
 namespace Kestrava {
 
-void BattleStacks::OnCreatureDamage(CreatureStack* receiver, ActionBase* action, CreatureStack* dealer,
-                                    bool critical, AnimationSequence* sequence) {
+void BattleStacks::OnCreatureDamage(CreatureStack* receiver, ActionBase* action, CreatureStack* dealer, bool critical,
+                                    AnimationSequence* sequence) {
     if (dealer)
         if (auto* player = dynamic_cast<BattlePlayer*>(dealer->player()))
             player->OnCreatureDamageDealt(dealer, action, receiver, critical, sequence);
@@ -48,8 +48,7 @@ bool BattleStacks::RemoveEffectFromStack(CreatureStackEffect* effect) {
     return true;
 }
 
-bool BattleStacks::RemoveEffects(CreatureStack* stack,
-                                 const std::function<bool(CreatureStackEffect*)>& filter) {
+bool BattleStacks::RemoveEffects(CreatureStack* stack, const std::function<bool(CreatureStackEffect*)>& filter) {
     if (!stack || stack->effects.empty() || !filter) return false;
     // A copy: cleaning an effect may change the list.
     const std::vector<std::shared_ptr<CreatureStackEffect>> effects = stack->effects;
@@ -67,8 +66,8 @@ bool BattleStacks::RemoveEffects(CreatureStack* stack,
 }
 
 bool BattleStacks::RemoveCastedEffects(CreatureStack* stack) {
-    return RemoveEffects(
-        stack, [](CreatureStackEffect* effect) { return effect->type() == CreatureStackEffectType::Casted; });
+    return RemoveEffects(stack,
+                         [](CreatureStackEffect* effect) { return effect->type() == CreatureStackEffectType::Casted; });
 }
 
 void BattleStacks::InitializeCreature(CreatureStack* stack) {
@@ -83,8 +82,8 @@ void BattleStacks::InitializeCreature(CreatureStack* stack) {
     ItemEffects::AddTo(stack, ItemEffects::OfEquipped(GameData::Save::Current()->Player()));
     EffectRules::AddCreatureFeatures(stack);
     BattleScriptRunner::Run<CreatureStack*>(
-        roster_.scripts,
-        [](BattleSceneScriptBase* script, CreatureStack* s) { script->InitializeCreatureStack(s); }, stack);
+        roster_.scripts, [](BattleSceneScriptBase* script, CreatureStack* s) { script->InitializeCreatureStack(s); },
+        stack);
     stack->SetAttributesDirty();
     const std::int64_t maxAfter = stack->GetEffectiveAttributes().maxHitPoints;
     stack->hitPoints =
@@ -97,8 +96,7 @@ void BattleStacks::SetCreatureDead(CreatureStack* stack) {
     if (!stack) return;
     roster_.alive.Remove(stack);
     const std::vector<std::shared_ptr<CreatureStackEffect>> effects = stack->effects;
-    for (const auto& effect : effects)
-        effect->Clean();
+    for (const auto& effect : effects) effect->Clean();
     stack->effects.clear();
     stack->SetAttributesDirty();
     stack->RefreshEffectIndication();
@@ -111,8 +109,8 @@ void BattleStacks::SetCreatureAlive(CreatureStack* stack) {
     PlaceInLine(stack);
 }
 
-CreatureStack* BattleStacks::InstantiateCreature(const engine::Template& creature, IBattlePlayer* side,
-                                                 FieldTile* tile, std::int32_t count) {
+CreatureStack* BattleStacks::InstantiateCreature(const engine::Template& creature, IBattlePlayer* side, FieldTile* tile,
+                                                 std::int32_t count) {
     if (creature.empty()) {
         engine::Log::Error("Invalid creature");
         return nullptr;

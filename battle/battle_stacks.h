@@ -25,8 +25,7 @@ struct BattleRoster;
 
 class BattleStacks {
 public:
-    BattleStacks(BattleRoster& roster, const BattleFeedback& feedback)
-        : roster_(roster), feedback_(feedback) {}
+    BattleStacks(BattleRoster& roster, const BattleFeedback& feedback) : roster_(roster), feedback_(feedback) {}
 
     void InitializeCreature(CreatureStack* stack);
     void SetCreatureDead(CreatureStack* stack);
@@ -34,8 +33,8 @@ public:
     // A new stack of `count` (at least 1) copies of the creature template for the player on the tile; null,
     // with the reason logged, when one of them is missing or the tile is taken.
     // A side that is none of the battle's players is refused like a missing one.
-    CreatureStack* InstantiateCreature(const engine::Template& creature, IBattlePlayer* player,
-                                       FieldTile* tile, std::int32_t count);
+    CreatureStack* InstantiateCreature(const engine::Template& creature, IBattlePlayer* player, FieldTile* tile,
+                                       std::int32_t count);
     // Puts an actor that appeared during the round into the current round's line, where its initiative
     // places it against the acting stack.
     void PlaceInLine(IBattleSceneActor* actor);
@@ -44,8 +43,8 @@ public:
     void OnCreatureDamage(CreatureStack* receiver, ActionBase* action, CreatureStack* dealer, bool critical,
                           AnimationSequence* sequence);
 
-    CreatureStackEffect* AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player,
-                                   CreatureStack* target, std::int32_t count);
+    CreatureStackEffect* AddEffect(ICreatureStackEffectBuilder* builder, IBattlePlayer* player, CreatureStack* target,
+                                   std::int32_t count);
     // False when the effect is not in its stack's list.
     bool RemoveEffectFromStack(CreatureStackEffect* effect);
     bool RemoveCastedEffects(CreatureStack* stack);

@@ -11,12 +11,12 @@
 #include "battle/battle_hud_presenter.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
-#include "battle/hud/help_state.h"
-#include "battle/input/move_to_tile_state.h"
-#include "battle/input/waiting_for_player_action_state.h"
 #include "battle/components/script_runner.h"
 #include "battle/hud/action_button.h"
+#include "battle/hud/help_state.h"
 #include "battle/hud/rage_button.h"
+#include "battle/input/move_to_tile_state.h"
+#include "battle/input/waiting_for_player_action_state.h"
 #include "battle/log/battle_log.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/log.h"
@@ -88,10 +88,12 @@ void BattleTurnLoop::EndBattle(BattlePlayer* winner, bool left) {
     for (BattleStateBase* state : DecisionStates()) state->OnBattleEnd();
     // A lesson whose battle was won or lost before its last step is done all the same; one that was left is not.
     if (IBattleTutorial* tutorial = battle_.tutorials().tutorial; tutorial && !left) tutorial->OnBattleDecided();
-    engine::Log::Info(std::string("battle: over in round ") + std::to_string(battle_.currentRound()) + ", " +
-                      (left ? "the player left" : (winner && winner == battle_.userPlayer() ? "the player won" : "the player lost")));
+    engine::Log::Info(
+        std::string("battle: over in round ") + std::to_string(battle_.currentRound()) + ", " +
+        (left ? "the player left" : (winner && winner == battle_.userPlayer() ? "the player won" : "the player lost")));
     if (endRoutine) {
-        if (engine::Routine end = endRoutine(winner, left); end.valid()) battle_.StartRoutine(std::move(end), "EndBattle");
+        if (engine::Routine end = endRoutine(winner, left); end.valid())
+            battle_.StartRoutine(std::move(end), "EndBattle");
     } else if (left) {
         battle_.outcome().Exit();
     } else {
@@ -197,7 +199,8 @@ void BattleTurnLoop::RemoveAndFinishActor() {
 }
 
 void BattleTurnLoop::EndTurn() {
-    if (CreatureStack* stack = battle_.roster().currentStack.get()) stack->actionPointsSpent = stack->GetEffectiveAttributes().effectiveSpeed();
+    if (CreatureStack* stack = battle_.roster().currentStack.get())
+        stack->actionPointsSpent = stack->GetEffectiveAttributes().effectiveSpeed();
     RemoveAndFinishActor();
 }
 
@@ -228,7 +231,8 @@ engine::Routine BattleTurnLoop::Turn() {
     Creature* creature = stack->creature();
     if (creature) creature->SetIdle();
     if (ActionButton* special = battle_.hud().specialButton.get()) {
-        special->SetAction(creature && !creature->specialActions.empty() ? creature->specialActions.front().get() : nullptr);
+        special->SetAction(creature && !creature->specialActions.empty() ? creature->specialActions.front().get()
+                                                                         : nullptr);
         special->SetSelected(false);
     }
     if (RageButton* rage = battle_.hud().rageButton.get()) rage->Unselect();
@@ -296,7 +300,9 @@ engine::Routine BattleTurnLoop::DecisionLoop() {
 engine::Routine BattleTurnLoop::RunTurnScripts(bool start, CreatureStack* stack) {
     BattleScriptRunner2<CreatureStack*> runner(
         battle_.roster().scripts,
-        [start](BattleSceneScriptBase* script, CreatureStack* s) { return start ? script->OnStartTurn(s) : script->OnEndTurn(s); },
+        [start](BattleSceneScriptBase* script, CreatureStack* s) {
+            return start ? script->OnStartTurn(s) : script->OnEndTurn(s);
+        },
         stack);
     while (runner.MoveNext()) co_yield runner.TakeCurrent();
 }

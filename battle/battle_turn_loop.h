@@ -90,8 +90,7 @@ public:
     void AddDefenseStanceAction(CreatureStack* stack, bool force);
     // The activations of the objects on the stack's tile, one after another; none without an object there.
     engine::Routine CheckTileActions(CreatureStack* stack, AnimationSequence* sequence);
-    engine::Routine ActivateFirstObject(Activatable* activatable, CreatureStack* stack,
-                                        AnimationSequence* sequence);
+    engine::Routine ActivateFirstObject(Activatable* activatable, CreatureStack* stack, AnimationSequence* sequence);
     // Has the sequence wait for the activations on the stack's tile, run as a routine of the battle (a stack
     // that stops, is teleported or appears on a tile).
     void AnimateTileActions(CreatureStack* stack, AnimationSequence* sequence);

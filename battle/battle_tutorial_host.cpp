@@ -29,18 +29,15 @@ constexpr float BubbleAboveCreature = 10;
 
 engine::Routine BattleTutorialHost::Phase(BattleTutorialPhase phase) {
     if (!tutorial) co_return;
-    while (tutorial && tutorial->ProcessPhase(battle_, phase))
-        co_yield engine::NextFrame{};
+    while (tutorial && tutorial->ProcessPhase(battle_, phase)) co_yield engine::NextFrame{};
 }
 
 BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageLocalized(const engine::Template& prototype,
                                                                         engine::Vec3 position,
                                                                         const BattleTutorialMessageData& data,
-                                                                        engine::Transform* follow,
-                                                                        float zMagical) {
+                                                                        engine::Transform* follow, float zMagical) {
     if (prototype.empty()) return nullptr;
-    engine::Object* copy =
-        engine::Engine::current().Instantiate(prototype, {position.x, position.y, zMagical + 10});
+    engine::Object* copy = engine::Engine::current().Instantiate(prototype, {position.x, position.y, zMagical + 10});
     if (!copy) return nullptr;
     // The bubbles stand in the interface's space, over the board and with the battle's buttons.
     VoTech::VoCameras::MoveToInterface(*copy);
@@ -73,10 +70,8 @@ std::optional<engine::Vec3> BattleTutorialHost::TutorialMessagePosition(FieldTil
     engine::Vec3 point = ui->ScreenToWorldPoint(world->WorldToScreenPoint({at.x, at.y + height, at.z}));
     const float centre = ui->transform().position().x;
     const float half = ui->aspect() * ui->orthographicSize();
-    if (point.x - BubbleHalfWidth < centre - half)
-        point.x = centre + BubbleHalfWidth - half;
-    else if (point.x + BubbleHalfWidth > centre + half)
-        point.x = centre + half - BubbleHalfWidth;
+    if (point.x - BubbleHalfWidth < centre - half) point.x = centre + BubbleHalfWidth - half;
+    else if (point.x + BubbleHalfWidth > centre + half) point.x = centre + half - BubbleHalfWidth;
     return point;
 }
 
@@ -88,8 +83,9 @@ BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageLocalized(FieldTil
     return ShowTutorialMessageLocalized(tutorialMessagePrototype, *at, data, FollowOf(tile, follow), 0);
 }
 
-BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageArrowLocalized(
-    FieldTile* tile, const BattleTutorialMessageData& data, bool follow) {
+BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageArrowLocalized(FieldTile* tile,
+                                                                             const BattleTutorialMessageData& data,
+                                                                             bool follow) {
     // The arrow bubble places itself from the tile's world position with both cameras.
     if (!tile) return nullptr;
     const engine::Vec3 at = tile->transform().position();
@@ -100,8 +96,10 @@ BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageArrowLocalized(
     return bubble;
 }
 
-BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageAtTileScreen(
-    const engine::Template& prototype, FieldTile* tile, const BattleTutorialMessageData& data, bool follow) {
+BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageAtTileScreen(const engine::Template& prototype,
+                                                                           FieldTile* tile,
+                                                                           const BattleTutorialMessageData& data,
+                                                                           bool follow) {
     const engine::Camera* world = hud_.worldCamera();
     const engine::Camera* ui = hud_.uiCamera();
     if (!tile || !world || !ui) return nullptr;
@@ -109,13 +107,15 @@ BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageAtTileScreen(
     return ShowTutorialMessageLocalized(prototype, at, data, FollowOf(tile, follow), 0);
 }
 
-BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageWaitLocalized(
-    FieldTile* tile, const BattleTutorialMessageData& data, bool follow) {
+BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageWaitLocalized(FieldTile* tile,
+                                                                            const BattleTutorialMessageData& data,
+                                                                            bool follow) {
     return ShowTutorialMessageAtTileScreen(tutorialMessageWaitPrototype, tile, data, follow);
 }
 
-BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageCenterLocalized(
-    FieldTile* tile, const BattleTutorialMessageData& data, bool follow) {
+BattleTutorialMessage* BattleTutorialHost::ShowTutorialMessageCenterLocalized(FieldTile* tile,
+                                                                              const BattleTutorialMessageData& data,
+                                                                              bool follow) {
     return ShowTutorialMessageAtTileScreen(tutorialMessageCenterPrototype, tile, data, follow);
 }
 

@@ -47,20 +47,16 @@ public:
     // Tutorial bubbles showing `data`: at a position, at depth zMagical + 10, under `follow` when given; or
     // over a tile, following the tile's stack when `follow` is set. The bubble, or null (a template that
     // makes no bubble is logged).
-    BattleTutorialMessage* ShowTutorialMessageLocalized(const engine::Template& prototype,
-                                                        engine::Vec3 position,
+    BattleTutorialMessage* ShowTutorialMessageLocalized(const engine::Template& prototype, engine::Vec3 position,
                                                         const BattleTutorialMessageData& data,
                                                         engine::Transform* follow, float zMagical);
-    BattleTutorialMessage* ShowTutorialMessageLocalized(FieldTile* tile,
-                                                        const BattleTutorialMessageData& data, bool follow);
-    BattleTutorialMessage* ShowTutorialMessageArrowLocalized(FieldTile* tile,
-                                                             const BattleTutorialMessageData& data,
+    BattleTutorialMessage* ShowTutorialMessageLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
+                                                        bool follow);
+    BattleTutorialMessage* ShowTutorialMessageArrowLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
                                                              bool follow);
-    BattleTutorialMessage* ShowTutorialMessageWaitLocalized(FieldTile* tile,
-                                                            const BattleTutorialMessageData& data,
+    BattleTutorialMessage* ShowTutorialMessageWaitLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
                                                             bool follow);
-    BattleTutorialMessage* ShowTutorialMessageCenterLocalized(FieldTile* tile,
-                                                              const BattleTutorialMessageData& data,
+    BattleTutorialMessage* ShowTutorialMessageCenterLocalized(FieldTile* tile, const BattleTutorialMessageData& data,
                                                               bool follow);
     // Where a bubble over the tile stands: above it, carried to the interface, kept 200 units from both
     // edges of the view. Nothing without both cameras.
@@ -68,8 +64,7 @@ public:
 
 private:
     BattleTutorialMessage* ShowTutorialMessageAtTileScreen(const engine::Template& prototype, FieldTile* tile,
-                                                           const BattleTutorialMessageData& data,
-                                                           bool follow);
+                                                           const BattleTutorialMessageData& data, bool follow);
     static engine::Transform* FollowOf(FieldTile* tile, bool follow);
 
     BattleScene& battle_;

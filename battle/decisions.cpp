@@ -61,7 +61,8 @@ void HitUntilDead(CreatureStack* stack, AnimationSequence* sequence) {
 // without one, and puts it back however the run ends.
 class SpellAnimationAside {
 public:
-    SpellAnimationAside(ActionBase* spell, const CreatureStack* stack) : spell_(dynamic_cast<AnimatedActionBase*>(spell)) {
+    SpellAnimationAside(ActionBase* spell, const CreatureStack* stack)
+        : spell_(dynamic_cast<AnimatedActionBase*>(spell)) {
         if (!spell_) return;
         kept_ = spell_->actionAnimation;
         const Creature* creature = stack ? stack->creature() : nullptr;
@@ -99,8 +100,8 @@ void BattleTurnLoop::CountSkip() {
     // The actor keeps its place and is asked again; a decider that answers Skip every time would be asked
     // for ever.
     if (++skipsInARow_ < MaxSkipsInARow) return;
-    engine::Log::Warning("battle: " + BattleLog::NameOf(battle_, stack) + " answered Skip " + std::to_string(skipsInARow_) +
-                         " times in a row; its turn ends");
+    engine::Log::Warning("battle: " + BattleLog::NameOf(battle_, stack) + " answered Skip " +
+                         std::to_string(skipsInARow_) + " times in a row; its turn ends");
     skippingStack_ = nullptr;
     skipsInARow_ = 0;
     EndTurn();
@@ -135,7 +136,10 @@ engine::Routine BattleTurnLoop::ProcessDecision() {
             if (helpState) co_yield ProcessState(helpState, newTurn_);
             co_return;
         case BattleScenePlayerAction::Skip: CountSkip(); co_return;
-        case BattleScenePlayerAction::KillAll: ClearAccents(); co_yield KillAll(); co_return;
+        case BattleScenePlayerAction::KillAll:
+            ClearAccents();
+            co_yield KillAll();
+            co_return;
         case BattleScenePlayerAction::Kill: {
             ClearAccents();
             FieldTile* tile = battle_.decision().target();
@@ -223,7 +227,8 @@ engine::Routine BattleTurnLoop::Defend() {
         const SpellAnimationAside aside(spell, stack);
         const BattleHudPresenter::PlayedStep step(battle_.hud());
         co_yield engine::NextFrame{};
-        if (engine::Routine stance = spell->Logic(battle_.decision().target()); stance.valid()) co_yield std::move(stance);
+        if (engine::Routine stance = spell->Logic(battle_.decision().target()); stance.valid())
+            co_yield std::move(stance);
     }
     RemoveAndFinishActor();
     logicEndTurn_ = true;
@@ -243,7 +248,8 @@ engine::Routine BattleTurnLoop::Action() {
     if (!action) co_return;
     ClearAccents();
     logicEndTurn_ = action->Consume() || logicEndTurn_;
-    if (BattlePlayer* side = battle_.roster().twoPlayer ? battle_.roster().currentPlayer.get() : battle_.userPlayer()) side->RefreshSpecialButton();
+    if (BattlePlayer* side = battle_.roster().twoPlayer ? battle_.roster().currentPlayer.get() : battle_.userPlayer())
+        side->RefreshSpecialButton();
     if (logicEndTurn_) EndTurnBeforeAction();
     const bool heroSpell = action->owner() == nullptr;
     co_yield engine::NextFrame{};
@@ -290,7 +296,8 @@ engine::Routine BattleTurnLoop::ActionRetaliate(CreatureStack* target) {
 }
 
 BattleTurnLoop::KeptTurn BattleTurnLoop::MakeCurrent(CreatureStack* stack, FieldTile* target) {
-    KeptTurn kept{battle_.roster().currentStack, battle_.decision().targetRef(), battle_.roster().currentPlayer, currentAction, battle_.roster().currentActor};
+    KeptTurn kept{battle_.roster().currentStack, battle_.decision().targetRef(), battle_.roster().currentPlayer,
+                  currentAction, battle_.roster().currentActor};
     battle_.roster().currentStack = stack;
     battle_.roster().currentPlayer = dynamic_cast<BattlePlayer*>(stack->player());
     battle_.roster().currentActor = stack;
@@ -334,7 +341,8 @@ engine::Routine BattleTurnLoop::ActionDefenseStance(CreatureStack* stack, bool f
         spell->SetOwner(stack);
         spell->UpdateState();
         const SpellAnimationAside aside(spell, stack);
-        if (engine::Routine stance = spell->Logic(battle_.decision().target()); stance.valid()) co_yield std::move(stance);
+        if (engine::Routine stance = spell->Logic(battle_.decision().target()); stance.valid())
+            co_yield std::move(stance);
     }
     battle_.roster().initiativeLine.Remove(stack);
     stack->FinishTurn();
@@ -362,11 +370,13 @@ engine::Routine BattleTurnLoop::Activate() {
     logicEndTurn_ = true;
 }
 
-engine::Routine BattleTurnLoop::ActivateFirstObject(Activatable* activatable, CreatureStack* stack, AnimationSequence* sequence) {
+engine::Routine BattleTurnLoop::ActivateFirstObject(Activatable* activatable, CreatureStack* stack,
+                                                    AnimationSequence* sequence) {
     const engine::Ref<CreatureStack> held = stack;
     engine::Ref<Activatable> current = activatable;
     while (Activatable* object = current.get()) {
-        if (engine::Routine activation = object->Activate(sequence, stack); activation.valid()) co_yield std::move(activation);
+        if (engine::Routine activation = object->Activate(sequence, stack); activation.valid())
+            co_yield std::move(activation);
         if (!held) co_return;
         Activatable* next = FirstActivatable(stack->tile());
         if (!next || next == object) co_return;

@@ -102,7 +102,8 @@ void BattleFieldCameraConfiguration::Update() {
     if (state_ == wanted) return;
     state_ = State::None;
     const float dt = engine::Engine::current().time().deltaTime;
-    const bool arrived = wantIn ? StepTowards(zoomInPosition_, zoomInSize_, dt) : StepTowards(0, originalCameraSize(), dt);
+    const bool arrived =
+        wantIn ? StepTowards(zoomInPosition_, zoomInSize_, dt) : StepTowards(0, originalCameraSize(), dt);
     if (arrived) state_ = wanted;
 }
 

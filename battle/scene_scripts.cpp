@@ -1,6 +1,5 @@
 #include "battle/scene_scripts.h"
 
-
 namespace Kestrava {
 
 engine::WaitHandle BattleSceneScript::Run(engine::Routine routine) {
@@ -9,8 +8,9 @@ engine::WaitHandle BattleSceneScript::Run(engine::Routine routine) {
 }
 
 void BattleSceneScriptReference::Fields(engine::FieldSet& f) {
-    f("script", script)("onConfigure", onConfigure)("onStart", onStart)("onConfigureBattleResult", onConfigureBattleResult)(
-        "onWin", onWin)("onLose", onLose)("onReturnToWorldMap", onReturnToWorldMap)("onExit", onExit);
+    f("script", script)("onConfigure", onConfigure)("onStart", onStart)(
+        "onConfigureBattleResult", onConfigureBattleResult)("onWin", onWin)("onLose", onLose)(
+        "onReturnToWorldMap", onReturnToWorldMap)("onExit", onExit);
 }
 
 std::array<ScriptEventAttribute, 7> BattleSceneScriptReference::ScriptEvents() const {

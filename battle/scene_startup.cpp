@@ -4,11 +4,11 @@
 #include "battle/battle_hand_over.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
+#include "battle/components/script_runner.h"
 #include "battle/hud/action_button.h"
 #include "battle/hud/battle_gamepad_cursor.h"
 #include "battle/hud/help_button.h"
 #include "battle/hud/rage_button.h"
-#include "battle/components/script_runner.h"
 #include "battle/scene_scripts.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -63,7 +63,8 @@ void BattleScene::LoadResources() {
 void BattleScene::LoadArmies() {
     Field* board = roster_.field.get();
     if (!board || board->tiles().empty()) {
-        engine::Log::Error(std::string("battle: the scene has ") + (board ? "a board of no tiles" : "no board") + ", so no army is placed");
+        engine::Log::Error(std::string("battle: the scene has ") + (board ? "a board of no tiles" : "no board") +
+                           ", so no army is placed");
         return;
     }
     if (engine::Object* objects = roster_.placeables.get()) board->AssignPlaceables(objects);

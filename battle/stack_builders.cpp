@@ -34,7 +34,9 @@ DungeonHandOver& dungeonHandOver() {
 
 }  // namespace
 
-std::optional<std::vector<const GameData::CreatureMetadata*>>& DungeonSession::enemyArmy() { return dungeonHandOver().enemyArmy; }
+std::optional<std::vector<const GameData::CreatureMetadata*>>& DungeonSession::enemyArmy() {
+    return dungeonHandOver().enemyArmy;
+}
 std::int32_t& DungeonSession::minLeadership() { return dungeonHandOver().minLeadership; }
 std::int32_t& DungeonSession::maxLeadership() { return dungeonHandOver().maxLeadership; }
 std::int32_t& DungeonSession::dungeonIndex() { return dungeonHandOver().dungeonIndex; }
@@ -49,8 +51,8 @@ bool CreatureStackBuilder::Configure() {
         return false;
     }
     if (count > MaxCount) {
-        engine::Log::Error("stack builder " + object()->name() + ": a stack of " + std::to_string(count) + " creatures is cut to " +
-                           std::to_string(MaxCount));
+        engine::Log::Error("stack builder " + object()->name() + ": a stack of " + std::to_string(count) +
+                           " creatures is cut to " + std::to_string(MaxCount));
         count = MaxCount;
     }
     if (object()->GetComponent<Creature>()) return true;
@@ -114,7 +116,8 @@ Creature* CatalogueStackSlot::ConfigureStack(CreatureStack& stack) {
         return nullptr;
     }
     copy->SetName(creatureData_->className);
-    for (CreatureStackBuilderBase* builder : copy->GetComponents<CreatureStackBuilderBase>()) engine::DestroyAtOnce(builder);
+    for (CreatureStackBuilderBase* builder : copy->GetComponents<CreatureStackBuilderBase>())
+        engine::DestroyAtOnce(builder);
     stack.count = creatureCount_;
     if (index_) stack.originalIndex = index_;
     return copy->GetComponent<Creature>();
@@ -157,7 +160,8 @@ bool DungeonEnemySlot::Configure() {
     const auto at = ArmyIndexAt(slotNumber, static_cast<std::int32_t>(army.size()));
     if (!at || !army[static_cast<std::size_t>(*at)]) return Decline();
     const GameData::CreatureMetadata* kind = army[static_cast<std::size_t>(*at)];
-    const std::int32_t budget = engine::Random::Range(DungeonSession::minLeadership(), DungeonSession::maxLeadership() + 1);
+    const std::int32_t budget =
+        engine::Random::Range(DungeonSession::minLeadership(), DungeonSession::maxLeadership() + 1);
     if (kind->leadership <= 0) {
         engine::Log::Warning("dungeon slot: " + kind->className + " has a leadership of " +
                              std::to_string(kind->leadership) + " and makes no stack");

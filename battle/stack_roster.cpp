@@ -23,8 +23,8 @@ bool StackRoster::Add(CreatureStack* stack) {
 bool StackRoster::Remove(const CreatureStack* stack) {
     if (!stack) return false;
     // The pointer is compared, never followed: a stack may be removed while it is being destroyed.
-    const auto it = std::find_if(stacks_.begin(), stacks_.end(),
-                                 [&](const engine::Ref<CreatureStack>& r) { return r.Is(stack); });
+    const auto it =
+        std::find_if(stacks_.begin(), stacks_.end(), [&](const engine::Ref<CreatureStack>& r) { return r.Is(stack); });
     if (it == stacks_.end()) return false;
     stacks_.erase(it);
     return true;
@@ -37,8 +37,7 @@ bool StackRoster::Contains(const CreatureStack* stack) const {
 
 void StackRoster::Assign(const std::vector<CreatureStack*>& stacks) {
     stacks_.clear();
-    for (CreatureStack* stack : stacks)
-        Add(stack);
+    for (CreatureStack* stack : stacks) Add(stack);
 }
 
 void StackRoster::Prune() {
@@ -54,8 +53,8 @@ std::vector<CreatureStack*> StackRoster::stacks() const {
 }
 
 std::size_t StackRoster::size() const {
-    return static_cast<std::size_t>(std::count_if(
-        stacks_.begin(), stacks_.end(), [](const engine::Ref<CreatureStack>& r) { return !Gone(r); }));
+    return static_cast<std::size_t>(
+        std::count_if(stacks_.begin(), stacks_.end(), [](const engine::Ref<CreatureStack>& r) { return !Gone(r); }));
 }
 
 }  // namespace Kestrava

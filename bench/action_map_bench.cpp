@@ -50,7 +50,8 @@ void FindFields(const nlohmann::json& node, const std::string& scene, std::optio
 // The Field of the scene with the most tiles.
 std::optional<AuthoredBoard> LargestAuthoredBoard() {
     std::optional<AuthoredBoard> best;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KESTRAVA_ASSETS_DIR) / "scenes")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(KESTRAVA_ASSETS_DIR) / "scenes")) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
         const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
@@ -109,7 +110,8 @@ void BM_ActionMap(benchmark::State& state) {
         nlohmann::json field = authored->field;
         field["tilePrototype"] = "Bench/FieldTile";
         field.erase("pregenerated");
-        engine.builder().LoadSceneNow("board", nlohmann::json{{"objects", {{{"name", "Board"}, {"components", {field}}}}}});
+        engine.builder().LoadSceneNow("board",
+                                      nlohmann::json{{"objects", {{{"name", "Board"}, {"components", {field}}}}}});
         Kestrava::Field* board = engine.FindObject("Board")->GetComponent<Kestrava::Field>();
         const std::vector<VoTech::IntVector2> army = ArmyTiles(board->geometry());
         for (VoTech::IntVector2 at : army) {

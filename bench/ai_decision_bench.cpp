@@ -52,10 +52,20 @@ public:
 // The hero's five stacks on the left, the enemy's four kinds in two columns and one more on the right.
 nlohmann::json FourteenStacks() {
     using madebattle::Stack;
-    return madebattle::Mission(
-        {{"Peasant", 20, {2, 3}}, {"Archer", 8, {2, 4}}, {"Footman", 6, {1, 2}}, {"Knight", 2, {3, 5}}, {"Healer", 4, {1, 1}}},
-        {{"Orc", 6, {10, 3}}, {"Wolf", 4, {11, 4}}, {"Bandit", 5, {10, 2}}, {"ArcherBandit", 3, {11, 5}},
-         {"Orc", 6, {9, 3}}, {"Wolf", 4, {10, 4}}, {"Bandit", 5, {9, 2}}, {"ArcherBandit", 3, {10, 5}}, {"Orc", 6, {8, 3}}});
+    return madebattle::Mission({{"Peasant", 20, {2, 3}},
+                                {"Archer", 8, {2, 4}},
+                                {"Footman", 6, {1, 2}},
+                                {"Knight", 2, {3, 5}},
+                                {"Healer", 4, {1, 1}}},
+                               {{"Orc", 6, {10, 3}},
+                                {"Wolf", 4, {11, 4}},
+                                {"Bandit", 5, {10, 2}},
+                                {"ArcherBandit", 3, {11, 5}},
+                                {"Orc", 6, {9, 3}},
+                                {"Wolf", 4, {10, 4}},
+                                {"Bandit", 5, {9, 2}},
+                                {"ArcherBandit", 3, {10, 5}},
+                                {"Orc", 6, {8, 3}}});
 }
 
 // Stacks of the given kinds, in turn, on the board's tiles from the first column of each row rightwards (the
@@ -147,7 +157,8 @@ void TimeDecision(benchmark::State& state, const nlohmann::json& mission, const 
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
     state.counters["us_per_decision"] = ns / static_cast<double>(state.iterations()) / 1e3;
     state.counters["stacks"] = static_cast<double>(battle->aliveCreatures().size());
-    state.counters["hero_stacks"] = static_cast<double>(battle->userPlayer() ? battle->userPlayer()->aliveArmy().size() : 0);
+    state.counters["hero_stacks"] =
+        static_cast<double>(battle->userPlayer() ? battle->userPlayer()->aliveArmy().size() : 0);
     state.counters["candidates"] = static_cast<double>(ai.possibleActions().size());
     const Kestrava::CreatureStack* acting = battle->roster().currentStack.get();
     const auto* kind = acting && acting->creature() ? acting->creature()->metadata() : nullptr;

@@ -29,7 +29,8 @@ void BM_ArenaArmy(benchmark::State& state) {
     std::sort(kinds.begin(), kinds.end(), [](auto* a, auto* b) { return a->className < b->className; });
     std::vector<Arena::CreatureOffer> creatures;
     for (const CreatureMetadata* kind : kinds) creatures.push_back({kind->className, kind->leadership, kind->level});
-    const std::vector<Arena::AbilityOffer> abilities{{"ArcherSpecialEnabled", true, "Archer"}, {"WolfSpecialEnabled", true, "Wolf"}};
+    const std::vector<Arena::AbilityOffer> abilities{{"ArcherSpecialEnabled", true, "Archer"},
+                                                     {"WolfSpecialEnabled", true, "Wolf"}};
     const std::vector<Arena::SpellOffer> spells{{"Haste"}, {"Blessing"}, {"StoneSkin"}, {"FireArrow"}, {"Curse"}};
     const Arena::ShopOffers offers{creatures, abilities, spells};
 

@@ -1,5 +1,5 @@
-// The cost of one headless frame: the examples' demo scene's with its screenshot (the game's frame, update, animation and
-// draw lists, and the software renderer's picture of it), and a battle's as an unattended run plays it, with no
+// The cost of one headless frame: the examples' demo scene's with its screenshot (the game's frame, update, animation
+// and draw lists, and the software renderer's picture of it), and a battle's as an unattended run plays it, with no
 // picture asked for. Both at 1366×768 as the program runs by default.
 #include <benchmark/benchmark.h>
 
@@ -11,9 +11,9 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "engine/backend/headless/headless_backend.h"
-#include "examples/demo_components.h"
 #include "engine/core/log.h"
 #include "engine/graphics/image.h"
+#include "examples/demo_components.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ void BM_HeadlessBattleFrame(benchmark::State& state) {
         frames += played;
         seconds += spent;
     }
-    state.counters["frames_per_battle"] = state.iterations() ? static_cast<double>(frames) / static_cast<double>(state.iterations()) : 0;
+    state.counters["frames_per_battle"] =
+        state.iterations() ? static_cast<double>(frames) / static_cast<double>(state.iterations()) : 0;
     state.counters["frame_ms"] = frames ? seconds / static_cast<double>(frames) * 1e3 : 0;
     engine::Log::SetConsole(true);
 }

@@ -46,16 +46,19 @@ MapGraph AuthoredMap() {
             for (const auto& component : child.value("components", nlohmann::json::array())) {
                 if (component["type"] != "Road") continue;
                 const MapNodeId from = ids[RefName(component["from"])], to = ids[RefName(component["to"])];
-                Kestrava::RoadShape shape{component.value("isBezier", false), {}, Vec(component["a"]), Vec(component["b"])};
+                Kestrava::RoadShape shape{
+                    component.value("isBezier", false), {}, Vec(component["a"]), Vec(component["b"])};
                 for (const auto& m : component.value("midpoints", nlohmann::json::array()))
                     shape.midpoints.push_back({Vec(m["offset"]), Vec(m["tangent"])});
-                Kestrava::MapGraphRoad road{from, to, Kestrava::MakeRoadPath(shape, graph.node(to).position - graph.node(from).position), 0};
+                Kestrava::MapGraphRoad road{
+                    from, to, Kestrava::MakeRoadPath(shape, graph.node(to).position - graph.node(from).position), 0};
                 road.length = Kestrava::PathLength(road.path);
                 graph.AddRoad(std::move(road));
             }
         for (const auto& component : node["components"])
             if (component["type"] == "Node" && component.contains("connections"))
-                for (const auto& to : component["connections"]) graph.AddStraightRoad(ids[node["name"]], ids[RefName(to)]);
+                for (const auto& to : component["connections"])
+                    graph.AddStraightRoad(ids[node["name"]], ids[RefName(to)]);
     }
     return graph;
 }

@@ -37,8 +37,8 @@ void BuildScene() {
     }
     for (int i = 0; i < kQuads; ++i) {
         engine::Object* o = engine::Object::Create("quad");
-        o->transform().SetLocalPosition({static_cast<float>(i % 100) * 13.0f - 650, static_cast<float>(i / 100) * 15.0f - 370,
-                                         static_cast<float>(i % 7)});
+        o->transform().SetLocalPosition({static_cast<float>(i % 100) * 13.0f - 650,
+                                         static_cast<float>(i / 100) * 15.0f - 370, static_cast<float>(i % 7)});
         engine::Mesh* mesh = engine::Mesh::Create("quad");
         mesh->SetVertices({{-12, -12, 0}, {-12, 12, 0}, {12, 12, 0}, {12, -12, 0}});
         mesh->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});

@@ -17,7 +17,8 @@ VoTech::SaveData CampaignDocument() {
     VoTech::SaveData doc = VoTech::SaveData::object();
     auto& player = doc["player"];
     player["gold"] = 12345;
-    for (int i = 0; i < 7; ++i) player["army"].push_back({{"creature", "Creature" + std::to_string(i)}, {"count", 40 + i}});
+    for (int i = 0; i < 7; ++i)
+        player["army"].push_back({{"creature", "Creature" + std::to_string(i)}, {"count", 40 + i}});
     for (int i = 0; i < 40; ++i) player["items"].push_back("Item" + std::to_string(i));
     auto& nodes = doc["worldMap"]["nodes"];
     for (int i = 0; i < 300; ++i)

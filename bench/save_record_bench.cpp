@@ -22,7 +22,8 @@ Json LargestRecord() {
     player["gold"] = 2'000'000'000;
     player["level"] = 11;
     Json army = Json::array();
-    for (const CreatureMetadata* kind : CreatureMetadata::All()) army.push_back(Json{{"creature", kind->name}, {"count", 999}});
+    for (const CreatureMetadata* kind : CreatureMetadata::All())
+        army.push_back(Json{{"creature", kind->name}, {"count", 999}});
     player["availableArmy"] = army;
     player["selectedArmy"] = Json::array({0, 1, 2, 3, 4});
     player["spells"] = Json::array({"FireArrow", "FireRain", "Haste", "Blessing", "Curse"});
@@ -35,7 +36,8 @@ Json LargestRecord() {
     record["progress"]["encounteredCreatures"] = names;
     record["progress"]["completedTutorials"] = names;
     for (int i = 0; i < 300; ++i)
-        record["worldMap"]["nodes"]["node" + std::to_string(i)] = {{"enabled", i % 3 != 0}, {"events", {{"battle", {{"enabled", false}}}}}};
+        record["worldMap"]["nodes"]["node" + std::to_string(i)] = {{"enabled", i % 3 != 0},
+                                                                   {"events", {{"battle", {{"enabled", false}}}}}};
     return record;
 }
 

@@ -46,7 +46,8 @@ inline std::optional<std::string> PlayToMainMenu(Kestrava::App::Session& session
 // and sets `why` when it cannot make one) and plays the chain; the content is unloaded between runs, as a new
 // process would find it.
 template <class MakeBackend>
-void TimeStartupRuns(benchmark::State& state, const Kestrava::App::Options& options, int& frames, MakeBackend makeBackend) {
+void TimeStartupRuns(benchmark::State& state, const Kestrava::App::Options& options, int& frames,
+                     MakeBackend makeBackend) {
     for (auto _ : state) {
         const double begin = ProcessCpuSeconds();
         Kestrava::App::Startup startup;

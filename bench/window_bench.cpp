@@ -12,11 +12,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/options.h"
 #include "app/session.h"
@@ -129,7 +129,8 @@ void SceneFrames(benchmark::State& state, const char* scene, bool redraw) {
             state.counters["uploads"] = static_cast<double>(window->textures().uploads() - uploads);
             state.counters["drawn"] = static_cast<double>(window->framesDrawn() - drawn);
             state.counters["batches"] = 0;
-            for (const auto& pass : window->lastFrame().passes) state.counters["batches"] += static_cast<double>(pass.batches.size());
+            for (const auto& pass : window->lastFrame().passes)
+                state.counters["batches"] += static_cast<double>(pass.batches.size());
             state.counters["triangles"] = static_cast<double>(window->lastFrame().triangleCount());
         }
         state.counters["cpu_ms"] = cpuMs;

@@ -10,15 +10,15 @@
 #include "campaign/map/map_bars.h"
 #include "campaign/map/map_story_script.h"
 #include "campaign/map/map_walk_driver.h"
-#include "campaign/map/world_map.h"
-#include "campaign/map/world_map_tome1.h"
-#include "campaign/map/world_map_scene_builder.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
 #include "campaign/map/node_scripts.h"
 #include "campaign/map/road.h"
+#include "campaign/map/world_map.h"
 #include "campaign/map/world_map_hero.h"
 #include "campaign/map/world_map_opacity_controller.h"
+#include "campaign/map/world_map_scene_builder.h"
+#include "campaign/map/world_map_tome1.h"
 #include "campaign/map/world_map_unit_rare.h"
 #include "campaign/map/world_map_view.h"
 #include "campaign/shop/shop_event.h"
@@ -26,10 +26,10 @@
 #include "campaign/shop/shop_popup.h"
 #include "campaign/shop/shop_popup_slot.h"
 #include "campaign/shop/shop_showcase.h"
-#include "campaign/windows/windows.h"
 #include "campaign/story/mission3_9_script.h"
 #include "campaign/story/tome1_hero_windows.h"
 #include "campaign/story/tome1_world_map_script.h"
+#include "campaign/windows/windows.h"
 #include "engine/core/component_registry.h"
 
 namespace Kestrava {
@@ -61,7 +61,7 @@ void RegisterCampaignComponents() {
     ComponentRegistry::Register<MapWalkDriver>("MapWalkDriver");
     ComponentRegistry::Register<WorldMap>("WorldMap");
     ComponentRegistry::Register<Tome1::WorldMap>("Kestrava.Tome1.WorldMap");
-ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
+    ComponentRegistry::Register<WorldMapSceneBuilder>("WorldMapSceneBuilder");
     ComponentRegistry::Register<WorldMapScriptTriggers>("WorldMapScriptTriggers");
     // The story script without routines of its own, for maps that tell no story.
     ComponentRegistry::Register<MapStoryScript>("MapStoryScript");

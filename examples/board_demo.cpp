@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 #include "model/board/board.h"

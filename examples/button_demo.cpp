@@ -1,9 +1,9 @@
 // The demo's row of buttons.
 #include "examples/button_demo.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 #include "render/buttons/vo_sprite_button.h"
@@ -13,7 +13,8 @@ namespace Kestrava::Examples {
 void DemoButtonRow::Start() {
     for (auto* button : object()->GetComponentsInChildren<VoTech::VoSpriteButton>()) {
         if (button->TouchArea.width == 0 || button->TouchArea.height == 0)
-            if (auto* sprite = button->object()->GetComponent<VoTech::VoSprite>()) button->TouchArea = sprite->GetSpriteArea();
+            if (auto* sprite = button->object()->GetComponent<VoTech::VoSprite>())
+                button->TouchArea = sprite->GetSpriteArea();
         button->TapHandler = [self = engine::Ref<DemoButtonRow>(this)](VoTech::VoButtonBase* b) {
             engine::Log::Info("button " + b->object()->name() + " tapped");
             const DemoButtonRow* row = self.get();

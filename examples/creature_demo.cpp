@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creatures.h"

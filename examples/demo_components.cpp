@@ -5,9 +5,14 @@
 #include <numbers>
 #include <sstream>
 
+#include "engine/core/component_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "examples/board_demo.h"
-#include "examples/creature_demo.h"
 #include "examples/button_demo.h"
+#include "examples/creature_demo.h"
+#include "examples/exchange_demo.h"
 #include "examples/fading_picture.h"
 #include "examples/layer_demo.h"
 #include "examples/popups_demo.h"
@@ -17,13 +22,8 @@
 #include "examples/sprite_demo.h"
 #include "examples/tap_demo.h"
 #include "examples/text_demo.h"
-#include "examples/exchange_demo.h"
 #include "examples/treasure_demo.h"
 #include "examples/volley_demo.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 
 namespace Kestrava::Examples {
 

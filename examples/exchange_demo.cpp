@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "examples/volley_demo.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "examples/volley_demo.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/board.h"
 #include "model/board/creature_hit_animations.h"
@@ -23,7 +23,9 @@
 namespace Kestrava::Examples {
 namespace {
 
-VoTech::IntVector2 Index(engine::Vec2 v) { return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))}; }
+VoTech::IntVector2 Index(engine::Vec2 v) {
+    return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
+}
 
 std::string KindOf(const Kestrava::CreatureStack* stack) {
     const Kestrava::Creature* c = stack ? stack->creature() : nullptr;
@@ -43,7 +45,8 @@ void DemoExchange::Fields(engine::FieldSet& f) {
     f("field", board)("left", left)("right", right)("leftKind", leftKind)("rightKind", rightKind);
     f("leftTile", leftTile)("rightTile", rightTile)("leftCount", leftCount)("rightCount", rightCount);
     f("leftDamage", leftDamage)("rightDamage", rightDamage)("rounds", rounds)("pause", pause);
-    f("badge", badge)("hitBar", hitBar)("countChange", countChange)("leftEffect", leftEffect)("rightEffect", rightEffect);
+    f("badge", badge)("hitBar", hitBar)("countChange", countChange)("leftEffect", leftEffect)("rightEffect",
+                                                                                              rightEffect);
 }
 
 void DemoExchange::Start() {
@@ -76,7 +79,8 @@ void DemoExchange::Start() {
 }
 
 bool DemoExchange::MakeCreature(Kestrava::CreatureStack& stack, const std::string& kind) {
-    const engine::Object* body = engine::Engine::current().Instantiate(kind, stack.transform().position(), stack.object());
+    const engine::Object* body =
+        engine::Engine::current().Instantiate(kind, stack.transform().position(), stack.object());
     if (!body || !stack.creature()) {
         engine::Log::Error("the demo exchange has no creature " + kind);
         return false;
@@ -108,8 +112,8 @@ engine::Routine DemoExchange::Blow(Kestrava::CreatureStack* attacker, Kestrava::
     const int before = defender->count;
     Kestrava::AnimationSequence* sequence = Kestrava::AnimationSequence::Acquire();
     const int dealt = defender->TakeActionDamage(attacker, nullptr, damage, 1, sequence);
-    engine::Log::Info("exchange: round " + std::to_string(round_) + ": " + KindOf(attacker) + " hits " + KindOf(defender) +
-                      " for " + std::to_string(dealt) + ": " + std::to_string(before) + " -> " +
+    engine::Log::Info("exchange: round " + std::to_string(round_) + ": " + KindOf(attacker) + " hits " +
+                      KindOf(defender) + " for " + std::to_string(dealt) + ": " + std::to_string(before) + " -> " +
                       std::to_string(defender->count) + " creatures, top " + std::to_string(defender->hitPoints));
     co_yield sequence->Run();
     sequence->Release();
@@ -129,18 +133,21 @@ void DemoExchange::ShowDamage(Kestrava::CreatureStack* stack, std::int32_t oldHi
     PlayHitBar(stack, oldHitPoints, newHitPoints, critical, sequence);
 }
 
-void DemoExchange::ShowDamageAndDead(Kestrava::CreatureStack* stack, std::int32_t oldHitPoints, std::int32_t newHitPoints,
-                                     std::int32_t oldCount, std::int32_t newCount, bool critical,
-                                     Kestrava::AnimationSequence* sequence) {
+void DemoExchange::ShowDamageAndDead(Kestrava::CreatureStack* stack, std::int32_t oldHitPoints,
+                                     std::int32_t newHitPoints, std::int32_t oldCount, std::int32_t newCount,
+                                     bool critical, Kestrava::AnimationSequence* sequence) {
     PlayHitBar(stack, oldHitPoints, newHitPoints, critical, sequence);
-    engine::Object* copy = countChange.empty() ? nullptr : engine::Engine::current().Instantiate(countChange, {0, 0, 0});
+    engine::Object* copy =
+        countChange.empty() ? nullptr : engine::Engine::current().Instantiate(countChange, {0, 0, 0});
     auto* animation = copy ? copy->GetComponent<Kestrava::CreatureCountAnimation>() : nullptr;
     if (!animation) return;
     animation->Configure(stack, oldCount, newCount);
     if (sequence) sequence->Play(animation);
 }
 
-void DemoExchange::SetCreatureDead(Kestrava::CreatureStack* stack) { engine::Log::Info("exchange: " + KindOf(stack) + " falls"); }
+void DemoExchange::SetCreatureDead(Kestrava::CreatureStack* stack) {
+    engine::Log::Info("exchange: " + KindOf(stack) + " falls");
+}
 
 void RegisterExchangeDemo() {
     engine::ComponentRegistry::Register<DemoExchange>("DemoExchange");

@@ -21,7 +21,7 @@
 namespace Kestrava {
 class CreatureStack;
 class CreatureStackEffectBuilder;
-}
+}  // namespace Kestrava
 
 namespace Kestrava::Examples {
 
@@ -43,7 +43,8 @@ public:
                            Kestrava::AnimationSequence* sequence) override;
     void SetCreatureDead(Kestrava::CreatureStack* stack) override;
     // The exchange shows its hits as bars only, and its sides hear of no hit.
-    void ShowDamageNumber(Kestrava::CreatureStack*, std::int32_t, bool, engine::Object*, Kestrava::AnimationSequence*) override {}
+    void ShowDamageNumber(Kestrava::CreatureStack*, std::int32_t, bool, engine::Object*,
+                          Kestrava::AnimationSequence*) override {}
     void OnCreatureDamage(Kestrava::CreatureStack*, Kestrava::ActionBase*, Kestrava::CreatureStack*, bool,
                           Kestrava::AnimationSequence*) override {}
 

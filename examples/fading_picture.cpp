@@ -1,9 +1,9 @@
 // The demo's fading picture.
 #include "examples/fading_picture.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "render/core/graphics_core.h"
 #include "render/materials/texture_bundle.h"
 #include "render/opacity/opacity_alpha.h"
@@ -26,7 +26,8 @@ void DemoFadingPicture::Awake() {
     engine::Rect area{-size.x / 2, -size.y / 2, size.x, size.y};
     if (VoTech::VoGraphicsCore* core = VoTech::VoGraphicsCore::current()) area = core->CorrectSpriteArea(area);
     mesh_ = engine::Mesh::Create(o->name());
-    mesh_->SetVertices({{area.x, area.y, 0}, {area.x, area.yMax(), 0}, {area.xMax(), area.yMax(), 0}, {area.xMax(), area.y, 0}});
+    mesh_->SetVertices(
+        {{area.x, area.y, 0}, {area.x, area.yMax(), 0}, {area.xMax(), area.yMax(), 0}, {area.xMax(), area.y, 0}});
     mesh_->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     mesh_->SetTriangles({0, 1, 2, 0, 2, 3});
     filter->SetMesh(mesh_.get());

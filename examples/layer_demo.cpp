@@ -4,9 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/graphics/camera.h"
 #include "framework/input/vo_input_manager.h"
 #include "framework/sound/vo_sound_manager.h"

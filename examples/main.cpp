@@ -8,6 +8,7 @@
 #endif
 
 int main(int argc, char** argv) {
-    return Kestrava::App::RunProgram(argc, argv,
-                                {"kestrava-examples", "Kestrava examples", KESTRAVA_EXAMPLES_SCENES, Kestrava::Examples::RegisterComponents});
+    return Kestrava::App::RunProgram(
+        argc, argv,
+        {"kestrava-examples", "Kestrava examples", KESTRAVA_EXAMPLES_SCENES, Kestrava::Examples::RegisterComponents});
 }

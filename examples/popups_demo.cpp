@@ -3,10 +3,10 @@
 
 #include <sstream>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "framework/localization/localization.h"
 #include "render/buttons/vo_button_base.h"
 #include "ui/alert_popup.h"
@@ -31,7 +31,8 @@ void LogStep(const std::string& what) {
 }  // namespace
 
 void DemoPopups::Fields(engine::FieldSet& f) {
-    f("openButton", openButton)("noticeTemplate", noticeTemplate)("noticeText", noticeText)("questionText", questionText)("z", z);
+    f("openButton", openButton)("noticeTemplate", noticeTemplate)("noticeText", noticeText)("questionText",
+                                                                                            questionText)("z", z);
 }
 
 void DemoPopups::Start() {
@@ -76,7 +77,8 @@ engine::Routine DemoPopups::Watch(engine::Ref<VoTech::AlertPopup> notice) {
     LogStep("notice gone");
 }
 
-engine::Routine DemoPopups::AwaitAnswer(engine::Ref<VoTech::AlertPopup> notice, engine::Ref<VoTech::PromptPopup> question) {
+engine::Routine DemoPopups::AwaitAnswer(engine::Ref<VoTech::AlertPopup> notice,
+                                        engine::Ref<VoTech::PromptPopup> question) {
     co_yield engine::WaitUntil{[question] { return !question || (question->isReady() && !question->isAppearing()); }};
     if (question) LogStep("question shown");
     if (VoTech::PromptPopup* q = question.get()) co_yield q->WaitForResult();

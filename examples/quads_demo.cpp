@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/graphics/camera.h"
 #include "render/core/graphics_core.h"
 #include "render/quads/background.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/graphics/render_system.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
@@ -12,7 +12,9 @@
 namespace Kestrava::Examples {
 namespace {
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ void DemoQuad::Awake() {
         made_ = engine::Texture::Create(8, 8, "checker");
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                made_->SetPixel(x, y, (x + y) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{90, 90, 110, 255});
+                made_->SetPixel(x, y,
+                                (x + y) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{90, 90, 110, 255});
         made_->SetFilterMode(engine::FilterMode::Point);
         made_->Apply();
         shown = made_.get();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/log.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
 

@@ -4,11 +4,11 @@
 #include <functional>
 #include <sstream>
 
-#include "examples/text_demo.h"
 #include "content/tome1/tome1.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "examples/text_demo.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "model/saves/save.h"
@@ -24,7 +24,8 @@ namespace Kestrava::Examples {
 namespace {
 
 void Bind(const engine::Ref<VoTech::VoButtonBase>& button, std::function<void()> action) {
-    if (VoTech::VoButtonBase* b = button.get()) b->TapHandler = [action = std::move(action)](VoTech::VoButtonBase*) { action(); };
+    if (VoTech::VoButtonBase* b = button.get())
+        b->TapHandler = [action = std::move(action)](VoTech::VoButtonBase*) { action(); };
 }
 
 // The windows shown now, by kind, in a fixed order; a settings window without its difficulty says so.
@@ -34,12 +35,9 @@ std::string ShownWindows() {
         if (!popup->isVisible()) continue;
         if (auto* settings = dynamic_cast<Kestrava::SettingsPopup*>(popup))
             out << (settings->disableDifficulty ? " SettingsPopup (difficulty disabled)" : " SettingsPopup");
-        else if (dynamic_cast<Kestrava::SettingsVolumePopup*>(popup))
-            out << " SettingsVolumePopup";
-        else if (dynamic_cast<Kestrava::SettingsDifficultyPopup*>(popup))
-            out << " SettingsDifficultyPopup";
-        else if (dynamic_cast<Kestrava::CreditsPopup*>(popup))
-            out << " CreditsPopup";
+        else if (dynamic_cast<Kestrava::SettingsVolumePopup*>(popup)) out << " SettingsVolumePopup";
+        else if (dynamic_cast<Kestrava::SettingsDifficultyPopup*>(popup)) out << " SettingsDifficultyPopup";
+        else if (dynamic_cast<Kestrava::CreditsPopup*>(popup)) out << " CreditsPopup";
     }
     return out.str();
 }
@@ -63,7 +61,8 @@ void DemoSettings::Start() {
     Bind(languageButton, [self] {
         if (DemoSettings* demo = self.get()) demo->SwitchLanguage();
     });
-    engine::Log::Info("settings: language " + VoTech::Localization::GetLocaleCode(VoTech::Localization::currentLocale()));
+    engine::Log::Info("settings: language " +
+                      VoTech::Localization::GetLocaleCode(VoTech::Localization::currentLocale()));
 }
 
 void DemoSettings::OpenSettings(bool inBattle) {

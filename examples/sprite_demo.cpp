@@ -1,10 +1,10 @@
 // The demo's creatures and animation cycles.
 #include "examples/sprite_demo.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "render/render.h"
 
 namespace Kestrava::Examples {
@@ -32,7 +32,8 @@ void DemoCreature::Play(const std::string& action) {
     VoTech::VoSprite* sprite = sprite_.get();
     if (!sprite) return;
     sprite->Play(kind + "_" + action);
-    if (action != "idle") sprite->Event(std::string(VoTech::VoSprite::FinishedEvent), {this, &DemoCreature::OnFinished});
+    if (action != "idle")
+        sprite->Event(std::string(VoTech::VoSprite::FinishedEvent), {this, &DemoCreature::OnFinished});
 }
 
 void DemoCreature::Attack() {

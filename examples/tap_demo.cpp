@@ -6,10 +6,10 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "framework/localization/localization.h"
 #include "framework/prefs/vo_player_prefs.h"
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "examples/volley_demo.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "examples/volley_demo.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/activatables/activatable.h"
 #include "model/board/board.h"
@@ -21,7 +21,9 @@
 namespace Kestrava::Examples {
 namespace {
 
-VoTech::IntVector2 Index(engine::Vec2 v) { return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))}; }
+VoTech::IntVector2 Index(engine::Vec2 v) {
+    return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
+}
 
 std::string Where(const Kestrava::FieldTile* tile) {
     return "(" + std::to_string(tile->index().x) + ", " + std::to_string(tile->index().y) + ")";
@@ -31,7 +33,8 @@ std::string Where(const Kestrava::FieldTile* tile) {
 
 void DemoTreasure::Fields(engine::FieldSet& f) {
     f("field", board)("walker", walker)("walkerKind", walkerKind)("walkerTile", walkerTile)("walkerCount", walkerCount);
-    f("hurt", hurt)("activatables", activatables)("activatableTiles", activatableTiles)("path", path)("moveEnds", moveEnds);
+    f("hurt", hurt)("activatables", activatables)("activatableTiles", activatableTiles)("path", path)("moveEnds",
+                                                                                                      moveEnds);
     f("open", open)("stepTime", stepTime)("badge", badge);
 }
 
@@ -57,7 +60,8 @@ void DemoTreasure::Start() {
     }
     walker->transform().SetPosition(start->transform().position());
     field->AssignStackToTile(walker.get(), start);
-    const engine::Object* body = engine::Engine::current().Instantiate(walkerKind, walker->transform().position(), walker->object());
+    const engine::Object* body =
+        engine::Engine::current().Instantiate(walkerKind, walker->transform().position(), walker->object());
     if (!body || !walker->creature()) {
         engine::Log::Error("the demo treasure walk has no creature " + walkerKind);
         return;
@@ -111,7 +115,8 @@ engine::Routine DemoTreasure::Walk() {
         const bool ends = std::find(moveEnds.begin(), moveEnds.end(), step) != moveEnds.end();
         if (ends || next->shouldStop()) co_yield ActivateOn(next);
     }
-    if (Kestrava::FieldTile* chest = field->GetTileAtIndex(Index(open)); chest && !walker->isDead) co_yield ActivateOn(chest);
+    if (Kestrava::FieldTile* chest = field->GetTileAtIndex(Index(open)); chest && !walker->isDead)
+        co_yield ActivateOn(chest);
     engine::Log::Info("treasure: done, " + std::to_string(gold_) + " gold won");
 }
 

@@ -36,7 +36,8 @@ public:
     engine::Template badgeTemplate() const override { return badge; }
     void AddReward(const Kestrava::BattleReward& reward) override;
     // What a trap does to the walker shows on its badge only, and no side hears of it.
-    void ShowDamageNumber(Kestrava::CreatureStack*, std::int32_t, bool, engine::Object*, Kestrava::AnimationSequence*) override {}
+    void ShowDamageNumber(Kestrava::CreatureStack*, std::int32_t, bool, engine::Object*,
+                          Kestrava::AnimationSequence*) override {}
     void ShowDamageAndDead(Kestrava::CreatureStack*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool,
                            Kestrava::AnimationSequence*) override {}
     void ShowHealingStack(Kestrava::CreatureStack*, std::int32_t, std::int32_t, std::int32_t,

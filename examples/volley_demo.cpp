@@ -11,16 +11,18 @@
 #include "engine/core/random.h"
 #include "model/animation/animations.h"
 #include "model/board/creature_stack.h"
-#include "model/creatures/creatures.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
+#include "model/creatures/creatures.h"
 #include "render/text/text_label.h"
 #include "ui/ui.h"
 
 namespace Kestrava::Examples {
 namespace {
 
-VoTech::IntVector2 Index(engine::Vec2 v) { return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))}; }
+VoTech::IntVector2 Index(engine::Vec2 v) {
+    return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
+}
 
 std::int64_t Frame() { return engine::Engine::current().time().frameCount; }
 
@@ -56,7 +58,8 @@ void DemoVolley::Start() {
 }
 
 bool DemoVolley::MakeCreature(Kestrava::CreatureStack& stack, const std::string& kind) {
-    const engine::Object* body = engine::Engine::current().Instantiate(kind, stack.transform().position(), stack.object());
+    const engine::Object* body =
+        engine::Engine::current().Instantiate(kind, stack.transform().position(), stack.object());
     Kestrava::Creature* creature = stack.creature();
     if (!body || !creature) {
         engine::Log::Error("the demo volley has no creature " + kind);

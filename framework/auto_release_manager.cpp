@@ -47,9 +47,7 @@ void AutoReleaseManager::ReleaseAll() {
     for (std::size_t i = 0; i < list_.size(); ++i) {
         try {
             list_[i]->Release();
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e);
-        }
+        } catch (const std::exception& e) { engine::Log::Exception(e); }
     }
     list_.clear();
 }

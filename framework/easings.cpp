@@ -21,26 +21,29 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Pow2(float exponent) { return std::pow(2.0f, exponent); }
 
 constexpr std::array<std::string_view, Easings::Count> kNames = {
-    "linear",         "clerp",          "spring",           "easeInQuad",     "easeOutQuad",    "easeInOutQuad",
-    "easeInCubic",    "easeOutCubic",   "easeInOutCubic",   "easeInQuart",    "easeOutQuart",   "easeInOutQuart",
-    "easeInQuint",    "easeOutQuint",   "easeInOutQuint",   "easeInSine",     "easeOutSine",    "easeInOutSine",
-    "easeInExpo",     "easeOutExpo",    "easeInOutExpo",    "easeInCirc",     "easeOutCirc",    "easeInOutCirc",
-    "easeInBounce",   "easeOutBounce",  "easeInOutBounce",  "easeInBack",     "easeOutBack",    "easeInOutBack",
-    "easePunchSinus", "easeInElastic",  "easeOutElastic",   "easeInOutElastic",
+    "linear",         "clerp",         "spring",          "easeInQuad",       "easeOutQuad",  "easeInOutQuad",
+    "easeInCubic",    "easeOutCubic",  "easeInOutCubic",  "easeInQuart",      "easeOutQuart", "easeInOutQuart",
+    "easeInQuint",    "easeOutQuint",  "easeInOutQuint",  "easeInSine",       "easeOutSine",  "easeInOutSine",
+    "easeInExpo",     "easeOutExpo",   "easeInOutExpo",   "easeInCirc",       "easeOutCirc",  "easeInOutCirc",
+    "easeInBounce",   "easeOutBounce", "easeInOutBounce", "easeInBack",       "easeOutBack",  "easeInOutBack",
+    "easePunchSinus", "easeInElastic", "easeOutElastic",  "easeInOutElastic",
 };
 
 }  // namespace
 
 const std::array<EasingFunc, Easings::Count> Easings::easings = {
-    &Easings::linear,         &Easings::clerp,         &Easings::spring,          &Easings::easeInQuad,
-    &Easings::easeOutQuad,    &Easings::easeInOutQuad, &Easings::easeInCubic,     &Easings::easeOutCubic,
-    &Easings::easeInOutCubic, &Easings::easeInQuart,   &Easings::easeOutQuart,    &Easings::easeInOutQuart,
-    &Easings::easeInQuint,    &Easings::easeOutQuint,  &Easings::easeInOutQuint,  &Easings::easeInSine,
-    &Easings::easeOutSine,    &Easings::easeInOutSine, &Easings::easeInExpo,      &Easings::easeOutExpo,
-    &Easings::easeInOutExpo,  &Easings::easeInCirc,    &Easings::easeOutCirc,     &Easings::easeInOutCirc,
-    &Easings::easeInBounce,   &Easings::easeOutBounce, &Easings::easeInOutBounce, &Easings::easeInBack,
-    &Easings::easeOutBack,    &Easings::easeInOutBack, &Easings::easePunchSinus,  &Easings::easeInElastic,
-    &Easings::easeOutElastic, &Easings::easeInOutElastic,
+    &Easings::linear,           &Easings::clerp,         &Easings::spring,
+    &Easings::easeInQuad,       &Easings::easeOutQuad,   &Easings::easeInOutQuad,
+    &Easings::easeInCubic,      &Easings::easeOutCubic,  &Easings::easeInOutCubic,
+    &Easings::easeInQuart,      &Easings::easeOutQuart,  &Easings::easeInOutQuart,
+    &Easings::easeInQuint,      &Easings::easeOutQuint,  &Easings::easeInOutQuint,
+    &Easings::easeInSine,       &Easings::easeOutSine,   &Easings::easeInOutSine,
+    &Easings::easeInExpo,       &Easings::easeOutExpo,   &Easings::easeInOutExpo,
+    &Easings::easeInCirc,       &Easings::easeOutCirc,   &Easings::easeInOutCirc,
+    &Easings::easeInBounce,     &Easings::easeOutBounce, &Easings::easeInOutBounce,
+    &Easings::easeInBack,       &Easings::easeOutBack,   &Easings::easeInOutBack,
+    &Easings::easePunchSinus,   &Easings::easeInElastic, &Easings::easeOutElastic,
+    &Easings::easeInOutElastic,
 };
 
 std::optional<EasingType> Easings::FromNumber(std::int32_t number) {
@@ -66,7 +69,8 @@ float Easings::clerp(float start, float end, float value) {
 
 float Easings::spring(float start, float end, float value) {
     const float u = Clamp01(value);
-    const float f = (std::sin(u * kPi * (0.2f + 2.5f * (u * u * u))) * std::pow(1.0f - u, 2.2f) + u) * (1.0f + 1.2f * (1.0f - u));
+    const float f =
+        (std::sin(u * kPi * (0.2f + 2.5f * (u * u * u))) * std::pow(1.0f - u, 2.2f) + u) * (1.0f + 1.2f * (1.0f - u));
     return start + (end - start) * f;
 }
 

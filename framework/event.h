@@ -38,13 +38,11 @@ public:
         if (function) callable_ = std::make_shared<Function>(function);
     }
     template <class C, class M>
-        requires std::derived_from<C, M>
-    EventHandler(C* target, R (M::*function)(Args...)) {
+    requires std::derived_from<C, M> EventHandler(C* target, R (M::*function)(Args...)) {
         if (target && function) callable_ = std::make_shared<Member<C, R (M::*)(Args...)>>(target, function);
     }
     template <class C, class M>
-        requires std::derived_from<C, M>
-    EventHandler(const C* target, R (M::*function)(Args...) const) {
+    requires std::derived_from<C, M> EventHandler(const C* target, R (M::*function)(Args...) const) {
         if (target && function)
             callable_ = std::make_shared<Member<const C, R (M::*)(Args...) const>>(target, function);
     }
@@ -243,9 +241,8 @@ class EventFunc : public EventBase<TResult(T)> {
 public:
     std::optional<std::vector<TResult>> Fire(T arg) {
         std::vector<TResult> results;
-        bool called = this->Dispatch([&](const typename EventBase<TResult(T)>::Handler& h) {
-            results.push_back(h(arg));
-        });
+        bool called =
+            this->Dispatch([&](const typename EventBase<TResult(T)>::Handler& h) { results.push_back(h(arg)); });
         if (!called) return std::nullopt;
         return results;
     }

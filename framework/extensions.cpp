@@ -89,9 +89,7 @@ float Extensions::Normalize(engine::Vec2 a, engine::Vec2& normalized) {
 
 float Extensions::RotationRightV2(engine::Vec3 a) { return RotationRight(a.xy()); }
 
-float Extensions::RotationRight(engine::Vec2 a) {
-    return std::atan2(a.y, a.x) * (180.0f / std::numbers::pi_v<float>);
-}
+float Extensions::RotationRight(engine::Vec2 a) { return std::atan2(a.y, a.x) * (180.0f / std::numbers::pi_v<float>); }
 
 engine::Vec2 Extensions::Lerp(const Ray2D& ray, float t) { return ray.origin + ray.direction * t; }
 

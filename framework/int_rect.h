@@ -36,7 +36,5 @@ struct IntRect {
 
 template <>
 struct std::hash<VoTech::IntRect> {
-    std::size_t operator()(const VoTech::IntRect& v) const noexcept {
-        return static_cast<std::uint32_t>(v.Hash());
-    }
+    std::size_t operator()(const VoTech::IntRect& v) const noexcept { return static_cast<std::uint32_t>(v.Hash()); }
 };

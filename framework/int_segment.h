@@ -51,7 +51,5 @@ struct IntSegment {
 
 template <>
 struct std::hash<VoTech::IntSegment> {
-    std::size_t operator()(const VoTech::IntSegment& v) const noexcept {
-        return static_cast<std::uint32_t>(v.Hash());
-    }
+    std::size_t operator()(const VoTech::IntSegment& v) const noexcept { return static_cast<std::uint32_t>(v.Hash()); }
 };

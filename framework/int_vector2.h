@@ -45,7 +45,5 @@ inline constexpr IntVector2 IntVector2::zero{0, 0};
 
 template <>
 struct std::hash<VoTech::IntVector2> {
-    std::size_t operator()(const VoTech::IntVector2& v) const noexcept {
-        return static_cast<std::uint32_t>(v.Hash());
-    }
+    std::size_t operator()(const VoTech::IntVector2& v) const noexcept { return static_cast<std::uint32_t>(v.Hash()); }
 };

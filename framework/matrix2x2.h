@@ -44,7 +44,5 @@ inline constexpr Matrix2x2 Matrix2x2::identity{1, 0, 0, 1};
 
 template <>
 struct std::hash<VoTech::Matrix2x2> {
-    std::size_t operator()(const VoTech::Matrix2x2& v) const noexcept {
-        return static_cast<std::uint32_t>(v.Hash());
-    }
+    std::size_t operator()(const VoTech::Matrix2x2& v) const noexcept { return static_cast<std::uint32_t>(v.Hash()); }
 };

@@ -56,7 +56,5 @@ inline constexpr Padding Padding::zero{0, 0, 0, 0};
 
 template <>
 struct std::hash<VoTech::Padding> {
-    std::size_t operator()(const VoTech::Padding& v) const noexcept {
-        return static_cast<std::uint32_t>(v.Hash());
-    }
+    std::size_t operator()(const VoTech::Padding& v) const noexcept { return static_cast<std::uint32_t>(v.Hash()); }
 };

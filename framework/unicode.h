@@ -1,6 +1,7 @@
 // Unicode helpers on UTF-8 text: decoding code points, classifying white space (the Unicode space
 // separators, the line and paragraph separators, and the controls U+0009 to U+000D, U+0085), and counting in
-// UTF-16 code units, so that a code point beyond U+FFFF counts two. Every rule that measures text (wrap widths, positions, lengths, substrings, alignment) uses these.
+// UTF-16 code units, so that a code point beyond U+FFFF counts two. Every rule that measures text (wrap widths,
+// positions, lengths, substrings, alignment) uses these.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,9 @@ public:
 
     // The code point that starts at `position`; `position` moves past it. A malformed or truncated
     // sequence gives kReplacement and moves one byte.
-    static char32_t DecodeUtf8(std::string_view text, std::size_t& position) { return engine::DecodeUtf8(text, position); }
+    static char32_t DecodeUtf8(std::string_view text, std::size_t& position) {
+        return engine::DecodeUtf8(text, position);
+    }
 
     // The separators (space, line and paragraph), U+0009 to U+000D, U+0085 and U+00A0.
     static bool IsWhiteSpace(char32_t c);

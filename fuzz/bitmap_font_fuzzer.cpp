@@ -9,7 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::Quiet();
     try {
         (void)VoTech::BitmapFontLoader::LoadFontFromText(fuzzing::AsText(data, size), 0.0f, 1.0f);
-    } catch (const VoTech::BitmapFontError&) {
-    }
+    } catch (const VoTech::BitmapFontError&) {}
     return 0;
 }

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Kestrava::Tome1::GameData::Player hero;
     hero.NewGame();
     hero.AttributeBonuses().Set(PlayerAttribute::Leadership, 1'000'000);
-    hero.Items().push_back(std::make_shared<Kestrava::GameData::PlayerItem>(Kestrava::GameData::PlayerItem{item, true}));
+    hero.Items().push_back(
+        std::make_shared<Kestrava::GameData::PlayerItem>(Kestrava::GameData::PlayerItem{item, true}));
     hero.SetEquippedItem(item->slot, item);
     for (PlayerAttribute attribute : hero.Attributes()) (void)hero.GetAttributeValue(attribute);
     (void)hero.GetAttributeItemBonus(PlayerAttribute::Leadership);

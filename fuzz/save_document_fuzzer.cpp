@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!key || !iv) std::abort();
     configuration.saveKey = *key;
     configuration.saveIv = *iv;
-    auto encrypted = engine::DesCbcEncrypt(configuration.saveKey, configuration.saveIv,
-                                           std::span<const std::uint8_t>(data, size));
+    auto encrypted =
+        engine::DesCbcEncrypt(configuration.saveKey, configuration.saveIv, std::span<const std::uint8_t>(data, size));
     if (!encrypted) std::abort();
     VoTech::DefaultStorage storage(folder.string(), configuration);
     const auto file = folder / "0-Save.dat";

@@ -7,7 +7,8 @@
 namespace Kestrava {
 
 void GraphicsConfiguration::Register() {
-    VoGraphicsConfiguration::RegisterType(std::string(kTypeName), [] { return std::make_shared<GraphicsConfiguration>(); });
+    VoGraphicsConfiguration::RegisterType(std::string(kTypeName),
+                                          [] { return std::make_shared<GraphicsConfiguration>(); });
 }
 
 bool GraphicsConfiguration::isWorldRetina() const { return engine::Screen::height() > WorldRetinaHeight; }

@@ -109,7 +109,8 @@ void Loader::Awake() {
     engine::Camera* cam = camera.get();
     const float newSize = PixelCameraSize();
     VoTech::VoSprite* figure = image.get();
-    if (figure && cam && !VoTech::VoMath::Approximately(cam->orthographicSize(), newSize) && cam->orthographicSize() > 0) {
+    if (figure && cam && !VoTech::VoMath::Approximately(cam->orthographicSize(), newSize) &&
+        cam->orthographicSize() > 0) {
         const float f = newSize / cam->orthographicSize();
         engine::Transform& t = figure->transform();
         t.SetLocalScale({f, f, 1});
@@ -185,7 +186,8 @@ engine::Routine Loader::StartUp() {
     for (float t = 0; t < FadeInTime;) {
         if (VoTech::VoBackgroundArea* area = background.get()) area->SetOpacity(t / FadeInTime);
         if (t > 0.05f)
-            if (VoTech::VoOpacityController* controller = opacityController.get()) controller->SetOpacity((t - 0.05f) * 4);
+            if (VoTech::VoOpacityController* controller = opacityController.get())
+                controller->SetOpacity((t - 0.05f) * 4);
         co_yield engine::NextFrame{};
         t += FrameTime();
     }

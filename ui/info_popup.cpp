@@ -25,14 +25,16 @@ void InfoPopup::Fields(engine::FieldSet& f) {
 void InfoPopup::OnConfigure() {
     SetLabelText(titleLabel.get(), title);
     if (VoTextMesh* label = commentLabel.get(); label && !comment.empty()) label->SetText(comment);
-    if (VoTextMesh* label = descriptionLabel.get()) label->SetText(VoText::WrapRich(description, DescriptionWrapLength));
+    if (VoTextMesh* label = descriptionLabel.get())
+        label->SetText(VoText::WrapRich(description, DescriptionWrapLength));
     if (VoSprite* icon = image.get()) {
         icon->ChangeBundle(iconSpriteBundle, iconSprite);
         if (iconPivotAsUnit) icon->SetOffset(UnitPivotOffset);
     }
     // The OK button keeps whatever it already does, and closes the card as well.
     if (VoButtonBase* ok = okButton.get()) {
-        ok->TapHandler = [previous = std::move(ok->TapHandler), self = engine::Ref<InfoPopup>(this)](VoButtonBase* button) {
+        ok->TapHandler = [previous = std::move(ok->TapHandler),
+                          self = engine::Ref<InfoPopup>(this)](VoButtonBase* button) {
             if (previous) previous(button);
             if (InfoPopup* popup = self.get()) popup->Close(button);
         };

@@ -32,7 +32,8 @@ ItemInfoPopup::Description ItemInfoPopup::DescribeItem(const ItemContent& item, 
     return {Localization::GetMessage(NoSpecialPropertiesId), NoPropertiesOpacity};
 }
 
-std::vector<float> ItemInfoPopup::AttributePositions(const std::vector<AttributeIcon>& icons, float centre, float spacing) {
+std::vector<float> ItemInfoPopup::AttributePositions(const std::vector<AttributeIcon>& icons, float centre,
+                                                     float spacing) {
     std::vector<float> out;
     if (icons.empty()) return out;
     const std::size_t n = icons.size();

@@ -22,8 +22,8 @@ HypotrochoidShape HypotrochoidShape::Of(float r1, int r2Scale) {
     return shape;
 }
 
-MoverPose HypotrochoidPose(const HypotrochoidShape& shape, float d, float eccentricity, float phase, engine::Vec2 center,
-                           float t) {
+MoverPose HypotrochoidPose(const HypotrochoidShape& shape, float d, float eccentricity, float phase,
+                           engine::Vec2 center, float t) {
     const float phi = phase + t;
     const float k = shape.r1r2r2;
     const float e = eccentricity;

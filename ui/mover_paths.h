@@ -27,8 +27,8 @@ struct HypotrochoidShape {
     float r2 = 0, r1r2 = 0, r1r2r2 = 0;
     static HypotrochoidShape Of(float r1, int r2Scale);
 };
-MoverPose HypotrochoidPose(const HypotrochoidShape& shape, float d, float eccentricity, float phase, engine::Vec2 center,
-                           float t);
+MoverPose HypotrochoidPose(const HypotrochoidShape& shape, float d, float eccentricity, float phase,
+                           engine::Vec2 center, float t);
 
 // The wave's sideways offset (along its normal) and its heading change in degrees at travelled distance s.
 struct WaveOffset {

@@ -162,7 +162,8 @@ void MoveHypotrochoid::Awake() {
 
 void MoveHypotrochoid::Start() {
     if (ScaleWithScreen && engine::Screen::height() > 0)
-        Eccentricity *= static_cast<float>(engine::Screen::width()) * 0.75f / static_cast<float>(engine::Screen::height());
+        Eccentricity *=
+            static_cast<float>(engine::Screen::width()) * 0.75f / static_cast<float>(engine::Screen::height());
     shape = HypotrochoidShape::Of(R1, R2Scale);
     Place(totalElapsed);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
+#include "framework/easings.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "framework/vo_utilities.h"
 #include "render/core/camera_list.h"
@@ -14,7 +15,6 @@
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"
 #include "render/textures/texture_manager.h"
-#include "framework/easings.h"
 
 namespace VoTech {
 

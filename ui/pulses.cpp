@@ -104,7 +104,9 @@ void PositionPulse::Fields(engine::FieldSet& f) {
     f("target", target)("offset", offset)("period", period)("easing", easing)("opacityController", opacityController);
 }
 
-engine::Vec3 PositionPulse::origin() const { return hasOrigin() ? origin_ : targetObject()->transform().localPosition(); }
+engine::Vec3 PositionPulse::origin() const {
+    return hasOrigin() ? origin_ : targetObject()->transform().localPosition();
+}
 
 void PositionPulse::SetOrigin(engine::Vec3 value) {
     origin_ = value;
@@ -139,7 +141,9 @@ float RotationPulse::AngleAt(float angleFrom, float angleTo, float k) {
     return angleFrom + d * std::clamp(k, 0.0f, 1.0f);
 }
 
-void RotationPulse::Refresh() { targetObject()->transform().SetLocalRotation(origin() + AngleAt(angleFrom, angleTo, phase())); }
+void RotationPulse::Refresh() {
+    targetObject()->transform().SetLocalRotation(origin() + AngleAt(angleFrom, angleTo, phase()));
+}
 
 // The scale pulse.
 

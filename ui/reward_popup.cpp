@@ -13,7 +13,8 @@
 
 namespace VoTech {
 
-RewardPopup* RewardPopup::Create(float z, std::string_view message, std::string_view spriteBundle, std::string_view sprite) {
+RewardPopup* RewardPopup::Create(float z, std::string_view message, std::string_view spriteBundle,
+                                 std::string_view sprite) {
     RewardPopup* popup = InstantiatePopup<RewardPopup>(TemplatePath, z);
     if (!popup) return nullptr;
     popup->SetText(message);
@@ -40,7 +41,8 @@ void RewardPopup::OffsetImageToCenter() {
 
 void RewardPopup::SetImageText(std::string_view caption) {
     if (!caption.empty()) SetLabelText(imageText.get(), caption);
-    if (VoOpacityController* controller = imageTextOpacityController.get()) controller->SetOpacity(caption.empty() ? 0.0f : 1.0f);
+    if (VoOpacityController* controller = imageTextOpacityController.get())
+        controller->SetOpacity(caption.empty() ? 0.0f : 1.0f);
 }
 
 void RewardPopup::SetHint(HintHandler handler) {

@@ -29,7 +29,8 @@ public:
 
     // The window from the resource at (0, 0, z) with the message and the picture; it opens by itself. None
     // (logged) without the template.
-    static RewardPopup* Create(float z, std::string_view message, std::string_view spriteBundle, std::string_view sprite);
+    static RewardPopup* Create(float z, std::string_view message, std::string_view spriteBundle,
+                               std::string_view sprite);
 
     void Fields(engine::FieldSet& f) override;
     void OnDestroy() override;

@@ -14,7 +14,8 @@ void PhoneOffset::Start() {
         engine::Transform& t = transform();
         const float r = t.localRotation() * std::numbers::pi_v<float> / 180.0f;
         const float c = std::cos(r), s = std::sin(r);
-        t.SetLocalPosition(t.localPosition() + engine::Vec3{offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0});
+        t.SetLocalPosition(t.localPosition() +
+                           engine::Vec3{offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0});
     }
     engine::Destroy(this);
 }

@@ -51,8 +51,9 @@ std::string UnitInfoFullPopup::DamageText(const ActionDamage& damage) {
     return std::to_string(damage.minValue) + "-" + std::to_string(damage.maxValue);
 }
 
-void UnitInfoFullPopup::ModifyDamage(ActionDamage& damage, CreatureAttributes& attributes, Kestrava::CreatureStack* stack,
-                                     Kestrava::ActionBase* action, CreatureStackEffectType mask) {
+void UnitInfoFullPopup::ModifyDamage(ActionDamage& damage, CreatureAttributes& attributes,
+                                     Kestrava::CreatureStack* stack, Kestrava::ActionBase* action,
+                                     CreatureStackEffectType mask) {
     const bool withEffects = stack && action;
     if (withEffects) {
         Kestrava::DamageInput input = damage.CreateDamageInput(1.0f);
@@ -61,11 +62,14 @@ void UnitInfoFullPopup::ModifyDamage(ActionDamage& damage, CreatureAttributes& a
         damage.minValue = input.minValue;
         damage.maxValue = input.maxValue;
         if (input.damageFactor != 1.0f)
-            attributes.damageFactor = attributes.damageFactor == 1.0f ? input.damageFactor : attributes.damageFactor * input.damageFactor;
+            attributes.damageFactor =
+                attributes.damageFactor == 1.0f ? input.damageFactor : attributes.damageFactor * input.damageFactor;
     }
     if (attributes.damageFactor != 1.0f) {
-        damage.minValue = static_cast<std::int32_t>(std::floor(attributes.damageFactor * static_cast<float>(damage.minValue)));
-        damage.maxValue = static_cast<std::int32_t>(std::floor(attributes.damageFactor * static_cast<float>(damage.maxValue)));
+        damage.minValue =
+            static_cast<std::int32_t>(std::floor(attributes.damageFactor * static_cast<float>(damage.minValue)));
+        damage.maxValue =
+            static_cast<std::int32_t>(std::floor(attributes.damageFactor * static_cast<float>(damage.maxValue)));
     }
     if (!withEffects) return;
     for (const auto& effect : stack->effects) {
@@ -84,7 +88,8 @@ void UnitInfoFullPopup::ModifyDefense(CreatureAttributes& attributes) {
     attributes.magicalDefense = scaled(attributes.magicalDefense);
 }
 
-std::vector<const Kestrava::CreatureStackEffect*> UnitInfoFullPopup::ShownEffects(const Kestrava::CreatureStack& stack) {
+std::vector<const Kestrava::CreatureStackEffect*> UnitInfoFullPopup::ShownEffects(
+    const Kestrava::CreatureStack& stack) {
     std::vector<const Kestrava::CreatureStackEffect*> out;
     for (auto it = stack.effects.rbegin(); it != stack.effects.rend() && out.size() < MaxEffects; ++it)
         if (*it && (*it)->hasDescription()) out.push_back(it->get());
@@ -95,9 +100,9 @@ void UnitInfoFullPopup::Fields(engine::FieldSet& f) {
     UnitInfoShortPopup::Fields(f);
     f("_debuffColor", debuffColor)("_buffColor", buffColor)("_mixedColor", mixedColor)("_damageText", damageText)(
         "_hpText", hpText)("_physDefText", physDefText)("_magDefText", magDefText)("_speedText", speedText)(
-        "_initiativeText", initiativeText)("_attributeButtons", attributeButtons)("_tooltipPrototype", tooltipPrototype)(
-        "_effectsContainer", effectsContainer)("_effectsSpacing", effectsSpacing)("_effectsTitle", effectsTitle)(
-        "_effectsPrototype", effectsPrototype);
+        "_initiativeText", initiativeText)("_attributeButtons", attributeButtons)(
+        "_tooltipPrototype", tooltipPrototype)("_effectsContainer", effectsContainer)(
+        "_effectsSpacing", effectsSpacing)("_effectsTitle", effectsTitle)("_effectsPrototype", effectsPrototype);
 }
 
 void UnitInfoFullPopup::OnConfigure() {
@@ -145,7 +150,8 @@ void UnitInfoFullPopup::SetColor(VoTextMesh* label, engine::Color colour) {
     label->SetColor({colour.r, colour.g, colour.b, now.a});
 }
 
-void UnitInfoFullPopup::SetAttribute(VoTextMesh* label, std::int32_t base, std::int32_t current, const std::string& text) {
+void UnitInfoFullPopup::SetAttribute(VoTextMesh* label, std::int32_t base, std::int32_t current,
+                                     const std::string& text) {
     if (!label) return;
     if (base < current) SetColor(label, buffColor);
     else if (current < base) SetColor(label, debuffColor);
@@ -174,7 +180,8 @@ void UnitInfoFullPopup::ConfigureEffects(Kestrava::CreatureStack& s) {
         if (VoSprite* icon = row->icon.get()) {
             icon->spriteBundlePath = row->description.iconBundle;
             icon->startSprite = row->description.iconSprite;
-            if (row->description.iconScale != 0) icon->startScale = {row->description.iconScale, row->description.iconScale};
+            if (row->description.iconScale != 0)
+                icon->startScale = {row->description.iconScale, row->description.iconScale};
         }
         if (VoButtonBase* button = row->button.get()) {
             button->ComponentReference = engine::Ref<engine::Component>(row);

@@ -68,11 +68,12 @@ UnitInfoShortPopup::UnitInfoShortPopup() {
 
 void UnitInfoShortPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
-    f("_okButton", okButton)("_creatureIcon", creatureIcon)("_titleText", titleText)("_descriptionText", descriptionText)(
-        "_specialText", specialText)("_stars", stars)("_starsSpacing", starsSpacing)("_starPrototype", starPrototype)(
-        "_ablilityOpacity", abilityOpacity)("_abilityButton", abilityButton)(
-        "_unlockedAbilityBackground", unlockedAbilityBackground)("_abilityBackground", abilityBackground)(
-        "_abilityIcon", abilityIcon)("_infoPopupPrototype", infoPopupPrototype);
+    f("_okButton", okButton)("_creatureIcon", creatureIcon)("_titleText", titleText)(
+        "_descriptionText", descriptionText)("_specialText", specialText)("_stars", stars)(
+        "_starsSpacing", starsSpacing)("_starPrototype", starPrototype)("_ablilityOpacity", abilityOpacity)(
+        "_abilityButton", abilityButton)("_unlockedAbilityBackground", unlockedAbilityBackground)(
+        "_abilityBackground", abilityBackground)("_abilityIcon", abilityIcon)("_infoPopupPrototype",
+                                                                              infoPopupPrototype);
 }
 
 void UnitInfoShortPopup::SetCreature(const Kestrava::GameData::CreatureMetadata* kind, Kestrava::CreatureStack* stack) {
@@ -88,7 +89,8 @@ Kestrava::Creature* UnitInfoShortPopup::body() {
     // Kept switched off, so that nothing of the kind wakes, plays or shows.
     engine::Object* holder = engine::Object::Create("Kind", object());
     holder->SetActive(false);
-    engine::Object* copy = engine::Engine::current().Instantiate(creature_->templatePath, engine::Vec3{0, 0, 0}, holder);
+    engine::Object* copy =
+        engine::Engine::current().Instantiate(creature_->templatePath, engine::Vec3{0, 0, 0}, holder);
     Kestrava::Creature* c = copy ? copy->GetComponent<Kestrava::Creature>() : nullptr;
     if (!c) engine::Log::Error("creature card: " + creature_->templatePath + " has no Creature");
     body_ = engine::Ref<Kestrava::Creature>(c);
@@ -98,7 +100,8 @@ Kestrava::Creature* UnitInfoShortPopup::body() {
 void UnitInfoShortPopup::OnConfigure() {
     if (!creature_) return;
     ConfigureAbility();
-    if (VoSprite* portrait = creatureIcon.get()) portrait->ChangeBundle(BundleAt(creature_->iconSpriteBundle), creature_->iconSprite);
+    if (VoSprite* portrait = creatureIcon.get())
+        portrait->ChangeBundle(BundleAt(creature_->iconSpriteBundle), creature_->iconSprite);
     SetLabelText(titleText.get(), Extensions::IfWhiteSpace(creature_->title(), creature_->className));
     SetLabelText(descriptionText.get(), VoText::Wrap(creature_->description(), WrapLength));
     if (VoTextMesh* label = specialText.get()) {
@@ -116,7 +119,8 @@ void UnitInfoShortPopup::ConfigureAbility() {
     if (!action) return;
     ability_ = engine::Ref<Kestrava::ActionBase>(action);
     abilityLocked_ = action->isLocked;
-    for (const Kestrava::CreatureScript* script : c->object()->GetComponentsInChildren<Kestrava::CreatureScript>(true)) {
+    for (const Kestrava::CreatureScript* script :
+         c->object()->GetComponentsInChildren<Kestrava::CreatureScript>(true)) {
         const auto* unlock = dynamic_cast<const Kestrava::UnlockCreatureSpecialAction*>(script);
         if (unlock && unlock->action.get() == action) {
             abilityLocked_ = unlock->GetIsLocked();
@@ -127,9 +131,10 @@ void UnitInfoShortPopup::ConfigureAbility() {
     VoButtonBase* button = abilityButton.get();
     if (button) button->IsEnabled = true;
     if (abilityLocked_) {
-        if (button) button->TapHandler = [self = engine::Ref<UnitInfoShortPopup>(this)](VoButtonBase*) {
-            if (UnitInfoShortPopup* card = self.get()) card->OnHintLockedTap();
-        };
+        if (button)
+            button->TapHandler = [self = engine::Ref<UnitInfoShortPopup>(this)](VoButtonBase*) {
+                if (UnitInfoShortPopup* card = self.get()) card->OnHintLockedTap();
+            };
         return;
     }
     if (VoSprite* background = abilityBackground.get()) background->Play(unlockedAbilityBackground);

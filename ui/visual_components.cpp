@@ -11,8 +11,8 @@
 #include "framework/platform/platform_utilities.h"
 #include "render/buttons/vo_state_button.h"
 #include "render/core/vo_math.h"
-#include "render/materials/vo_material.h"
 #include "render/materials/texture_bundle.h"
+#include "render/materials/vo_material.h"
 #include "render/quads/background_area.h"
 #include "render/sprites/sprite.h"
 #include "render/text/vo_text_mesh.h"
@@ -57,7 +57,8 @@ void ColorPulse::Fields(engine::FieldSet& f) {
 
 void ColorPulse::Start() { easing_ = PulseEasing(easing, "ColorPulse"); }
 
-engine::Color ColorPulse::ColorAt(float elapsed, float period, EasingFunc easing, engine::Color start, engine::Color stop) {
+engine::Color ColorPulse::ColorAt(float elapsed, float period, EasingFunc easing, engine::Color start,
+                                  engine::Color stop) {
     // A pulse without a period stands still on its start colour.
     const float e = VoMath::Clamp01(EasePhase(easing, PulsePhase(elapsed, period)));
     return {start.r + (stop.r - start.r) * e, start.g + (stop.g - start.g) * e, start.b + (stop.b - start.b) * e,
@@ -117,7 +118,8 @@ void OceanRenderer::EnableStep() {
     }
     if (!renderer_) {
         auto* renderer = object()->GetComponent<engine::MeshRenderer>();
-        renderer_ = engine::Ref<engine::MeshRenderer>(renderer ? renderer : object()->AddComponent<engine::MeshRenderer>());
+        renderer_ =
+            engine::Ref<engine::MeshRenderer>(renderer ? renderer : object()->AddComponent<engine::MeshRenderer>());
     }
     if (engine::MeshRenderer* renderer = renderer_.get()) renderer->SetSharedMaterial(effectiveMaterial_.get());
 }

@@ -57,7 +57,8 @@ public:
     void Update() override;
 
     // The colour `elapsed` seconds into the pulse. A period of 0 or less has no swing: the start colour.
-    static engine::Color ColorAt(float elapsed, float period, EasingFunc easing, engine::Color start, engine::Color stop);
+    static engine::Color ColorAt(float elapsed, float period, EasingFunc easing, engine::Color start,
+                                 engine::Color stop);
 
     float elapsed() const { return elapsed_; }
 

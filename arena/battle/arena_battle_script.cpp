@@ -25,7 +25,9 @@ namespace {
 
 using GameData::ArenaSession;
 
-std::vector<CreatureStack*> ArmyOf(const BattlePlayer* player) { return player ? player->totalArmy() : std::vector<CreatureStack*>{}; }
+std::vector<CreatureStack*> ArmyOf(const BattlePlayer* player) {
+    return player ? player->totalArmy() : std::vector<CreatureStack*>{};
+}
 
 std::vector<FoughtStack> FoughtStacksOf(const BattlePlayer* player) {
     std::vector<FoughtStack> fought;
@@ -33,8 +35,8 @@ std::vector<FoughtStack> FoughtStacksOf(const BattlePlayer* player) {
         if (!stack) continue;
         const Creature* creature = stack->creature();
         const GameData::CreatureMetadata* kind = creature ? creature->metadata() : nullptr;
-        fought.push_back({stack->originalIndex, kind ? kind->className : std::string(), stack->isSummoned, stack->isDead,
-                          stack->count});
+        fought.push_back({stack->originalIndex, kind ? kind->className : std::string(), stack->isSummoned,
+                          stack->isDead, stack->count});
     }
     return fought;
 }
@@ -48,10 +50,8 @@ void KeepSurvivors(GameData::Player& hero, const std::vector<FoughtStack>& fough
         if (survivors != army->Count)
             engine::Log::Info("arena: " + army->Creature->className + " of slot " + std::to_string(slot) + ": " +
                               std::to_string(army->Count) + " -> " + std::to_string(survivors));
-        if (survivors > 0)
-            hero.SetArmyCount(army, survivors);
-        else
-            hero.RemoveArmy(army);
+        if (survivors > 0) hero.SetArmyCount(army, survivors);
+        else hero.RemoveArmy(army);
     }
 }
 
@@ -73,7 +73,8 @@ engine::Routine Once(void (*what)()) {
 }  // namespace
 
 ArenaBattleScript::ArenaBattleScript() {
-    RegisterRoutine(std::string(ConfigureBattleResultRoutine), [] { return Once(&ArenaBattleScript::OnConfigureBattleResult); });
+    RegisterRoutine(std::string(ConfigureBattleResultRoutine),
+                    [] { return Once(&ArenaBattleScript::OnConfigureBattleResult); });
     RegisterRoutine(std::string(WinRoutine), [] { return Once(&ArenaBattleScript::OnWin); });
     RegisterRoutine(std::string(ExitRoutine), [] { return Once(&ArenaBattleScript::OnExit); });
 }
@@ -134,8 +135,8 @@ void ArenaBattleScript::OnExit() {
     if (session && session->IsAdvanced()) {
         const std::int32_t score = CalculateScore();
         session->Lose(score);
-        engine::Log::Info("arena: wave " + std::to_string(session->Wave() + 1) + " left, score " + std::to_string(score) +
-                          "; next " + std::string(FinishScene));
+        engine::Log::Info("arena: wave " + std::to_string(session->Wave() + 1) + " left, score " +
+                          std::to_string(score) + "; next " + std::string(FinishScene));
         ReturnTo(battle, FinishScene);
         return;
     }

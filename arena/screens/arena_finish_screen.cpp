@@ -62,11 +62,13 @@ void ArenaRecordLine::Show(const std::string& text, std::int32_t value) {
 // The screen.
 
 void ArenaFinishScreen::Fields(engine::FieldSet& f) {
-    f("background", background)("settingsButton", settingsButton)("socialButton", socialButton)("exitButton", exitButton)(
-        "volumePopup", volumePopup)("ranks", ranks)("rankImage", rankImage)("rankTitle", rankTitle)("rankNumber", rankNumber)(
-        "scoreText", scoreText)("nextGoldText", nextGoldText)("nextGoldOpacity", nextGoldOpacity)("nextGoldCoin", nextGoldCoin)(
-        "record", record)("recordOffset", recordOffset)("recordLine", recordLine)("yourRecordLine", yourRecordLine)(
-        "finishParticles", finishParticles)("screenshotOpacity", screenshotOpacity)("preloadSpriteBundles", preloadSpriteBundles);
+    f("background", background)("settingsButton", settingsButton)("socialButton", socialButton)(
+        "exitButton", exitButton)("volumePopup", volumePopup)("ranks", ranks)("rankImage", rankImage)(
+        "rankTitle", rankTitle)("rankNumber", rankNumber)("scoreText", scoreText)("nextGoldText", nextGoldText)(
+        "nextGoldOpacity", nextGoldOpacity)("nextGoldCoin", nextGoldCoin)("record", record)(
+        "recordOffset", recordOffset)("recordLine", recordLine)("yourRecordLine", yourRecordLine)(
+        "finishParticles", finishParticles)("screenshotOpacity", screenshotOpacity)("preloadSpriteBundles",
+                                                                                    preloadSpriteBundles);
 }
 
 void ArenaFinishScreen::Start() { StartRoutine(Open(), "Open"); }
@@ -115,7 +117,8 @@ engine::Routine ArenaFinishScreen::Open() {
 
     // What shows before the count: the first rank's icon, the word alone, the run's title, nothing counted.
     ShowRank(0, false);
-    SetText(rankTitle, Localization::GetMessageFormat("Arena.FinishTitle", std::to_string(rank), std::to_string(Finish::TopRank)));
+    SetText(rankTitle,
+            Localization::GetMessageFormat("Arena.FinishTitle", std::to_string(rank), std::to_string(Finish::TopRank)));
     if (VoTech::VoTextMesh* gold = nextGoldText.get()) gold->Initialize();
     ShowNextGold(0);
     SetText(scoreText, Localization::GetMessageFormat("Arena.Score", "0"));
@@ -155,7 +158,8 @@ engine::Routine ArenaFinishScreen::Open() {
 
 void ArenaFinishScreen::ShowRank(std::int32_t rank, bool withTitle) {
     const std::size_t index = static_cast<std::size_t>(std::clamp(rank, 0, Finish::TopRank));
-    const GameData::CreatureMetadata* kind = index < ranks.size() ? GameData::CreatureMetadata::Find(ranks[index]) : nullptr;
+    const GameData::CreatureMetadata* kind =
+        index < ranks.size() ? GameData::CreatureMetadata::Find(ranks[index]) : nullptr;
     if (VoTech::VoSprite* image = rankImage.get(); image && kind)
         image->ChangeBundle(VoTech::VoSpriteBundle::LoadPath(kind->iconSpriteBundle), kind->iconSprite);
     if (withTitle && kind) SetText(rankTitle, kind->title());
@@ -169,7 +173,8 @@ void ArenaFinishScreen::ShowNextGold(std::int32_t gold) {
     if (!label) return;
     label->SetText(Localization::GetMessageFormat("Arena.NextGold", std::to_string(gold)));
     const engine::TextMesh* mesh = label->object()->GetComponent<engine::TextMesh>();
-    if (engine::Object* coin = nextGoldCoin.get(); coin && mesh) coin->transform().SetLocalPosition({mesh->textBounds().max().x, 0, 0});
+    if (engine::Object* coin = nextGoldCoin.get(); coin && mesh)
+        coin->transform().SetLocalPosition({mesh->textBounds().max().x, 0, 0});
 }
 
 ArenaRecordLine* ArenaFinishScreen::MakeLine(const engine::Template& prototype, float y) {

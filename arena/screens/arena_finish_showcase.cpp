@@ -20,8 +20,8 @@ void ArenaFinishShowcase::Start() {
     run->SetScore(score);
     if (won) run->SetState(GameData::ArenaSessionState::Won);
     ArenaSession::SetRecord(record);
-    engine::Log::Info("arena showcase: a run at wave " + std::to_string(wave + 1) + " with the score " + std::to_string(score) +
-                      " ends against the record " + std::to_string(record));
+    engine::Log::Info("arena showcase: a run at wave " + std::to_string(wave + 1) + " with the score " +
+                      std::to_string(score) + " ends against the record " + std::to_string(record));
     GameData::ProductsManager::LoadLevel(Arena::Finish::SceneName);
 }
 

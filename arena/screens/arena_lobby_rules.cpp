@@ -19,7 +19,8 @@ std::string_view ExitScene(Exit exit) { return exit == Exit::MainMenu ? MainMenu
 bool CanStart(const GameData::Player& hero) {
     const std::int32_t slots = std::min(hero.SlotCount(), GameData::ArenaSession::SlotCount);
     for (std::int32_t slot = 0; slot < slots; ++slot)
-        if (const GameData::Player::ArmyRef stack = hero.GetEquippedArmy(slot); stack && stack->Creature && stack->Count > 0)
+        if (const GameData::Player::ArmyRef stack = hero.GetEquippedArmy(slot);
+            stack && stack->Creature && stack->Count > 0)
             return true;
     return false;
 }

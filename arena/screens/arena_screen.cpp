@@ -47,9 +47,10 @@ using ArenaScreenParts::WireTap;
 }  // namespace
 
 void ArenaScreen::Fields(engine::FieldSet& f) {
-    f("background", background)("panel", panel)("shop", shop)("shopAnchor", shopAnchor)("settingsButton", settingsButton)(
-        "socialButton", socialButton)("volumePopup", volumePopup)("unitInfoShortPopup", unitInfoShortPopup)("infoPopup", infoPopup)(
-        "levelUpPopup", levelUpPopup)("battleTitle", battleTitle)("pools", pools);
+    f("background", background)("panel", panel)("shop", shop)("shopAnchor", shopAnchor)(
+        "settingsButton", settingsButton)("socialButton", socialButton)("volumePopup", volumePopup)(
+        "unitInfoShortPopup", unitInfoShortPopup)("infoPopup", infoPopup)("levelUpPopup", levelUpPopup)(
+        "battleTitle", battleTitle)("pools", pools);
 }
 
 void ArenaScreen::Awake() {
@@ -88,7 +89,8 @@ engine::Routine ArenaScreen::Open() {
     ShowPanel();
 
     WireTap(settingsButton, this, &ArenaScreen::OnSettingsTap);
-    signIn_.Wire(socialButton, this, &ArenaScreen::OnAchievementAuthenticateTap, &ArenaScreen::OnAchievementAuthenticated);
+    signIn_.Wire(socialButton, this, &ArenaScreen::OnAchievementAuthenticateTap,
+                 &ArenaScreen::OnAchievementAuthenticated);
     if (VoTech::VoTextMesh* title = battleTitle.get())
         if (const ArenaSession* session = ArenaSession::Current()) title->SetText(Lobby::BattleTitle(session->Wave()));
 
@@ -150,7 +152,8 @@ engine::Routine ArenaScreen::ConfigureSession() {
     Arena::GenerateEnemyArmy(*session, offers->EnemyKinds());
     session->Store();
     std::string told = "arena: wave " + std::to_string(session->Wave() + 1) + " offers";
-    for (const ShopItem* item : items) told += " " + item->object()->name() + (item->amount() >= 0 ? " x" + std::to_string(item->amount()) : "");
+    for (const ShopItem* item : items)
+        told += " " + item->object()->name() + (item->amount() >= 0 ? " x" + std::to_string(item->amount()) : "");
     told += "; enemies";
     for (const GameData::PlayerArmy& stack : session->EnemyArmy())
         if (stack.Creature) told += " " + stack.Creature->className + " x" + std::to_string(stack.Count);
@@ -181,7 +184,8 @@ void ArenaScreen::OnExitTap() {
     if (leaving_) return;
     const Lobby::Exit exit = Lobby::ExitOf(session && session->IsAdvanced());
     if (session && exit == Lobby::Exit::LoseAndFinish) {
-        engine::Log::Info("arena: the run is left at wave " + std::to_string(session->Wave() + 1) + " and counts as lost");
+        engine::Log::Info("arena: the run is left at wave " + std::to_string(session->Wave() + 1) +
+                          " and counts as lost");
         session->Lose(0);
     }
     Leave(Lobby::ExitScene(exit));
@@ -201,7 +205,9 @@ void ArenaScreen::OnAchievementAuthenticateTap() { signIn_.Ask(); }
 void ArenaScreen::OnAchievementAuthenticated(bool success) { signIn_.Answered(success, PopupZ); }
 
 engine::WaitHandle ArenaScreen::RunScript(const std::string& name, ShopItem& item) {
-    if (!name.empty()) engine::Log::Warning("arena: the offer " + item.object()->name() + " names the story routine " + name + ", which the arena does not run");
+    if (!name.empty())
+        engine::Log::Warning("arena: the offer " + item.object()->name() + " names the story routine " + name +
+                             ", which the arena does not run");
     return {};
 }
 
@@ -214,10 +220,12 @@ VoTech::Popup* ArenaScreen::MakeUnitInfoPopup(const GameData::CreatureMetadata& 
     return windows_.MakeUnitShortInfo(&creature);
 }
 
-VoTech::Popup* ArenaScreen::MakeInfo(const std::string& title, const std::string& description, const std::string& comment,
-                                     const std::string& iconSpriteBundle, const std::string& iconSprite) {
+VoTech::Popup* ArenaScreen::MakeInfo(const std::string& title, const std::string& description,
+                                     const std::string& comment, const std::string& iconSpriteBundle,
+                                     const std::string& iconSprite) {
     VoTech::InfoPopup* card = windows_.MakeInfo(
-        title, description, iconSpriteBundle.empty() ? nullptr : VoTech::VoSpriteBundle::LoadPath(iconSpriteBundle), iconSprite);
+        title, description, iconSpriteBundle.empty() ? nullptr : VoTech::VoSpriteBundle::LoadPath(iconSpriteBundle),
+        iconSprite);
     if (card) card->comment = comment;
     return card;
 }

@@ -20,7 +20,9 @@ bool SignInButton::SignedIn() {
     return service && service->GpgIsAuthenticated();
 }
 
-engine::Connection SignInButton::Listen(const Listener& listener) { return AchievementManager::Authenticated().Listen(listener); }
+engine::Connection SignInButton::Listen(const Listener& listener) {
+    return AchievementManager::Authenticated().Listen(listener);
+}
 
 void SignInButton::ShowFor(bool signedIn) {
     VoTech::VoButtonBase* button = button_.get();

@@ -36,9 +36,10 @@ float FrameTime() { return engine::Engine::current().time().deltaTime; }
 // A card.
 
 void ArenaShopItemSlot::Fields(engine::FieldSet& f) {
-    f("cover", cover)("coverSprite", coverSprite)("opacityController", opacityController)("image", image)("doneSprite", doneSprite)(
-        "priceText", priceText)("buyButton", buyButton)("amountText", amountText)("amountLabels", amountLabels)("unitLabels", unitLabels)(
-        "unitText", unitText)("hintSprite", hintSprite)("hintButton", hintButton)("coinSprite", coinSprite);
+    f("cover", cover)("coverSprite", coverSprite)("opacityController", opacityController)("image", image)(
+        "doneSprite", doneSprite)("priceText", priceText)("buyButton", buyButton)("amountText", amountText)(
+        "amountLabels", amountLabels)("unitLabels", unitLabels)("unitText", unitText)("hintSprite", hintSprite)(
+        "hintButton", hintButton)("coinSprite", coinSprite);
 }
 
 void ArenaShopItemSlot::Start() {
@@ -64,18 +65,19 @@ void ArenaShopItemSlot::Refresh() {
     const engine::Ref<ArenaShopItemSlot> self(this);
     if (VoTech::VoSprite* mark = hintSprite.get()) mark->SetOpacity(look.hint ? 1.0f : 0.0f);
     Arm(hintButton.get(), look.hint ? VoTech::VoButtonBase::Handler([self](VoTech::VoButtonBase*) {
-        if (ArenaShopItemSlot* slot = self.get()) slot->OnHintTap();
-    })
+            if (ArenaShopItemSlot* slot = self.get()) slot->OnHintTap();
+        })
                                     : nullptr);
     SetOpacity(unitLabels, look.comment ? 1.0f : 0.0f);
     if (VoTech::VoTextMesh* text = unitText.get(); text && look.comment) text->SetText(comment);
     SetOpacity(amountLabels, look.stockLabel ? 1.0f : 0.0f);
-    if (VoTech::VoTextMesh* text = amountText.get(); text && look.stockLabel) text->SetText(std::to_string(facts.amount));
+    if (VoTech::VoTextMesh* text = amountText.get(); text && look.stockLabel)
+        text->SetText(std::to_string(facts.amount));
     SetOpacity(doneSprite, look.soldOut ? 1.0f : 0.0f);
     ShopSlotDisplay::ShowPrice(priceText.get(), coinSprite.get(), look.cost, look.free);
     Arm(buyButton.get(), look.buyEnabled ? VoTech::VoButtonBase::Handler([self](VoTech::VoButtonBase*) {
-        if (ArenaShopItemSlot* slot = self.get()) slot->OnBuyTap();
-    })
+            if (ArenaShopItemSlot* slot = self.get()) slot->OnBuyTap();
+        })
                                          : nullptr);
 }
 
@@ -83,8 +85,8 @@ void ArenaShopItemSlot::OnBuyTap() {
     ArenaShop* row = shop.get();
     ShopItem* offer = item.get();
     GameData::Player* hero = GameData::Player::Current();
-    const Arena::ShopRow::BuyTap tap =
-        Arena::ShopRow::OnBuyTap(offer != nullptr && row != nullptr, row && row->locked, hero ? hero->gold() : 0, cost_);
+    const Arena::ShopRow::BuyTap tap = Arena::ShopRow::OnBuyTap(offer != nullptr && row != nullptr, row && row->locked,
+                                                                hero ? hero->gold() : 0, cost_);
     if (tap == Arena::ShopRow::BuyTap::Ignore) return;
     if (tap == Arena::ShopRow::BuyTap::Refresh || !hero || !hero->SpendGold(cost_)) {
         row->Refresh();
@@ -138,8 +140,8 @@ engine::Routine ArenaShopItemSlot::Appear() {
 // The row.
 
 void ArenaShop::Fields(engine::FieldSet& f) {
-    f("slotPrototype", slotPrototype)("slotsSpacing", slotsSpacing)("slotsContainer", slotsContainer)("opacityController",
-                                                                                                       opacityController);
+    f("slotPrototype", slotPrototype)("slotsSpacing", slotsSpacing)("slotsContainer", slotsContainer)(
+        "opacityController", opacityController);
 }
 
 void ArenaShop::Configure() {
@@ -159,7 +161,8 @@ void ArenaShop::Configure() {
             return;
         }
         made->transform().SetLocalPosition({xs[i], 0, 0});
-        if (VoTech::VoOpacityController* fade = slot->opacityController.get()) fade->opacityController = opacityController;
+        if (VoTech::VoOpacityController* fade = slot->opacityController.get())
+            fade->opacityController = opacityController;
         if (VoTech::VoSprite* back = slot->cover.get()) back->opacityController = opacityController;
         slot->shop = engine::Ref<ArenaShop>(this);
         slot->item = items[i];

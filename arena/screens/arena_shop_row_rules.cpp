@@ -25,9 +25,7 @@ BuyTap OnBuyTap(bool hasOffer, bool rowLocked, std::int32_t gold, std::int32_t c
 
 float RowOpacity(float elapsed) { return std::clamp(elapsed / FadeTime, 0.0f, 1.0f); }
 
-float CardTurnStart(std::size_t index) {
-    return FadeTime + static_cast<float>(index) * (TurnTime + TurnPause);
-}
+float CardTurnStart(std::size_t index) { return FadeTime + static_cast<float>(index) * (TurnTime + TurnPause); }
 
 CardTurn CardTurnAt(float elapsed) {
     const float half = TurnTime / 2;

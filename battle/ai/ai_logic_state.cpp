@@ -8,7 +8,6 @@
 #include <limits>
 #include <string>
 
-#include "model/rules/weighted_pick.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "engine/core/log.h"
@@ -22,6 +21,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
+#include "model/rules/weighted_pick.h"
 
 namespace Kestrava {
 namespace {
@@ -123,7 +123,8 @@ void AILogicState::ClearCandidates() {
 
 void AILogicState::Skip() {
     const CreatureStack* stack = scene ? scene->roster().currentStack.get() : nullptr;
-    scene->decision().Choose(stack && stack->isWaiting ? BattleScenePlayerAction::Defend : BattleScenePlayerAction::Wait);
+    scene->decision().Choose(stack && stack->isWaiting ? BattleScenePlayerAction::Defend
+                                                       : BattleScenePlayerAction::Wait);
 }
 
 bool AILogicState::IsAlly(const CreatureStack* stack) const {
@@ -259,7 +260,8 @@ engine::Routine AILogicState::ProcessAction(PossibleAction choice) {
             co_yield engine::NextFrame{};
         }
     }
-    scene->decision().Choose(special ? BattleScenePlayerAction::SelectSpecialAction : BattleScenePlayerAction::SelectDefaultAction);
+    scene->decision().Choose(special ? BattleScenePlayerAction::SelectSpecialAction
+                                     : BattleScenePlayerAction::SelectDefaultAction);
     co_yield engine::NextFrame{};
     ActionBase* current = scene->turns().currentAction.get();
     if (current && current->IsAvailable() && current->CanTarget(target)) {

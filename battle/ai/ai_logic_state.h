@@ -18,18 +18,18 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "model/rules/ai_scoring.h"
 #include "battle/battle_state.h"
 #include "battle/stack_roster.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "framework/int_vector2.h"
 #include "model/catalogue/creature_attributes.h"
+#include "model/rules/ai_scoring.h"
 
 namespace Kestrava {
 

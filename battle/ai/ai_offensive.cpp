@@ -7,7 +7,6 @@
 #include <string>
 
 #include "battle/ai/ai_logic_state.h"
-#include "model/rules/weighted_pick.h"
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/rules/distances.h"
@@ -20,6 +19,7 @@
 #include "model/catalogue/creature_attributes.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
+#include "model/rules/weighted_pick.h"
 
 namespace Kestrava {
 namespace {
@@ -86,7 +86,8 @@ TargetNumbers AILogicState::TargetNumbersFor(ActionBase* action, CreatureStack* 
     numbers.skipsTurn = attributes.IsSet(CreatureAttributes::SkipTurn);
     const IBattlePlayer* theirs = target->player();
     const IBattlePlayer* ours = mover_ ? mover_->player() : nullptr;
-    numbers.neutral = theirs && ours && theirs->side() != ours->side() && theirs->side() == static_cast<int>(PlayerSide::Neutral);
+    numbers.neutral =
+        theirs && ours && theirs->side() != ours->side() && theirs->side() == static_cast<int>(PlayerSide::Neutral);
     return numbers;
 }
 
@@ -189,7 +190,8 @@ FieldTile* AILogicState::DecideOffensive() {
             for (CreatureStack* s : scene->aliveCreatures()) {
                 if (!IsEnemy(s)) continue;
                 ++n;
-                if (s->GetActionPoints() >= 1 && s->GetEffectiveAttributes().initiative > moverAttributes_.initiative) ++f;
+                if (s->GetActionPoints() >= 1 && s->GetEffectiveAttributes().initiative > moverAttributes_.initiative)
+                    ++f;
             }
             if (f >= 1) {
                 PossibleAction wait;
@@ -239,7 +241,8 @@ bool AILogicState::ShooterShouldWait(FieldTile* mainTarget) {
     if (!ranged || ranged->range < 0 || !own || !targetStack) return false;
     if (scene->search().GetDistance(own->index(), mainTarget->index(), true) <= ranged->range) return false;
     if (!(ranged->proximityDamageFactor < 1) || ranged->inProximity()) return false;
-    if (targetStack->GetActionPoints() < 1 || targetStack->GetEffectiveAttributes().initiative < moverAttributes_.initiative)
+    if (targetStack->GetActionPoints() < 1 ||
+        targetStack->GetEffectiveAttributes().initiative < moverAttributes_.initiative)
         return false;
     Creature* creature = targetStack->creature();
     if (!creature) return true;
@@ -272,7 +275,8 @@ FieldTile* AILogicState::DecideRangedEscape(FieldTile* target, ActionRanged* ran
     FieldTile* own = moverTile();
     Field* field = scene->field();
     if (!ranged || !stack || !own || !field) return nullptr;
-    const std::int32_t pr = std::max(ranged->rangeMin, ranged->rangeAccurate > 0 ? ranged->rangeAccurate : ranged->range);
+    const std::int32_t pr =
+        std::max(ranged->rangeMin, ranged->rangeAccurate > 0 ? ranged->rangeAccurate : ranged->range);
     std::unique_ptr<UtilityMap> grid = scene->search().AcquireUtilityMap();
     scene->search().MarkDistance(*grid, own->index().x, own->index().y, false);
     const bool engaged = HasEnemyNeighbour(own);

@@ -21,10 +21,10 @@
 #include "model/actions/action_targeted.h"
 #include "model/actions/action_targeted_spawn.h"
 #include "model/actions/targeting.h"
+#include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "model/board/board_utilities.h"
 #include "model/catalogue/creature_attributes.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
@@ -106,7 +106,9 @@ bool AILogicState::DecideSpecialRow(ActionBase* special, FieldTile* mainTarget, 
         for (CreatureStack* enemy : enemies())
             if (enemy->tile() && special->CanTarget(enemy->tile())) candidates.push_back(enemy);
         if (!candidates.empty()) {
-            use.target = candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))]->tile();
+            use.target =
+                candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))]
+                    ->tile();
             use.priority = Weights::Sure;
         }
     } else if (name == "ShipboyShot") {
@@ -167,7 +169,8 @@ void AILogicState::DecideChargeShot(SpecialUse& use) {
     if (!charged) return;
     for (CreatureStack* enemy : enemies()) {
         if (enemy->isDead) continue;
-        const DamageData data = CreatureStack::CalculateDamageData(enemy, mover_.get(), charged, charged->chargedDamage, 1);
+        const DamageData data =
+            CreatureStack::CalculateDamageData(enemy, mover_.get(), charged, charged->chargedDamage, 1);
         if (Weights::ChargeShotWorth(enemy->totalHitPoints(), data.average())) {
             use.target = moverTile();
             use.priority = Weights::Sure;
@@ -368,7 +371,8 @@ void AILogicState::DecideSilence(ActionBase* special, SpecialUse& use) {
         return true;
     });
     if (!utilityList_.empty()) {
-        use.target = utilityList_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(utilityList_.size())))];
+        use.target =
+            utilityList_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(utilityList_.size())))];
         use.priority = Weights::Sure;
     }
     utilityList_.clear();
@@ -382,10 +386,12 @@ void AILogicState::DecideRaise(ActionBase* special, SpecialUse& use) {
     utilityList_.clear();
     for (std::int32_t x = 0; x < field->tilesWidth(); ++x)
         for (std::int32_t y = 0; y < field->tilesHeight(); ++y)
-            if (FieldTile* tile = field->GetTileAtIndex(x, y); tile && targeting->CheckTarget(tile) == ActionTargetCheckInfo::Action)
+            if (FieldTile* tile = field->GetTileAtIndex(x, y);
+                tile && targeting->CheckTarget(tile) == ActionTargetCheckInfo::Action)
                 utilityList_.push_back(tile);
     if (!utilityList_.empty()) {
-        use.target = utilityList_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(utilityList_.size())))];
+        use.target =
+            utilityList_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(utilityList_.size())))];
         use.priority = Weights::Sure;
     }
     utilityList_.clear();

@@ -11,10 +11,10 @@
 #include "model/actions/action_ranged.h"
 #include "model/actions/action_targeted.h"
 #include "model/actions/targeting.h"
+#include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "model/board/board_utilities.h"
 #include "model/rules/ai_special_weights.h"
 
 namespace Kestrava {
@@ -60,7 +60,9 @@ void AILogicState::DecideTeleport(FieldTile* mainTarget, ActionBase* special, Sp
         std::int32_t best = std::numeric_limits<std::int32_t>::max();
         // Walk distances of the teleport are kept apart from the region's.
         std::vector<std::int32_t> walked(static_cast<std::size_t>(grid->width() * grid->height()), 0);
-        const auto at = [&](IntVector2 p) -> std::int32_t& { return walked[static_cast<std::size_t>(p.x + grid->width() * p.y)]; };
+        const auto at = [&](IntVector2 p) -> std::int32_t& {
+            return walked[static_cast<std::size_t>(p.x + grid->width() * p.y)];
+        };
         std::queue<IntVector2>().swap(queue);
         grid->at(own->index()).SetFlag(VisitedFlag, true);
         at(own->index()) = 0;
@@ -96,12 +98,13 @@ void AILogicState::DecideJump(FieldTile* mainTarget, ActionBase* special, Specia
     if (!move || !ranged || !mainTarget || moverActionPoints_ <= 0 || !own) return;
     const std::int64_t budget = static_cast<std::int64_t>(moverActionPoints_) + move->range;
     FieldTile* destination = DecideRangedEscape(
-        mainTarget, ranged, static_cast<std::int32_t>(std::clamp<std::int64_t>(budget, 0, std::numeric_limits<std::int32_t>::max())),
+        mainTarget, ranged,
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(budget, 0, std::numeric_limits<std::int32_t>::max())),
         nullptr);
     if (!destination) return;
     std::int32_t x = own->index().x, y = own->index().y;
-    const std::int32_t d = scene->search().GetDistance(own->index().x, own->index().y, destination->index().x, destination->index().y,
-                                              move->range, x, y, false);
+    const std::int32_t d = scene->search().GetDistance(own->index().x, own->index().y, destination->index().x,
+                                                       destination->index().y, move->range, x, y, false);
     if (d < moverActionPoints_) return;
     decideEscape_ = false;
     use.target = scene->field()->GetTileAtIndex(x, y);

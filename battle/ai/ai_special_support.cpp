@@ -50,17 +50,20 @@ bool AILogicState::DecideBuffRow(ActionBase* special, FieldTile* mainTarget, Spe
     if (auto* buff = dynamic_cast<ActionBuff*>(special)) {
         if (name == "PyroBurn") BestScoreTarget(special, false, use);
         else if (name == "MercenaryBurst") {
-            if (auto* burst = dynamic_cast<BurstEffect*>(buff->effect.get())) UseWhenEnemyInReach(burst->speedBonus + moverActionPoints_, false, use);
+            if (auto* burst = dynamic_cast<BurstEffect*>(buff->effect.get()))
+                UseWhenEnemyInReach(burst->speedBonus + moverActionPoints_, false, use);
         } else if (name == "OgreRage") {
             FieldTile* from = nullptr;
-            const std::int32_t d = mainTarget && defaultAction_ ? defaultAction_->GetDistanceToAct(mainTarget, from) : -1;
+            const std::int32_t d =
+                mainTarget && defaultAction_ ? defaultAction_->GetDistanceToAct(mainTarget, from) : -1;
             if (d >= 0 && d < moverActionPoints_) {
                 use.target = moverTile();
                 use.memorize = mainTarget;
                 use.priority = Weights::Sure;
             }
         } else if (name == "GoblinBoot") {
-            if (auto* speed = dynamic_cast<SpeedEffect*>(buff->effect.get())) UseWhenEnemyInReach(speed->bonus + moverActionPoints_, false, use);
+            if (auto* speed = dynamic_cast<SpeedEffect*>(buff->effect.get()))
+                UseWhenEnemyInReach(speed->bonus + moverActionPoints_, false, use);
         } else if (name == "GolemSnowFrozenSkin") {
             DecideFrozenSkin(buff, use);
         } else if (name == "Freeze" || name == "ElementalistRoots") {
@@ -100,7 +103,8 @@ void AILogicState::DecideHeal(ActionHeal* heal, SpecialUse& use) {
     heal->EnumerateCreatureTargets([&](const ActionTarget& t) {
         CreatureStack* ally = t.stack;
         if (!ally->tile() || !heal->CanTarget(ally->tile())) return true;
-        const Weights::HealTarget numbers{ally->GetEffectiveAttributes().maxHitPoints, ally->hitPoints, ally->count, ally->startCount};
+        const Weights::HealTarget numbers{ally->GetEffectiveAttributes().maxHitPoints, ally->hitPoints, ally->count,
+                                          ally->startCount};
         const float need = Weights::HealNeed(numbers, h, heal->mode);
         if (need > best) {
             use.target = ally->tile();
@@ -135,7 +139,8 @@ void AILogicState::DecideFrozenSkin(ActionBuff* buff, SpecialUse& use) {
     }
     auto* skin = dynamic_cast<GolemDefenseEffect*>(buff->effect.get());
     if (!skin || moverAttributes_.effectiveSpeed() <= 0) return;
-    UseWhenEnemyInReach(std::max<std::int64_t>(1, static_cast<std::int64_t>(moverActionPoints_) - skin->speedPenalty), true, use);
+    UseWhenEnemyInReach(std::max<std::int64_t>(1, static_cast<std::int64_t>(moverActionPoints_) - skin->speedPenalty),
+                        true, use);
 }
 
 void AILogicState::DecideFreeze(ActionBase* special, SpecialUse& use) {
@@ -191,7 +196,8 @@ void AILogicState::DecideJinnSlash(ActionBase* special, SpecialUse& use) {
         const float share = Weights::SlashShare(dmg, a->totalHitPoints());
         if (share < 0.5f && share < bestShare) return true;
         const CreatureAttributes& attributes = a->GetEffectiveAttributes();
-        const float defence = Weights::SlashDefence(attributes.defenseFactor, attributes.physicalDefense, attributes.magicalDefense);
+        const float defence =
+            Weights::SlashDefence(attributes.defenseFactor, attributes.physicalDefense, attributes.magicalDefense);
         if (defence > bestDefence) {
             use.target = a->tile();
             use.moveTo = t.positionToAct;
@@ -212,7 +218,8 @@ std::int32_t AILogicState::FindMassBuffTargets(ActionBase* buff, std::int32_t mi
     if (auto* some = dynamic_cast<ActionBuffRandom*>(mass)) types = &some->targetTypes;
     std::string effectId;
     if (!mass->effects.empty())
-        if (const CreatureStackEffectBuilder* builder = mass->effects.front().effect.get()) effectId = builder->className;
+        if (const CreatureStackEffectBuilder* builder = mass->effects.front().effect.get())
+            effectId = builder->className;
     std::int32_t count = 0;
     for (CreatureStack* s : side->aliveArmy()) {
         bool counts = !types || types->empty();

@@ -18,12 +18,9 @@ bool BattleScriptRunner::MoveNext() {
     return false;
 }
 
-engine::Routine BattleScriptRunner::RunHook(std::vector<engine::Ref<BattleSceneScriptBase>> scripts,
-                                            Hook hook) {
-    BattleScriptRunner runner(std::move(scripts),
-                              [hook](BattleSceneScriptBase* script) { return (script->*hook)(); });
-    while (runner.MoveNext())
-        co_yield runner.current();
+engine::Routine BattleScriptRunner::RunHook(std::vector<engine::Ref<BattleSceneScriptBase>> scripts, Hook hook) {
+    BattleScriptRunner runner(std::move(scripts), [hook](BattleSceneScriptBase* script) { return (script->*hook)(); });
+    while (runner.MoveNext()) co_yield runner.current();
 }
 
 }  // namespace Kestrava

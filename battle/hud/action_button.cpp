@@ -90,9 +90,9 @@ void ActionButton::Refresh(engine::WaitHandle& yi) {
 
     if (VoTech::ParticleReference* effect = silence.get()) {
         const CreatureStack* owner = a->owner();
-        const bool silenced = users && !a->isLocked && !isDisabled && owner &&
-                              const_cast<CreatureStack*>(owner)->GetEffectiveAttributes().IsSet(
-                                  GameData::CreatureAttributes::Silence);
+        const bool silenced =
+            users && !a->isLocked && !isDisabled && owner &&
+            const_cast<CreatureStack*>(owner)->GetEffectiveAttributes().IsSet(GameData::CreatureAttributes::Silence);
         if (silenced) effect->Play();
         else effect->Stop();
     }
@@ -136,7 +136,8 @@ void ActionButton::ShowFrameAndIcon(bool users) {
         bundle = VoTech::VoSpriteBundle::LoadPath(a->iconSpriteBundle);
     } else if (CreatureStack* owner = a->owner()) {
         const Creature* creature = owner->creature();
-        if (const VoTech::VoSprite* picture = creature ? creature->sprite.get() : nullptr) bundle = picture->spriteBundle();
+        if (const VoTech::VoSprite* picture = creature ? creature->sprite.get() : nullptr)
+            bundle = picture->spriteBundle();
     }
     if (a->iconSprite.empty() || !bundle) i->ChangeBundle(nullptr, "");
     else i->ChangeBundle(bundle, a->iconSprite);
@@ -181,7 +182,8 @@ void ActionButton::ShowCounterAndGauge(bool users, engine::WaitHandle& yi) {
         if (a->shouldNotify) yi = StartRoutine(AccentCoroutine(charges));
     }
     a->shouldNotify = false;
-    if (const VoTech::VoSprite* visual = object()->GetComponent<VoTech::VoSprite>()) DisabledState = visual->startSprite;
+    if (const VoTech::VoSprite* visual = object()->GetComponent<VoTech::VoSprite>())
+        DisabledState = visual->startSprite;
 }
 
 std::int32_t ActionButton::CropFor(float shareLeft) const {

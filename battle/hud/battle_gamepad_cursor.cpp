@@ -193,8 +193,9 @@ void BattleSettingsGamepadCursor::AddButton(VoTech::VoSpriteButton* button) {
 VoTech::VoSpriteButton* BattleSettingsGamepadCursor::GetNextButton(int direction) const {
     if (buttons_.empty() || (direction != 1 && direction != 3)) return nullptr;
     const int step = direction == 1 ? -1 : 1;
-    const auto at = std::find_if(buttons_.begin(), buttons_.end(),
-                                 [&](const auto& b) { return snappedButton_.get() && b.get() == snappedButton_.get(); });
+    const auto at = std::find_if(buttons_.begin(), buttons_.end(), [&](const auto& b) {
+        return snappedButton_.get() && b.get() == snappedButton_.get();
+    });
     if (at == buttons_.end()) return buttons_.front().get();
     const int i = static_cast<int>(at - buttons_.begin());
     const int count = static_cast<int>(buttons_.size());
@@ -232,7 +233,8 @@ void BattleSettingsGamepadCursor::SetPositionInternal(engine::Vec2 p, VoTech::Vo
     if (VoTech::VoSpriteButton* old = snappedButton_.get()) old->SetHover(false);
     snappedButton_ = snap ? engine::Ref<VoTech::VoSpriteButton>(button) : engine::Ref<VoTech::VoSpriteButton>();
     if (VoTech::VoSpriteButton* now = snappedButton_.get()) now->SetHover(visible_);
-    if (VoTech::VoBackground* sprite = arrowSprite.get()) sprite->SetOpacity(snap && button && button->isInteractable() ? 1.0f : 0.0f);
+    if (VoTech::VoBackground* sprite = arrowSprite.get())
+        sprite->SetOpacity(snap && button && button->isInteractable() ? 1.0f : 0.0f);
 }
 
 }  // namespace Kestrava

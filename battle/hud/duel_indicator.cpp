@@ -26,7 +26,8 @@ void DuelNextPlayerIndicator::Play(bool toEnemy, bool first) {
 
 engine::Routine DuelNextPlayerIndicator::Fade(float from, float to) {
     for (float t = 0; t < fadeSeconds; t += engine::Engine::current().time().unscaledDeltaTime) {
-        if (VoTech::VoOpacityController* o = opacityController.get()) o->SetOpacity(from + (to - from) * t / fadeSeconds);
+        if (VoTech::VoOpacityController* o = opacityController.get())
+            o->SetOpacity(from + (to - from) * t / fadeSeconds);
         co_yield engine::NextFrame{};
     }
     if (VoTech::VoOpacityController* o = opacityController.get()) o->SetOpacity(to);
@@ -34,7 +35,8 @@ engine::Routine DuelNextPlayerIndicator::Fade(float from, float to) {
 
 engine::Routine DuelNextPlayerIndicator::Show(float seconds) {
     co_yield Fade(0, 1);
-    for (float t = 0; t < seconds; t += engine::Engine::current().time().unscaledDeltaTime) co_yield engine::NextFrame{};
+    for (float t = 0; t < seconds; t += engine::Engine::current().time().unscaledDeltaTime)
+        co_yield engine::NextFrame{};
     co_yield Fade(1, 0);
 }
 

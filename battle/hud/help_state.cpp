@@ -62,7 +62,9 @@ HelpState::Help HelpState::ConfigureHelp(const VoTech::VoButtonBase& button) con
                 help.sprite = "ability_locked";
             } else {
                 prefix = "Actions." + action->className;
-                help.bundle = action->iconSpriteBundle.empty() ? nullptr : VoTech::VoSpriteBundle::LoadPath(action->iconSpriteBundle);
+                help.bundle = action->iconSpriteBundle.empty()
+                                  ? nullptr
+                                  : VoTech::VoSpriteBundle::LoadPath(action->iconSpriteBundle);
                 help.sprite = action->iconSprite;
             }
             break;
@@ -129,7 +131,8 @@ engine::Routine HelpState::Logic() {
     for (std::size_t i = 0; i < icons.size(); ++i) {
         VoTech::VoButtonBase* icon = icons[i].get();
         if (!icon) continue;
-        const bool heroOnly = icon->Index == BattleHudPresenter::HelpRage || icon->Index == BattleHudPresenter::HelpMana ||
+        const bool heroOnly = icon->Index == BattleHudPresenter::HelpRage ||
+                              icon->Index == BattleHudPresenter::HelpMana ||
                               icon->Index == BattleHudPresenter::HelpCourage;
         if (heroOnly && !hasSpecial) continue;
         engine::Object* parent = icon->object()->parent();
@@ -194,7 +197,8 @@ engine::Routine HelpState::Logic() {
                 if (CreatureStack* standing = tile->creature.get()) asked = standing;
         if (asked) {
             const Creature* c = asked->creature();
-            const engine::Ref<VoTech::UnitInfoFullPopup> card(s->hud().ShowUnitInfoFull(c ? c->metadata() : nullptr, asked));
+            const engine::Ref<VoTech::UnitInfoFullPopup> card(
+                s->hud().ShowUnitInfoFull(c ? c->metadata() : nullptr, asked));
             while (card) co_yield engine::NextFrame{};
             break;
         }
@@ -208,7 +212,8 @@ engine::Routine HelpState::Logic() {
         }
         if (chosen) {
             const Help shown = ConfigureHelp(*chosen);
-            const engine::Ref<VoTech::InfoPopup> window(s->hud().ShowInfo(shown.title, shown.text, shown.bundle, shown.sprite));
+            const engine::Ref<VoTech::InfoPopup> window(
+                s->hud().ShowInfo(shown.title, shown.text, shown.bundle, shown.sprite));
             while (window) co_yield engine::NextFrame{};
             break;
         }

@@ -14,10 +14,10 @@
 #include "engine/core/run_context.h"
 #include "model/animation/animation.h"
 #include "model/animation/animation_sequence.h"
+#include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "model/board/board_utilities.h"
 #include "model/creatures/creature.h"
 
 namespace Kestrava {
@@ -49,7 +49,8 @@ engine::Routine WaitForStartEvent(IAnimation* animation, std::string event) {
         const std::string* current = a->currentEvent();
         if (current && *current == event) co_return;
         if (waited > kStartEventWait) {
-            engine::Log::Warning("battle: the move animation never raised its start event \"" + event + "\"; the walk starts without it");
+            engine::Log::Warning("battle: the move animation never raised its start event \"" + event +
+                                 "\"; the walk starts without it");
             co_return;
         }
         co_yield engine::NextFrame{};
@@ -136,7 +137,8 @@ engine::Routine MoveToTileState::Logic() {
     FieldTile* target = battle->decision().target();
     if (!stack || !target) co_return;
     if (!CalculatePoints(stack, target) && stack->tile() != target) {
-        engine::Log::Warning("battle: no way leads to tile " + target->index().ToString() + "; the stack stays where it is");
+        engine::Log::Warning("battle: no way leads to tile " + target->index().ToString() +
+                             "; the stack stays where it is");
         co_return;
     }
     int i = static_cast<int>(points_.size()) - 1;

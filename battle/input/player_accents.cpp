@@ -55,13 +55,15 @@ void WaitingForPlayerActionState::SetAccents(BattleScene& battle) {
     const Field* board = battle.field();
     if (!board) return;
     const BattlePlayer* acting = battle.roster().currentPlayer.get();
-    const bool secondPlayer = battle.roster().twoPlayer && acting && acting != battle.userPlayer() && acting == battle.cpuPlayer();
+    const bool secondPlayer =
+        battle.roster().twoPlayer && acting && acting != battle.userPlayer() && acting == battle.cpuPlayer();
     for (int x = 0; x < battle.search().mapWidth(); ++x)
         for (int y = 0; y < battle.search().mapHeight(); ++y) {
             FieldTile* tile = board->GetTileAtIndex(x, y);
             if (!tile) continue;
             tile->SetBorder(FieldTileBorder::None);
-            const BattleTileType k = battle.search().map().InGrid({x, y}) ? battle.search().map().at({x, y}).type : BattleTileType::None;
+            const BattleTileType k =
+                battle.search().map().InGrid({x, y}) ? battle.search().map().at({x, y}).type : BattleTileType::None;
             FieldTileAccent accent = FieldTileAccent::None;
             const bool walk = k == BattleTileType::Move || k == BattleTileType::MoveLast;
             if (k == BattleTileType::Self) {
@@ -99,7 +101,8 @@ void WaitingForPlayerActionState::SetActionTargets(BattleScene& battle) {
                 (c == ActionTargetCheckInfo::MoveAndAction && meleeAction_)) {
                 switch (t) {
                     case ActionTargetType::Enemy:
-                        accent = c == ActionTargetCheckInfo::ActionHalf ? FieldTileAccent::EnemyHalf : FieldTileAccent::Enemy;
+                        accent = c == ActionTargetCheckInfo::ActionHalf ? FieldTileAccent::EnemyHalf
+                                                                        : FieldTileAccent::Enemy;
                         entry.type = BattleTileType::Action;
                         SetDamageHint(tile);
                         break;

@@ -49,7 +49,8 @@ bool WaitingForPlayerActionState::OnSpecialSelectTap(BattleScene& battle) {
         battle.decision().Choose(BattleScenePlayerAction::SelectSpecialAction);
         return true;
     }
-    if (action->HasAvailabilityDescription()) info_ = VoTech::AlertPopup::Create(PopupZ, action->GetAvailabilityDescription());
+    if (action->HasAvailabilityDescription())
+        info_ = VoTech::AlertPopup::Create(PopupZ, action->GetAvailabilityDescription());
     return false;
 }
 
@@ -109,7 +110,8 @@ bool WaitingForPlayerActionState::ProcessUI(BattleScene& battle) {
     if (cancel && !specialSelected) {
         // Back to the acting stack.
         FieldTile* home = stack ? stack->tile() : nullptr;
-        if (BattleGamepadCursor* cursor = battle.hud().gamepadCursor()) cursor->SetPosition(cursor->position(), home, BattleGamepadCursor::Action::Return);
+        if (BattleGamepadCursor* cursor = battle.hud().gamepadCursor())
+            cursor->SetPosition(cursor->position(), home, BattleGamepadCursor::Action::Return);
         SetHover(home);
     }
     return false;

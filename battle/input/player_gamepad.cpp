@@ -68,7 +68,8 @@ void WaitingForPlayerActionState::ProcessGamepadCursor() {
     BattleGamepadCursor* cursor = battle ? battle->hud().gamepadCursor() : nullptr;
     if (!cursor || !cursor->visible()) return;
     const Gamepad* pad = CurrentPad();
-    engine::Vec2 stick{pad ? pad->GetAxis(GamepadAxis::MainX, Ground()) : 0, pad ? pad->GetAxis(GamepadAxis::MainY, Ground()) : 0};
+    engine::Vec2 stick{pad ? pad->GetAxis(GamepadAxis::MainX, Ground()) : 0,
+                       pad ? pad->GetAxis(GamepadAxis::MainY, Ground()) : 0};
     const engine::Vec2 at = cursor->position();
     if (stick.x * stick.x + stick.y * stick.y < 1e-10f) {
         cursor->SetPosition(at, TileAt(*battle, at), BattleGamepadCursor::Action::IdleSnap);

@@ -12,10 +12,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/run_context.h"
 #include "framework/input/vo_input_manager.h"
+#include "model/actions/action_melee.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "model/actions/action_melee.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
 #include "model/creatures/spell.h"
@@ -161,7 +161,8 @@ void WaitingForPlayerActionState::BeginRun(BattleScene& battle) {
 engine::Routine WaitingForPlayerActionState::SelectStart(BattleScene& battle) {
     battle.tutorials().skipPhase = false;
     if (!battle.tutorials().tutorial) co_return;
-    while (battle.tutorials().tutorial && battle.tutorials().tutorial->ProcessPhase(battle, BattleTutorialPhase::SelectStart))
+    while (battle.tutorials().tutorial &&
+           battle.tutorials().tutorial->ProcessPhase(battle, BattleTutorialPhase::SelectStart))
         co_yield engine::NextFrame{};
     if (battle.tutorials().skipPhase) finish_ = true;
 }
@@ -177,7 +178,8 @@ engine::Routine WaitingForPlayerActionState::SelectEnd(BattleScene& battle) {
         battle.decision().Choose(storedAction);
         battle.decision().Aim(storedTarget);
     }
-    while (battle.tutorials().tutorial && battle.tutorials().tutorial->ProcessPhase(battle, BattleTutorialPhase::SelectEnd))
+    while (battle.tutorials().tutorial &&
+           battle.tutorials().tutorial->ProcessPhase(battle, BattleTutorialPhase::SelectEnd))
         co_yield engine::NextFrame{};
     if (!stored) co_return;
     if (battle.decision().action() == storedAction && battle.decision().targetRef() == storedTarget) {
@@ -200,7 +202,8 @@ void WaitingForPlayerActionState::FinishLogic(BattleScene* battle) {
     const BattleScenePlayerAction decision = battle->decision().action();
     gamepadKeepPosition_ = decision == BattleScenePlayerAction::SelectSpecialAction ||
                            decision == BattleScenePlayerAction::SelectDefaultAction ||
-                           decision == BattleScenePlayerAction::SelectSpell || decision == BattleScenePlayerAction::HintMode;
+                           decision == BattleScenePlayerAction::SelectSpell ||
+                           decision == BattleScenePlayerAction::HintMode;
     SetHover(nullptr);
     battle->feedback().HideIndication();
     battle->feedback().HideBars();

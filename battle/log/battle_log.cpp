@@ -77,8 +77,9 @@ BattleLog::Before BattleLog::Take(BattleScene& scene) {
         const ActionBase* action = scene.turns().currentAction.get();
         before.action = action ? (action->className.empty() ? std::string("an action") : action->className) : "nothing";
     }
-    if (tile && (before.decision == BattleScenePlayerAction::Move || before.decision == BattleScenePlayerAction::Action ||
-                 before.decision == BattleScenePlayerAction::Activate)) {
+    if (tile &&
+        (before.decision == BattleScenePlayerAction::Move || before.decision == BattleScenePlayerAction::Action ||
+         before.decision == BattleScenePlayerAction::Activate)) {
         before.target = tile->index().ToString();
         if (const CreatureStack* onTile = tile->creature.get(); onTile && onTile != stack)
             before.target += " " + NameOf(scene, onTile);
@@ -96,7 +97,8 @@ std::string BattleLog::Line(BattleScene& scene, const Before& before) {
     std::string line = std::string(Prefix) + "round " + std::to_string(before.round) + ", " + before.stack + " (" +
                        before.side + ") " + DecisionText(before.decision);
     if (!before.action.empty()) line += " " + before.action;
-    if (!before.target.empty()) line += (before.decision == BattleScenePlayerAction::Move ? " to " : " at ") + before.target;
+    if (!before.target.empty())
+        line += (before.decision == BattleScenePlayerAction::Move ? " to " : " at ") + before.target;
     std::int64_t damage = 0, deaths = 0;
     std::string losses;
     const std::vector<CreatureStack*> all = scene.totalCreatures();
@@ -110,7 +112,8 @@ std::string BattleLog::Line(BattleScene& scene, const Before& before) {
         if (lost == 0 && died == 0) continue;
         damage += lost;
         deaths += died;
-        losses += (losses.empty() ? "" : ", ") + NameOf(scene, s) + " -" + std::to_string(lost) + " hp -" + std::to_string(died);
+        losses += (losses.empty() ? "" : ", ") + NameOf(scene, s) + " -" + std::to_string(lost) + " hp -" +
+                  std::to_string(died);
     }
     line += ": damage " + std::to_string(damage) + ", deaths " + std::to_string(deaths);
     if (!losses.empty()) line += " (" + losses + ")";

@@ -11,11 +11,11 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
+#include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/hex.h"
-#include "model/board/board_utilities.h"
 #include "model/creatures/creature_action.h"
 #include "render/sprites/sprite.h"
 
@@ -131,7 +131,8 @@ void RangePerimeter::FindSides(const Field& field, UtilityMap& utilityMap, IntVe
             for (std::int32_t k = 0; k < n; ++k) {
                 const std::int32_t a = first + k;
                 const std::int32_t b = first + (k + 1) % n;
-                if (sides_[static_cast<std::size_t>(b)].direction != Hex::WrapDirection(sides_[static_cast<std::size_t>(a)].direction + 1))
+                if (sides_[static_cast<std::size_t>(b)].direction !=
+                    Hex::WrapDirection(sides_[static_cast<std::size_t>(a)].direction + 1))
                     continue;
                 sides_[static_cast<std::size_t>(a)].next = b;
                 sides_[static_cast<std::size_t>(b)].prev = a;
@@ -148,7 +149,8 @@ void RangePerimeter::AddSide(IntVector2 tile, std::int32_t direction) {
 std::int32_t RangePerimeter::SideOf(const UtilityMap& utilityMap, IntVector2 tile, std::int32_t direction) const {
     const std::uint32_t flags = utilityMap.at(tile).flags;
     if (flags == 0) return -1;
-    for (std::int32_t k = static_cast<std::int32_t>(flags) - 1; k < count_ && sides_[static_cast<std::size_t>(k)].tile == tile; ++k)
+    for (std::int32_t k = static_cast<std::int32_t>(flags) - 1;
+         k < count_ && sides_[static_cast<std::size_t>(k)].tile == tile; ++k)
         if (sides_[static_cast<std::size_t>(k)].direction == direction) return k;
     return -1;
 }
@@ -190,7 +192,8 @@ void RangePerimeter::PlaceDots(const Field& field) {
     for (std::int32_t i = 0; i < count_; ++i)
         if (sides_[static_cast<std::size_t>(i)].direction >= 0) TraceChain(field, i);
     const std::string bundle = TileBundle(field);
-    if (bundle.empty()) engine::Log::Error("range outline: the board's tile template has no sprite bundle for its dots");
+    if (bundle.empty())
+        engine::Log::Error("range outline: the board's tile template has no sprite bundle for its dots");
     const engine::Vec3 origin = drawing->transform().position();
     for (const engine::Vec3& point : dots_) {
         engine::Object* dot = engine::Object::Create("Dot", drawing);

@@ -57,7 +57,8 @@ std::vector<BattleLoss> CollectLosses(std::span<CreatureStack* const> stacks, co
         const Creature* creature = stack->creature();
         const GameData::CreatureMetadata* kind = creature ? creature->metadata() : nullptr;
         if (lost <= 0 || !kind) continue;
-        auto same = std::find_if(out.begin(), out.end(), [&](const BattleLoss& l) { return l.creature->className == kind->className; });
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const BattleLoss& l) { return l.creature->className == kind->className; });
         if (same != out.end()) same->count += lost;
         else out.push_back({kind, lost});
     }
@@ -66,14 +67,16 @@ std::vector<BattleLoss> CollectLosses(std::span<CreatureStack* const> stacks, co
 
 void BattleEndPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
-    f("bundleFor5", bundleFor5)("bundleFor7", bundleFor7)("okButton", okButton)("titleText", titleText)("levelText", levelText)(
-        "newLevelText", newLevelText)("xpText", xpText)("xpFill", xpFill)("goldText", goldText)("leftSlots5", leftSlots5)(
-        "rightSlots5", rightSlots5)("leftSlots7", leftSlots7)("rightSlots7", rightSlots7)("slotPrototype", slotPrototype)(
-        "recoveryText", recoveryText)("recoveryOpacity", recoveryOpacity)("rewardText", rewardText)(
-        "rewardOpacity", rewardOpacity)("victorySound", victorySound)("healParticleReference", healParticleReference);
+    f("bundleFor5", bundleFor5)("bundleFor7", bundleFor7)("okButton", okButton)("titleText", titleText)(
+        "levelText", levelText)("newLevelText", newLevelText)("xpText", xpText)("xpFill", xpFill)("goldText", goldText)(
+        "leftSlots5", leftSlots5)("rightSlots5", rightSlots5)("leftSlots7", leftSlots7)("rightSlots7", rightSlots7)(
+        "slotPrototype", slotPrototype)("recoveryText", recoveryText)("recoveryOpacity", recoveryOpacity)(
+        "rewardText", rewardText)("rewardOpacity", rewardOpacity)("victorySound", victorySound)("healParticleReference",
+                                                                                                healParticleReference);
 }
 
-void BattleEndPopup::SetBattle(const std::vector<CreatureStack*>& stacks, const IBattlePlayer* hero, const IBattlePlayer* enemy) {
+void BattleEndPopup::SetBattle(const std::vector<CreatureStack*>& stacks, const IBattlePlayer* hero,
+                               const IBattlePlayer* enemy) {
     stacks_.Assign(stacks);
     hero_ = hero;
     enemy_ = enemy;
@@ -94,14 +97,15 @@ std::vector<engine::Ref<BattleEndPopupSlot>> BattleEndPopup::ConfigureSlots(cons
         slot->particlePrototype = particle;
         slot->creature = loss.creature;
         slot->count = loss.count;
-        if (VoTech::VoOpacityController* own = slot->opacityController.get()) own->opacityController = opacityController;
+        if (VoTech::VoOpacityController* own = slot->opacityController.get())
+            own->opacityController = opacityController;
         slots.emplace_back(slot);
     }
     return slots;
 }
 
-std::vector<engine::Ref<BattleEndPopupSlot>> BattleEndPopup::PlaceSlots(std::vector<engine::Ref<BattleEndPopupSlot>> slots,
-                                                                        const std::vector<engine::Ref<engine::Object>>& locations) {
+std::vector<engine::Ref<BattleEndPopupSlot>> BattleEndPopup::PlaceSlots(
+    std::vector<engine::Ref<BattleEndPopupSlot>> slots, const std::vector<engine::Ref<engine::Object>>& locations) {
     std::vector<engine::Ref<BattleEndPopupSlot>> placed;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         BattleEndPopupSlot* slot = slots[i].get();
@@ -152,12 +156,14 @@ void BattleEndPopup::OnPreConfigure() {
 
 void BattleEndPopup::OnConfigure() {
     const BattleResult& result = BattleResult::current();
-    if (VoTech::VoTextMesh* title = titleText.get()) title->SetText(Localization::GetMessage(result.win ? VictoryId : DefeatId));
+    if (VoTech::VoTextMesh* title = titleText.get())
+        title->SetText(Localization::GetMessage(result.win ? VictoryId : DefeatId));
     SetGold(0);
     GameData::Save* save = GameData::Save::Current();
     if (save) {
         const auto& hero = save->Player();
-        if (VoTech::VoTextMesh* label = levelText.get()) label->SetText(Localization::GetMessageFormat(LevelId, hero.level()));
+        if (VoTech::VoTextMesh* label = levelText.get())
+            label->SetText(Localization::GetMessageFormat(LevelId, hero.level()));
         VoTech::VoCroppedSprite* bar = xpFill.get();
         const float width = bar ? bar->GetSpriteArea().width : 0;
         bar_ = ExperienceBar::Compute(hero.level(), hero.xp(), hero.LevelTable(), result.xp, width);

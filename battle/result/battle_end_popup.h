@@ -137,7 +137,8 @@ protected:
     void OnClose() override;
 
 private:
-    std::vector<engine::Ref<BattleEndPopupSlot>> ConfigureSlots(const IBattlePlayer* side, const engine::Template& particle);
+    std::vector<engine::Ref<BattleEndPopupSlot>> ConfigureSlots(const IBattlePlayer* side,
+                                                                const engine::Template& particle);
     std::vector<engine::Ref<BattleEndPopupSlot>> PlaceSlots(std::vector<engine::Ref<BattleEndPopupSlot>> slots,
                                                             const std::vector<engine::Ref<engine::Object>>& locations);
     void UseLargeBundle();

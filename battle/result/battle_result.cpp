@@ -71,7 +71,8 @@ float LostPowerLight(std::span<CreatureStack* const> army) {
     return power;
 }
 
-std::int32_t CalculateKillCost(std::span<CreatureStack* const> army, float factor, std::int32_t step, std::int32_t minGold) {
+std::int32_t CalculateKillCost(std::span<CreatureStack* const> army, float factor, std::int32_t step,
+                               std::int32_t minGold) {
     return CalculateGoldReward(LostPower(army), factor, step, minGold);
 }
 
@@ -93,7 +94,8 @@ bool IsFlawless(std::span<CreatureStack* const> heroArmy) {
 }
 
 std::int32_t Compensation(std::span<CreatureStack* const> enemyArmy, const GameData::DifficultyInfo& difficulty) {
-    return CalculateKillCost(enemyArmy, difficulty.compensationFactor, BattleResult::GoldStep, BattleResult::CompensationMinGold);
+    return CalculateKillCost(enemyArmy, difficulty.compensationFactor, BattleResult::GoldStep,
+                             BattleResult::CompensationMinGold);
 }
 
 bool ConfigureDefault(BattleResult& result, const Armies& armies, const GameData::DifficultyInfo& difficulty) {
@@ -104,8 +106,9 @@ bool ConfigureDefault(BattleResult& result, const Armies& armies, const GameData
         result.xp = CalculateXP(armies.enemy, BattleResult::LoseXPFactor);
         return false;
     }
-    result.goldPlus = GameData::Quantity::Add(CalculateKillCost(armies.enemy, difficulty.goldIncomeFactor, BattleResult::GoldStep, 0),
-                                              GetRewardGold(armies.rewards));
+    result.goldPlus =
+        GameData::Quantity::Add(CalculateKillCost(armies.enemy, difficulty.goldIncomeFactor, BattleResult::GoldStep, 0),
+                                GetRewardGold(armies.rewards));
     result.goldMinus = CalculateKillCost(armies.hero, difficulty.healingCostFactor, BattleResult::HealingStep, 0);
     result.xp = CalculateXP(armies.enemy, BattleResult::WinXPFactor);
     return IsFlawless(armies.hero);

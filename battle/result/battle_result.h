@@ -69,7 +69,8 @@ float LostPower(std::span<CreatureStack* const> army);
 // catalogue, summoned ones included.
 float LostPowerLight(std::span<CreatureStack* const> army);
 // CalculateGoldReward of the army's LostPower.
-std::int32_t CalculateKillCost(std::span<CreatureStack* const> army, float factor, std::int32_t step, std::int32_t minGold);
+std::int32_t CalculateKillCost(std::span<CreatureStack* const> army, float factor, std::int32_t step,
+                               std::int32_t minGold);
 // CalculateXPReward of the enemy army's LostPowerLight.
 std::int32_t CalculateXP(std::span<CreatureStack* const> enemyArmy, float factor);
 // The sum of the rewards' positive gold.

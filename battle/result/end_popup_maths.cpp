@@ -65,7 +65,8 @@ ExperienceBar ExperienceBar::Compute(std::int32_t level, std::int32_t xp, std::s
     const std::int32_t next = levels[static_cast<std::size_t>(level)].XP;
     if (next <= start) return bar;
     bar.span = next - start;
-    const auto before = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{xp} - gainedXp - start, 0, bar.span));
+    const auto before =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{xp} - gainedXp - start, 0, bar.span));
     const auto after = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{xp} - start, 0, bar.span));
     bar.startCrop = Crop(width, bar.span, before);
     bar.endCrop = Crop(width, bar.span, after);

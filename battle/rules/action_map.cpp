@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "model/board/hex.h"
 #include "model/board/board_utilities.h"
+#include "model/board/hex.h"
 
 namespace Kestrava {
 
@@ -16,7 +16,8 @@ void ActionMap::Resize(int width, int height) {
 
 BattleTile& ActionMap::at(IntVector2 tile) {
     if (!InGrid(tile)) throw std::out_of_range("action map tile " + tile.ToString() + " is outside the map");
-    return tiles_[static_cast<std::size_t>(tile.x) + static_cast<std::size_t>(width_) * static_cast<std::size_t>(tile.y)];
+    return tiles_[static_cast<std::size_t>(tile.x) +
+                  static_cast<std::size_t>(width_) * static_cast<std::size_t>(tile.y)];
 }
 
 const BattleTile& ActionMap::at(IntVector2 tile) const { return const_cast<ActionMap*>(this)->at(tile); }
@@ -48,7 +49,8 @@ void ActionMap::Calculate(const BoardView& board, IntVector2 from, std::int32_t 
                 const TileActivation activation = board.Activation(p);
                 if (activation != TileActivation::None) {
                     object = true;
-                    tile.type = activation == TileActivation::StepOn ? BattleTileType::MoveActivate : BattleTileType::Activate;
+                    tile.type =
+                        activation == TileActivation::StepOn ? BattleTileType::MoveActivate : BattleTileType::Activate;
                 }
             }
             if (!board.IsPassableThrough(p)) continue;

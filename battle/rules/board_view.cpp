@@ -54,7 +54,8 @@ TileActivation FieldBoardView::Activation(IntVector2 tile) const {
 }
 
 BoardGrid::BoardGrid(int width, int height)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
       cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
     for (Cell& c : cells_) c.onBoard = true;
 }
@@ -70,7 +71,8 @@ BoardGrid::BoardGrid(const BoardShape& shape) {
 
 const BoardGrid::Cell* BoardGrid::CellAt(IntVector2 tile) const {
     if (!tile.WithinBounds(width_, height_)) return nullptr;
-    return &cells_[static_cast<std::size_t>(tile.x) + static_cast<std::size_t>(width_) * static_cast<std::size_t>(tile.y)];
+    return &cells_[static_cast<std::size_t>(tile.x) +
+                   static_cast<std::size_t>(width_) * static_cast<std::size_t>(tile.y)];
 }
 
 BoardGrid::Cell* BoardGrid::MutableCell(IntVector2 tile) { return const_cast<Cell*>(CellAt(tile)); }

@@ -40,7 +40,8 @@ std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::
     return GetDistance(x0, y0, x1, y1, x, y, nullptr, passThroughImpassable);
 }
 
-std::int32_t BoardDistances::GetDistance(IntVector2 a, IntVector2 b, IntVector2& prev, bool passThroughImpassable) const {
+std::int32_t BoardDistances::GetDistance(IntVector2 a, IntVector2 b, IntVector2& prev,
+                                         bool passThroughImpassable) const {
     return GetDistance(a.x, a.y, b.x, b.y, prev.x, prev.y, nullptr, passThroughImpassable);
 }
 
@@ -50,8 +51,9 @@ std::int32_t BoardDistances::GetDistance(IntVector2 a, IntVector2 b, std::vector
     return GetDistance(a.x, a.y, b.x, b.y, x, y, &path, passThroughImpassable);
 }
 
-std::int32_t BoardDistances::SearchBetween(IntVector2 a, IntVector2 b, bool passThroughImpassable,
-                                           const std::function<void(const UtilityMap&, std::int32_t, IntVector2)>& found) const {
+std::int32_t BoardDistances::SearchBetween(
+    IntVector2 a, IntVector2 b, bool passThroughImpassable,
+    const std::function<void(const UtilityMap&, std::int32_t, IntVector2)>& found) const {
     if (a == b) return 0;
     UtilityMapPool::Lease map(pool_);
     IntVector2 before = a;
@@ -67,16 +69,17 @@ std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::
     const IntVector2 b{x1, y1};
     xBefore = x0;
     yBefore = y0;
-    return SearchBetween({x0, y0}, b, passThroughImpassable, [&](const UtilityMap& map, std::int32_t d, IntVector2 before) {
-        xBefore = before.x;
-        yBefore = before.y;
-        if (!path) return;
-        IntVector2 tile = b;
-        for (std::int32_t steps = d; steps >= 1; --steps) {
-            path->push_back(tile);
-            if (steps == 1 || !StepBack(map, tile, steps)) break;
-        }
-    });
+    return SearchBetween({x0, y0}, b, passThroughImpassable,
+                         [&](const UtilityMap& map, std::int32_t d, IntVector2 before) {
+                             xBefore = before.x;
+                             yBefore = before.y;
+                             if (!path) return;
+                             IntVector2 tile = b;
+                             for (std::int32_t steps = d; steps >= 1; --steps) {
+                                 path->push_back(tile);
+                                 if (steps == 1 || !StepBack(map, tile, steps)) break;
+                             }
+                         });
 }
 
 std::int32_t BoardDistances::GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,

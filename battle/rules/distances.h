@@ -69,7 +69,8 @@ struct DistanceField {
     std::vector<std::int32_t> steps;  // x + y * width
     // Unreachable for a tile outside the grid.
     std::int32_t at(IntVector2 tile) const {
-        if (tile.x < 0 || tile.y < 0 || tile.x >= width || tile.y >= height) return std::numeric_limits<std::int32_t>::max();
+        if (tile.x < 0 || tile.y < 0 || tile.x >= width || tile.y >= height)
+            return std::numeric_limits<std::int32_t>::max();
         return steps[static_cast<std::size_t>(tile.x + tile.y * width)];
     }
 };
@@ -91,15 +92,17 @@ public:
     std::int32_t GetDistance(IntVector2 a, IntVector2 b, IntVector2& prev, bool passThroughImpassable) const;
     // Appends the path to the list: b first, a's neighbour last, a itself left out; nothing when b cannot be
     // reached.
-    std::int32_t GetDistance(IntVector2 a, IntVector2 b, std::vector<IntVector2>& path, bool passThroughImpassable) const;
+    std::int32_t GetDistance(IntVector2 a, IntVector2 b, std::vector<IntVector2>& path,
+                             bool passThroughImpassable) const;
     // The search itself: the tile before b and, when a list is given, the path.
     std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t& xBefore,
                              std::int32_t& yBefore, std::vector<IntVector2>* path, bool passThroughImpassable) const;
     // The same search, with the tile `trimDistance` steps from a along the path found (counted back from b
     // when negative): a for fewer than 1 step, b for the whole way or more. When b cannot be reached the
     // trimmed tile is a.
-    std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t trimDistance,
-                             std::int32_t& xTrimmed, std::int32_t& yTrimmed, bool passThroughImpassable) const;
+    std::int32_t GetDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                             std::int32_t trimDistance, std::int32_t& xTrimmed, std::int32_t& yTrimmed,
+                             bool passThroughImpassable) const;
 
     // Fills the grid with the steps from (x, y): every cell unmarked at -1 first, then breadth-first through
     // tiles a walk may cross (every tile when passing through everything). Unreached and impassable tiles

@@ -133,10 +133,12 @@ BattleTutorialStatePtr BattleTutorial::Command(BattleTutorialCommand command, Fi
     return std::make_shared<CommandState>(action, target);
 }
 
-BattleTutorialStatePtr BattleTutorial::WaitForUser(BattleTutorialCommand command, FieldTile* target, bool releaseImmediately) {
+BattleTutorialStatePtr BattleTutorial::WaitForUser(BattleTutorialCommand command, FieldTile* target,
+                                                   bool releaseImmediately) {
     const BattleScenePlayerAction action = DecisionOf(command);
     if (action == BattleScenePlayerAction::None || command == BattleTutorialCommand::EndTurn) return nullptr;
-    const bool untargeted = command == BattleTutorialCommand::Defense || command == BattleTutorialCommand::SelectSpecial;
+    const bool untargeted =
+        command == BattleTutorialCommand::Defense || command == BattleTutorialCommand::SelectSpecial;
     return std::make_shared<WaitForUserState>(action, untargeted ? nullptr : target, releaseImmediately);
 }
 

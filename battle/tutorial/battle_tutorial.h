@@ -85,7 +85,8 @@ public:
     const BattleTutorialState* state() const { return state_.get(); }
 
     // Skips every other actor's turn until `stack`'s, and ends at `stack`'s `phase`.
-    static BattleTutorialStatePtr SkipUntil(CreatureStack* stack, BattleTutorialPhase phase = BattleTutorialPhase::TurnStart);
+    static BattleTutorialStatePtr SkipUntil(CreatureStack* stack,
+                                            BattleTutorialPhase phase = BattleTutorialPhase::TurnStart);
     // Ends at `stack`'s `phase`, skipping nothing.
     static BattleTutorialStatePtr WaitUntil(CreatureStack* stack, BattleTutorialPhase phase);
     // Holds the battle for `seconds` of scaled time.

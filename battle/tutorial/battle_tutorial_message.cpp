@@ -38,17 +38,15 @@ void Negate(engine::Vec3& v, int axis) { (axis == 0 ? v.x : v.y) *= -1; }
 // ---- The bubble ----
 
 void BattleTutorialMessage::Fields(engine::FieldSet& f) {
-    f("opacityController", opacityController)("textMesh", textMesh)("fastForward", fastForward)(
-        "fastForwardGamepad", fastForwardGamepad);
+    f("opacityController", opacityController)("textMesh", textMesh)("fastForward", fastForward)("fastForwardGamepad",
+                                                                                                fastForwardGamepad);
 }
 
 void BattleTutorialMessage::Start() {
     if (state_ == State::Closing) return;
     if (VoTech::VoTextMesh* text = textMesh.get()) {
-        if (!data_.realId.empty())
-            text->SetLocalizedText(data_.realId, data_.baseId, data_.message, WrapLength);
-        else
-            text->SetText(VoTech::VoText::WrapRich(data_.message, WrapLength));
+        if (!data_.realId.empty()) text->SetLocalizedText(data_.realId, data_.baseId, data_.message, WrapLength);
+        else text->SetText(VoTech::VoText::WrapRich(data_.message, WrapLength));
     }
     SetOpacity(0);
     appearing_ = StartRoutine(Appear(), "Appear");
@@ -239,7 +237,8 @@ void BattleTutorialMessageArrow::SetArrowEnabled(bool enabled) {
     if (VoTech::VoSprite* a = arrow.get()) a->SetOpacity(enabled ? 1.0f : 0.0f);
 }
 
-void BattleTutorialMessageArrow::SetupPosition(engine::Vec3 position, engine::Camera* worldCamera, engine::Camera* uiCamera) {
+void BattleTutorialMessageArrow::SetupPosition(engine::Vec3 position, engine::Camera* worldCamera,
+                                               engine::Camera* uiCamera) {
     originalPos_ = position;
     worldCamera_ = worldCamera;
     uiCamera_ = uiCamera;

@@ -159,14 +159,14 @@ engine::Routine BattleEvent::Defeat(BattleRules::BattleResult result) {
     bool fallbackAccepted = false;
     if (GameData::Save* save = CurrentSave()) {
         GameData::Progress& progress = save->Progress();
-        const BattleRules::LossStep step =
-            BattleRules::CountLoss(progress.difficulty(), progress.consecutiveLosses, progress.difficultyFallbackSkipped);
+        const BattleRules::LossStep step = BattleRules::CountLoss(progress.difficulty(), progress.consecutiveLosses,
+                                                                  progress.difficultyFallbackSkipped);
         progress.consecutiveLosses = step.consecutiveLosses;
         if (step.offerFallback) {
             bool yes = false;
             const std::string question = VoTech::Localization::GetMessage(DifficultyFallbackMessage);
-            engine::Routine watch =
-                WatchAnswer(engine::Ref<VoTech::PromptPopup>(VoTech::PromptPopup::Create(MapWindows::PopupZ, question, 0)), &yes);
+            engine::Routine watch = WatchAnswer(
+                engine::Ref<VoTech::PromptPopup>(VoTech::PromptPopup::Create(MapWindows::PopupZ, question, 0)), &yes);
             co_yield std::move(watch);
             // The save may have been replaced while the question was open.
             if (GameData::Save* now = CurrentSave()) {

@@ -61,7 +61,8 @@ BattleResult ReadResult(const GameData::Json& notification) {
 LossStep CountLoss(std::int32_t difficulty, std::int32_t consecutiveLosses, std::int32_t fallbackSkipped) {
     LossStep step{consecutiveLosses, false};
     if (difficulty <= 0 || fallbackSkipped > 2) return step;
-    step.consecutiveLosses = consecutiveLosses == std::numeric_limits<std::int32_t>::max() ? consecutiveLosses : consecutiveLosses + 1;
+    step.consecutiveLosses =
+        consecutiveLosses == std::numeric_limits<std::int32_t>::max() ? consecutiveLosses : consecutiveLosses + 1;
     step.offerFallback = step.consecutiveLosses >= 2 && step.consecutiveLosses % 2 == 0;
     return step;
 }

@@ -51,7 +51,8 @@ void DungeonBattleEvent::Awake() {
     if (!info || !icon || !DungeonRules::IconFollowsRules(*info)) return;
     WorldMapOpacityController* fade = icon->object()->AddComponent<WorldMapOpacityController>();
     icon->opacityController = engine::Ref<VoTech::VoOpacityController>(fade);
-    if (VoTech::VoOpacityController* parent = visuals.get()) fade->opacityController = engine::Ref<VoTech::VoOpacityController>(parent);
+    if (VoTech::VoOpacityController* parent = visuals.get())
+        fade->opacityController = engine::Ref<VoTech::VoOpacityController>(parent);
     battleIconOpacity_ = engine::Ref<VoTech::VoOpacityController>(fade);
 }
 
@@ -91,7 +92,9 @@ bool DungeonBattleEvent::ConfigureDungeonBattle(std::int32_t index, const GameDa
     std::vector<const GameData::CreatureMetadata*> army;
     for (const std::string& kind : level->Units[static_cast<std::size_t>(set)]) {
         const GameData::CreatureMetadata* creature = GameData::CreatureMetadata::Find(kind);
-        if (!creature) engine::Log::Warning("dungeon " + std::to_string(index) + ": no creature kind " + kind + "; its stack stays out");
+        if (!creature)
+            engine::Log::Warning("dungeon " + std::to_string(index) + ": no creature kind " + kind +
+                                 "; its stack stays out");
         army.push_back(creature);
     }
     DungeonSession::enemyArmy() = std::move(army);
@@ -102,7 +105,8 @@ bool DungeonBattleEvent::ConfigureDungeonBattle(std::int32_t index, const GameDa
 
 void DungeonBattleEvent::ConfigureBattle() {
     if (!ConfigureDungeonBattle(dungeonIndex, config()))
-        engine::Log::Error("map: " + object()->name() + " names dungeon " + std::to_string(dungeonIndex) + ", which has no level row");
+        engine::Log::Error("map: " + object()->name() + " names dungeon " + std::to_string(dungeonIndex) +
+                           ", which has no level row");
 }
 
 engine::Routine DungeonBattleEvent::Fire() {
@@ -137,7 +141,8 @@ engine::Routine DungeonBattleEvent::Fire() {
 
 engine::Routine DungeonBattleEvent::Refuse(bool cleaned) {
     const engine::Ref<DungeonBattleEvent> self(this);
-    const engine::WaitHandle closed = ShowAlert(VoTech::Localization::GetMessage(cleaned ? CleanedMessage : EmptyMessage));
+    const engine::WaitHandle closed =
+        ShowAlert(VoTech::Localization::GetMessage(cleaned ? CleanedMessage : EmptyMessage));
     co_yield closed;
     DungeonBattleEvent* e = self.get();
     if (!e) co_return;

@@ -16,7 +16,9 @@ const GameData::DungeonLevelInfo* LevelFor(const GameData::DungeonInfo& dungeon,
     return &dungeon.Levels[static_cast<std::size_t>(dungeon.GetDungeonForLevel(heroLevel))];
 }
 
-bool IsEmpty(const GameData::DungeonInfo& dungeon, bool dungeonEventsWait) { return dungeon.OncePerBattle && dungeonEventsWait; }
+bool IsEmpty(const GameData::DungeonInfo& dungeon, bool dungeonEventsWait) {
+    return dungeon.OncePerBattle && dungeonEventsWait;
+}
 
 bool IsCleaned(const GameData::DungeonInfo& dungeon, std::int32_t enterCount) {
     return dungeon.EnterLimit > 0 && enterCount >= dungeon.EnterLimit;

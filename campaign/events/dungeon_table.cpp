@@ -77,7 +77,8 @@ struct Reader {
         auto levels = o.find("Levels");
         if (levels != o.end() && levels->is_array())
             for (std::size_t l = 0; l < levels->size() && l < DungeonTable::MaxEntries; ++l)
-                if (auto level = Level((*levels)[l], where + ".Levels[" + std::to_string(l) + "]")) dungeon.Levels.push_back(*level);
+                if (auto level = Level((*levels)[l], where + ".Levels[" + std::to_string(l) + "]"))
+                    dungeon.Levels.push_back(*level);
         if (dungeon.Levels.empty()) Error(where, "no level row; its events close");
         return dungeon;
     }

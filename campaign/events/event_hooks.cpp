@@ -22,7 +22,8 @@ engine::WaitHandle RunHook(const std::string& name, NodeEvent& event) {
     if (GameData::IsBlank(name)) return {};
     const std::any argument(&event);
     if (WorldMap* map = WorldMap::current()) return map->RunStory(name, argument);
-    if (MapStoryScript* story = engine::Engine::current().FindComponent<MapStoryScript>()) return story->Run(name, argument);
+    if (MapStoryScript* story = engine::Engine::current().FindComponent<MapStoryScript>())
+        return story->Run(name, argument);
     engine::Log::Error("map: no story script runs \"" + name + "\" for " + event.object()->name());
     return {};
 }
@@ -66,8 +67,9 @@ engine::Routine AskYesNo(std::string messageId, bool* yes) {
 
 std::string MapText(const std::string& text) {
     const std::size_t dot = text.find('.');
-    const bool id = dot != std::string::npos && dot > 0 && dot + 1 < text.size() &&
-                    std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; });
+    const bool id =
+        dot != std::string::npos && dot > 0 && dot + 1 < text.size() &&
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; });
     return id ? VoTech::Localization::GetMessageDefault(text, text) : text;
 }
 

@@ -7,8 +7,9 @@
 namespace Kestrava {
 
 void MapResultStage::Fields(engine::FieldSet& f) {
-    f("node", node)("event", event)("previous", previous)("difficulty", difficulty)("consecutiveLosses", consecutiveLosses)(
-        "notification", notification)("openNodes", openNodes)("closedEvents", closedEvents);
+    f("node", node)("event", event)("previous", previous)("difficulty", difficulty)(
+        "consecutiveLosses", consecutiveLosses)("notification", notification)("openNodes", openNodes)("closedEvents",
+                                                                                                      closedEvents);
 }
 
 void MapResultStage::Awake() {

@@ -8,7 +8,7 @@ namespace Kestrava {
 void MessageEvent::Fields(engine::FieldSet& f) {
     NodeEvent::Fields(f);
     f("text", text)("onComplete", onComplete)("stayEnabled", stayEnabled)("enableNodes", enableNodes)("enableEvents",
-                                                                                                     enableEvents);
+                                                                                                      enableEvents);
 }
 
 engine::Routine MessageEvent::Fire() {

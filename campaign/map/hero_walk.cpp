@@ -40,7 +40,8 @@ void HeroWalk::SetWalkingTarget(Node* target, bool show, bool setPrevNode, bool 
     }
     if (!show || !target || marker_ || settings_.moveTargetPrototype.empty()) return;
     const engine::Vec3 p = target->transform().position();
-    if (engine::Object* m = engine::Engine::current().Instantiate(settings_.moveTargetPrototype, {p.x, p.y, p.z - 0.1f})) {
+    if (engine::Object* m =
+            engine::Engine::current().Instantiate(settings_.moveTargetPrototype, {p.x, p.y, p.z - 0.1f})) {
         m->transform().SetLocalRotation(0);
         m->SetActive(true);
         marker_ = engine::Ref<engine::Object>(m);

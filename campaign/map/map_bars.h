@@ -26,7 +26,7 @@ namespace Kestrava {
 namespace GameData {
 class Player;
 struct LevelInfo;
-}
+}  // namespace GameData
 
 class WorldMapGoldBar final : public engine::Component {
 public:

@@ -31,7 +31,8 @@ engine::Routine NodeFiring::FireEvent(engine::Ref<NodeEvent> event) {
     ++firings_;
     host_.EnableMapControls(false, false);
     NodeEvent::SetCurrent(event.get());
-    if (const Node* n = event->node()) engine::Log::Info("map: " + n->object()->name() + " fires " + event->object()->name());
+    if (const Node* n = event->node())
+        engine::Log::Info("map: " + n->object()->name() + " fires " + event->object()->name());
     {
         engine::RoutineStack fire(event->Fire());
         while (fire.Step()) {

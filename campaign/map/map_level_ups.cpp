@@ -43,7 +43,8 @@ engine::Routine ShowStandIn() {
 
 engine::Routine MapLevelUps::ShowOne() const {
     if (PendingLevels() <= 0) co_return;
-    engine::Object* o = prototype_.empty() ? nullptr : engine::Engine::current().Instantiate(prototype_, engine::Vec3{0, 0, PopupZ});
+    engine::Object* o =
+        prototype_.empty() ? nullptr : engine::Engine::current().Instantiate(prototype_, engine::Vec3{0, 0, PopupZ});
     if (o && o->GetComponent<VoTech::Popup>()) {
         o->SetActive(true);
         co_yield MapWindows::UntilGone(o);

@@ -8,16 +8,18 @@
 
 namespace Kestrava {
 
-void MapMenu::Bind(engine::Ref<VoTech::VoSpriteButton> hero, engine::Ref<VoTech::VoSpriteButton> settings, engine::Template heroPopup,
-                   std::function<bool()> controlsOn) {
+void MapMenu::Bind(engine::Ref<VoTech::VoSpriteButton> hero, engine::Ref<VoTech::VoSpriteButton> settings,
+                   engine::Template heroPopup, std::function<bool()> controlsOn) {
     hero_ = std::move(hero);
     settings_ = std::move(settings);
     heroPopup_ = std::move(heroPopup);
     controlsOn_ = std::move(controlsOn);
     // The handlers hold the menu by value: it lives as long as the map, and a copy reads the same buttons.
     const MapMenu self = *this;
-    if (VoTech::VoSpriteButton* button = hero_.get()) button->TapHandler = [self](VoTech::VoButtonBase*) { self.OpenHero(); };
-    if (VoTech::VoSpriteButton* button = settings_.get()) button->TapHandler = [self](VoTech::VoButtonBase*) { self.OpenSettings(); };
+    if (VoTech::VoSpriteButton* button = hero_.get())
+        button->TapHandler = [self](VoTech::VoButtonBase*) { self.OpenHero(); };
+    if (VoTech::VoSpriteButton* button = settings_.get())
+        button->TapHandler = [self](VoTech::VoButtonBase*) { self.OpenSettings(); };
 }
 
 void MapMenu::SetEnabled(bool enabled) const {
@@ -31,7 +33,8 @@ void MapMenu::OpenHero() const {
         engine::Log::Error("map: no hero window's template; the hero button opens nothing");
         return;
     }
-    if (engine::Object* o = engine::Engine::current().Instantiate(heroPopup_, engine::Vec3{0, 0, PopupZ})) o->SetActive(true);
+    if (engine::Object* o = engine::Engine::current().Instantiate(heroPopup_, engine::Vec3{0, 0, PopupZ}))
+        o->SetActive(true);
 }
 
 void MapMenu::OpenSettings() const {

@@ -19,8 +19,8 @@ public:
     static constexpr float PopupZ = 20;
 
     // `controlsOn` tells whether the map's controls are on now.
-    void Bind(engine::Ref<VoTech::VoSpriteButton> hero, engine::Ref<VoTech::VoSpriteButton> settings, engine::Template heroPopup,
-              std::function<bool()> controlsOn);
+    void Bind(engine::Ref<VoTech::VoSpriteButton> hero, engine::Ref<VoTech::VoSpriteButton> settings,
+              engine::Template heroPopup, std::function<bool()> controlsOn);
     // The buttons take input while the controls are on.
     void SetEnabled(bool enabled) const;
 

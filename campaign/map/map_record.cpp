@@ -33,7 +33,9 @@ Json* Root() {
 
 const Json* Node(std::string_view node) { return Child(Child(Root(), "nodes"), node); }
 const Json* Event(std::string_view node, std::string_view event) { return Child(Child(Node(node), "events"), event); }
-const Json* Script(std::string_view node, std::string_view script) { return Child(Child(Node(node), "scripts"), script); }
+const Json* Script(std::string_view node, std::string_view script) {
+    return Child(Child(Node(node), "scripts"), script);
+}
 Json* NodeW(std::string_view node) { return ChildW(ChildW(Root(), "nodes"), node); }
 Json* EventW(std::string_view node, std::string_view event) { return ChildW(ChildW(NodeW(node), "events"), event); }
 Json* ScriptW(std::string_view node, std::string_view script) { return ChildW(ChildW(NodeW(node), "scripts"), script); }

@@ -4,7 +4,8 @@ namespace Kestrava {
 
 std::vector<std::string> MissingMapParts(const MapSceneParts& p) {
     std::vector<std::string> missing;
-    const std::pair<bool, const char*> parts[] = {{p.nodesContainer, "the nodes' container"}, {p.startNode, "a start node"},
+    const std::pair<bool, const char*> parts[] = {{p.nodesContainer, "the nodes' container"},
+                                                  {p.startNode, "a start node"},
                                                   {p.hero, "the hero"},
                                                   {p.view, "the view"},
                                                   {p.storyScript, "the story script"},

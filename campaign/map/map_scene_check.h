@@ -1,6 +1,6 @@
-// What a map scene must hold before its controller may start: the start node, the hero, the view, the story script, the nodes'
-// container and the templates of its windows. A scene that lacks any of them is refused as it loads, with
-// the list of what is missing.
+// What a map scene must hold before its controller may start: the start node, the hero, the view, the story script, the
+// nodes' container and the templates of its windows. A scene that lacks any of them is refused as it loads, with the
+// list of what is missing.
 #pragma once
 
 #include <string>

@@ -22,7 +22,8 @@ void MapSceneGraph::Build(engine::Object& nodesContainer) {
     for (Node* node : nodesContainer.GetComponentsInChildren<Node>(true)) {
         node->ClearRoads();
         nodes_.emplace_back(node);
-        MapGraphNode n{node->object()->name(), node->position(), node->isEnabled(), node->isActive(), EventStateOf(node->currentEvent())};
+        MapGraphNode n{node->object()->name(), node->position(), node->isEnabled(), node->isActive(),
+                       EventStateOf(node->currentEvent())};
         graph_.AddNode(std::move(n));
     }
     for (Road* road : nodesContainer.GetComponentsInChildren<Road>(true)) {
@@ -32,9 +33,10 @@ void MapSceneGraph::Build(engine::Object& nodesContainer) {
         const MapGraph::RoadRefusal refusal = graph_.AddRoad(std::move(r));
         const std::string where = "map: the road on \"" + road->object()->parent()->name() + "\"";
         if (refusal != MapGraph::RoadRefusal::None) {
-            engine::Log::Warning(where + (refusal == MapGraph::RoadRefusal::Loopback  ? " joins a node to itself: removed"
-                                          : refusal == MapGraph::RoadRefusal::Duplicate ? " repeats another road: removed"
-                                                                                        : " misses a node at one end: removed"));
+            engine::Log::Warning(
+                where + (refusal == MapGraph::RoadRefusal::Loopback    ? " joins a node to itself: removed"
+                         : refusal == MapGraph::RoadRefusal::Duplicate ? " repeats another road: removed"
+                                                                       : " misses a node at one end: removed"));
             engine::Destroy(road->object());
             continue;
         }
@@ -71,11 +73,13 @@ MapNodeId MapSceneGraph::IdOf(const Node* node) const {
 }
 
 Node* MapSceneGraph::NodeAt(MapNodeId id) const {
-    return id >= 0 && static_cast<std::size_t>(id) < nodes_.size() ? nodes_[static_cast<std::size_t>(id)].get() : nullptr;
+    return id >= 0 && static_cast<std::size_t>(id) < nodes_.size() ? nodes_[static_cast<std::size_t>(id)].get()
+                                                                   : nullptr;
 }
 
 Road* MapSceneGraph::RoadAt(std::int32_t id) const {
-    return id >= 0 && static_cast<std::size_t>(id) < roads_.size() ? roads_[static_cast<std::size_t>(id)].get() : nullptr;
+    return id >= 0 && static_cast<std::size_t>(id) < roads_.size() ? roads_[static_cast<std::size_t>(id)].get()
+                                                                   : nullptr;
 }
 
 Node* MapSceneGraph::startNode() const {

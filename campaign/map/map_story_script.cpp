@@ -10,7 +10,8 @@ namespace Kestrava {
 engine::WaitHandle MapStoryScript::Run(std::string_view name, const std::any& argument) {
     if (name.empty()) return {};
     if (!HasRoutine(name)) {
-        engine::Log::Error("map: the story script on \"" + object()->name() + "\" has no routine \"" + std::string(name) + "\"");
+        engine::Log::Error("map: the story script on \"" + object()->name() + "\" has no routine \"" +
+                           std::string(name) + "\"");
         return {};
     }
     return StartRoutine(name, argument);

@@ -6,7 +6,9 @@ namespace Kestrava {
 
 float RouteSpeedFactor(std::size_t nodes, int speedupNodeCount, float maxSpeedup, bool gamepad) {
     const auto n = static_cast<float>(nodes);
-    float f = static_cast<long long>(nodes) < speedupNodeCount ? 1.0f : 1.0f + 0.2f * (n - static_cast<float>(speedupNodeCount));
+    float f = static_cast<long long>(nodes) < speedupNodeCount
+                  ? 1.0f
+                  : 1.0f + 0.2f * (n - static_cast<float>(speedupNodeCount));
     f = std::min(f, maxSpeedup);
     return gamepad ? f * kGamepadWalkFactor : f;
 }

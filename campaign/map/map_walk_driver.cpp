@@ -22,10 +22,11 @@
 namespace Kestrava {
 
 void MapWalkDriver::Fields(engine::FieldSet& f) {
-    f("nodes", nodes)("hero", hero)("view", view)("roadDotPrototype", roadDotPrototype)("roadDotSpacing", roadDotSpacing)(
-        "roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)("moveSpeedup", moveSpeedup)(
-        "moveSpeedupNodeCount", moveSpeedupNodeCount)("minRareTime", minRareTime)("maxRareTime", maxRareTime)(
-        "rarePlaySpeed", rarePlaySpeed)("openAllNodes", openAllNodes)("backScene", backScene);
+    f("nodes", nodes)("hero", hero)("view", view)("roadDotPrototype", roadDotPrototype)(
+        "roadDotSpacing", roadDotSpacing)("roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)(
+        "moveSpeedup", moveSpeedup)("moveSpeedupNodeCount", moveSpeedupNodeCount)("minRareTime", minRareTime)(
+        "maxRareTime", maxRareTime)("rarePlaySpeed", rarePlaySpeed)("openAllNodes", openAllNodes)("backScene",
+                                                                                                  backScene);
 }
 
 void MapWalkDriver::Start() {
@@ -53,7 +54,8 @@ void MapWalkDriver::Start() {
             };
     }
     graph_.RefreshStates();
-    walk_ = std::make_unique<HeroWalk>(*this, graph_, *figure, WalkSettings{moveSpeedup, moveSpeedupNodeCount, moveTargetPrototype});
+    walk_ = std::make_unique<HeroWalk>(*this, graph_, *figure,
+                                       WalkSettings{moveSpeedup, moveSpeedupNodeCount, moveTargetPrototype});
     PlaceHero();
     ShowRoads();
     if (WorldMapView* v = view.get()) {

@@ -3,8 +3,9 @@
 // shows the enabled nodes and the roads between them, and walks the hero by a tap on a node, by the pad's
 // stick towards a neighbour, while the view follows him and a finger drags the map. It fires nothing, and the
 // hero walks through the nodes whose events would stop him on the real map: the node the hero reaches is
-// logged ("map: the hero reaches <node>") and stored in the save. The back key leaves for `backScene`. With `openAllNodes` every node the save holds no state for counts as enabled, so that the
-// whole map can be walked before its story opens it (nothing of that is written to the save).
+// logged ("map: the hero reaches <node>") and stored in the save. The back key leaves for `backScene`. With
+// `openAllNodes` every node the save holds no state for counts as enabled, so that the whole map can be walked before
+// its story opens it (nothing of that is written to the save).
 #pragma once
 
 #include <memory>

@@ -1,19 +1,19 @@
 #include "campaign/map/map_windows.h"
 
+#include "campaign/map/item_card.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/catalogue/item.h"
+#include "model/creatures/spell.h"
 #include "render/core/camera_list.h"
+#include "render/sprites/sprite_bundle.h"
 #include "shell/chat/chat_base.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
 #include "ui/item_info_popup.h"
-#include "campaign/map/item_card.h"
-#include "model/catalogue/creature_metadata.h"
-#include "model/catalogue/item.h"
-#include "model/creatures/spell.h"
-#include "render/sprites/sprite_bundle.h"
 #include "ui/reward_popup.h"
 #include "ui/unit_info_popup.h"
 
@@ -23,7 +23,9 @@ namespace {
 // An instance of the template in front of the map, with its window of kind T; none (logged) without one.
 template <class T>
 T* Instantiate(const engine::Template& source, const char* what) {
-    engine::Object* o = source.empty() ? nullptr : engine::Engine::current().Instantiate(source, engine::Vec3{0, 0, MapWindows::PopupZ});
+    engine::Object* o = source.empty()
+                            ? nullptr
+                            : engine::Engine::current().Instantiate(source, engine::Vec3{0, 0, MapWindows::PopupZ});
     T* window = o ? o->GetComponent<T>() : nullptr;
     if (!window) {
         engine::Log::Error(std::string("map: the ") + what + " window's template holds no window; nothing is shown");
@@ -34,7 +36,9 @@ T* Instantiate(const engine::Template& source, const char* what) {
 
 // A reward's hint window stands nearer the camera than the reward.
 void BeforeTheReward(engine::Component* window) {
-    if (window) window->transform().SetLocalPosition(window->transform().localPosition() + engine::Vec3{0, 0, -MapWindows::HintNearer});
+    if (window)
+        window->transform().SetLocalPosition(window->transform().localPosition() +
+                                             engine::Vec3{0, 0, -MapWindows::HintNearer});
 }
 
 const Spell* FindSpell(const std::string& name) {
@@ -63,7 +67,8 @@ ChatBase* MapWindows::OpenChat() const {
 }
 
 VoTech::InfoPopup* MapWindows::MakeInfo(const std::string& title, const std::string& description,
-                                        std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite) const {
+                                        std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle,
+                                        const std::string& iconSprite) const {
     VoTech::InfoPopup* info = Instantiate<VoTech::InfoPopup>(info_, "information");
     if (!info) return nullptr;
     info->title = title;
@@ -75,7 +80,8 @@ VoTech::InfoPopup* MapWindows::MakeInfo(const std::string& title, const std::str
 }
 
 engine::WaitHandle MapWindows::ShowInfo(const std::string& title, const std::string& description,
-                                        std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite) const {
+                                        std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle,
+                                        const std::string& iconSprite) const {
     VoTech::InfoPopup* info = MakeInfo(title, description, std::move(iconSpriteBundle), iconSprite);
     return UntilGone(info ? info->object() : nullptr);
 }
@@ -85,8 +91,8 @@ engine::WaitHandle MapWindows::ShowMessage(const std::string& text) const {
     return UntilGone(alert ? alert->object() : nullptr);
 }
 
-engine::WaitHandle MapWindows::ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,
-                                          const std::string& comment) const {
+engine::WaitHandle MapWindows::ShowReward(const std::string& text, const std::string& spriteBundle,
+                                          const std::string& sprite, const std::string& comment) const {
     VoTech::RewardPopup* reward = MakeReward(text);
     if (!reward) return {};
     reward->SetImage(spriteBundle, sprite);
@@ -124,8 +130,8 @@ engine::WaitHandle MapWindows::Open(VoTech::RewardPopup& reward) {
     return UntilGone(reward.object());
 }
 
-engine::WaitHandle MapWindows::ShowItemReward(const std::string& text, const GameData::Item* item, const std::string& customBundle,
-                                              const std::string& customIcon) const {
+engine::WaitHandle MapWindows::ShowItemReward(const std::string& text, const GameData::Item* item,
+                                              const std::string& customBundle, const std::string& customIcon) const {
     if (!item) {
         engine::Log::Error("map: no item for the reward \"" + text + "\"");
         return {};
@@ -136,9 +142,7 @@ engine::WaitHandle MapWindows::ShowItemReward(const std::string& text, const Gam
     else reward->SetImage(item->iconBundle, item->iconSprite);
     reward->OffsetImageToCenter();
     if (!itemInfo_.empty())
-        reward->SetHint([windows = *this, item](VoTech::RewardPopup&) {
-            BeforeTheReward(windows.MakeItemInfo(item));
-        });
+        reward->SetHint([windows = *this, item](VoTech::RewardPopup&) { BeforeTheReward(windows.MakeItemInfo(item)); });
     return Open(*reward);
 }
 
@@ -166,8 +170,8 @@ engine::WaitHandle MapWindows::ShowSpellReward(const std::string& text, const st
     if (!reward) return {};
     reward->SetImage(spell->iconSpriteBundle, spell->iconSprite);
     reward->OffsetImageToCenter();
-    reward->SetHint([windows = *this, title = spell->title(), description = spell->description(), bundle = spell->iconSpriteBundle,
-                     icon = spell->iconSprite](VoTech::RewardPopup&) {
+    reward->SetHint([windows = *this, title = spell->title(), description = spell->description(),
+                     bundle = spell->iconSpriteBundle, icon = spell->iconSprite](VoTech::RewardPopup&) {
         BeforeTheReward(windows.MakeInfo(title, description, VoTech::VoSpriteBundle::LoadPath(bundle), icon));
     });
     return Open(*reward);
@@ -176,7 +180,8 @@ engine::WaitHandle MapWindows::ShowSpellReward(const std::string& text, const st
 engine::WaitHandle MapWindows::ShowSpellInfo(const std::string& name) const {
     const Spell* spell = FindSpell(name);
     if (!spell) return {};
-    return ShowInfo(spell->title(), spell->description(), VoTech::VoSpriteBundle::LoadPath(spell->iconSpriteBundle), spell->iconSprite);
+    return ShowInfo(spell->title(), spell->description(), VoTech::VoSpriteBundle::LoadPath(spell->iconSpriteBundle),
+                    spell->iconSprite);
 }
 
 }  // namespace Kestrava

@@ -1,7 +1,7 @@
 // MapWindows: the windows the map opens for its events and story: an information window, a creature's short
 // card, an item's card, a message and the reward windows (a picture, an item that is found, a creature that
-// joins, a spell that is learnt), each made from the map's templates in front of the map (z 20) and each with a wait handle
-// that finishes once the window is gone, for the caller to wait on before its next step. A template that is
+// joins, a spell that is learnt), each made from the map's templates in front of the map (z 20) and each with a wait
+// handle that finishes once the window is gone, for the caller to wait on before its next step. A template that is
 // missing or holds no window of its kind is logged and opens nothing (its handle reads finished).
 #pragma once
 
@@ -25,7 +25,7 @@ class VoSpriteBundle;
 namespace Kestrava::GameData {
 class CreatureMetadata;
 class Item;
-}
+}  // namespace Kestrava::GameData
 
 namespace Kestrava {
 
@@ -40,8 +40,8 @@ public:
     static constexpr float HintNearer = 5;
 
     MapWindows() = default;
-    MapWindows(engine::Template reward, engine::Template info, engine::Template unitInfo = {}, engine::Template itemInfo = {},
-               engine::Template chat = {})
+    MapWindows(engine::Template reward, engine::Template info, engine::Template unitInfo = {},
+               engine::Template itemInfo = {}, engine::Template chat = {})
         : reward_(std::move(reward)),
           info_(std::move(info)),
           unitInfo_(std::move(unitInfo)),
@@ -55,9 +55,11 @@ public:
     // template.
     ChatBase* OpenChat() const;
     VoTech::InfoPopup* MakeInfo(const std::string& title, const std::string& description,
-                                std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite) const;
+                                std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle,
+                                const std::string& iconSprite) const;
     engine::WaitHandle ShowInfo(const std::string& title, const std::string& description,
-                                std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle, const std::string& iconSprite) const;
+                                std::shared_ptr<VoTech::VoSpriteBundle> iconSpriteBundle,
+                                const std::string& iconSprite) const;
     // The kind's short card; none (logged) without its template or a kind.
     VoTech::UnitInfoShortPopup* MakeUnitShortInfo(const GameData::CreatureMetadata* creature) const;
     // The item's card, for the current hero; none (logged) without its template or an item.
@@ -67,10 +69,11 @@ public:
     engine::WaitHandle ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,
                                   const std::string& comment) const;
     // The custom icon when one is named, else the item's, centred; its hint button opens the item's card.
-    engine::WaitHandle ShowItemReward(const std::string& text, const GameData::Item* item, const std::string& customBundle,
-                                      const std::string& customIcon) const;
+    engine::WaitHandle ShowItemReward(const std::string& text, const GameData::Item* item,
+                                      const std::string& customBundle, const std::string& customIcon) const;
     // The kind's icon (not centred) with the count under it; its hint button opens the kind's short card.
-    engine::WaitHandle ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata* creature, std::int32_t count) const;
+    engine::WaitHandle ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata* creature,
+                                          std::int32_t count) const;
     // The spell's icon, centred; its hint button opens the spell's information. A name that finds no spell is
     // logged ("No spell provided!") and shows nothing.
     engine::WaitHandle ShowSpellReward(const std::string& text, const std::string& spell) const;

@@ -50,7 +50,8 @@ void NodeEvent::GatherVisuals() {
         if (!sprite->opacityController) sprite->opacityController = engine::Ref<VoTech::VoOpacityController>(oc);
     }
     for (VoTech::ParticleReference* particle : particles)
-        if (!particle->opacityController) particle->opacityController = engine::Ref<VoTech::VoOpacityController>(ensure());
+        if (!particle->opacityController)
+            particle->opacityController = engine::Ref<VoTech::VoOpacityController>(ensure());
     for (VoTech::VoOpacityController* controller : controllers)
         if (controller != oc && !controller->opacityController)
             controller->opacityController = engine::Ref<VoTech::VoOpacityController>(ensure());

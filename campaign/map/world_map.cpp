@@ -23,8 +23,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "framework/input/vo_input_layer.h"
-#include "framework/sound/vo_sound_manager.h"
 #include "framework/input/vo_input_manager.h"
+#include "framework/sound/vo_sound_manager.h"
 #include "model/books/products_manager.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/saves/save.h"
@@ -45,13 +45,14 @@ GameData::SaveManager* Saves() { return GameData::SaveManager::current(); }
 }  // namespace
 
 void WorldMap::Fields(engine::FieldSet& f) {
-    f("nodes", nodes)("hero", hero)("view", view)("roadDotPrototype", roadDotPrototype)("roadDotSpacing", roadDotSpacing)(
-        "roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)("moveSpeedup", moveSpeedup)(
-        "moveSpeedupNodeCount", moveSpeedupNodeCount)("rewardPopupPrototype", rewardPopupPrototype)(
-        "infoPopupPrototype", infoPopupPrototype)("shopPopupPrototype", shopPopupPrototype)("unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)(
+    f("nodes", nodes)("hero", hero)("view", view)("roadDotPrototype", roadDotPrototype)(
+        "roadDotSpacing", roadDotSpacing)("roadDotPadding", roadDotPadding)("moveTargetPrototype", moveTargetPrototype)(
+        "moveSpeedup", moveSpeedup)("moveSpeedupNodeCount", moveSpeedupNodeCount)(
+        "rewardPopupPrototype", rewardPopupPrototype)("infoPopupPrototype", infoPopupPrototype)(
+        "shopPopupPrototype", shopPopupPrototype)("unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)(
         "itemInfoPopupPrototype", itemInfoPopupPrototype)("chatPrototype", chatPrototype)(
-        "levelUpPopupPrototype", levelUpPopupPrototype)(
-        "heroPopupPrototype", heroPopupPrototype)("heroMenuButton", heroMenuButton)("settingsMenuButton", settingsMenuButton)("script", script)(
+        "levelUpPopupPrototype", levelUpPopupPrototype)("heroPopupPrototype", heroPopupPrototype)(
+        "heroMenuButton", heroMenuButton)("settingsMenuButton", settingsMenuButton)("script", script)(
         "preloadSpriteBundles", preloadSpriteBundles)("minRareTime", minRareTime)("maxRareTime", maxRareTime)(
         "rarePlaySpeed", rarePlaySpeed)("menuScene", menuScene);
 }
@@ -76,7 +77,8 @@ bool WorldMap::CheckScene() {
     MapSceneParts parts;
     parts.nodesContainer = nodes.get() != nullptr;
     if (engine::Object* container = nodes.get())
-        for (Node* node : container->GetComponentsInChildren<Node>(true)) parts.startNode = parts.startNode || node->isStartNode;
+        for (Node* node : container->GetComponentsInChildren<Node>(true))
+            parts.startNode = parts.startNode || node->isStartNode;
     parts.hero = hero.get() != nullptr;
     parts.view = view.get() != nullptr;
     parts.storyScript = script.get() != nullptr;
@@ -85,8 +87,8 @@ bool WorldMap::CheckScene() {
     const std::vector<std::string> missing = MissingMapParts(parts);
     if (missing.empty()) return true;
     const engine::Scene* scene = object()->scene();
-    engine::Log::Error("map: the scene \"" + (scene ? scene->name() : std::string("?")) + "\" lacks " + JoinParts(missing) +
-                       "; back to the main menu");
+    engine::Log::Error("map: the scene \"" + (scene ? scene->name() : std::string("?")) + "\" lacks " +
+                       JoinParts(missing) + "; back to the main menu");
     return false;
 }
 
@@ -118,7 +120,8 @@ engine::Routine WorldMap::StartMap() {
     graph_.Build(*nodes);
     Node* start = graph_.startNode();
     start->startEnabled = true;
-    walk_ = std::make_unique<HeroWalk>(*this, graph_, *hero, WalkSettings{moveSpeedup, moveSpeedupNodeCount, moveTargetPrototype});
+    walk_ = std::make_unique<HeroWalk>(*this, graph_, *hero,
+                                       WalkSettings{moveSpeedup, moveSpeedupNodeCount, moveTargetPrototype});
     ConfigureNodes();
     PlaceHero();
     if (engine::Routine configure = OnConfigure()) co_yield std::move(configure);
@@ -235,7 +238,8 @@ void WorldMap::Activate() {
         if (node) node->Activate();
     const RoadDotStyle style{&roadDotPrototype, roadDotSpacing, roadDotPadding};
     for (const engine::Ref<Road>& road : graph_.roads())
-        if (road && road->from && road->to && road->from->isEnabled() && road->to->isEnabled()) road->SetVisible(true, style);
+        if (road && road->from && road->to && road->from->isEnabled() && road->to->isEnabled())
+            road->SetVisible(true, style);
     ProcessNodes(true);
     if (WorldMapView* v = view.get())
         if (const WorldMapHero* figure = hero.get()) v->Focus(figure->position());
@@ -340,9 +344,10 @@ void WorldMap::ReadPad() {
         if (!other) continue;
         const engine::Vec2 d = other->position() - here->position();
         const double lengths = static_cast<double>(d.Length()) * stick.Length();
-        const double angle = lengths < 1e-15 ? 0
-                                             : std::acos(std::clamp((d.x * stick.x + d.y * stick.y) / lengths, -1.0, 1.0)) * 180 /
-                                                   3.14159265358979323846;
+        const double angle = lengths < 1e-15
+                                 ? 0
+                                 : std::acos(std::clamp((d.x * stick.x + d.y * stick.y) / lengths, -1.0, 1.0)) * 180 /
+                                       3.14159265358979323846;
         if (angle > 90 || (best && angle >= bestAngle)) continue;
         best = other.get();
         bestAngle = angle;
@@ -353,7 +358,8 @@ void WorldMap::ReadPad() {
 }
 
 void WorldMap::Update() {
-    if (GameData::Save* save = GameData::Save::Current()) save->Player().AdvancePlayTime(engine::Engine::current().time().deltaTime);
+    if (GameData::Save* save = GameData::Save::Current())
+        save->Player().AdvancePlayTime(engine::Engine::current().time().deltaTime);
     if (!started_ || loading_ || !controls_.enabled()) return;
     ReadPad();
     VoTech::VoInputManager* input = VoTech::VoInputManager::current();

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "campaign/map/map_camera_rules.h"
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
-#include "campaign/map/map_camera_rules.h"
 #include "engine/core/math.h"
 
 namespace VoTech {

@@ -12,7 +12,8 @@ namespace Kestrava {
 void ScriptTrigger::Fields(engine::FieldSet& f) { f("trigger", trigger)("type", type)("script", script); }
 
 bool ShouldRunTrigger(const ScriptTrigger& trigger, ScriptTriggerType phase, const GameData::Json& variables) {
-    if (trigger.type != phase || trigger.trigger.empty() || trigger.script.empty() || !variables.is_object()) return false;
+    if (trigger.type != phase || trigger.trigger.empty() || trigger.script.empty() || !variables.is_object())
+        return false;
     const auto it = variables.find(trigger.trigger);
     return it != variables.end() && it->is_boolean() && it->get<bool>();
 }

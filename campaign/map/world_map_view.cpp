@@ -12,7 +12,8 @@
 namespace Kestrava {
 
 void WorldMapView::Fields(engine::FieldSet& f) {
-    f("size", size)("limitVisibleArea", limitVisibleArea)("nodeVisibleRadius", nodeVisibleRadius)("worldCamera", worldCamera);
+    f("size", size)("limitVisibleArea", limitVisibleArea)("nodeVisibleRadius", nodeVisibleRadius)("worldCamera",
+                                                                                                  worldCamera);
 }
 
 void WorldMapView::StartView() {
@@ -27,8 +28,8 @@ void WorldMapView::PrepareCamera() {
     const engine::Camera* camera = worldCamera.get();
     if (!camera) return;
     const engine::Vec3 corner = transform().position();
-    limits_ = MapCameraLimits::Compute(corner.xy(), size, camera->orthographicSize(), camera->aspect(), limitVisibleArea,
-                                       nodeVisibleRadius);
+    limits_ = MapCameraLimits::Compute(corner.xy(), size, camera->orthographicSize(), camera->aspect(),
+                                       limitVisibleArea, nodeVisibleRadius);
 }
 
 void WorldMapView::OnResolutionChange(engine::Vec2, engine::Vec2) {
@@ -143,7 +144,8 @@ void WorldMapView::DoMove() {
         progress = moveDistance_;
     } else {
         const float u = movedDistance_ / moveDistance_;
-        progress = moveEasing_ ? VoTech::Easings::easeInOutCubic(0, moveDistance_, u) : VoTech::Easings::linear(0, moveDistance_, u);
+        progress = moveEasing_ ? VoTech::Easings::easeInOutCubic(0, moveDistance_, u)
+                               : VoTech::Easings::linear(0, moveDistance_, u);
     }
     AdjustCamera(moveDirection_ * (progress - movePrevious_));
     movePrevious_ = progress;
@@ -191,7 +193,8 @@ void WorldMapCameraConfiguration::OnCoreConfigured(VoTech::VoGraphicsCore& core,
     engine::Camera* camera = view ? view->worldCamera.get() : nullptr;
     if (!camera) camera = object()->GetComponent<engine::Camera>();
     if (!view || !camera) return;
-    camera->SetOrthographicSize(MapCameraSize(core.originalCameraSize(), camera->orthographicSize(), view->size, camera->aspect()));
+    camera->SetOrthographicSize(
+        MapCameraSize(core.originalCameraSize(), camera->orthographicSize(), view->size, camera->aspect()));
 }
 
 }  // namespace Kestrava

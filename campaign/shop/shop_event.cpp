@@ -32,7 +32,8 @@ std::shared_ptr<VoTech::VoSpriteBundle> BundleAt(const std::string& path) {
 
 void ShopEvent::Fields(engine::FieldSet& f) {
     NodeEvent::Fields(f);
-    f("button", button)("pulseTransform", pulseTransform)("pulseDistance", pulseDistance)("pulsePeriod", pulsePeriod)("accent", accent);
+    f("button", button)("pulseTransform", pulseTransform)("pulseDistance", pulseDistance)("pulsePeriod", pulsePeriod)(
+        "accent", accent);
 }
 
 void ShopEvent::Awake() {
@@ -81,7 +82,8 @@ engine::Routine ShopEvent::Fire() {
         window = engine::Engine::current().Instantiate(map->shopPopupPrototype, engine::Vec3{0, 0, PopupZ});
     ShopPopup* popup = window ? window->GetComponent<ShopPopup>() : nullptr;
     if (!popup) {
-        engine::Log::Error("shop " + object()->name() + ": the map's shop window template holds no shop window; nothing is sold");
+        engine::Log::Error("shop " + object()->name() +
+                           ": the map's shop window template holds no shop window; nothing is sold");
         if (window) engine::Destroy(window);
         return {};
     }
@@ -188,7 +190,8 @@ VoTech::Popup* ShopEvent::MakeUnitInfoPopup(const GameData::CreatureMetadata& cr
 VoTech::Popup* ShopEvent::MakeInfo(const std::string& title, const std::string& description, const std::string& comment,
                                    const std::string& iconSpriteBundle, const std::string& iconSprite) {
     WorldMap* map = WorldMap::current();
-    VoTech::InfoPopup* card = map ? map->windows().MakeInfo(title, description, BundleAt(iconSpriteBundle), iconSprite) : nullptr;
+    VoTech::InfoPopup* card =
+        map ? map->windows().MakeInfo(title, description, BundleAt(iconSpriteBundle), iconSprite) : nullptr;
     if (card) card->comment = comment;
     return card;
 }

@@ -62,7 +62,8 @@ engine::Routine ShopItem::Buy() { return BuyRoutine(); }
 engine::Routine ShopItem::BuyRoutine() {
     engine::Ref<ShopItem> self(this);
     if (!onBuy.empty())
-        if (IShopItemsContainer* host = shop(); host && !host->RunScript(onBuy, *this).null()) co_yield engine::NextFrame{};
+        if (IShopItemsContainer* host = shop(); host && !host->RunScript(onBuy, *this).null())
+            co_yield engine::NextFrame{};
     if (!self) co_return;
     if (IShopItemsContainer* host = self->shop()) host->Refresh();
 }

@@ -44,8 +44,9 @@ public:
     virtual const GameData::Json* FindConfig(const ShopItem& item) const = 0;
     // The cards: a creature kind's, an information card, an item's. Each is none when it cannot be made.
     virtual VoTech::Popup* MakeUnitInfoPopup(const GameData::CreatureMetadata& creature) = 0;
-    virtual VoTech::Popup* MakeInfo(const std::string& title, const std::string& description, const std::string& comment,
-                                    const std::string& iconSpriteBundle, const std::string& iconSprite) = 0;
+    virtual VoTech::Popup* MakeInfo(const std::string& title, const std::string& description,
+                                    const std::string& comment, const std::string& iconSpriteBundle,
+                                    const std::string& iconSprite) = 0;
     virtual VoTech::Popup* MakeItemInfo(const GameData::Item& item) = 0;
 };
 

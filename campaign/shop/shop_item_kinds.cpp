@@ -69,15 +69,16 @@ engine::Routine AttributeBonusShopItem::ShowHint() {
     IShopItemsContainer* host = shop();
     if (!host) return {};
     const GameData::AttributeInfo& info = GameData::Tables::GetAttribute(attribute);
-    return ShowCard(host->MakeInfo(info.GetLocalizedTitle(), info.GetLocalizedDescription(), {}, iconBundle, std::string(info.Icon)));
+    return ShowCard(host->MakeInfo(info.GetLocalizedTitle(), info.GetLocalizedDescription(), {}, iconBundle,
+                                   std::string(info.Icon)));
 }
 
 // A creature's ability, as a story flag.
 
 void CreatureAbilityShopItem::Fields(engine::FieldSet& f) {
     ShopItem::Fields(f);
-    f("flagName", flagName)("flagValue", flagValue)("iconBundle", iconBundle)("iconSprite", iconSprite)("iconScale", iconScale)(
-        "creature", creature)("creatureAbilityIndex", creatureAbilityIndex)("cost", cost);
+    f("flagName", flagName)("flagValue", flagValue)("iconBundle", iconBundle)("iconSprite", iconSprite)(
+        "iconScale", iconScale)("creature", creature)("creatureAbilityIndex", creatureAbilityIndex)("cost", cost);
 }
 
 void CreatureAbilityShopItem::OnDestroy() {
@@ -106,7 +107,8 @@ CreatureAction* CreatureAbilityShopItem::Ability() const {
     }
     engine::Object* holder = body_.get();
     const Creature* body = holder ? holder->GetComponentInChildren<Creature>(true) : nullptr;
-    if (!body || creatureAbilityIndex < 0 || static_cast<std::size_t>(creatureAbilityIndex) >= body->specialActions.size())
+    if (!body || creatureAbilityIndex < 0 ||
+        static_cast<std::size_t>(creatureAbilityIndex) >= body->specialActions.size())
         return nullptr;
     return body->specialActions[static_cast<std::size_t>(creatureAbilityIndex)].get();
 }

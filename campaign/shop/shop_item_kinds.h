@@ -48,7 +48,9 @@ public:
 class CreatureAbilityShopItem : public ShopItem {
 public:
     void Fields(engine::FieldSet& f) override;
-    ShopItemIconInfo GetIcon() const override { return {iconBundle, iconSprite, iconScale, ShopItemIconPosition::Center}; }
+    ShopItemIconInfo GetIcon() const override {
+        return {iconBundle, iconSprite, iconScale, ShopItemIconPosition::Center};
+    }
     std::int32_t GetCost() const override { return cost; }
     bool CanBeBought() const override;
     engine::Routine Buy() override;

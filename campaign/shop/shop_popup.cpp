@@ -36,8 +36,8 @@ constexpr Placed WideBackPlaces[] = {
 
 void ShopPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
-    f("slots", slots)("slotPrototype", slotPrototype)("slotsSpacing", slotsSpacing)("closeButton", closeButton)("goldText", goldText)(
-        "tutorialMessagePrototype", tutorialMessagePrototype);
+    f("slots", slots)("slotPrototype", slotPrototype)("slotsSpacing", slotsSpacing)("closeButton", closeButton)(
+        "goldText", goldText)("tutorialMessagePrototype", tutorialMessagePrototype);
 }
 
 // Configure: the back, the row of slots, the gold.
@@ -77,7 +77,8 @@ void ShopPopup::MakeSlots() {
         }
         // The row's anchor gives the slots' height and depth; the slots lie along it.
         made->transform().SetLocalPosition({xs[i] - anchor.x, 0, 0});
-        if (VoTech::VoOpacityController* fade = slot->opacityController.get()) fade->opacityController = opacityController;
+        if (VoTech::VoOpacityController* fade = slot->opacityController.get())
+            fade->opacityController = opacityController;
         slot->popup = engine::Ref<ShopPopup>(this);
         slot->item = items[i];
         slots_.emplace_back(slot);
@@ -170,14 +171,16 @@ void ShopPopup::StartTutorial() {
         }
         s->LockButtons(false, true);
         engine::Object* made = tutorialMessagePrototype.empty() ? nullptr
-                                                                : engine::Engine::current().Instantiate(tutorialMessagePrototype, engine::Vec3{0, 0, 0});
+                                                                : engine::Engine::current().Instantiate(
+                                                                      tutorialMessagePrototype, engine::Vec3{0, 0, 0});
         auto* arrow = made ? made->GetComponent<BattleTutorialMessageArrow>() : nullptr;
         if (!arrow) {
             engine::Log::Error("shop window: the tutorial's template holds no arrow message");
             if (made) engine::Destroy(made);
             continue;
         }
-        engine::Log::Info("shop: the tutorial points at " + (s->item ? s->item->object()->name() : std::string("an offer")));
+        engine::Log::Info("shop: the tutorial points at " +
+                          (s->item ? s->item->object()->name() : std::string("an offer")));
         arrow->SetLocalizedText(BattleTutorialLogic::GetMessage(TutorialMessageId));
         s->ShowTutorialMessage(arrow);
     }

@@ -59,9 +59,10 @@ void ShopPopupItemSlotAmountAnimation::Update() {
 // The slot.
 
 void ShopPopupItemSlot::Fields(engine::FieldSet& f) {
-    f("opacityController", opacityController)("image", image)("doneSprite", doneSprite)("priceText", priceText)("buyButton", buyButton)(
-        "buyOpacity", buyOpacity)("amountText", amountText)("amountLabels", amountLabels)("unitLabels", unitLabels)("unitText", unitText)(
-        "hintSprite", hintSprite)("hintButton", hintButton)("coinSprite", coinSprite)("amountAnimation", amountAnimation);
+    f("opacityController", opacityController)("image", image)("doneSprite", doneSprite)("priceText", priceText)(
+        "buyButton", buyButton)("buyOpacity", buyOpacity)("amountText", amountText)("amountLabels", amountLabels)(
+        "unitLabels", unitLabels)("unitText", unitText)("hintSprite", hintSprite)("hintButton", hintButton)(
+        "coinSprite", coinSprite)("amountAnimation", amountAnimation);
 }
 
 void ShopPopupItemSlot::Start() {
@@ -91,17 +92,18 @@ void ShopPopupItemSlot::Refresh() {
     SetOpacity(buyOpacity, look.soldOut ? 0.0f : 1.0f);
     if (VoTech::VoSprite* info = hintSprite.get()) info->SetOpacity(look.hint ? 1.0f : 0.0f);
     Arm(hintButton.get(), look.hint ? VoTech::VoButtonBase::Handler([self](VoTech::VoButtonBase*) {
-        if (ShopPopupItemSlot* slot = self.get()) slot->OnHintTap();
-    })
+            if (ShopPopupItemSlot* slot = self.get()) slot->OnHintTap();
+        })
                                     : nullptr);
     SetOpacity(unitLabels, look.comment ? 1.0f : 0.0f);
     if (VoTech::VoTextMesh* text = unitText.get(); text && look.comment) text->SetText(comment);
     SetOpacity(amountLabels, look.stockLabel ? 1.0f : 0.0f);
-    if (VoTech::VoTextMesh* text = amountText.get(); text && look.stockLabel) text->SetText(std::to_string(facts.amount));
+    if (VoTech::VoTextMesh* text = amountText.get(); text && look.stockLabel)
+        text->SetText(std::to_string(facts.amount));
     if (!look.soldOut) ShowPrice(look.cost, look.free);
     Arm(buyButton.get(), look.buyEnabled ? VoTech::VoButtonBase::Handler([self](VoTech::VoButtonBase*) {
-        if (ShopPopupItemSlot* slot = self.get()) slot->OnBuyTap();
-    })
+            if (ShopPopupItemSlot* slot = self.get()) slot->OnBuyTap();
+        })
                                          : nullptr);
 }
 
@@ -159,7 +161,8 @@ engine::Routine ShopPopupItemSlot::BuyRoutine(std::int32_t originalAmount) {
     if (ShopPopup* w = window.get()) ++w->lockCount;
     if (ShopItem* o = offer.get())
         if (engine::Routine buy = o->Buy()) co_yield std::move(buy);
-    if (ShopItem* o = offer.get(); o && ShopRules::StockFliesOff(originalAmount, o->amount(), o->hasAmountLabel())) FlyOff(originalAmount);
+    if (ShopItem* o = offer.get(); o && ShopRules::StockFliesOff(originalAmount, o->amount(), o->hasAmountLabel()))
+        FlyOff(originalAmount);
     if (ShopPopup* w = window.get()) {
         w->Refresh();
         --w->lockCount;
@@ -170,7 +173,8 @@ engine::Routine ShopPopupItemSlot::BuyRoutine(std::int32_t originalAmount) {
 void ShopPopupItemSlot::FlyOff(std::int32_t originalAmount) {
     VoTech::VoTextMesh* text = amountText.get();
     if (amountAnimation.empty() || !text) return;
-    engine::Object* flying = engine::Engine::current().Instantiate(amountAnimation, text->object()->transform().position());
+    engine::Object* flying =
+        engine::Engine::current().Instantiate(amountAnimation, text->object()->transform().position());
     auto* animation = flying ? flying->GetComponent<ShopPopupItemSlotAmountAnimation>() : nullptr;
     if (!animation) {
         engine::Log::Error("shop: the stock's flight template holds no ShopPopupItemSlotAmountAnimation");

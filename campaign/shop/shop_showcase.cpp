@@ -13,14 +13,15 @@
 namespace Kestrava {
 
 void ShopShowcase::Fields(engine::FieldSet& f) {
-    f("window", window)("gold", gold)("infoPopupPrototype", infoPopupPrototype)("unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)(
-        "itemInfoPopupPrototype", itemInfoPopupPrototype);
+    f("window", window)("gold", gold)("infoPopupPrototype", infoPopupPrototype)(
+        "unitInfoShortPopupPrototype", unitInfoShortPopupPrototype)("itemInfoPopupPrototype", itemInfoPopupPrototype);
 }
 
 void ShopShowcase::Start() {
     windows_ = MapWindows({}, infoPopupPrototype, unitInfoShortPopupPrototype, itemInfoPopupPrototype);
     for (ShopItem* item : object()->GetComponentsInChildren<ShopItem>(true)) item->SetShop(this);
-    if (GameData::Save* save = GameData::Save::Current(); save && save->Player().gold() < gold) save->Player().SetGold(gold);
+    if (GameData::Save* save = GameData::Save::Current(); save && save->Player().gold() < gold)
+        save->Player().SetGold(gold);
     Open();
 }
 
@@ -29,7 +30,9 @@ void ShopShowcase::Update() {
 }
 
 void ShopShowcase::Open() {
-    engine::Object* made = window.empty() ? nullptr : engine::Engine::current().Instantiate(window, engine::Vec3{0, 0, MapWindows::PopupZ});
+    engine::Object* made = window.empty()
+                               ? nullptr
+                               : engine::Engine::current().Instantiate(window, engine::Vec3{0, 0, MapWindows::PopupZ});
     ShopPopup* popup = made ? made->GetComponent<ShopPopup>() : nullptr;
     if (!popup) {
         engine::Log::Error("shop showcase: the template holds no shop window");
@@ -55,10 +58,12 @@ VoTech::Popup* ShopShowcase::MakeUnitInfoPopup(const GameData::CreatureMetadata&
     return windows_.MakeUnitShortInfo(&creature);
 }
 
-VoTech::Popup* ShopShowcase::MakeInfo(const std::string& title, const std::string& description, const std::string& comment,
-                                      const std::string& iconSpriteBundle, const std::string& iconSprite) {
-    VoTech::InfoPopup* card = windows_.MakeInfo(title, description, iconSpriteBundle.empty() ? nullptr : VoTech::VoSpriteBundle::LoadPath(iconSpriteBundle),
-                                                iconSprite);
+VoTech::Popup* ShopShowcase::MakeInfo(const std::string& title, const std::string& description,
+                                      const std::string& comment, const std::string& iconSpriteBundle,
+                                      const std::string& iconSprite) {
+    VoTech::InfoPopup* card = windows_.MakeInfo(
+        title, description, iconSpriteBundle.empty() ? nullptr : VoTech::VoSpriteBundle::LoadPath(iconSpriteBundle),
+        iconSprite);
     if (card) card->comment = comment;
     return card;
 }

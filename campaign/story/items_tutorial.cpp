@@ -47,7 +47,8 @@ const GameData::PlayerItem* ItemsTutorial::ItemToPoint(const GameData::Player& h
 engine::Object* ItemsTutorial::ShowArrow(VoTech::VoButtonBase* at, std::string_view message, bool parent) {
     if (!at || arrow_.empty()) return nullptr;
     const engine::Vec3 p = at->transform().position();
-    engine::Object* made = engine::Engine::current().Instantiate(arrow_, {p.x, p.y, p.z - 5}, parent ? at->object() : nullptr);
+    engine::Object* made =
+        engine::Engine::current().Instantiate(arrow_, {p.x, p.y, p.z - 5}, parent ? at->object() : nullptr);
     auto* arrow = made ? made->GetComponent<BattleTutorialMessageArrow>() : nullptr;
     if (!arrow) {
         engine::Log::Error("items tutorial: the arrow template makes no arrow");
@@ -99,7 +100,8 @@ engine::Routine ItemsTutorial::HeroStep(HeroScreen& screen) {
     const GameData::PlayerItemSlot slot = item->Item->slot;
     return [](ItemsTutorial& self, HeroScreen& window, GameData::PlayerItemSlot kindOf) -> engine::Routine {
         std::vector<std::pair<GameData::PlayerItemSlot, engine::Ref<VoTech::VoButtonBase>>> slots;
-        for (const auto& [kind, button] : window.slotButtons()) slots.emplace_back(kind, engine::Ref<VoTech::VoButtonBase>(button));
+        for (const auto& [kind, button] : window.slotButtons())
+            slots.emplace_back(kind, engine::Ref<VoTech::VoButtonBase>(button));
         const auto all = [&](bool on) {
             SetInput(window.okButton(), on);
             SetInput(window.armyButton(), on);

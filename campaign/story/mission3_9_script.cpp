@@ -15,7 +15,9 @@ engine::Routine RunCompleteGame() {
 
 }  // namespace
 
-Mission3_9Script::Mission3_9Script() { RegisterRoutine(std::string(CompleteGameRoutine), [] { return RunCompleteGame(); }); }
+Mission3_9Script::Mission3_9Script() {
+    RegisterRoutine(std::string(CompleteGameRoutine), [] { return RunCompleteGame(); });
+}
 
 void Mission3_9Script::CompleteGame() {
     CompleteBook([](const std::string& id) { AchievementManager::ReportAchievement(id); });

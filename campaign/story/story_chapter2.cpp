@@ -11,12 +11,20 @@ using Attr = GameData::PlayerAttribute;
 
 std::vector<StoryRoutine> MakeSecondChapter() {
     std::vector<StoryRoutine> t;
-    t.push_back({"ChatH2FirstMagic", false,
-                 Lines().R("librarian", 3).L(Hero).R("librarian", 2).L(Hero).R("librarian").all, {}, {Spell("FireArrow")}});
+    t.push_back({"ChatH2FirstMagic",
+                 false,
+                 Lines().R("librarian", 3).L(Hero).R("librarian", 2).L(Hero).R("librarian").all,
+                 {},
+                 {Spell("FireArrow")}});
     t.push_back({"ChatH2SchoolarBattle", false, Lines().R("schoolar", 2).all, {}, {}});
-    t.push_back({"ChatH2HealerJoin", false, Lines().R("healer").L(Hero).R("healer", 3).L(Hero).all, {}, {Join(2, "Healer")}});
+    t.push_back(
+        {"ChatH2HealerJoin", false, Lines().R("healer").L(Hero).R("healer", 3).L(Hero).all, {}, {Join(2, "Healer")}});
     t.push_back({"ChatH2BlockpostBattle", false, Lines().R("guard").L(Hero).R("guard").L(Hero).all, {}, {}});
-    t.push_back({"ChatH2SecondMagic", false, Lines().N().L("archer").L(Hero, 2).L("peasant").L(Hero).all, {}, {Spell("Speed")}});
+    t.push_back({"ChatH2SecondMagic",
+                 false,
+                 Lines().N().L("archer").L(Hero, 2).L("peasant").L(Hero).all,
+                 {},
+                 {Spell("Speed")}});
     t.push_back({"ChatH2Pyromancers", false, Lines().R("schoolar2", 2).L(Hero).R("schoolar2", 2).all, {}, {}});
     t.push_back({"ChatH2FootmanJoin", false, Lines().R("footman", 3).L(Hero).all, {}, {Join(2, "Footman")}});
     t.push_back({"ChatH2GolemBattle", false, Lines().R("schoolar2", 2).all, {}, {}});
@@ -24,14 +32,25 @@ std::vector<StoryRoutine> MakeSecondChapter() {
     t.push_back({"ChatH2ThirdMagic", false, Lines().N().L(Hero).all, {}, {Spell("Armor")}});
     t.push_back({"ChatH2FireGolemBattle", false, Lines().R("golem_fire").R("schoolar2").all, {}, {}});
     t.push_back({"ChatH2BossBegin", false, Lines().R("mage").L(Hero).R("mage").L(Hero).R("mage").all, {}, {}});
-    t.push_back({"ChatH2BossEnd", false, Lines().R("mage", 3).L(Hero).R("mage", 2).L(Hero, 2).all, {Achievement("arakin_dead")}, {}});
+    t.push_back({"ChatH2BossEnd",
+                 false,
+                 Lines().R("mage", 3).L(Hero).R("mage", 2).L(Hero, 2).all,
+                 {Achievement("arakin_dead")},
+                 {}});
     t.push_back({"ChatS2SchoolGuard", false, Lines().R("archer_vagabond").all, {}, {}});
     t.push_back({"ChatS2HealerShop", false, Lines().R("healer", 2).all, {}, {}});
     t.push_back({"ChatS2PeasantsInSearch", false, Lines().R("schoolar").R("peon").R("schoolar").all, {}, {}});
     t.push_back({"ChatS2SellerInDeep", false, Lines().R("smith", 2).all, {}, {}});
-    t.push_back({"ChatS2TreasureHunters", false,
-                 Lines().R("bandit").R("schoolar").R("bandit").R("schoolar").R("bandit").all, {}, {}});
-    t.push_back({"ChatS2KnowledgeGet", false, Lines().L("healer", 2).L(Hero).all, {}, {Bonus(Attr::Knowledge, "altar_knowledge")}});
+    t.push_back({"ChatS2TreasureHunters",
+                 false,
+                 Lines().R("bandit").R("schoolar").R("bandit").R("schoolar").R("bandit").all,
+                 {},
+                 {}});
+    t.push_back({"ChatS2KnowledgeGet",
+                 false,
+                 Lines().L("healer", 2).L(Hero).all,
+                 {},
+                 {Bonus(Attr::Knowledge, "altar_knowledge")}});
     t.push_back({"ChatS2Wolfs", false, Lines().R("wolf_young").L(Hero).all, {}, {}});
     t.push_back({"ChatS2SellerWithWolves", false, Lines().R("peasant").R("archer").R("scout").all, {}, {}});
     t.push_back({"ChatS2SchoolarSiege", false, Lines().R("smith", 2).all, {}, {}});

@@ -38,7 +38,8 @@ engine::Routine Play(engine::Ref<WorldMapScript> owner, const StoryRoutine* row,
     engine::Log::Info("story: " + std::string(row->name) + " begins");
     std::size_t texts = 0;
     const auto apply = [&](const StoryEffect& effect) {
-        const std::string text = effect.showsText() ? VoTech::Localization::GetMessage(TextKey(*row, texts++)) : std::string();
+        const std::string text =
+            effect.showsText() ? VoTech::Localization::GetMessage(TextKey(*row, texts++)) : std::string();
         return ApplyStoryEffect(*owner, effect, text, event.get());
     };
     for (const StoryEffect& effect : row->before)
@@ -76,7 +77,8 @@ engine::Routine PlayStory(WorldMapScript& script, const StoryRoutine& row, NodeE
     return Play(engine::Ref<WorldMapScript>(&script), &row, engine::Ref<NodeEvent>(event));
 }
 
-engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effect, const std::string& text, NodeEvent* event) {
+engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effect, const std::string& text,
+                                 NodeEvent* event) {
     StoryStage& stage = script.stage();
     GameData::Save* save = GameData::Save::Current();
     switch (effect.kind) {
@@ -105,7 +107,8 @@ engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effe
             break;
         case StoryEffectKind::ArrowOn:
             if (!stage.SetScriptEnabled(std::string(effect.name), std::string(ArrowScript), true))
-                engine::Log::Warning("story: the map has no node " + std::string(effect.name) + " with a tutorial arrow to switch on");
+                engine::Log::Warning("story: the map has no node " + std::string(effect.name) +
+                                     " with a tutorial arrow to switch on");
             break;
         case StoryEffectKind::Flag:
             if (save) {

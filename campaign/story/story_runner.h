@@ -16,6 +16,7 @@ struct StoryRoutine;
 // The routine of `row` on `script`; `event` is the node event that started it (or none).
 engine::Routine PlayStory(WorldMapScript& script, const StoryRoutine& row, NodeEvent* event);
 // One effect; `text` is its localized text when it shows one.
-engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effect, const std::string& text, NodeEvent* event);
+engine::Routine ApplyStoryEffect(WorldMapScript& script, const StoryEffect& effect, const std::string& text,
+                                 NodeEvent* event);
 
 }  // namespace Kestrava

@@ -46,8 +46,8 @@ engine::WaitHandle MapStage::ShowItemReward(const std::string& text, const GameD
     return map_ ? map_->windows().ShowItemReward(text, &item, {}, {}) : engine::WaitHandle{};
 }
 
-engine::WaitHandle MapStage::ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,
-                                        const std::string& comment) {
+engine::WaitHandle MapStage::ShowReward(const std::string& text, const std::string& spriteBundle,
+                                        const std::string& sprite, const std::string& comment) {
     if (!map_) return {};
     return map_->windows().ShowReward(text, spriteBundle, sprite, comment);
 }

@@ -27,8 +27,8 @@ public:
 
     // A new dialogue box in front of the map; null (logged) when the map has none to give.
     virtual ChatBase* OpenChat() = 0;
-    virtual engine::WaitHandle ShowReward(const std::string& text, const std::string& spriteBundle, const std::string& sprite,
-                                          const std::string& comment) = 0;
+    virtual engine::WaitHandle ShowReward(const std::string& text, const std::string& spriteBundle,
+                                          const std::string& sprite, const std::string& comment) = 0;
     // The kind's icon with the count under it; the spell's icon; the item's icon.
     virtual engine::WaitHandle ShowCreatureReward(const std::string& text, const GameData::CreatureMetadata& creature,
                                                   std::int32_t count) = 0;

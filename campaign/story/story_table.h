@@ -27,19 +27,19 @@ struct StoryLine {
 };
 
 enum class StoryEffectKind {
-    Join,         // `amount` creatures of class `name` join, with their window
-    Spell,        // the hero learns spell `name`
-    Item,         // the hero finds item `name`
-    Gold,         // `amount` gold, stored, with the chest's window
-    Bonus,        // +1 to `attribute`, stored, with the picture `name`'s window
-    Achievement,  // reported complete, no window
-    ArrowOff,     // the tutorial arrow of the starting event's node goes off
-    ArrowOn,      // node `name`'s tutorial arrow comes on
-    Flag,         // story variable `name` set true, stored, the story achievements checked again; no window
-    Reward,       // the reward window with the picture `name` of the script's reward bundle
-    ArenaOpens,   // the arena opens (with its message, once) and the rating prompt is asked for; not in the
-                  // edition that holds every campaign
-    EventOff,     // node `name`'s event `event` is switched off; a map without it logs their names
+    Join,           // `amount` creatures of class `name` join, with their window
+    Spell,          // the hero learns spell `name`
+    Item,           // the hero finds item `name`
+    Gold,           // `amount` gold, stored, with the chest's window
+    Bonus,          // +1 to `attribute`, stored, with the picture `name`'s window
+    Achievement,    // reported complete, no window
+    ArrowOff,       // the tutorial arrow of the starting event's node goes off
+    ArrowOn,        // node `name`'s tutorial arrow comes on
+    Flag,           // story variable `name` set true, stored, the story achievements checked again; no window
+    Reward,         // the reward window with the picture `name` of the script's reward bundle
+    ArenaOpens,     // the arena opens (with its message, once) and the rating prompt is asked for; not in the
+                    // edition that holds every campaign
+    EventOff,       // node `name`'s event `event` is switched off; a map without it logs their names
     GameCompleted,  // the last boss's achievement, those of the lowest difficulty played, the book marked
                     // completed in the preferences; no window
 };

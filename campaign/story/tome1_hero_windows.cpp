@@ -38,13 +38,16 @@ std::vector<std::pair<GameData::PlayerItemSlot, VoTech::VoButtonBase*>> HeroPopu
 
 void StartItemsStep(Kestrava::HeroItemsPopup& window, ItemsScreen& screen) {
     ItemsTutorial* tutorial = CurrentItemsTutorial();
-    if (engine::Routine step = tutorial ? tutorial->ItemsStep(screen) : engine::Routine{}) window.StartRoutine(std::move(step), "ItemsTutorial");
+    if (engine::Routine step = tutorial ? tutorial->ItemsStep(screen) : engine::Routine{})
+        window.StartRoutine(std::move(step), "ItemsTutorial");
 }
 
 std::vector<ItemsScreen::Row> TutorialRows(const Kestrava::HeroItemsPopup& window) {
     std::vector<ItemsScreen::Row> out;
     for (const engine::Ref<HeroItemsPopupItem>& row : window.rows())
-        if (row) out.push_back({row->isNew, row.get() == window.acceptedRow(), row->itemButton, row->iconButton, row->sellButton});
+        if (row)
+            out.push_back(
+                {row->isNew, row.get() == window.acceptedRow(), row->itemButton, row->iconButton, row->sellButton});
     return out;
 }
 

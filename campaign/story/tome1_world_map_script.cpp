@@ -17,11 +17,11 @@ namespace Kestrava::Tome1 {
 WorldMapScript::WorldMapScript() {
     for (const StoryRoutine* row : AllStoryRoutines()) {
         if (row->takesEvent)
-            Add(std::string(row->name), std::function<engine::Routine(NodeEvent*)>([this, row](NodeEvent* e) {
-                    return PlayStory(*this, *row, e);
-                }));
+            Add(std::string(row->name), std::function<engine::Routine(NodeEvent*)>(
+                                            [this, row](NodeEvent* e) { return PlayStory(*this, *row, e); }));
         else
-            Add(std::string(row->name), std::function<engine::Routine()>([this, row] { return PlayStory(*this, *row, nullptr); }));
+            Add(std::string(row->name),
+                std::function<engine::Routine()>([this, row] { return PlayStory(*this, *row, nullptr); }));
     }
     AddHandler(std::string(ArchersBoughtHandler), [this](ShopItem*) { EnableNodes({"6"}); });
     AddHandler(std::string(EquipBoughtHandler), [this](ShopItem*) { EnableNodes({"6_4", "6_5", "7"}); });
@@ -42,10 +42,14 @@ engine::Routine WorldMapScript::ItemsTutorialMapStep() {
     if (!m) return {};
     const engine::Ref<Kestrava::WorldMap> at(m);
     return itemsTutorial().MapStep(
-        m->heroMenuButton.get(), [at](bool on) { if (at) at->EnableMapControls(on); },
+        m->heroMenuButton.get(),
+        [at](bool on) {
+            if (at) at->EnableMapControls(on);
+        },
         [at] {
             if (!at || at->heroPopupPrototype.empty()) return;
-            if (engine::Object* window = engine::Engine::current().Instantiate(at->heroPopupPrototype, {0, 0, 20})) window->SetActive(true);
+            if (engine::Object* window = engine::Engine::current().Instantiate(at->heroPopupPrototype, {0, 0, 20}))
+                window->SetActive(true);
         });
 }
 

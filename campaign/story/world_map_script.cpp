@@ -83,7 +83,8 @@ std::vector<std::string> WorldMapScript::Names() const {
     return names;
 }
 
-void WorldMapScript::Register(std::string name, StoryArgument kind, std::function<engine::Routine(const Argument&)> start) {
+void WorldMapScript::Register(std::string name, StoryArgument kind,
+                              std::function<engine::Routine(const Argument&)> start) {
     entries_.push_back({name, kind});
     RegisterRoutine(name, [this, name, kind, start = std::move(start)](const std::any& given) -> engine::Routine {
         const Argument argument = ArgumentFrom(given);
@@ -102,11 +103,13 @@ void WorldMapScript::Add(std::string name, std::function<engine::Routine()> rout
 }
 
 void WorldMapScript::Add(std::string name, std::function<engine::Routine(NodeEvent*)> routine) {
-    Register(std::move(name), StoryArgument::Event, [r = std::move(routine)](const Argument& a) { return r(std::get<NodeEvent*>(a)); });
+    Register(std::move(name), StoryArgument::Event,
+             [r = std::move(routine)](const Argument& a) { return r(std::get<NodeEvent*>(a)); });
 }
 
 void WorldMapScript::Add(std::string name, std::function<engine::Routine(ShopItem*)> routine) {
-    Register(std::move(name), StoryArgument::Offer, [r = std::move(routine)](const Argument& a) { return r(std::get<ShopItem*>(a)); });
+    Register(std::move(name), StoryArgument::Offer,
+             [r = std::move(routine)](const Argument& a) { return r(std::get<ShopItem*>(a)); });
 }
 
 void WorldMapScript::AddTrigger(std::string name, std::function<engine::Routine(const std::string&)> routine) {

@@ -96,7 +96,7 @@ private:
     std::vector<Entry> entries_;
     std::unique_ptr<StoryStage> stage_;
     engine::Ref<WorldMap> stageMap_;  // the map the stage was made for
-    bool ownStage_ = false;  // given by SetStage, not made for the map
+    bool ownStage_ = false;           // given by SetStage, not made for the map
 };
 
 }  // namespace Kestrava

@@ -39,7 +39,8 @@ std::int32_t MaximumOf(const GameData::PlayerArmy& stack, const GameData::Player
 template <class T>
 T* MakeAt(const T* prototype, engine::Object* place) {
     if (!prototype || !place) return nullptr;
-    engine::Object* copy = engine::Engine::current().Instantiate(*prototype->object(), place->transform().position(), place);
+    engine::Object* copy =
+        engine::Engine::current().Instantiate(*prototype->object(), place->transform().position(), place);
     T* view = copy ? copy->GetComponent<T>() : nullptr;
     if (!view) {
         if (copy) engine::Destroy(copy);
@@ -68,7 +69,8 @@ void Bind(VoTech::VoButtonBase* button, engine::Ref<ArmyPopup> self, Handler han
 }  // namespace
 
 void ArmyPopupUnitBig::Fields(engine::FieldSet& f) {
-    f("opacityController", opacityController)("count", count)("button", button)("icon", icon)("star", star)("helpButton", helpButton);
+    f("opacityController", opacityController)("count", count)("button", button)("icon", icon)("star", star)(
+        "helpButton", helpButton);
 }
 
 void ArmyPopupUnitSmall::Fields(engine::FieldSet& f) {
@@ -77,11 +79,11 @@ void ArmyPopupUnitSmall::Fields(engine::FieldSet& f) {
 
 void ArmyPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
-    f("heroPopupPrototype", heroPopupPrototype)("smallSlotPrototype", smallSlotPrototype)("tutorialMessagePrototype",
-                                                                                         tutorialMessagePrototype)(
-        "smallSlots", smallSlots)("bigSlotPrototype", bigSlotPrototype)("bigSlotLockedPrototype", bigSlotLockedPrototype)(
-        "bigSlots", bigSlots)("bigSlotsPerRow", bigSlotsPerRow)("starCount", starCount)("starSprite", starSprite)(
-        "okButton", okButton)("heroButton", heroButton)("scrollUpButton", scrollUpButton)("scrollDownButton", scrollDownButton)(
+    f("heroPopupPrototype", heroPopupPrototype)("smallSlotPrototype", smallSlotPrototype)(
+        "tutorialMessagePrototype", tutorialMessagePrototype)("smallSlots", smallSlots)(
+        "bigSlotPrototype", bigSlotPrototype)("bigSlotLockedPrototype", bigSlotLockedPrototype)("bigSlots", bigSlots)(
+        "bigSlotsPerRow", bigSlotsPerRow)("starCount", starCount)("starSprite", starSprite)("okButton", okButton)(
+        "heroButton", heroButton)("scrollUpButton", scrollUpButton)("scrollDownButton", scrollDownButton)(
         "infoPopupPrototype", infoPopupPrototype)("unitInfoPrototype", unitInfoPrototype);
 }
 
@@ -98,7 +100,8 @@ void ArmyPopup::OnConfigure() {
         Attach(view->opacityController.get(), windowOpacity);
         Bind(view->button.get(), self, &ArmyPopup::OnSlotTap, static_cast<std::int32_t>(i));
         // The slots and the stacks come before the window's own buttons.
-        if (GamepadUINavigator* gun = gun_.get()) gun->AddButton(view->button.get(), nullptr, {}, static_cast<std::int32_t>(i));
+        if (GamepadUINavigator* gun = gun_.get())
+            gun->AddButton(view->button.get(), nullptr, {}, static_cast<std::int32_t>(i));
         smallViews_.emplace_back(view);
     }
     for (std::size_t i = 0; i < bigSlots.size(); ++i) {
@@ -113,7 +116,8 @@ void ArmyPopup::OnConfigure() {
         Bind(view->button.get(), self, &ArmyPopup::OnStackTap, static_cast<std::int32_t>(i));
         Bind(view->helpButton.get(), self, &ArmyPopup::OnHelpTap, static_cast<std::int32_t>(i));
         if (GamepadUINavigator* gun = gun_.get())
-            gun->AddButton(view->button.get(), view->helpButton.get(), {}, static_cast<std::int32_t>(smallViews_.size() + i));
+            gun->AddButton(view->button.get(), view->helpButton.get(), {},
+                           static_cast<std::int32_t>(smallViews_.size() + i));
         bigViews_.emplace_back(view);
         lockedViews_.emplace_back(locked ? locked->object() : nullptr);
     }
@@ -152,7 +156,8 @@ void ArmyPopup::RefreshSlots() {
         const auto stack = hero->GetEquippedArmy(static_cast<std::int32_t>(i));
         const bool shown = stack && stack->Creature;
         if (VoTech::VoSprite* icon = view->icon.get(); icon && shown)
-            icon->ChangeBundle(VoTech::VoSpriteBundle::LoadPath(stack->Creature->iconSpriteBundle), stack->Creature->iconSprite);
+            icon->ChangeBundle(VoTech::VoSpriteBundle::LoadPath(stack->Creature->iconSpriteBundle),
+                               stack->Creature->iconSprite);
         if (VoTech::VoSprite* icon = view->icon.get()) icon->SetOpacity(shown ? 1.0f : 0.0f);
         if (VoTech::VoSprite* mark = view->removeIcon.get()) mark->SetOpacity(shown && allowRemove ? 1.0f : 0.0f);
         if (VoTech::VoSpriteButton* button = view->button.get()) button->IsEnabled = shown && allowRemove;
@@ -162,14 +167,16 @@ void ArmyPopup::RefreshSlots() {
 void ArmyPopup::RefreshStacks() {
     const GameData::Player* hero = Hero();
     if (!hero) return;
-    VoTech::SetLabelText(starCount.get(), std::to_string(ArmyStars(SlotLevels())) + "/" + std::to_string(hero->MaxStars()));
+    VoTech::SetLabelText(starCount.get(),
+                         std::to_string(ArmyStars(SlotLevels())) + "/" + std::to_string(hero->MaxStars()));
     // A place without a stack takes no tap and no pad (its view is switched off).
     for (std::size_t i = 0; i < bigViews_.size(); ++i) {
         const std::int32_t index = StackAtPlace(static_cast<std::int32_t>(i));
         ArmyPopupUnitBig* view = bigViews_[i].get();
         if (!view) continue;
         if (view->button)
-            view->button->IsEnabled = index >= 0 && !hero->IsArmyEquipped(hero->AvailableArmy()[static_cast<std::size_t>(index)]);
+            view->button->IsEnabled =
+                index >= 0 && !hero->IsArmyEquipped(hero->AvailableArmy()[static_cast<std::size_t>(index)]);
         if (view->helpButton) view->helpButton->IsEnabled = index >= 0;
     }
     if (GamepadUINavigator* gun = gun_.get()) gun->RefreshHover(false);
@@ -179,7 +186,8 @@ void ArmyPopup::ShowPage(std::int32_t first) {
     const GameData::Player* hero = Hero();
     if (!hero) return;
     const auto& army = hero->AvailableArmy();
-    page_ = ArmyPageAt(static_cast<std::int32_t>(army.size()), static_cast<std::int32_t>(bigViews_.size()), bigSlotsPerRow, first);
+    page_ = ArmyPageAt(static_cast<std::int32_t>(army.size()), static_cast<std::int32_t>(bigViews_.size()),
+                       bigSlotsPerRow, first);
     for (std::size_t i = 0; i < bigViews_.size(); ++i) {
         ArmyPopupUnitBig* view = bigViews_[i].get();
         if (!view) continue;
@@ -206,7 +214,8 @@ void ArmyPopup::OnOpen() {
     Bind(heroButton.get(), self, &ArmyPopup::OnHeroTap, 0);
     if (!tutorial_ || tutorialRemove_ < 0 || tutorialRemove_ >= static_cast<std::int32_t>(smallSlots.size())) return;
     if (engine::Object* place = smallSlots[static_cast<std::size_t>(tutorialRemove_)].get())
-        ShowArrow(place->transform().position(), "Tutorial.OrganizeArmy.1", tutorialRemove_ % 2 == 0 && tutorialRemove_ != 0);
+        ShowArrow(place->transform().position(), "Tutorial.OrganizeArmy.1",
+                  tutorialRemove_ % 2 == 0 && tutorialRemove_ != 0);
 }
 
 void ArmyPopup::OnAppear() {
@@ -226,16 +235,17 @@ void ArmyPopup::OnStackTap(VoTech::VoButtonBase* button) {
     if (index < 0) return;
     const auto stack = hero->AvailableArmy()[static_cast<std::size_t>(index)];
     if (!stack || !stack->Creature || hero->IsArmyEquipped(stack)) return;
-    const ArmyEquip equip = DecideArmyEquip(SlotLevels(), stack->Creature->level, ArmyFieldable(stack->Count, MaximumOf(*stack, *hero)),
-                                            hero->MaxStars());
+    const ArmyEquip equip = DecideArmyEquip(SlotLevels(), stack->Creature->level,
+                                            ArmyFieldable(stack->Count, MaximumOf(*stack, *hero)), hero->MaxStars());
     if (equip.result == ArmyEquip::Result::TooManyStars) {
         engine::Log::Info("army: " + stack->Creature->className + " refused, " + std::to_string(equip.stars) + " of " +
                           std::to_string(hero->MaxStars()) + " stars");
         auto* panel = object()->GetComponent<VoTech::VoSprite>();
         const MapWindows cards({}, infoPopupPrototype);
-        VoTech::InfoPopup* card = cards.MakeInfo(VoTech::Localization::GetMessage("Popups.TooManyStars.Title"),
-                                                 VoTech::Localization::GetMessageFormat("Popups.TooManyStars.Text", equip.stars, hero->MaxStars()),
-                                                 panel ? panel->spriteBundle() : nullptr, starSprite);
+        VoTech::InfoPopup* card = cards.MakeInfo(
+            VoTech::Localization::GetMessage("Popups.TooManyStars.Title"),
+            VoTech::Localization::GetMessageFormat("Popups.TooManyStars.Text", equip.stars, hero->MaxStars()),
+            panel ? panel->spriteBundle() : nullptr, starSprite);
         if (card) {
             const engine::Vec3 p = transform().position();
             card->transform().SetPosition({p.x, p.y, p.z - CardNearer});
@@ -282,7 +292,8 @@ void ArmyPopup::OnHelpTap(VoTech::VoButtonBase* button) {
     const std::int32_t index = StackAtPlace(button->Index);
     if (index < 0) return;
     const auto& stack = hero->AvailableArmy()[static_cast<std::size_t>(index)];
-    engine::Object* o = engine::Engine::current().Instantiate(unitInfoPrototype, WindowPlaceInFrontOf(*this, CardNearer));
+    engine::Object* o =
+        engine::Engine::current().Instantiate(unitInfoPrototype, WindowPlaceInFrontOf(*this, CardNearer));
     auto* card = o ? o->GetComponent<VoTech::UnitInfoShortPopup>() : nullptr;
     if (!card) {
         engine::Log::Error("army window: the creature card's template holds no card");
@@ -326,7 +337,8 @@ engine::Routine ArmyPopup::HandOverToHero(engine::Ref<VoTech::Popup> hero) {
 void ArmyPopup::CheckTutorial() {
     Save* save = Save::Current();
     const GameData::Player* hero = Hero();
-    if (!save || !hero || save->Progress().disableTutorial || save->Progress().completedTutorials.Contains(TutorialId)) return;
+    if (!save || !hero || save->Progress().disableTutorial || save->Progress().completedTutorials.Contains(TutorialId))
+        return;
     std::vector<ArmyOwnedStack> stacks;
     for (const auto& stack : hero->AvailableArmy()) {
         ArmyOwnedStack owned;
@@ -344,7 +356,8 @@ void ArmyPopup::CheckTutorial() {
 void ArmyPopup::ShowArrow(engine::Vec3 at, std::string_view message, bool right) {
     CloseArrow();
     if (tutorialMessagePrototype.empty()) return;
-    engine::Object* o = engine::Engine::current().Instantiate(tutorialMessagePrototype, {at.x, at.y, at.z - ArrowNearer});
+    engine::Object* o =
+        engine::Engine::current().Instantiate(tutorialMessagePrototype, {at.x, at.y, at.z - ArrowNearer});
     auto* arrow = o ? o->GetComponent<BattleTutorialMessageArrow>() : nullptr;
     if (!arrow) {
         engine::Log::Error("army window: the tutorial arrow's template holds no arrow");

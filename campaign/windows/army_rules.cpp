@@ -30,7 +30,8 @@ std::int32_t ArmyStars(std::span<const ArmySlotLevel> slots) {
     return stars;
 }
 
-ArmyEquip DecideArmyEquip(std::span<const ArmySlotLevel> slots, std::int32_t level, std::int32_t fieldable, std::int32_t maxStars) {
+ArmyEquip DecideArmyEquip(std::span<const ArmySlotLevel> slots, std::int32_t level, std::int32_t fieldable,
+                          std::int32_t maxStars) {
     ArmyEquip out;
     if (fieldable <= 0) {
         out.result = ArmyEquip::Result::NoTroops;
@@ -46,7 +47,8 @@ ArmyEquip DecideArmyEquip(std::span<const ArmySlotLevel> slots, std::int32_t lev
 
 bool ArmyAllowRemove(std::span<const ArmySlotLevel> slots, std::int32_t minRequired) {
     if (minRequired < 1) return true;
-    return std::count_if(slots.begin(), slots.end(), [](const ArmySlotLevel& s) { return s.has_value(); }) > minRequired;
+    return std::count_if(slots.begin(), slots.end(), [](const ArmySlotLevel& s) { return s.has_value(); }) >
+           minRequired;
 }
 
 ArmyPage ArmyPageAt(std::int32_t stacks, std::int32_t places, std::int32_t row, std::int32_t first) {
@@ -62,7 +64,8 @@ ArmyPage ArmyPageAt(std::int32_t stacks, std::int32_t places, std::int32_t row, 
     return page;
 }
 
-ArmyTutorialPlan PlanArmyTutorial(std::span<const ArmyOwnedStack> stacks, std::span<const ArmySlotLevel> slots, std::int32_t maxStars) {
+ArmyTutorialPlan PlanArmyTutorial(std::span<const ArmyOwnedStack> stacks, std::span<const ArmySlotLevel> slots,
+                                  std::int32_t maxStars) {
     ArmyTutorialPlan plan;
     std::int32_t equipped = 0, place = -1;
     for (std::size_t i = 0; i < stacks.size(); ++i) {

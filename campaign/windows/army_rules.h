@@ -29,11 +29,12 @@ std::int32_t ArmyStars(std::span<const ArmySlotLevel> slots);
 struct ArmyEquip {
     enum class Result { Equip, NoTroops, NoFreeSlot, TooManyStars };
     Result result = Result::NoFreeSlot;
-    std::int32_t slot = -1;   // the first free slot
-    std::int32_t stars = 0;   // the stars with the stack equipped
+    std::int32_t slot = -1;  // the first free slot
+    std::int32_t stars = 0;  // the stars with the stack equipped
 };
 // Putting a stack of `level` with `fieldable` troops into the first free slot under the budget.
-ArmyEquip DecideArmyEquip(std::span<const ArmySlotLevel> slots, std::int32_t level, std::int32_t fieldable, std::int32_t maxStars);
+ArmyEquip DecideArmyEquip(std::span<const ArmySlotLevel> slots, std::int32_t level, std::int32_t fieldable,
+                          std::int32_t maxStars);
 
 // A stack may be taken out while more than `minRequired` slots hold one (always when minRequired < 1).
 bool ArmyAllowRemove(std::span<const ArmySlotLevel> slots, std::int32_t minRequired);
@@ -44,7 +45,9 @@ struct ArmyPage {
     std::int32_t first = 0;
     bool canScrollUp = false;
     bool canScrollDown = false;
-    std::int32_t shownEnd(std::int32_t stacks, std::int32_t places) const { return first + places < stacks ? first + places : stacks; }
+    std::int32_t shownEnd(std::int32_t stacks, std::int32_t places) const {
+        return first + places < stacks ? first + places : stacks;
+    }
 };
 ArmyPage ArmyPageAt(std::int32_t stacks, std::int32_t places, std::int32_t row, std::int32_t first);
 
@@ -61,6 +64,7 @@ struct ArmyTutorialPlan {
 };
 // With every slot full and an unequipped stack of troops waiting: the slot whose stack's level frees enough
 // stars for the first such stack, lowest level first, the first slot on equal levels.
-ArmyTutorialPlan PlanArmyTutorial(std::span<const ArmyOwnedStack> stacks, std::span<const ArmySlotLevel> slots, std::int32_t maxStars);
+ArmyTutorialPlan PlanArmyTutorial(std::span<const ArmyOwnedStack> stacks, std::span<const ArmySlotLevel> slots,
+                                  std::int32_t maxStars);
 
 }  // namespace Kestrava

@@ -44,9 +44,10 @@ void Attach(VoTech::VoOpacityController* node, VoTech::VoOpacityController* pare
 }  // namespace
 
 void HeroItemsPopupItem::Fields(engine::FieldSet& f) {
-    f("isNewImage", isNewImage)("isAcceptedImage", isAcceptedImage)("itemImage", itemImage)("overlay", overlay)("title", title)(
-        "description", description)("attributePrototype", attributePrototype)("attributeContainer", attributeContainer)(
-        "attributeSpacing", attributeSpacing)("selectedOverlaySprite", selectedOverlaySprite)("opacityController", opacityController)(
+    f("isNewImage", isNewImage)("isAcceptedImage", isAcceptedImage)("itemImage", itemImage)("overlay", overlay)(
+        "title", title)("description", description)("attributePrototype", attributePrototype)(
+        "attributeContainer", attributeContainer)("attributeSpacing", attributeSpacing)(
+        "selectedOverlaySprite", selectedOverlaySprite)("opacityController", opacityController)(
         "itemButton", itemButton)("iconButton", iconButton)("sellButton", sellButton)("infoButton", infoButton)(
         "sellCostText", sellCostText)("minLevelText", minLevelText);
 }
@@ -59,7 +60,8 @@ void HeroItemsPopupItem::Configure(const GameData::Item* shown, bool isNewItem) 
     if (VoTech::VoSprite* picture = itemImage.get(); picture && !item->iconBundle.empty())
         picture->ChangeBundle(VoTech::VoSpriteBundle::LoadPath(item->iconBundle), item->iconSprite);
     if (VoTech::VoTextMesh* label = title.get()) label->SetLocalizedText(item->titleKey());
-    if (VoTech::VoTextMesh* label = description.get()) label->SetText(VoTech::VoText::Wrap(item->description(), DescriptionWrapLength));
+    if (VoTech::VoTextMesh* label = description.get())
+        label->SetText(VoTech::VoText::Wrap(item->description(), DescriptionWrapLength));
 
     // The bonuses from right to left, so that the first ends up leftmost.
     std::vector<GameData::ItemAttributeIcon> icons;
@@ -68,7 +70,8 @@ void HeroItemsPopupItem::Configure(const GameData::Item* shown, bool isNewItem) 
     const VoTech::HeroItemsPopupAttribute* prototype = attributePrototype.get();
     for (auto it = icons.rbegin(); prototype && attributeContainer && it != icons.rend(); ++it) {
         x -= it->extraOffset;
-        engine::Object* copy = engine::Engine::current().Instantiate(*prototype->object(), {0, 0, 0}, attributeContainer.get());
+        engine::Object* copy =
+            engine::Engine::current().Instantiate(*prototype->object(), {0, 0, 0}, attributeContainer.get());
         if (auto* line = copy ? copy->GetComponent<VoTech::HeroItemsPopupAttribute>() : nullptr) {
             copy->transform().SetLocalPosition({x, 0, 0});
             copy->SetActive(true);
@@ -84,14 +87,16 @@ void HeroItemsPopupItem::Configure(const GameData::Item* shown, bool isNewItem) 
     if (VoTech::VoButtonBase* icon = iconButton.get())
         icon->TapHandler = [row = engine::Ref<HeroItemsPopupItem>(this)](VoTech::VoButtonBase*) {
             HeroItemsPopupItem* self = row.get();
-            if (VoTech::VoButtonBase* main = self ? self->itemButton.get() : nullptr; main && main->TapHandler) main->TapHandler(main);
+            if (VoTech::VoButtonBase* main = self ? self->itemButton.get() : nullptr; main && main->TapHandler)
+                main->TapHandler(main);
         };
     if (VoTech::VoTextMesh* label = minLevelText.get()) {
         label->SetOpacity(item->minLevel > 1 ? 1.0f : 0.0f);
         if (item->minLevel > 1) {
             const bool below = hero && hero->level() < item->minLevel;
             if (below) label->SetColor(BelowLevel);
-            label->SetText(VoTech::Localization::GetMessageFormat(below ? "Hero.MinLevelRequired" : "Hero.LevelRequired", item->minLevel));
+            label->SetText(VoTech::Localization::GetMessageFormat(
+                below ? "Hero.MinLevelRequired" : "Hero.LevelRequired", item->minLevel));
         }
     }
     if (VoTech::VoSpriteButton* info = infoButton.get())
@@ -99,7 +104,8 @@ void HeroItemsPopupItem::Configure(const GameData::Item* shown, bool isNewItem) 
             HeroItemsPopupItem* self = row.get();
             if (!self || !self->item || self->itemInfoPrototype.empty()) return;
             const engine::Vec3 p = self->transform().position();
-            engine::Object* o = engine::Engine::current().Instantiate(self->itemInfoPrototype, {0, 0, p.z - InfoNearer});
+            engine::Object* o =
+                engine::Engine::current().Instantiate(self->itemInfoPrototype, {0, 0, p.z - InfoNearer});
             auto* card = o ? o->GetComponent<VoTech::ItemInfoPopup>() : nullptr;
             if (!card) {
                 if (o) engine::Destroy(o);
@@ -120,8 +126,8 @@ void HeroItemsPopupItem::Accept(bool accept) {
 
 void HeroItemsPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
-    f("itemPrototype", itemPrototype)("itemContainers", itemContainers)("okButton", okButton)("slot", slot)("itemInfoPrototype",
-                                                                                                             itemInfoPrototype);
+    f("itemPrototype", itemPrototype)("itemContainers", itemContainers)("okButton", okButton)("slot", slot)(
+        "itemInfoPrototype", itemInfoPrototype);
 }
 
 void HeroItemsPopup::OnConfigure() {
@@ -137,7 +143,8 @@ void HeroItemsPopup::OnConfigure() {
         if (!ListsEveryItem() && index >= itemContainers.size()) break;
         engine::Object* place = index < itemContainers.size() ? itemContainers[index].get() : nullptr;
         engine::Object* parent = place ? place : object();
-        engine::Object* copy = engine::Engine::current().Instantiate(*prototype->object(), parent->transform().position(), parent);
+        engine::Object* copy =
+            engine::Engine::current().Instantiate(*prototype->object(), parent->transform().position(), parent);
         auto* row = copy ? copy->GetComponent<HeroItemsPopupItem>() : nullptr;
         if (!row) {
             engine::Log::Error("items window: the row prototype makes no row");
@@ -166,7 +173,8 @@ void HeroItemsPopup::OnConfigure() {
         if (GamepadUINavigator* gun = gun_.get()) {
             const auto at = static_cast<std::int32_t>(2 * index);
             gun->AddButton(dynamic_cast<VoTech::VoSpriteButton*>(row->itemButton.get()), row->infoButton.get(), {}, at);
-            gun->AddButton(dynamic_cast<VoTech::VoSpriteButton*>(row->sellButton.get()), row->infoButton.get(), {}, at + 1);
+            gun->AddButton(dynamic_cast<VoTech::VoSpriteButton*>(row->sellButton.get()), row->infoButton.get(), {},
+                           at + 1);
         }
         items_.emplace_back(row);
         entry->IsNew = false;
@@ -189,7 +197,8 @@ void HeroItemsPopup::OnAppear() {
 HeroItemsPopupItem* HeroItemsPopup::RowOf(const VoTech::VoButtonBase* button) const {
     for (const auto& ref : items_)
         if (HeroItemsPopupItem* row = ref.get();
-            row && button && (row->itemButton.get() == button || row->iconButton.get() == button || row->sellButton.get() == button))
+            row && button &&
+            (row->itemButton.get() == button || row->iconButton.get() == button || row->sellButton.get() == button))
             return row;
     return nullptr;
 }
@@ -227,8 +236,8 @@ void HeroItemsPopup::OnItemSell(VoTech::VoButtonBase* button) {
 
 engine::Routine HeroItemsPopup::SellItem(engine::Ref<HeroItemsPopupItem> row) {
     selling_ = true;
-    const engine::Ref<VoTech::PromptPopup> question(
-        VoTech::PromptPopup::Create(transform().position().z - NearerQuestion, VoTech::Localization::GetMessage("Hero.SellPrompt")));
+    const engine::Ref<VoTech::PromptPopup> question(VoTech::PromptPopup::Create(
+        transform().position().z - NearerQuestion, VoTech::Localization::GetMessage("Hero.SellPrompt")));
     // The sale ends on the answer, or as soon as the question is gone without one.
     if (question) co_yield question->WaitForResult();
     const bool yes = question && question->result() == VoTech::PromptPopupResult::Yes;
@@ -305,7 +314,8 @@ void ExtendedItemsPopup::PlaceRows() {
         HeroItemsPopupItem* row = items_[static_cast<std::size_t>(k)].get();
         if (!row) continue;
         const bool shown = k >= startIndex_ && k < startIndex_ + c;
-        engine::Object* parent = shown ? itemContainers[static_cast<std::size_t>(k - startIndex_)].get() : itemsParent.get();
+        engine::Object* parent =
+            shown ? itemContainers[static_cast<std::size_t>(k - startIndex_)].get() : itemsParent.get();
         if (parent) row->object()->SetParent(parent, false);
         row->transform().SetLocalPosition({0, 0, 0});
         if (VoTech::VoOpacityController* node = row->opacityController.get()) node->SetOpacity(shown ? 1.0f : 0.0f);

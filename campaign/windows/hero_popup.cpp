@@ -2,9 +2,9 @@
 
 #include "battle/result/end_popup_maths.h"
 #include "campaign/windows/current_hero.h"
-#include "campaign/windows/window_place.h"
 #include "campaign/windows/hero_items_popup.h"
 #include "campaign/windows/hero_rules.h"
+#include "campaign/windows/window_place.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -53,7 +53,8 @@ void HeroPopupAttribute::Refresh() {
     if (!hero) return;
     const HeroAttributeTexts texts =
         DescribeHeroAttribute(attribute, hero->GetAttributeValue(attribute), hero->GetAttributeItemBonus(attribute));
-    if (VoTech::VoTextMesh* label = value.get()) label->SetText(HeroAttributeLine(valueFormat_, info.GetLocalizedTitle(), texts));
+    if (VoTech::VoTextMesh* label = value.get())
+        label->SetText(HeroAttributeLine(valueFormat_, info.GetLocalizedTitle(), texts));
 }
 
 std::string HeroPopupAttribute::GetTooltip() const {
@@ -96,7 +97,8 @@ void HeroPopupSlot::Refresh() {
     const GameData::Player* hero = Hero();
     const GameData::Item* item = hero ? hero->GetEquippedItem(slot) : nullptr;
     if (VoTech::VoSprite* picture = itemImage.get()) {
-        if (item && !item->iconBundle.empty()) picture->ChangeBundle(VoTech::VoSpriteBundle::LoadPath(item->iconBundle), item->iconSprite);
+        if (item && !item->iconBundle.empty())
+            picture->ChangeBundle(VoTech::VoSpriteBundle::LoadPath(item->iconBundle), item->iconSprite);
         picture->SetOpacity(item ? 1.0f : 0.0f);
     }
     const std::string name(HeroSlotSprite(slot, item != nullptr));
@@ -106,9 +108,10 @@ void HeroPopupSlot::Refresh() {
 
 void HeroPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
-    f("attributesContainer", attributesContainer)("level", level)("xp", xp)("xpFill", xpFill)("slotPrototype", slotPrototype)(
-        "slotContainers", slotContainers)("itemsPopupPrototype", itemsPopupPrototype)("armyPopupPrototype", armyPopupPrototype)(
-        "tooltipPrototype", tooltipPrototype)("okButton", okButton)("armyButton", armyButton);
+    f("attributesContainer", attributesContainer)("level", level)("xp", xp)("xpFill", xpFill)(
+        "slotPrototype", slotPrototype)("slotContainers", slotContainers)("itemsPopupPrototype", itemsPopupPrototype)(
+        "armyPopupPrototype", armyPopupPrototype)("tooltipPrototype", tooltipPrototype)("okButton", okButton)(
+        "armyButton", armyButton);
 }
 
 void HeroPopup::OnConfigure() {
@@ -126,7 +129,8 @@ void HeroPopup::OnConfigure() {
         engine::Object* place = slotContainers[i].get();
         const HeroPopupSlot* prototype = slotPrototype.get();
         if (!place || !prototype) break;
-        engine::Object* copy = engine::Engine::current().Instantiate(*prototype->object(), place->transform().position(), place);
+        engine::Object* copy =
+            engine::Engine::current().Instantiate(*prototype->object(), place->transform().position(), place);
         auto* view = copy ? copy->GetComponent<HeroPopupSlot>() : nullptr;
         if (!view) {
             engine::Log::Error("hero window: the slot prototype makes no slot");
@@ -218,7 +222,8 @@ engine::Routine HeroPopup::CheckTooltips() {
             if (text.empty() || tooltipPrototype.empty()) continue;
             if (VoTech::Tooltip* shown = tooltip_.get()) shown->Close();
             tooltip_ = {};
-            const engine::Vec3 at = (line->icon ? line->icon->transform().position() : line->transform().position()) + TooltipOffset;
+            const engine::Vec3 at =
+                (line->icon ? line->icon->transform().position() : line->transform().position()) + TooltipOffset;
             engine::Object* o = engine::Engine::current().Instantiate(tooltipPrototype, at);
             if (auto* tip = o ? o->GetComponent<VoTech::Tooltip>() : nullptr) {
                 tip->text = text;
@@ -242,7 +247,8 @@ void HeroPopup::OnSlotTap(VoTech::VoButtonBase* button) {
 
 void HeroPopup::OpenItems(GameData::PlayerItemSlot slot) {
     if (itemsPopupPrototype.empty()) return;
-    engine::Object* o = engine::Engine::current().Instantiate(itemsPopupPrototype, WindowPlaceInFrontOf(*this, NearerOpened));
+    engine::Object* o =
+        engine::Engine::current().Instantiate(itemsPopupPrototype, WindowPlaceInFrontOf(*this, NearerOpened));
     auto* items = o ? o->GetComponent<HeroItemsPopup>() : nullptr;
     if (!items) {
         engine::Log::Error("hero window: the items window's template holds no items window");

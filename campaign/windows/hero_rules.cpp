@@ -7,8 +7,10 @@
 
 namespace Kestrava {
 
-HeroAttributeTexts DescribeHeroAttribute(GameData::PlayerAttribute attribute, std::int32_t value, std::int32_t itemBonus) {
-    const std::int32_t shown = attribute == GameData::PlayerAttribute::Leadership ? value : GameData::Quantity::Add(value, 1);
+HeroAttributeTexts DescribeHeroAttribute(GameData::PlayerAttribute attribute, std::int32_t value,
+                                         std::int32_t itemBonus) {
+    const std::int32_t shown =
+        attribute == GameData::PlayerAttribute::Leadership ? value : GameData::Quantity::Add(value, 1);
     HeroAttributeTexts out;
     out.value = std::to_string(shown);
     if (itemBonus > 0) {
@@ -24,7 +26,8 @@ HeroAttributeTexts DescribeHeroAttribute(GameData::PlayerAttribute attribute, st
 std::string HeroAttributeLine(std::string_view format, std::string_view title, const HeroAttributeTexts& texts) {
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' && format[i + 1] <= '2') {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+            format[i + 1] <= '2') {
             const char n = format[i + 1];
             out += n == '0' ? std::string(title) : n == '1' ? texts.value : texts.bonus;
             i += 2;

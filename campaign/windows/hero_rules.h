@@ -17,7 +17,8 @@ struct HeroAttributeTexts {
     std::string value;
     std::string bonus;
 };
-HeroAttributeTexts DescribeHeroAttribute(GameData::PlayerAttribute attribute, std::int32_t value, std::int32_t itemBonus);
+HeroAttributeTexts DescribeHeroAttribute(GameData::PlayerAttribute attribute, std::int32_t value,
+                                         std::int32_t itemBonus);
 // The line: `format` with {0} the title, {1} the value text and {2} the bonus text.
 std::string HeroAttributeLine(std::string_view format, std::string_view title, const HeroAttributeTexts& texts);
 

@@ -29,20 +29,22 @@ void LevelUpPopupAttribute::Configure(const LevelUpChoice& choice) {
     const auto& info = Tables::GetAttribute(choice.attribute);
     VoTech::SetLabelText(title.get(), named ? info.GetLocalizedTitle() : "");
     VoTech::SetLabelText(value.get(), choice.offered ? "+" + std::to_string(choice.gain) : "");
-    VoTech::SetLabelText(description.get(),
-                         choice.offered ? VoTech::VoText::Wrap(info.GetLocalizedDescription(), DescriptionWrapLength) : "");
+    VoTech::SetLabelText(
+        description.get(),
+        choice.offered ? VoTech::VoText::Wrap(info.GetLocalizedDescription(), DescriptionWrapLength) : "");
     if (VoTech::VoSprite* picture = icon.get()) {
         if (named) picture->Play(info.Icon);
         picture->SetOpacity(named ? 1.0f : 0.0f);
     }
-    if (VoTech::VoOpacityController* node = opacityController.get()) node->SetOpacity(choice.offered ? 1.0f : UnavailableOpacity);
+    if (VoTech::VoOpacityController* node = opacityController.get())
+        node->SetOpacity(choice.offered ? 1.0f : UnavailableOpacity);
     if (VoTech::VoButtonBase* tap = button()) tap->IsEnabled = choice.offered;
 }
 
 void LevelUpPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
-    f("ability1", ability1)("ability2", ability2)("level", level)("leadership", leadership)("continueButton", continueButton)(
-        "sound", sound);
+    f("ability1", ability1)("ability2", ability2)("level", level)("leadership", leadership)(
+        "continueButton", continueButton)("sound", sound);
 }
 
 namespace {
@@ -55,8 +57,8 @@ void LevelUpPopup::OnConfigure() {
     const Tome1::GameData::Player* hero = Hero();
     if (hero) offer_ = MakeLevelUpOffer(*hero);
     VoTech::SetLabelText(level.get(), std::to_string(offer_.newLevel));
-    VoTech::SetLabelText(leadership.get(), Tables::GetAttribute(PlayerAttribute::Leadership).GetLocalizedTitle() + " +" +
-                                               std::to_string(offer_.leadershipGain));
+    VoTech::SetLabelText(leadership.get(), Tables::GetAttribute(PlayerAttribute::Leadership).GetLocalizedTitle() +
+                                               " +" + std::to_string(offer_.leadershipGain));
     if (LevelUpPopupAttribute* choice = ability1.get()) choice->Configure(offer_.choices[0]);
     if (LevelUpPopupAttribute* choice = ability2.get()) choice->Configure(offer_.choices[1]);
     if (!offer_.anyOffered()) engine::Log::Error(std::string(NoAttributesError));

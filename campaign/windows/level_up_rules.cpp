@@ -14,7 +14,9 @@ using Tome1::GameData::Tables;
 std::int32_t LeadershipGain(std::span<const Kestrava::GameData::LevelInfo> levels, std::int32_t level) {
     if (levels.empty()) return 0;
     const auto last = static_cast<std::int32_t>(levels.size()) - 1;
-    const auto row = [&](std::int32_t i) { return levels[static_cast<std::size_t>(std::clamp(i, 0, last))].Leadership; };
+    const auto row = [&](std::int32_t i) {
+        return levels[static_cast<std::size_t>(std::clamp(i, 0, last))].Leadership;
+    };
     return row(Quantity::Add(level, 1)) - row(level);
 }
 
@@ -25,7 +27,8 @@ std::int32_t LevelUpIncrement(std::int32_t ownLevel, std::int32_t otherLevel) {
 std::int32_t AttributeGain(std::span<const std::int32_t> gains, std::int32_t level, std::int32_t increment) {
     std::int32_t sum = 0;
     for (std::int64_t i = static_cast<std::int64_t>(level) + 1; i <= static_cast<std::int64_t>(level) + increment; ++i)
-        if (i >= 0 && i < static_cast<std::int64_t>(gains.size())) sum = Quantity::Add(sum, gains[static_cast<std::size_t>(i)]);
+        if (i >= 0 && i < static_cast<std::int64_t>(gains.size()))
+            sum = Quantity::Add(sum, gains[static_cast<std::size_t>(i)]);
     return sum;
 }
 
@@ -55,7 +58,8 @@ LevelUpChoice Choice(const GameData::Player& hero, PlayerAttribute attribute, Pl
 
 }  // namespace
 
-LevelUpOffer MakeLevelUpOffer(const GameData::Player& hero, std::int32_t count, PlayerAttribute attr1, PlayerAttribute attr2) {
+LevelUpOffer MakeLevelUpOffer(const GameData::Player& hero, std::int32_t count, PlayerAttribute attr1,
+                              PlayerAttribute attr2) {
     LevelUpOffer offer;
     offer.newLevel = Quantity::Add(hero.level(), 1);
     offer.leadershipGain = LeadershipGain(hero.LevelTable(), hero.level());

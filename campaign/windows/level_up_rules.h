@@ -43,7 +43,8 @@ std::int32_t LevelUpIncrement(std::int32_t ownLevel, std::int32_t otherLevel);
 // Entries level + 1 .. level + increment of a gains row (entries past the row's end add nothing).
 std::int32_t AttributeGain(std::span<const std::int32_t> gains, std::int32_t level, std::int32_t increment);
 // The offer for the hero's next level. `count` attributes of (attr1, attr2) are what the hero's rule gave.
-LevelUpOffer MakeLevelUpOffer(const GameData::Player& hero, std::int32_t count, PlayerAttribute attr1, PlayerAttribute attr2);
+LevelUpOffer MakeLevelUpOffer(const GameData::Player& hero, std::int32_t count, PlayerAttribute attr1,
+                              PlayerAttribute attr2);
 // The offer for the hero's next level, asking the hero's rule for the pair.
 LevelUpOffer MakeLevelUpOffer(const GameData::Player& hero);
 

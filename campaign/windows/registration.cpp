@@ -12,7 +12,8 @@ namespace Kestrava {
 void RegisterCampaignWindows() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<Tome1::UI::LevelUpPopup>(std::string(Tome1::UI::LevelUpPopup::TypeName));
-    ComponentRegistry::Register<Tome1::UI::LevelUpPopupAttribute>(std::string(Tome1::UI::LevelUpPopupAttribute::TypeName));
+    ComponentRegistry::Register<Tome1::UI::LevelUpPopupAttribute>(
+        std::string(Tome1::UI::LevelUpPopupAttribute::TypeName));
     ComponentRegistry::Register<ArmyPopup>(std::string(ArmyPopup::TypeName));
     ComponentRegistry::Register<ArmyPopupUnitBig>("ArmyPopupUnitBig");
     ComponentRegistry::Register<ArmyPopupUnitSmall>("ArmyPopupUnitSmall");

@@ -16,8 +16,8 @@
 namespace Kestrava {
 
 void WindowsShowcase::Fields(engine::FieldSet& f) {
-    f("window", window)("slot", slot)("levels", levels)("tutorials", tutorials)("rewardText", rewardText)("rewardBundle", rewardBundle)(
-        "rewardSprite", rewardSprite)("rewardCaption", rewardCaption);
+    f("window", window)("slot", slot)("levels", levels)("tutorials", tutorials)("rewardText", rewardText)(
+        "rewardBundle", rewardBundle)("rewardSprite", rewardSprite)("rewardCaption", rewardCaption);
 }
 
 namespace {
@@ -25,12 +25,15 @@ namespace {
 // A hero who owns nothing gets stacks in her slots and beside them, and items of every slot, one of them new.
 void Furnish(GameData::Player& hero, std::int32_t levels) {
     if (hero.AvailableArmy().empty()) {
-        for (const auto& [kind, count] : {std::pair{"Peasant", 30}, std::pair{"Archer", 12}, std::pair{"Footman", 6},
-                                          std::pair{"Knight", 2}, std::pair{"Healer", 4}, std::pair{"Scout", 0}, std::pair{"Orc", 5}})
-            if (const auto* creature = GameData::CreatureMetadata::Find(kind)) hero.AddCreatures(creature, std::max(count, 1));
+        for (const auto& [kind, count] :
+             {std::pair{"Peasant", 30}, std::pair{"Archer", 12}, std::pair{"Footman", 6}, std::pair{"Knight", 2},
+              std::pair{"Healer", 4}, std::pair{"Scout", 0}, std::pair{"Orc", 5}})
+            if (const auto* creature = GameData::CreatureMetadata::Find(kind))
+                hero.AddCreatures(creature, std::max(count, 1));
     }
     if (hero.Items().empty()) {
-        for (const char* name : {"WeaponDagger", "WeaponBow", "WeaponSandSword", "HelmStrawHat", "ArmorLeather", "BeltBandit"})
+        for (const char* name :
+             {"WeaponDagger", "WeaponBow", "WeaponSandSword", "HelmStrawHat", "ArmorLeather", "BeltBandit"})
             if (const GameData::Item* item = GameData::Item::Find(name)) {
                 auto entry = std::make_shared<GameData::PlayerItem>();
                 entry->Item = item;

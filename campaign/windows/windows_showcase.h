@@ -2,7 +2,8 @@
 // pictures of docs/screenshots/ and for trying a window by hand (`kestrava --scene b1_window_army`). As the
 // scene starts it gives a hero who owns nothing a small army and a few items (written to the save only when
 // a window changes something), then opens the window from its template at the map's depth, and opens it
-// again each time it has gone (a level-up window only while a level is owed). The window's slot, for an items window, is `slot`.
+// again each time it has gone (a level-up window only while a level is owed). The window's slot, for an items window,
+// is `slot`.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The names scene and template files use for the first campaign's components.
 #include "battle/battle.h"
-#include "campaign/campaign.h"
 #include "battle/battle_scene_builder.h"
+#include "campaign/campaign.h"
 #include "content/tome1/battle/battle_player.h"
 #include "content/tome1/battle/battle_tutorials.h"
 #include "content/tome1/battle/rage_counter_animation.h"

@@ -13,8 +13,7 @@ namespace engine {
 Audio* Audio::current_ = nullptr;
 
 Audio::Audio(Engine& engine, std::unique_ptr<AudioDevice> device)
-    : engine_(&engine),
-      device_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()) {
+    : engine_(&engine), device_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()) {
     hook_ = engine.AddHook(Phase::Input, [this] { device_->Advance(engine_->time().unscaledDeltaTime); });
     current_ = this;
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 struct SoundInfo {
-    int frequency = 0;        // sample frames per second
+    int frequency = 0;  // sample frames per second
     int channels = 0;
     std::int64_t frames = 0;  // sample frames in the whole sound
     double length() const { return frequency > 0 ? static_cast<double>(frames) / frequency : 0.0; }

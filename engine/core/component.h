@@ -94,7 +94,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
-    bool dying_ = false;  // its destruction callbacks are running
+    bool dying_ = false;         // its destruction callbacks are running
     bool noUpdate_ = false;      // its type has no Update of its own
     bool noLateUpdate_ = false;  // nor a LateUpdate
     int routineCount_ = 0;

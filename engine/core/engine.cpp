@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/field_set.h"
 #include "engine/core/guarded.h"
 #include "engine/core/log.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_builder.h"
 
@@ -26,7 +26,6 @@ void Collect(Object* o, std::vector<Ref<Component>>& out, bool onlyActive) {
 }
 
 }  // namespace
-
 
 struct Engine::PendingScene {
     std::string name;
@@ -360,9 +359,7 @@ void Engine::UnloadScene(Scene& scene) {
     while (scene.rootCount() > 0) DestroyNow(scene.root(0));
 }
 
-Scene* Engine::constructionScene() {
-    return builder_->scene() ? builder_->scene() : active_.get();
-}
+Scene* Engine::constructionScene() { return builder_->scene() ? builder_->scene() : active_.get(); }
 
 // ---- templates
 
@@ -383,11 +380,13 @@ Object* Engine::Instantiate(std::string_view templatePath, Vec3 position, Object
 }
 
 Object* Engine::Instantiate(const Object& original, Object* parent) {
-    return builder_->Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""}, parent);
+    return builder_->Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""},
+                           parent);
 }
 
 Object* Engine::Instantiate(const Object& original, Vec3 position, Object* parent) {
-    return builder_->Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""}, parent, position);
+    return builder_->Build(SceneBuilder::Describe(original), BuildSource{"a copy of " + original.name(), "", ""},
+                           parent, position);
 }
 
 Object* Engine::FindObject(std::string_view name) {

@@ -129,9 +129,9 @@ private:
     // Lifecycle plumbing used by objects and components.
     void Register(Component* component);
     void Unregister(Component* component);
-    void Awaken(Object* object);                       // Awake and OnEnable through a newly active subtree
-    void Activate(Object* object);                     // OnEnable through a subtree that became active
-    void Deactivate(Object* object);                   // OnDisable (and routines stopped) through a subtree
+    void Awaken(Object* object);      // Awake and OnEnable through a newly active subtree
+    void Activate(Object* object);    // OnEnable through a subtree that became active
+    void Deactivate(Object* object);  // OnDisable (and routines stopped) through a subtree
     void EnableComponent(Component* component);
     void DisableComponent(Component* component);
     void QueueDestroy(Object* object);

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/hex_digit.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 
 namespace engine {
 
@@ -24,7 +24,9 @@ bool JsonNestedWithin(const nlohmann::json& j, int levels) {
 
 std::string BriefJson(const nlohmann::json& j) {
     constexpr std::size_t kLongest = 40;
-    if (j.is_array()) return j.empty() ? "an empty list" : "a list of " + std::to_string(j.size()) + (j.size() == 1 ? " value" : " values");
+    if (j.is_array())
+        return j.empty() ? "an empty list"
+                         : "a list of " + std::to_string(j.size()) + (j.size() == 1 ? " value" : " values");
     if (j.is_object()) return j.empty() ? "an empty object" : "an object";
     std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
@@ -49,8 +51,8 @@ FieldSet::FieldSet(Mode mode, nlohmann::json& node, const ReferenceContext* refe
 }
 
 void LogValueProblem(std::string_view owner, std::string_view path, std::string_view problem) {
-    Log::Error(std::string(owner.empty() ? "a component" : owner) + ": " + std::string(path) + ": " + std::string(problem) +
-               "; the field keeps its value");
+    Log::Error(std::string(owner.empty() ? "a component" : owner) + ": " + std::string(path) + ": " +
+               std::string(problem) + "; the field keeps its value");
 }
 
 void FieldSet::Refuse(const FieldPath& at, std::string_view problem) const {
@@ -124,7 +126,8 @@ std::optional<Template> FieldSet::ReadTemplate(const nlohmann::json& j, const Fi
     if (j.is_null()) return Template{};
     if (j.is_string()) return Template{j.get<std::string>(), nullptr, {}};
     if (j.is_object() && j.contains("object") && j["object"].is_object()) {
-        std::string origin = (owner_.empty() ? std::string("a component") : owner_) + ": " + at_ + at.Render() + "/object";
+        std::string origin =
+            (owner_.empty() ? std::string("a component") : owner_) + ": " + at_ + at.Render() + "/object";
         return Template{"", std::make_shared<const nlohmann::json>(j["object"]), std::move(origin)};
     }
     Mistyped(at, "a template path or {\"object\": ...}", j);
@@ -149,7 +152,8 @@ Object* FieldSet::ResolveObject(const nlohmann::json& j, const FieldPath& at) co
         return o;
     }
     if (j.contains("instance") && j.contains("generation")) {
-        auto index = JsonInteger<std::uint32_t>(j["instance"]), generation = JsonInteger<std::uint32_t>(j["generation"]);
+        auto index = JsonInteger<std::uint32_t>(j["instance"]),
+             generation = JsonInteger<std::uint32_t>(j["generation"]);
         if (!index || !generation) {
             Mistyped(at, "an instance and generation of 32 bits", j);
             return nullptr;
@@ -165,7 +169,8 @@ Object* FieldSet::ResolveObject(const nlohmann::json& j, const FieldPath& at) co
 
 Component* FieldSet::ResolveComponent(const nlohmann::json& j, Object* object, const FieldPath& at) const {
     if (j.is_object() && j.contains("instance") && j.contains("generation")) {
-        auto index = JsonInteger<std::uint32_t>(j["instance"]), generation = JsonInteger<std::uint32_t>(j["generation"]);
+        auto index = JsonInteger<std::uint32_t>(j["instance"]),
+             generation = JsonInteger<std::uint32_t>(j["generation"]);
         if (!index || !generation) return nullptr;  // logged by ResolveObject
         return dynamic_cast<Component*>(InstanceRegistry::Resolve(InstanceHandle{*index, *generation}));
     }

@@ -139,10 +139,9 @@ public:
         (*this)(name, read);
         if (read == value) return *this;
         if (read < low || read > high)
-            Refuse(FieldPath{base_, name}, std::to_string(read) + " is outside " + std::to_string(low) + " to " +
-                                               std::to_string(high));
-        else
-            value = read;
+            Refuse(FieldPath{base_, name},
+                   std::to_string(read) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
+        else value = read;
         return *this;
     }
 
@@ -167,16 +166,24 @@ private:
     template <class E>
     struct IsRef<Ref<E>> : std::true_type {};
     template <class T>
-    static constexpr bool HasFields = requires(T& t, FieldSet& f) { t.Fields(f); };
+    static constexpr bool HasFields = requires(T& t, FieldSet& f) {
+        t.Fields(f);
+    };
 
     // A nested reader for a struct value at this path.
     FieldSet(nlohmann::json& node, const FieldSet& outer, const FieldPath* base)
-        : mode_(Mode::Read), node_(node), references_(outer.references_), owner_(outer.owner_), at_(outer.at_), base_(base) {}
+        : mode_(Mode::Read),
+          node_(node),
+          references_(outer.references_),
+          owner_(outer.owner_),
+          at_(outer.at_),
+          base_(base) {}
 
     template <class T>
     void ReadInteger(const nlohmann::json& j, T& value, const FieldPath& at) {
         if (auto v = JsonInteger<T>(j)) value = *v;
-        else if (j.is_number_integer()) Refuse(at, BriefJson(j) + " does not fit a " + std::to_string(sizeof(T) * 8) + "-bit whole number");
+        else if (j.is_number_integer())
+            Refuse(at, BriefJson(j) + " does not fit a " + std::to_string(sizeof(T) * 8) + "-bit whole number");
         else Mistyped(at, "a whole number", j);
     }
 
@@ -193,7 +200,8 @@ private:
     template <class T>
     void Read(const nlohmann::json& j, T& value, const FieldPath& at) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (j.is_boolean()) value = j.get<bool>(); else Mistyped(at, "true or false", j);
+            if (j.is_boolean()) value = j.get<bool>();
+            else Mistyped(at, "true or false", j);
         } else if constexpr (std::is_enum_v<T>) {
             if (auto v = JsonInteger<std::underlying_type_t<T>>(j)) value = static_cast<T>(*v);
             else if (j.is_number_integer()) Refuse(at, BriefJson(j) + " is out of range");
@@ -205,17 +213,23 @@ private:
             else if (j.is_number()) Refuse(at, BriefJson(j) + " is too big for its number");
             else Mistyped(at, "a number", j);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (j.is_string()) value = j.get<std::string>(); else if (j.is_null()) value.clear(); else Mistyped(at, "a text", j);
+            if (j.is_string()) value = j.get<std::string>();
+            else if (j.is_null()) value.clear();
+            else Mistyped(at, "a text", j);
         } else if constexpr (std::is_same_v<T, nlohmann::json>) {
             value = j;
         } else if constexpr (std::is_same_v<T, Vec2>) {
-            if (auto v = ReadVector(j, 2)) value = v->xy(); else Mistyped(at, "two numbers", j);
+            if (auto v = ReadVector(j, 2)) value = v->xy();
+            else Mistyped(at, "two numbers", j);
         } else if constexpr (std::is_same_v<T, Vec3>) {
-            if (auto v = ReadVector(j, 2)) value = *v; else Mistyped(at, "two or three numbers", j);
+            if (auto v = ReadVector(j, 2)) value = *v;
+            else Mistyped(at, "two or three numbers", j);
         } else if constexpr (std::is_same_v<T, Color>) {
-            if (auto c = ReadColor(j)) value = *c; else Mistyped(at, "a colour", j);
+            if (auto c = ReadColor(j)) value = *c;
+            else Mistyped(at, "a colour", j);
         } else if constexpr (std::is_same_v<T, Rect>) {
-            if (auto r = ReadRect(j)) value = *r; else Mistyped(at, "four numbers", j);
+            if (auto r = ReadRect(j)) value = *r;
+            else Mistyped(at, "four numbers", j);
         } else if constexpr (std::is_same_v<T, Template>) {
             if (auto t = ReadTemplate(j, at)) value = std::move(*t);
         } else if constexpr (IsRef<T>::value) {
@@ -239,7 +253,10 @@ private:
                 value = std::move(inner);
             }
         } else if constexpr (IsVector<T>::value) {
-            if (!j.is_array()) { Mistyped(at, "a list", j); return; }
+            if (!j.is_array()) {
+                Mistyped(at, "a list", j);
+                return;
+            }
             T out;
             out.reserve(j.size());
             for (std::size_t i = 0; i < j.size(); ++i) {
@@ -249,7 +266,10 @@ private:
             }
             value = std::move(out);
         } else if constexpr (HasFields<T>) {
-            if (!j.is_object()) { Mistyped(at, "an object", j); return; }
+            if (!j.is_object()) {
+                Mistyped(at, "an object", j);
+                return;
+            }
             FieldSet nested(const_cast<nlohmann::json&>(j), *this, &at);  // read only: never written
             value.Fields(nested);
         } else {
@@ -261,7 +281,8 @@ private:
     nlohmann::json WriteValue(T& value) {
         if constexpr (std::is_enum_v<T>) {
             return static_cast<std::underlying_type_t<T>>(value);
-        } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, nlohmann::json>) {
+        } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
+                             std::is_same_v<T, nlohmann::json>) {
             return value;
         } else if constexpr (std::is_same_v<T, Vec2>) {
             return nlohmann::json::array({value.x, value.y});

@@ -17,9 +17,7 @@ bool Guarded(F&& f, std::string_view what = "a component callback") {
     try {
         std::forward<F>(f)();
         return true;
-    } catch (const std::exception& e) {
-        Log::Exception(e);
-    } catch (...) {
+    } catch (const std::exception& e) { Log::Exception(e); } catch (...) {
         Log::Error("unknown exception in " + std::string(what));
     }
     return false;

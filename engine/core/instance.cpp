@@ -62,7 +62,6 @@ void InstanceRegistry::Unregister(InstanceHandle handle) {
     --t.live;
 }
 
-
 std::size_t InstanceRegistry::liveCount() { return table().live; }
 
 Instance::Instance() : handle_(InstanceRegistry::Register(this)), instanceId_(table().nextInstanceId++) {}

@@ -92,8 +92,7 @@ public:
         if (!handle_.null()) ptr_ = p;
     }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return InstanceRegistry::IsAlive(handle_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

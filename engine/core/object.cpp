@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/guarded.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_builder.h"

@@ -77,9 +77,7 @@ std::unique_ptr<RandomSource> Random::SetSource(std::unique_ptr<RandomSource> so
 
 float Random::Value() { return UnitFloat(source().NextU32()); }
 
-float Random::ValueInclusive() {
-    return static_cast<float>(static_cast<double>(source().NextU32()) / 4294967295.0);
-}
+float Random::ValueInclusive() { return static_cast<float>(static_cast<double>(source().NextU32()) / 4294967295.0); }
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -98,7 +98,8 @@ private:
 // Puts a source in place for a scope and restores the previous one (tests).
 class ScopedRandomSource {
 public:
-    explicit ScopedRandomSource(std::unique_ptr<RandomSource> source) : previous_(Random::SetSource(std::move(source))) {}
+    explicit ScopedRandomSource(std::unique_ptr<RandomSource> source)
+        : previous_(Random::SetSource(std::move(source))) {}
     ~ScopedRandomSource() { Random::SetSource(std::move(previous_)); }
     ScopedRandomSource(const ScopedRandomSource&) = delete;
     ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;

@@ -118,7 +118,8 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
     return shared;
 }
 
-std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view path, const std::vector<std::string>& extensions) {
+std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view path,
+                                                               const std::vector<std::string>& extensions) {
     auto& s = state();
     if (auto it = s.overrides.find(path); it != s.overrides.end())
         return std::vector<unsigned char>(it->second.begin(), it->second.end());
@@ -139,8 +140,8 @@ std::vector<std::string> Resources::List(std::string_view folder) {
         for (const std::string* top : {&ResourceOverlay(), &root()}) {
             if (top->empty()) continue;
             std::error_code ec;
-            for (auto it = fs::directory_iterator(fs::path(*top) / std::string(folder), ec); !ec && it != fs::directory_iterator();
-                 it.increment(ec)) {
+            for (auto it = fs::directory_iterator(fs::path(*top) / std::string(folder), ec);
+                 !ec && it != fs::directory_iterator(); it.increment(ec)) {
                 if (it->is_regular_file()) names.insert(it->path().stem().string());
             }
         }

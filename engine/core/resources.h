@@ -23,12 +23,14 @@ public:
     static bool IsSafePath(std::string_view path);
 
     // The file a resource path names: the path itself, else with one of the extensions tried in order.
-    static std::optional<std::string> Locate(std::string_view path, const std::vector<std::string>& extensions = {".json", ".txt"});
+    static std::optional<std::string> Locate(std::string_view path,
+                                             const std::vector<std::string>& extensions = {".json", ".txt"});
     static bool Exists(std::string_view path);
     static std::optional<std::string> LoadText(std::string_view path);
     // Parsed JSON, cached until UnloadUnused; a parse error is logged and gives nothing.
     static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
-    static std::optional<std::vector<unsigned char>> LoadBytes(std::string_view path, const std::vector<std::string>& extensions);
+    static std::optional<std::vector<unsigned char>> LoadBytes(std::string_view path,
+                                                               const std::vector<std::string>& extensions);
     // The resource names (without extension) directly inside a folder, sorted.
     static std::vector<std::string> List(std::string_view folder);
 

@@ -130,9 +130,9 @@ struct Routine::promise_type {
     template <class T>
     std::suspend_always yield_value(T&& v) {
         using D = std::decay_t<T>;
-        if constexpr (std::is_same_v<D, NextFrame> || std::is_same_v<D, Routine> ||
-                      std::is_same_v<D, WaitHandle> || std::is_same_v<D, WaitSeconds> ||
-                      std::is_same_v<D, WaitRealtime> || std::is_same_v<D, WaitUntil>) {
+        if constexpr (std::is_same_v<D, NextFrame> || std::is_same_v<D, Routine> || std::is_same_v<D, WaitHandle> ||
+                      std::is_same_v<D, WaitSeconds> || std::is_same_v<D, WaitRealtime> ||
+                      std::is_same_v<D, WaitUntil>) {
             return Set(Yield(std::forward<T>(v)));
         } else {
             return Set(Yield(std::in_place_type<std::any>, std::forward<T>(v)));

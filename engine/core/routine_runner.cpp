@@ -35,9 +35,7 @@ void RoutineRunner::StepTask(Task& task, const Time& time) {
     } catch (const std::exception& e) {
         Log::Error("routine " + (task.name.empty() ? std::string("(unnamed)") : task.name) + " failed");
         Log::Exception(e);
-    } catch (...) {
-        Log::Error("routine " + (task.name.empty() ? std::string("(unnamed)") : task.name) + " failed");
-    }
+    } catch (...) { Log::Error("routine " + (task.name.empty() ? std::string("(unnamed)") : task.name) + " failed"); }
     --stepping_;
     task.running = false;
     if (!alive || task.stopped) {
@@ -106,13 +104,13 @@ void RoutineRunner::StopAll(const Component* owner) {
 }
 
 bool RoutineRunner::IsRunning(const Component* owner, std::string_view name) const {
-    return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& t) {
-        return t->owner == owner && !t->stopped && t->name == name;
-    });
+    return std::any_of(tasks_.begin(), tasks_.end(),
+                       [&](const auto& t) { return t->owner == owner && !t->stopped && t->name == name; });
 }
 
 std::size_t RoutineRunner::count() const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->stopped; }));
 }
 
 void RoutineRunner::Compact() {

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_set.h"
 #include "engine/core/guarded.h"
 #include "engine/core/log.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 
@@ -116,7 +116,8 @@ Found Find(const std::vector<Layer>& layers, const char* key) {
 }
 
 void Mistyped(const Found& found, const char* key, std::string_view expected) {
-    LogValueProblem(found.layer->file, found.path(key), "expected " + std::string(expected) + ", found " + BriefJson(*found.value));
+    LogValueProblem(found.layer->file, found.path(key),
+                    "expected " + std::string(expected) + ", found " + BriefJson(*found.value));
 }
 
 // A position or scale: [x, y], [x, y, z], or one number for all three; z comes from fallback when not given.
@@ -162,8 +163,8 @@ public:
     }
 
     // references: where paths written in the entry's file point; null for the unit's roots.
-    Object* BuildTree(const json& entry, const std::string& file, const std::string& path, Object* parent, Scene* scene, int depth,
-                      const ReferenceContext* references = nullptr) {
+    Object* BuildTree(const json& entry, const std::string& file, const std::string& path, Object* parent, Scene* scene,
+                      int depth, const ReferenceContext* references = nullptr) {
         if (depth > kMaxObjectDepth) {
             if (!depthReported_)
                 Log::Error(file + ": " + path + ": objects nested deeper than " + std::to_string(kMaxObjectDepth) +
@@ -172,7 +173,8 @@ public:
             return nullptr;
         }
         if (!entry.is_object()) {
-            Log::Error(file + ": " + (path.empty() ? "/" : path) + ": an object description must be a JSON object, found " + BriefJson(entry));
+            Log::Error(file + ": " + (path.empty() ? "/" : path) +
+                       ": an object description must be a JSON object, found " + BriefJson(entry));
             return nullptr;
         }
         std::vector<Layer> layers{{&entry, nullptr, file, path, references}};
@@ -208,7 +210,8 @@ private:
             auto t = last.node->find("template");
             if (t == last.node->end()) return true;
             if (!t->is_string()) {
-                LogValueProblem(last.file, Child(last.path, "template"), "expected a template path, found " + BriefJson(*t));
+                LogValueProblem(last.file, Child(last.path, "template"),
+                                "expected a template path, found " + BriefJson(*t));
                 return true;
             }
             std::string name = t->get<std::string>();
@@ -224,7 +227,8 @@ private:
             }
             auto data = Resources::LoadJson(name);
             if (!data || !data->is_object()) {
-                Log::Error("template not found: " + name + " (named in " + last.file + ": " + Child(last.path, "template") + ")");
+                Log::Error("template not found: " + name + " (named in " + last.file + ": " +
+                           Child(last.path, "template") + ")");
                 return false;
             }
             layers.push_back({data.get(), data, name, ""});
@@ -258,8 +262,8 @@ private:
             if (!children.value->is_array()) Mistyped(children, "children", "a list");
             else
                 for (std::size_t i = 0; i < children.value->size(); ++i)
-                    BuildTree((*children.value)[i], children.layer->file, Child(children.path("children"), i), object, nullptr,
-                              depth + 1, children.layer->references);
+                    BuildTree((*children.value)[i], children.layer->file, Child(children.path("children"), i), object,
+                              nullptr, depth + 1, children.layer->references);
         }
         return object;
     }
@@ -273,8 +277,7 @@ private:
             if (f.value->is_boolean()) {
                 object.active_ = f.value->get<bool>();
                 object.RefreshActiveInHierarchy();
-            }
-            else Mistyped(f, "active", "true or false");
+            } else Mistyped(f, "active", "true or false");
         }
         if (Found f = Find(layers, "layer")) {
             auto v = JsonInteger<int>(*f.value);
@@ -332,7 +335,9 @@ private:
         json data = json::object();
         for (const auto& [key, value] : c.items()) {
             if (JsonNestedWithin(value, kMaxValueDepth)) data[key] = value;
-            else LogValueProblem(file, Child(path, key), "nested deeper than " + std::to_string(kMaxValueDepth) + " levels");
+            else
+                LogValueProblem(file, Child(path, key),
+                                "nested deeper than " + std::to_string(kMaxValueDepth) + " levels");
         }
         Component* attached = nullptr;
         Guarded([&] { attached = object.Attach(std::move(component)); }, "attaching a component");
@@ -379,7 +384,8 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(std::string name, int buildIndex
     return scene;
 }
 
-Object* SceneBuilder::Build(const json& description, const BuildSource& source, Object* parent, std::optional<Vec3> position) {
+Object* SceneBuilder::Build(const json& description, const BuildSource& source, Object* parent,
+                            std::optional<Vec3> position) {
     if (nesting_ >= kMaxBuildNesting) {
         Log::Error(source.file + ": a copy made while " + std::to_string(kMaxBuildNesting) +
                    " others are under way (a copy that copies itself as it wakes?) is refused");
@@ -439,9 +445,11 @@ json DescribeObject(const Object& o, const ReferenceContext& references, int dep
     d["components"] = std::move(components);
     json children = json::array();
     if (depth >= kMaxObjectDepth && o.childCount() > 0)
-        Log::Error("a copy of " + o.name() + " leaves out objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        Log::Error("a copy of " + o.name() + " leaves out objects nested deeper than " +
+                   std::to_string(kMaxObjectDepth) + " levels");
     else
-        for (std::size_t i = 0; i < o.childCount(); ++i) children.push_back(DescribeObject(*o.child(i), references, depth + 1));
+        for (std::size_t i = 0; i < o.childCount(); ++i)
+            children.push_back(DescribeObject(*o.child(i), references, depth + 1));
     d["children"] = std::move(children);
     return d;
 }

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/field_set.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/run_context.h"
 
@@ -63,8 +63,8 @@ AnimationClip* AnimationClip::FromDescription(const nlohmann::json& d, std::stri
     float longest = 0;
     if (auto c = d.find("curves"); c != d.end() && c->is_array()) {
         for (const auto& entry : *c) {
-            if (!entry.is_object() || !entry.contains("field") || !entry.contains("component") || !entry.contains("keys") ||
-                !entry["keys"].is_array()) {
+            if (!entry.is_object() || !entry.contains("field") || !entry.contains("component") ||
+                !entry.contains("keys") || !entry["keys"].is_array()) {
                 DestroyAsset(clip);
                 return fail("a curve needs a component, a field and keys");
             }
@@ -79,7 +79,8 @@ AnimationClip* AnimationClip::FromDescription(const nlohmann::json& d, std::stri
                 }
                 curve.keys.push_back({key[0].get<float>(), key[1]});
             }
-            std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+            std::stable_sort(curve.keys.begin(), curve.keys.end(),
+                             [](const Key& a, const Key& b) { return a.time < b.time; });
             if (!curve.keys.empty()) longest = std::max(longest, curve.keys.back().time);
             clip->curves_.push_back(std::move(curve));
         }
@@ -97,9 +98,11 @@ AnimationClip* AnimationClip::FromDescription(const nlohmann::json& d, std::stri
             longest = std::max(longest, event.time);
             clip->events_.push_back(std::move(event));
         }
-        std::stable_sort(clip->events_.begin(), clip->events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+        std::stable_sort(clip->events_.begin(), clip->events_.end(),
+                         [](const Event& a, const Event& b) { return a.time < b.time; });
     }
-    clip->length_ = d.contains("length") && d["length"].is_number() ? std::max(d["length"].get<float>(), 0.0f) : longest;
+    clip->length_ =
+        d.contains("length") && d["length"].is_number() ? std::max(d["length"].get<float>(), 0.0f) : longest;
     return clip;
 }
 

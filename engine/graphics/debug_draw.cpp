@@ -8,10 +8,10 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
+#include "engine/core/utf8.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/texture.h"
-#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -87,7 +87,8 @@ void Overlay::Quad(const Vec2 corners[4], const Vec2 uvs[4], Color color, Textur
 }
 
 void Overlay::Box(const Rect& rect, Color color) {
-    const Vec2 corners[4] = {{rect.x, rect.y}, {rect.xMax(), rect.y}, {rect.xMax(), rect.yMax()}, {rect.x, rect.yMax()}};
+    const Vec2 corners[4] = {
+        {rect.x, rect.y}, {rect.xMax(), rect.y}, {rect.xMax(), rect.yMax()}, {rect.x, rect.yMax()}};
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Quad(corners, uvs, color, Texture::White());
 }
@@ -117,7 +118,8 @@ void Overlay::Text(const Rect& rect, std::string_view text, Color color, int fon
         if (!font_->GetCharacterInfo(c, info, fontSize)) continue;
         if (info.glyphWidth() > 0 && info.glyphHeight() > 0 && atlas) {
             const float left = penX + static_cast<float>(info.minX), right = penX + static_cast<float>(info.maxX);
-            const float top = baseline - static_cast<float>(info.maxY), bottom = baseline - static_cast<float>(info.minY);
+            const float top = baseline - static_cast<float>(info.maxY),
+                        bottom = baseline - static_cast<float>(info.minY);
             const Vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
             // Atlas corners count v from the bottom; screen vertices from the top row.
             const Vec2 uvs[4] = {{info.uvTopLeft.x, 1 - info.uvTopLeft.y},
@@ -194,9 +196,7 @@ void DebugDraw::AppendTo(RenderFrame& frame) {
     s.overlays.ForEach([&](const auto& callback) {
         try {
             callback(overlay);
-        } catch (const std::exception& e) {
-            Log::Exception(e);
-        }
+        } catch (const std::exception& e) { Log::Exception(e); }
     });
     if (!pass.batches.empty()) frame.passes.push_back(std::move(pass));
 }

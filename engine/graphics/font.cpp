@@ -12,10 +12,10 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/run_context.h"
+#include "engine/core/utf8.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/system_fonts.h"
 #include "engine/graphics/texture.h"
-#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -110,8 +110,8 @@ std::vector<std::string> Font::searchFolders() {
 
 std::optional<std::string> Font::FindFontFile(std::string_view fileName) {
     // A plain file name only: content must not point anywhere else.
-    if (fileName.empty() || fileName.find('/') != std::string_view::npos || fileName.find('\\') != std::string_view::npos ||
-        fileName == "." || fileName == "..")
+    if (fileName.empty() || fileName.find('/') != std::string_view::npos ||
+        fileName.find('\\') != std::string_view::npos || fileName == "." || fileName == "..")
         return std::nullopt;
     std::error_code ec;
     for (const std::string& folder : searchFolders()) {
@@ -167,8 +167,8 @@ Font* Font::Load(std::string_view path) {
     const std::optional<int> size =
         sizeValue == description->end() ? std::optional<int>(16) : JsonInteger<int>(*sizeValue);
     if (fileValue == description->end() || !fileValue->is_string() || !size || *size < 1 || *size > kMaxSize) {
-        Log::Error("font " + std::string(path) + ": \"file\" must be a file name and \"size\" a whole number from 1 to " +
-                   std::to_string(kMaxSize));
+        Log::Error("font " + std::string(path) +
+                   ": \"file\" must be a file name and \"size\" a whole number from 1 to " + std::to_string(kMaxSize));
         return nullptr;
     }
     const std::string fileName = fileValue->get<std::string>();
@@ -234,7 +234,8 @@ bool Font::Rasterize(const Key& key, Glyph& glyph) {
     for (unsigned y = 0; y < bitmap.rows; ++y)
         for (unsigned x = 0; x < bitmap.width; ++x) {
             const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-            std::uint8_t value = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0) : row[x];
+            std::uint8_t value =
+                bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0) : row[x];
             glyph.coverage[static_cast<std::size_t>(y) * bitmap.width + x] = value;
         }
     return true;

@@ -32,9 +32,15 @@ enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
 
 // Which point of the text block sits at the object's origin.
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8
 };
 // How each line sits inside the text block.
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };

@@ -30,7 +30,8 @@ bool WithinLimits(std::size_t w, std::size_t h, const ImageLimits& limits, std::
     return true;
 }
 
-std::optional<Image> DecodePng(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, std::string* error) {
+std::optional<Image> DecodePng(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
+                               std::string* error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -56,7 +57,8 @@ std::optional<Image> DecodePng(const std::uint8_t* data, std::size_t size, const
     return out;
 }
 
-std::optional<ImageSize> PngSize(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, std::string* error) {
+std::optional<ImageSize> PngSize(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
+                                 std::string* error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -176,33 +178,30 @@ std::optional<ImageSize> ReadImageSize(const std::uint8_t* data, std::size_t siz
                                        std::string* error) {
     if (!BytesWithinLimits(data, size, limits, error)) return std::nullopt;
     switch (SniffImageFormat(data, size)) {
-        case ImageFormat::Png:
-            return PngSize(data, size, limits, error);
+        case ImageFormat::Png: return PngSize(data, size, limits, error);
         case ImageFormat::Jpeg: {
             ImageSize out;
             if (!ReadJpegInto(data, size, limits, out, nullptr, error)) return std::nullopt;
             return out;
         }
-        case ImageFormat::Unknown:
-            break;
+        case ImageFormat::Unknown: break;
     }
     SetError(error, "not a PNG or JPEG image");
     return std::nullopt;
 }
 
-std::optional<Image> DecodeImage(const std::uint8_t* data, std::size_t size, const ImageLimits& limits, std::string* error) {
+std::optional<Image> DecodeImage(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
+                                 std::string* error) {
     if (!BytesWithinLimits(data, size, limits, error)) return std::nullopt;
     switch (SniffImageFormat(data, size)) {
-        case ImageFormat::Png:
-            return DecodePng(data, size, limits, error);
+        case ImageFormat::Png: return DecodePng(data, size, limits, error);
         case ImageFormat::Jpeg: {
             ImageSize header;
             Image out;
             if (!ReadJpegInto(data, size, limits, header, &out, error)) return std::nullopt;
             return out;
         }
-        case ImageFormat::Unknown:
-            break;
+        case ImageFormat::Unknown: break;
     }
     SetError(error, "not a PNG or JPEG image");
     return std::nullopt;

@@ -42,9 +42,10 @@ void ParticleSystem::Fields(FieldSet& f) {
     Renderer::Fields(f);
     f("duration", duration)("loop", loop)("playOnAwake", playOnAwake)("startLifetime", startLifetime)(
         "startSpeed", startSpeed)("startSize", startSize)("startColor", startColor)("emissionRate", emissionRate)(
-        "burstCount", burstCount, 0, kParticleLimit)("maxParticles", maxParticles, 0, kParticleLimit)("gravity", gravity)("direction", direction)(
-        "spread", spread)("shapeRadius", shapeRadius)("endSizeFactor", endSizeFactor)("fadeOut", fadeOut)(
-        "worldSpace", worldSpace)("additive", additive)("randomSeed", randomSeed)("texture", texture);
+        "burstCount", burstCount, 0, kParticleLimit)("maxParticles", maxParticles, 0, kParticleLimit)(
+        "gravity", gravity)("direction", direction)("spread", spread)("shapeRadius", shapeRadius)(
+        "endSizeFactor", endSizeFactor)("fadeOut", fadeOut)("worldSpace", worldSpace)("additive", additive)(
+        "randomSeed", randomSeed)("texture", texture);
 }
 
 void ParticleSystem::Awake() {
@@ -219,8 +220,10 @@ const Mesh* ParticleSystem::renderMesh() const {
         Color32 col = p.color;
         if (fadeOut) col.a = static_cast<std::uint8_t>(std::lround(col.a * (1 - life)));
         int n = static_cast<int>(v.size());
-        v.insert(v.end(), {{p.position.x - half, p.position.y - half, 0}, {p.position.x - half, p.position.y + half, 0},
-                           {p.position.x + half, p.position.y + half, 0}, {p.position.x + half, p.position.y - half, 0}});
+        v.insert(v.end(), {{p.position.x - half, p.position.y - half, 0},
+                           {p.position.x - half, p.position.y + half, 0},
+                           {p.position.x + half, p.position.y + half, 0},
+                           {p.position.x + half, p.position.y - half, 0}});
         uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
         c.insert(c.end(), {col, col, col, col});
         t.insert(t.end(), {n, n + 1, n + 2, n, n + 2, n + 3});

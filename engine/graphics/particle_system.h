@@ -58,8 +58,8 @@ public:
     int burstCount = 0;       // emitted at the start of every cycle
     int maxParticles = 1000;
     Vec2 gravity{0, 0};
-    float direction = 90;     // degrees, 90 is up
-    float spread = 30;        // degrees around the direction
+    float direction = 90;  // degrees, 90 is up
+    float spread = 30;     // degrees around the direction
     float shapeRadius = 0;
     float endSizeFactor = 1;  // size at the end of a life, times the start size
     bool fadeOut = true;

@@ -1,7 +1,7 @@
 // The names scene files use for the rendering components.
 #include "engine/core/component_registry.h"
-#include "engine/graphics/clip_players.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/clip_players.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/render_system.h"
 #include "engine/graphics/renderer.h"

@@ -187,7 +187,8 @@ std::vector<Entry> LaidOutRenderers(bool forDrawing) {
     std::vector<Entry> entries;
     entries.reserve(renderers.size());
     for (Renderer* r : renderers)
-        if (forDrawing || r->laysOutGlyphs()) entries.push_back({r, r->object()->transform().position().z, r->object()->layer()});
+        if (forDrawing || r->laysOutGlyphs())
+            entries.push_back({r, r->object()->transform().position().z, r->object()->layer()});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.z > b.z; });
 
     // Meshes first, drawing after. Laying a text out may grow its font's glyph atlas, which moves the glyphs of
@@ -218,7 +219,11 @@ RenderFrame BuildRenderFrame() {
         pass.background = camera->backgroundColor();
         Vec3 p = camera->object()->transform().position();
         float halfH = std::max(camera->orthographicSize(), 1e-6f);
-        View view{p.x, p.y, halfH * camera->aspect(), halfH, static_cast<float>(frame.screen.width),
+        View view{p.x,
+                  p.y,
+                  halfH * camera->aspect(),
+                  halfH,
+                  static_cast<float>(frame.screen.width),
                   static_cast<float>(frame.screen.height)};
         for (const Entry& e : entries)
             if (camera->Culls(e.layer)) DrawRenderer(pass, view, e.renderer, e.z, scratch);

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/connection.h"
 #include "engine/core/backend.h"
+#include "engine/core/connection.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/render_frame.h"
 

@@ -46,7 +46,8 @@ void Renderer::ReadMaterials() {
             m = MaterialFromDescription(entry, object() ? object()->name() : std::string());
             if (m) owned_.emplace_back(m);
         } else if (!entry.is_null()) {
-            Log::Error("renderer on " + (object() ? object()->name() : std::string()) + ": a material must be a path or a description");
+            Log::Error("renderer on " + (object() ? object()->name() : std::string()) +
+                       ": a material must be a path or a description");
         }
         list.push_back(m);
     }
@@ -141,7 +142,8 @@ bool Renderer::isVisible() const {
     if (!WasPassedBy(frame) || !listed_ || !isActiveAndEnabled()) return false;
     const int layer = object()->layer();
     const auto cameras = Camera::allCameras();
-    return std::any_of(cameras.begin(), cameras.end(), [layer](const Camera* c) { return c->Culls(layer); }) && HasDrawing();
+    return std::any_of(cameras.begin(), cameras.end(), [layer](const Camera* c) { return c->Culls(layer); }) &&
+           HasDrawing();
 }
 
 std::vector<Renderer*> Renderer::allRenderers() {

@@ -32,7 +32,9 @@ std::optional<Color32> ParseColorValue(std::string_view value) {
         for (std::size_t i = 0; i < hex.size(); ++i) {
             if (i >= d.size() || (d[i] = HexDigit(hex[i])) < 0) return std::nullopt;
         }
-        auto pair = [&](int hi, int lo) { return static_cast<std::uint8_t>(d[static_cast<std::size_t>(hi)] * 16 + d[static_cast<std::size_t>(lo)]); };
+        auto pair = [&](int hi, int lo) {
+            return static_cast<std::uint8_t>(d[static_cast<std::size_t>(hi)] * 16 + d[static_cast<std::size_t>(lo)]);
+        };
         auto twice = [&](int i) { return static_cast<std::uint8_t>(d[static_cast<std::size_t>(i)] * 17); };
         switch (hex.size()) {
             case 3: return Color32{twice(0), twice(1), twice(2), 255};
@@ -43,14 +45,14 @@ std::optional<Color32> ParseColorValue(std::string_view value) {
         }
     }
     static const std::pair<const char*, Color32> kNames[] = {
-        {"aqua", {0, 255, 255, 255}},     {"black", {0, 0, 0, 255}},         {"blue", {0, 0, 255, 255}},
-        {"brown", {165, 42, 42, 255}},    {"cyan", {0, 255, 255, 255}},      {"darkblue", {0, 0, 160, 255}},
-        {"fuchsia", {255, 0, 255, 255}},  {"green", {0, 128, 0, 255}},       {"grey", {128, 128, 128, 255}},
-        {"gray", {128, 128, 128, 255}},   {"lightblue", {173, 216, 230, 255}}, {"lime", {0, 255, 0, 255}},
-        {"magenta", {255, 0, 255, 255}},  {"maroon", {128, 0, 0, 255}},      {"navy", {0, 0, 128, 255}},
-        {"olive", {128, 128, 0, 255}},    {"orange", {255, 165, 0, 255}},    {"purple", {128, 0, 128, 255}},
-        {"red", {255, 0, 0, 255}},        {"silver", {192, 192, 192, 255}},  {"teal", {0, 128, 128, 255}},
-        {"white", {255, 255, 255, 255}},  {"yellow", {255, 255, 0, 255}},
+        {"aqua", {0, 255, 255, 255}},    {"black", {0, 0, 0, 255}},           {"blue", {0, 0, 255, 255}},
+        {"brown", {165, 42, 42, 255}},   {"cyan", {0, 255, 255, 255}},        {"darkblue", {0, 0, 160, 255}},
+        {"fuchsia", {255, 0, 255, 255}}, {"green", {0, 128, 0, 255}},         {"grey", {128, 128, 128, 255}},
+        {"gray", {128, 128, 128, 255}},  {"lightblue", {173, 216, 230, 255}}, {"lime", {0, 255, 0, 255}},
+        {"magenta", {255, 0, 255, 255}}, {"maroon", {128, 0, 0, 255}},        {"navy", {0, 0, 128, 255}},
+        {"olive", {128, 128, 0, 255}},   {"orange", {255, 165, 0, 255}},      {"purple", {128, 0, 128, 255}},
+        {"red", {255, 0, 0, 255}},       {"silver", {192, 192, 192, 255}},    {"teal", {0, 128, 128, 255}},
+        {"white", {255, 255, 255, 255}}, {"yellow", {255, 255, 0, 255}},
     };
     std::string name = Lower(value);
     for (auto& [n, c] : kNames)

@@ -22,8 +22,8 @@ struct StyledChar {
 enum class RichTagKind { ColorOpen, ColorClose, Bold, BoldClose, Italic, ItalicClose, Size, SizeClose };
 struct RichTag {
     RichTagKind kind = RichTagKind::ColorOpen;
-    std::size_t end = 0;          // just past its ">"
-    Color32 color{};              // the colour a ColorOpen opens
+    std::size_t end = 0;  // just past its ">"
+    Color32 color{};      // the colour a ColorOpen opens
 };
 // The known tag that starts at `at` (a "<"), or nothing: the "<" is then shown as written.
 std::optional<RichTag> ParseRichTag(std::string_view text, std::size_t at);

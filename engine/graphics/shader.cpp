@@ -36,7 +36,11 @@ PropertyIds& propertyIds() {
 
 Shader::Shader(std::string name, ShaderKind kind, std::vector<std::string> textures, std::vector<std::string> floats,
                std::vector<std::string> colors)
-    : name_(std::move(name)), kind_(kind), textures_(std::move(textures)), floats_(std::move(floats)), colors_(std::move(colors)) {}
+    : name_(std::move(name)),
+      kind_(kind),
+      textures_(std::move(textures)),
+      floats_(std::move(floats)),
+      colors_(std::move(colors)) {}
 
 const Shader* Shader::Find(std::string_view name) {
     for (const Shader& s : builtIn())

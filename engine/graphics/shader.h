@@ -9,10 +9,10 @@ namespace engine {
 
 // What the backends do with a material's textures.
 enum class ShaderKind {
-    Sprite,       // main texture × vertex colour, alpha blended
-    SpriteAlphaR, // colour from the main texture, alpha from the red channel of the alpha texture
-    Text,         // glyph coverage (the texture's alpha) × vertex colour
-    Additive,     // main texture × vertex colour, added to what is behind (particles)
+    Sprite,        // main texture × vertex colour, alpha blended
+    SpriteAlphaR,  // colour from the main texture, alpha from the red channel of the alpha texture
+    Text,          // glyph coverage (the texture's alpha) × vertex colour
+    Additive,      // main texture × vertex colour, added to what is behind (particles)
 };
 
 class Shader {

@@ -85,7 +85,9 @@ void Triangle(Image& target, const Texture* texture, const TextureSampler& sampl
             // a·px + b·py + c >= 0 on the inside, with px = x + 0.5.
             const float bound = (-e->b * py - e->c) / e->a - 0.5f;
             if (!std::isfinite(bound)) continue;
-            auto column = [&](float x) { return static_cast<int>(std::clamp(x, -1.0f, static_cast<float>(target.width))); };
+            auto column = [&](float x) {
+                return static_cast<int>(std::clamp(x, -1.0f, static_cast<float>(target.width)));
+            };
             if (e->a > 0) from = std::max(from, column(std::floor(bound) - 2.0f));
             else to = std::min(to, column(std::ceil(bound) + 2.0f));
         }
@@ -121,14 +123,16 @@ void BatchRows(Image& target, const DrawBatch& batch, int rowBegin, int rowEnd) 
     const auto& v = batch.vertices;
     const auto& idx = batch.indices;
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-        auto a = static_cast<std::size_t>(idx[i]), b = static_cast<std::size_t>(idx[i + 1]), c = static_cast<std::size_t>(idx[i + 2]);
+        auto a = static_cast<std::size_t>(idx[i]), b = static_cast<std::size_t>(idx[i + 1]),
+             c = static_cast<std::size_t>(idx[i + 2]);
         if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
         Triangle(target, texture, sampler, batch.blend, v[a], v[b], v[c], rowBegin, rowEnd);
     }
 }
 
 void FillRows(Image& image, Color32 color, int rowBegin, int rowEnd) {
-    for (std::size_t i = static_cast<std::size_t>(rowBegin) * image.width * 4, end = static_cast<std::size_t>(rowEnd) * image.width * 4;
+    for (std::size_t i = static_cast<std::size_t>(rowBegin) * image.width * 4,
+                     end = static_cast<std::size_t>(rowEnd) * image.width * 4;
          i < end; i += 4) {
         image.rgba[i] = color.r;
         image.rgba[i + 1] = color.g;
@@ -141,8 +145,11 @@ void FillRows(Image& image, Color32 color, int rowBegin, int rowEnd) {
 void FrameRows(Image& image, const RenderFrame& frame, int rowBegin, int rowEnd) {
     for (const CameraPass& pass : frame.passes) {
         if (pass.clearFlags == CameraClearFlags::SolidColor) {
-            auto to8 = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-            FillRows(image, {to8(pass.background.r), to8(pass.background.g), to8(pass.background.b), 255}, rowBegin, rowEnd);
+            auto to8 = [](float c) {
+                return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+            };
+            FillRows(image, {to8(pass.background.r), to8(pass.background.g), to8(pass.background.b), 255}, rowBegin,
+                     rowEnd);
         }
         for (const DrawBatch& batch : pass.batches) BatchRows(image, batch, rowBegin, rowEnd);
     }

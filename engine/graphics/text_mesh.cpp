@@ -5,8 +5,8 @@
 #include <map>
 
 #include "engine/core/object.h"
-#include "engine/graphics/rich_text.h"
 #include "engine/core/utf8.h"
+#include "engine/graphics/rich_text.h"
 
 namespace engine {
 namespace {
@@ -32,14 +32,13 @@ TextMesh::TextMesh() {
     });
 }
 
-TextMesh::~TextMesh() {
-    DestroyAsset(mesh_.get());
-}
+TextMesh::~TextMesh() { DestroyAsset(mesh_.get()); }
 
 void TextMesh::Fields(FieldSet& f) {
     int alignment = static_cast<int>(alignment_), anchor = static_cast<int>(anchor_), style = static_cast<int>(style_);
-    f("text", text_)("font", fontPath_)("fontSize", fontSize_, 0, Font::kMaxSize)("characterSize", characterSize_)("lineSpacing", lineSpacing_)(
-        "alignment", alignment)("anchor", anchor)("color", color_)("richText", rich_)("fontStyle", style)("tabSize", tabSize_);
+    f("text", text_)("font", fontPath_)("fontSize", fontSize_, 0, Font::kMaxSize)("characterSize", characterSize_)(
+        "lineSpacing", lineSpacing_)("alignment", alignment)("anchor", anchor)("color", color_)("richText", rich_)(
+        "fontStyle", style)("tabSize", tabSize_);
     if (f.reading()) {
         alignment_ = static_cast<TextAlignment>(std::clamp(alignment, 0, 2));
         anchor_ = static_cast<TextAnchor>(std::clamp(anchor, 0, 8));
@@ -207,7 +206,9 @@ void TextMesh::Build() {
     const float k = characterSize_;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
-        float shift = alignment_ == TextAlignment::Left ? 0 : alignment_ == TextAlignment::Center ? (blockWidth - line.width) / 2 : blockWidth - line.width;
+        float shift = alignment_ == TextAlignment::Left     ? 0
+                      : alignment_ == TextAlignment::Center ? (blockWidth - line.width) / 2
+                                                            : blockWidth - line.width;
         float baseline = top - ascent - lineHeight * static_cast<float>(li);
         for (const PlacedGlyph& g : line.glyphs) {
             if (g.info.glyphWidth() <= 0 || g.info.glyphHeight() <= 0) continue;

@@ -115,9 +115,7 @@ bool Texture::SetPixels(const std::vector<Color32>& pixels) {
     return true;
 }
 
-void Texture::Resize(int width, int height) {
-    SetImage(Image(std::max(width, 1), std::max(height, 1)));
-}
+void Texture::Resize(int width, int height) { SetImage(Image(std::max(width, 1), std::max(height, 1))); }
 
 void Texture::SetImage(Image image) {
     DropPending();

@@ -52,7 +52,9 @@ Polygon Clip(const Polygon& in, bool onV, float k, bool above) {
     return out;
 }
 
-bool Finite(const ScreenVertex& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.u) && std::isfinite(p.v); }
+bool Finite(const ScreenVertex& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.u) && std::isfinite(p.v);
+}
 
 bool InUnit(float c) { return c >= 0.0f && c <= 1.0f; }
 
@@ -131,7 +133,8 @@ void CutIntoCopies(const DrawBatch& batch, std::optional<WrapMode> wrap, std::ve
     const auto& v = batch.vertices;
     const auto& idx = batch.indices;
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-        const auto a = static_cast<std::size_t>(idx[i]), b = static_cast<std::size_t>(idx[i + 1]), c = static_cast<std::size_t>(idx[i + 2]);
+        const auto a = static_cast<std::size_t>(idx[i]), b = static_cast<std::size_t>(idx[i + 1]),
+                   c = static_cast<std::size_t>(idx[i + 2]);
         if (idx[i] < 0 || idx[i + 1] < 0 || idx[i + 2] < 0 || a >= v.size() || b >= v.size() || c >= v.size()) continue;
         if (!Finite(v[a]) || !Finite(v[b]) || !Finite(v[c])) continue;
         if (wrap) {

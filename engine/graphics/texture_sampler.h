@@ -17,8 +17,11 @@ namespace engine {
 class TextureSampler {
 public:
     TextureSampler(const Image& image, FilterMode filter, WrapMode wrap)
-        : pixels_(image.rgba.data()), w_(image.width), h_(image.height),
-          point_(filter == FilterMode::Point || (w_ == 1 && h_ == 1)), repeat_(wrap == WrapMode::Repeat) {}
+        : pixels_(image.rgba.data()),
+          w_(image.width),
+          h_(image.height),
+          point_(filter == FilterMode::Point || (w_ == 1 && h_ == 1)),
+          repeat_(wrap == WrapMode::Repeat) {}
 
     // u, v in texture units with v = 0 at the top row of the image.
     Color32 AtTop(float u, float vTop) const {
@@ -27,8 +30,10 @@ public:
         if (point_) return Pixel(Wrap(FloorToInt(fx), w_), Wrap(FloorToInt(fy), h_));
         if (repeat_) {
             // Positions inside the texture (nearly all) need no wrapping.
-            if (fx < 0 || fx >= static_cast<float>(w_)) fx -= Floor(fx / static_cast<float>(w_)) * static_cast<float>(w_);
-            if (fy < 0 || fy >= static_cast<float>(h_)) fy -= Floor(fy / static_cast<float>(h_)) * static_cast<float>(h_);
+            if (fx < 0 || fx >= static_cast<float>(w_))
+                fx -= Floor(fx / static_cast<float>(w_)) * static_cast<float>(w_);
+            if (fy < 0 || fy >= static_cast<float>(h_))
+                fy -= Floor(fy / static_cast<float>(h_)) * static_cast<float>(h_);
         }
         fx -= 0.5f;
         fy -= 0.5f;

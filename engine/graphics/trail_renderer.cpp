@@ -38,7 +38,8 @@ void TrailRenderer::LateUpdate() {
     std::erase_if(points_, [&](const Point& p) { return now_ - p.born > time; });
     if (!emitting) return;
     Vec2 here = object()->transform().position().xy();
-    if (points_.empty() || (here - points_.back().position).Length() >= minVertexDistance) points_.push_back({here, now_});
+    if (points_.empty() || (here - points_.back().position).Length() >= minVertexDistance)
+        points_.push_back({here, now_});
     else points_.back().born = now_;
 }
 

@@ -67,9 +67,7 @@ std::vector<GamepadSet::Change> GamepadSet::Sync() {
     return std::exchange(pending_, {});
 }
 
-const Gamepad* GamepadSet::pad(int slot) const {
-    return slot >= 0 && slot < count() ? &pads_[slot] : nullptr;
-}
+const Gamepad* GamepadSet::pad(int slot) const { return slot >= 0 && slot < count() ? &pads_[slot] : nullptr; }
 
 const Gamepad* GamepadSet::first() const {
     for (auto& pad : pads_)

@@ -28,9 +28,7 @@ void Input::SetDevice(std::shared_ptr<InputDevice> device) {
     if (!used_) mode_ = StartMode();
 }
 
-Vec2 Input::FromTopLeft(Vec2 topLeft) const {
-    return {topLeft.x, static_cast<float>(screenSize().height) - topLeft.y};
-}
+Vec2 Input::FromTopLeft(Vec2 topLeft) const { return {topLeft.x, static_cast<float>(screenSize().height) - topLeft.y}; }
 
 void Input::PointerDown(int finger, Vec2 position) {
     touches_.Down(finger, position);

@@ -129,7 +129,7 @@ private:
     bool mouseEmulation_ = true;
     InputMode mode_ = InputMode::Unknown;
     InputMode lastUsed_ = InputMode::Unknown;  // since the last synchronisation
-    bool used_ = false;                         // any device was used since the start
+    bool used_ = false;                        // any device was used since the start
     std::int64_t frame_ = 0;
     CallbackList<InputMode, InputMode> modeChanged_;
     CallbackList<int, bool> padConnectionChanged_;

@@ -19,16 +19,15 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 // The canonical name of every key, in enumeration order after None.
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "none",
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "escape", "return", "space", "tab", "backspace", "delete", "insert", "home", "end", "pageup", "pagedown",
-    "up", "down", "left", "right",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
-    "lshift", "rshift", "lctrl", "rctrl", "lalt", "ralt",
-    "minus", "equals", "lbracket", "rbracket", "semicolon", "quote", "comma", "period", "slash", "backslash",
-    "backquote",
+    "none",     "a",        "b",         "c",     "d",     "e",         "f",      "g",         "h",
+    "i",        "j",        "k",         "l",     "m",     "n",         "o",      "p",         "q",
+    "r",        "s",        "t",         "u",     "v",     "w",         "x",      "y",         "z",
+    "0",        "1",        "2",         "3",     "4",     "5",         "6",      "7",         "8",
+    "9",        "escape",   "return",    "space", "tab",   "backspace", "delete", "insert",    "home",
+    "end",      "pageup",   "pagedown",  "up",    "down",  "left",      "right",  "f1",        "f2",
+    "f3",       "f4",       "f5",        "f6",    "f7",    "f8",        "f9",     "f10",       "f11",
+    "f12",      "lshift",   "rshift",    "lctrl", "rctrl", "lalt",      "ralt",   "minus",     "equals",
+    "lbracket", "rbracket", "semicolon", "quote", "comma", "period",    "slash",  "backslash", "backquote",
 };
 
 constexpr std::array<std::pair<std::string_view, Key>, 4> kKeyAliases = {{

@@ -65,7 +65,9 @@ public:
         else if (verb == "quit") Quit(c);
         else if (verb == "wait") Wait(c);
         else if (verb == "autoplay") Autoplay(c);
-        else Fail(c, "unknown event \"" + c.verb + "\" (tap, down, move, up, cancel, hover, key, pad, axis, quit, wait or autoplay)");
+        else
+            Fail(c, "unknown event \"" + c.verb +
+                        "\" (tap, down, move, up, cancel, hover, key, pad, axis, quit, wait or autoplay)");
     }
 
     void Fail(const Command& c, const std::string& what) {
@@ -146,10 +148,9 @@ private:
         }
         Finger& state = fingers_[*finger];
         if (c.frame <= state.downFrame) {
-            Fail(c, "finger " + std::to_string(*finger) + " went down in frame " +
-                        std::to_string(state.downFrame) +
-                        ": it can move, come up or be canceled from frame " +
-                        std::to_string(state.downFrame + 1) + " on");
+            Fail(c, "finger " + std::to_string(*finger) + " went down in frame " + std::to_string(state.downFrame) +
+                        ": it can move, come up or be canceled from frame " + std::to_string(state.downFrame + 1) +
+                        " on");
             return;
         }
         if (verb == "move") {

@@ -13,7 +13,8 @@ InputScriptPlayer::InputScriptPlayer(Input& input, InputScript script) : input_(
     feeder_ = input.AddFeeder([this](Input& in) { Feed(in); });
     nextWait_ = NextWait(0);
     listening_ = Log::Subscribe([this](LogLevel, std::string_view message) {
-        if (nextWait_ < script_.events.size() && message.find(script_.events[nextWait_].text) != std::string_view::npos) seen_ = true;
+        if (nextWait_ < script_.events.size() && message.find(script_.events[nextWait_].text) != std::string_view::npos)
+            seen_ = true;
     });
 }
 
@@ -40,7 +41,8 @@ void InputScriptPlayer::Feed(Input& input) {
             case Kind::PadUp: input.PadButtonChanged(pad_, e.button, false); break;
             case Kind::Axis: input.PadAxisChanged(pad_, e.axis, e.value); break;
             case Kind::Quit:
-                Log::Info(script_.source + " line " + std::to_string(e.line) + ": quit in frame " + std::to_string(input.frame()));
+                Log::Info(script_.source + " line " + std::to_string(e.line) + ": quit in frame " +
+                          std::to_string(input.frame()));
                 Engine::current().Quit();
                 break;
             case Kind::Autoplay:
@@ -59,8 +61,8 @@ bool InputScriptPlayer::WaitIsOver(const ScriptedEvent& wait, std::int64_t frame
         Log::Error(script_.source + " line " + std::to_string(wait.line) + ": waited " + std::to_string(wait.limit) +
                    " frames for \"" + wait.text + "\" in vain; the script goes on");
     else if (waited > 0)
-        Log::Info(script_.source + " line " + std::to_string(wait.line) + ": the wait is over in frame " + std::to_string(frame) +
-                  ", " + std::to_string(waited) + " frames late");
+        Log::Info(script_.source + " line " + std::to_string(wait.line) + ": the wait is over in frame " +
+                  std::to_string(frame) + ", " + std::to_string(waited) + " frames late");
     delay_ += waited;
     seen_ = false;
     nextWait_ = NextWait(next_ + 1);

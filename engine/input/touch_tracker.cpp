@@ -88,8 +88,7 @@ void TouchTracker::Sync() {
         auto was = std::find_if(before.begin(), before.end(), [&](auto& b) { return b.first == t.fingerId; });
         bool isNew = t.phase == TouchPhase::Began;
         t.deltaPosition = (isNew || was == before.end()) ? Vec2{} : t.position - was->second;
-        if (!isNew && !Over(t.phase))
-            t.phase = t.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+        if (!isNew && !Over(t.phase)) t.phase = t.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
     }
     std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
 }

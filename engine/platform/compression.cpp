@@ -22,8 +22,7 @@ Bytes DeflateRaw(std::span<const std::uint8_t> data, int level) {
     z_stream zs{};
     level = std::clamp(level, 0, 9);
     // Only a bad parameter or no memory fail here; both are programming or fatal conditions.
-    if (deflateInit2(&zs, level, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
+    if (deflateInit2(&zs, level, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) return {};
     Bytes out;
     std::size_t offset = 0;
     int status = Z_OK;
@@ -48,8 +47,7 @@ Bytes DeflateRaw(std::span<const std::uint8_t> data, int level) {
     return out;
 }
 
-std::optional<Bytes> InflateRaw(std::span<const std::uint8_t> data, std::size_t maxOutput,
-                                std::string* error) {
+std::optional<Bytes> InflateRaw(std::span<const std::uint8_t> data, std::size_t maxOutput, std::string* error) {
     auto fail = [&](const char* why) -> std::optional<Bytes> {
         if (error) *error = why;
         return std::nullopt;
@@ -73,14 +71,11 @@ std::optional<Bytes> InflateRaw(std::span<const std::uint8_t> data, std::size_t 
         out.resize(at + kChunk - zs.avail_out);
         if (status == Z_STREAM_END) break;
         const char* failure = nullptr;
-        if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR ||
-            status == Z_STREAM_ERROR)
+        if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR)
             failure = "the stream is damaged";
-        else if (out.size() > maxOutput)
-            failure = "the output is larger than allowed";
+        else if (out.size() > maxOutput) failure = "the output is larger than allowed";
         // Room was left for output, yet the stream did not end: it wants input that is not there.
-        else if (zs.avail_out != 0 && zs.avail_in == 0 && offset == data.size())
-            failure = "the stream is truncated";
+        else if (zs.avail_out != 0 && zs.avail_in == 0 && offset == data.size()) failure = "the stream is truncated";
         if (failure) {
             inflateEnd(&zs);
             return fail(failure);

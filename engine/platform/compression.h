@@ -19,7 +19,7 @@ Bytes DeflateRaw(std::span<const std::uint8_t> data, int level = kBestCompressio
 
 // Nothing, with the reason in `error`, for a damaged or truncated stream, or one whose output would pass
 // `maxOutput` bytes. Bytes after the end of the stream are ignored.
-std::optional<Bytes> InflateRaw(std::span<const std::uint8_t> data,
-                                std::size_t maxOutput = kDefaultInflateLimit, std::string* error = nullptr);
+std::optional<Bytes> InflateRaw(std::span<const std::uint8_t> data, std::size_t maxOutput = kDefaultInflateLimit,
+                                std::string* error = nullptr);
 
 }  // namespace engine

@@ -16,9 +16,7 @@ namespace {
 constexpr std::size_t kBlock = DES_BLOCK_SIZE;
 static_assert(kBlock == 8);
 
-bool SetKey(des_ctx& ctx, const DesBlock& key) {
-    return des_set_key(&ctx, key.data()) == 1;
-}
+bool SetKey(des_ctx& ctx, const DesBlock& key) { return des_set_key(&ctx, key.data()) == 1; }
 
 // The block functions with the exact type the CBC mode calls them through.
 void EncryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst, const std::uint8_t* src) {
@@ -30,8 +28,7 @@ void DecryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst, const
 
 }  // namespace
 
-std::optional<Bytes> DesCbcEncrypt(const DesBlock& key, const DesBlock& iv,
-                                   std::span<const std::uint8_t> plain) {
+std::optional<Bytes> DesCbcEncrypt(const DesBlock& key, const DesBlock& iv, std::span<const std::uint8_t> plain) {
     des_ctx ctx;
     if (!SetKey(ctx, key)) {
         Log::Error("the DES key is a weak key; nothing was encrypted");
@@ -46,14 +43,13 @@ std::optional<Bytes> DesCbcEncrypt(const DesBlock& key, const DesBlock& iv,
     return out;
 }
 
-std::optional<Bytes> DesCbcDecrypt(const DesBlock& key, const DesBlock& iv,
-                                   std::span<const std::uint8_t> cipher, std::string* error) {
+std::optional<Bytes> DesCbcDecrypt(const DesBlock& key, const DesBlock& iv, std::span<const std::uint8_t> cipher,
+                                   std::string* error) {
     auto fail = [&](const char* why) -> std::optional<Bytes> {
         if (error) *error = why;
         return std::nullopt;
     };
-    if (cipher.empty() || cipher.size() % kBlock != 0)
-        return fail("the length is not a positive multiple of 8");
+    if (cipher.empty() || cipher.size() % kBlock != 0) return fail("the length is not a positive multiple of 8");
     des_ctx ctx;
     if (!SetKey(ctx, key)) return fail("the key is a weak DES key");
     Bytes out(cipher.size());
@@ -76,9 +72,7 @@ Md5Digest Md5(std::span<const std::uint8_t> data) {
     return digest;
 }
 
-std::string Md5Hex(std::string_view data) {
-    return HexLower(Md5(AsBytes(data)));
-}
+std::string Md5Hex(std::string_view data) { return HexLower(Md5(AsBytes(data))); }
 
 std::string HexLower(std::span<const std::uint8_t> data) {
     static constexpr char kDigits[] = "0123456789abcdef";

@@ -26,15 +26,14 @@ inline std::string_view AsText(const Bytes& bytes) {
 
 // Encrypts with 1 to 8 padding bytes, each holding the padding length, so the result is a non-empty multiple
 // of 8 bytes. Nothing (logged) for a weak DES key, which the cipher refuses.
-std::optional<Bytes> DesCbcEncrypt(const DesBlock& key, const DesBlock& iv,
-                                   std::span<const std::uint8_t> plain);
+std::optional<Bytes> DesCbcEncrypt(const DesBlock& key, const DesBlock& iv, std::span<const std::uint8_t> plain);
 
 // Decrypts and removes the padding, checking it strictly: nothing, with the reason in `error`, when the input
 // is empty or not a multiple of 8 bytes, when the key is weak, or when the last block does not end in 1 to 8
 // bytes that all hold the padding length. A wrong key almost always shows as damaged padding; the format
 // has no other check.
-std::optional<Bytes> DesCbcDecrypt(const DesBlock& key, const DesBlock& iv,
-                                   std::span<const std::uint8_t> cipher, std::string* error = nullptr);
+std::optional<Bytes> DesCbcDecrypt(const DesBlock& key, const DesBlock& iv, std::span<const std::uint8_t> cipher,
+                                   std::string* error = nullptr);
 
 Md5Digest Md5(std::span<const std::uint8_t> data);
 // 32 lower-case hexadecimal digits of the digest of the bytes.

@@ -15,8 +15,7 @@ BridgeResult DesktopPlatformBridge::CallStatic(std::string_view javaClass, std::
                 return BridgeResult::Failure("openUrl takes one address");
             return BridgeResult::Answer(UrlOpener::current().Open(arguments[0].get<std::string>()));
         }
-        if (method == "getPackageName" && arguments.empty())
-            return BridgeResult::Answer(Device::packageName());
+        if (method == "getPackageName" && arguments.empty()) return BridgeResult::Answer(Device::packageName());
         if (method == "getVersionString" && arguments.empty())
             return BridgeResult::Answer(Device::applicationVersion());
     }

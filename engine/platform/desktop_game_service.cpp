@@ -9,9 +9,7 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-DesktopGameService::DesktopGameService(fs::path stateFile) : file_(std::move(stateFile)) {
-    Load();
-}
+DesktopGameService::DesktopGameService(fs::path stateFile) : file_(std::move(stateFile)) { Load(); }
 
 void DesktopGameService::Load() {
     const OrderedJson doc = LoadJsonObjectFile(file_, "game-service state", &damagedInPlace_);
@@ -29,8 +27,7 @@ void DesktopGameService::Save() {
     OrderedJson doc = OrderedJson::object();
     doc["achievements"] = unlocked_;
     OrderedJson boards = OrderedJson::object();
-    for (const auto& [board, score] : best_)
-        boards[board] = score;
+    for (const auto& [board, score] : best_) boards[board] = score;
     doc["leaderboards"] = std::move(boards);
     // An unusable file that could not be kept aside at load is never written over: each change tries again.
     if (damagedInPlace_) {
@@ -44,8 +41,7 @@ void DesktopGameService::Save() {
     }
     const fs::path folder = file_.parent_path();
     if ((!folder.empty() && !EnsureFolder(folder)) || !WriteFileAtomically(file_, WriteJson(doc) + "\n"))
-        Log::Error(
-            "the game-service state was not saved; it is kept in memory and written with the next change");
+        Log::Error("the game-service state was not saved; it is kept in memory and written with the next change");
 }
 
 void DesktopGameService::SignIn(bool /*silent*/) {
@@ -68,8 +64,7 @@ void DesktopGameService::ReportAchievement(std::string_view id) {
 void DesktopGameService::ReportScore(std::string_view leaderboard, std::int64_t score) {
     if (leaderboard.empty()) return;
     if (!signedIn_) {
-        Log::Warning("score for " + std::string(leaderboard) +
-                     " not reported: not signed in to the game service");
+        Log::Warning("score for " + std::string(leaderboard) + " not reported: not signed in to the game service");
         return;
     }
     auto it = best_.find(leaderboard);
@@ -81,8 +76,7 @@ void DesktopGameService::ReportScore(std::string_view leaderboard, std::int64_t 
 
 void DesktopGameService::ShowAchievements() {
     std::string list;
-    for (const auto& id : unlocked_)
-        list += (list.empty() ? "" : ", ") + id;
+    for (const auto& id : unlocked_) list += (list.empty() ? "" : ", ") + id;
     Log::Info("achievements unlocked: " + (list.empty() ? std::string("none") : list));
 }
 
@@ -90,8 +84,7 @@ void DesktopGameService::LoadAchievements() {
     std::optional<std::vector<LoadedAchievement>> answer;
     if (signedIn_) {
         answer.emplace();
-        for (const auto& id : unlocked_)
-            answer->push_back({id, true});
+        for (const auto& id : unlocked_) answer->push_back({id, true});
     }
     Post(Answer::AchievementsLoaded, [this, answer = std::move(answer)] { loaded_ = answer; });
 }

@@ -80,8 +80,7 @@ bool HasCode(std::string_view codes, std::string_view code) {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -124,8 +123,7 @@ std::string OsReleaseName() {
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with("PRETTY_NAME=")) continue;
         std::string value = line.substr(12);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         return value;
     }
     return {};
@@ -239,9 +237,7 @@ SystemLanguage Device::systemLanguage() {
     return SystemLanguage::Unknown;
 }
 
-std::string Device::applicationVersion() {
-    return KESTRAVA_VERSION;
-}
+std::string Device::applicationVersion() { return KESTRAVA_VERSION; }
 
 std::string Device::packageName() {
     std::lock_guard lock(State().mutex);
@@ -253,9 +249,7 @@ void Device::SetPackageName(std::string name) {
     State().packageName = std::move(name);
 }
 
-int Device::processorCount() {
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
+int Device::processorCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 DeviceDescription Device::description() {
     auto& s = State();

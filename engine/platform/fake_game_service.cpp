@@ -4,17 +4,14 @@
 namespace engine {
 
 void FakeGameService::Send(Answer answer, std::function<void()> apply) {
-    if (hold_)
-        held_.emplace_back(answer, std::move(apply));
-    else
-        Post(answer, std::move(apply));
+    if (hold_) held_.emplace_back(answer, std::move(apply));
+    else Post(answer, std::move(apply));
 }
 
 void FakeGameService::ReleaseAnswers() {
     auto held = std::move(held_);
     held_.clear();
-    for (auto& [answer, apply] : held)
-        Post(answer, std::move(apply));
+    for (auto& [answer, apply] : held) Post(answer, std::move(apply));
 }
 
 void FakeGameService::ReportSignInUnasked(bool signedIn) {

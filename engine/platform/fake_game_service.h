@@ -16,9 +16,7 @@ public:
     // What the following sign-in attempts answer (signed in unless set).
     void SetSignInResult(bool signedIn) { signInResult_ = signedIn; }
     // What the following loads answer (none unless set).
-    void SetLoadedAchievements(std::optional<std::vector<LoadedAchievement>> list) {
-        nextList_ = std::move(list);
-    }
+    void SetLoadedAchievements(std::optional<std::vector<LoadedAchievement>> list) { nextList_ = std::move(list); }
     // While held, answers wait here; ReleaseAnswers posts them (in request order) to the main thread.
     void HoldAnswers(bool hold) { hold_ = hold; }
     void ReleaseAnswers();

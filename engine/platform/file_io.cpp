@@ -18,9 +18,7 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
+std::string ErrnoText() { return std::strerror(errno); }
 
 // Writes every byte, retrying short writes and interruptions.
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -127,9 +125,7 @@ std::optional<Out> ReadWhole(const fs::path& file) {
             if (n == 0) break;
             out.insert(out.end(), buffer, buffer + n);
         }
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    } catch (const std::exception& e) { error = e.what(); }
     ::close(fd);
     if (!error.empty()) {
         Log::Error("cannot read " + file.string() + ": " + error);
@@ -179,8 +175,7 @@ bool WriteFileAtomically(const fs::path& file, std::string_view content) {
 }
 
 bool WriteFileAtomically(const fs::path& file, const Bytes& content) {
-    return WriteFileAtomically(
-        file, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    return WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
 }
 
 bool AppendToFile(const fs::path& file, std::string_view content) {
@@ -223,8 +218,7 @@ bool EnsureFolder(const fs::path& folder) {
     if (fs::is_directory(folder, ec)) return true;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
-        Log::Error("cannot create the folder " + folder.string() +
-                   (ec ? ": " + ec.message() : std::string()));
+        Log::Error("cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : std::string()));
         return false;
     }
     return true;
@@ -241,8 +235,7 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
         if (fs::remove(path, rm)) ++removed;
     }
     if (removed > 0)
-        Log::Info("removed " + std::to_string(removed) + " unfinished temporary file(s) in " +
-                  folder.string());
+        Log::Info("removed " + std::to_string(removed) + " unfinished temporary file(s) in " + folder.string());
     return removed;
 }
 

@@ -16,8 +16,7 @@ fs::path& FolderState() {
 }
 
 // An XDG base folder: the variable when it holds an absolute path, else HOME + the default.
-std::optional<fs::path> XdgFolder(const EnvironmentLookup& getenv, const char* variable,
-                                  const char* homeDefault) {
+std::optional<fs::path> XdgFolder(const EnvironmentLookup& getenv, const char* variable, const char* homeDefault) {
     if (const char* value = getenv(variable); value && *value == '/') return fs::path(value);
     if (const char* home = getenv("HOME"); home && *home) return fs::path(home) / homeDefault;
     return std::nullopt;
@@ -44,18 +43,13 @@ AppFolders ResolveAppFolders(std::string_view dataDirOverride, const Environment
         fs::path dir{std::string(dataDirOverride)};
         return {dir, dir};
     }
-    EnvironmentLookup lookup =
-        getenv ? getenv : EnvironmentLookup([](const char* n) { return std::getenv(n); });
+    EnvironmentLookup lookup = getenv ? getenv : EnvironmentLookup([](const char* n) { return std::getenv(n); });
     const std::string app(kApplicationFolderName);
     AppFolders folders;
-    if (auto data = XdgFolder(lookup, "XDG_DATA_HOME", ".local/share"))
-        folders.files = *data / app;
-    else
-        folders.files = fs::current_path() / (app + "-data");
-    if (auto config = XdgFolder(lookup, "XDG_CONFIG_HOME", ".config"))
-        folders.config = *config / app;
-    else
-        folders.config = folders.files;
+    if (auto data = XdgFolder(lookup, "XDG_DATA_HOME", ".local/share")) folders.files = *data / app;
+    else folders.files = fs::current_path() / (app + "-data");
+    if (auto config = XdgFolder(lookup, "XDG_CONFIG_HOME", ".config")) folders.config = *config / app;
+    else folders.config = folders.files;
     return folders;
 }
 
@@ -66,9 +60,7 @@ bool Files::SetFolder(fs::path folder) {
     return true;
 }
 
-const fs::path& Files::folder() {
-    return FolderState();
-}
+const fs::path& Files::folder() { return FolderState(); }
 
 std::string Files::folderText() {
     std::string text = folder().string();
@@ -76,9 +68,7 @@ std::string Files::folderText() {
     return text;
 }
 
-std::optional<fs::path> Files::Resolve(std::string_view name) {
-    return ResolveIn(folder(), name);
-}
+std::optional<fs::path> Files::Resolve(std::string_view name) { return ResolveIn(folder(), name); }
 
 bool Files::Exists(std::string_view name) {
     auto path = Resolve(name);
@@ -128,9 +118,7 @@ bool Files::CreateFolder(std::string_view subfolder) {
     return path && EnsureFolder(*path);
 }
 
-fs::path Files::dataFolder() {
-    return fs::path(Resources::root());
-}
+fs::path Files::dataFolder() { return fs::path(Resources::root()); }
 
 bool Files::DataExists(std::string_view name) {
     auto path = ResolveIn(dataFolder(), name);

@@ -53,8 +53,7 @@ ServiceState& State() {
 GameService& GameService::current() {
     std::lock_guard lock(State().mutex);
     if (!State().service)
-        State().service =
-            std::make_unique<DesktopGameService>(Files::folder() / std::string(kGameServiceFileName));
+        State().service = std::make_unique<DesktopGameService>(Files::folder() / std::string(kGameServiceFileName));
     return *State().service;
 }
 

@@ -43,14 +43,11 @@ struct RequestWaitState final : WaitHandle::State {
     bool finished() const override { return request->done.load(std::memory_order_acquire); }
 };
 
-bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -93,14 +90,12 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     auto* t = static_cast<Transfer*>(user);
     std::size_t n = size * count;
     std::string_view line(data, n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
         t->responseHeaders.clear();  // a new answer (after a redirect or a 100 Continue)
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-            value.remove_prefix(1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
         t->responseHeaders.push_back({std::string(line.substr(0, colon)), std::string(value)});
     }
     return n;
@@ -222,14 +217,10 @@ struct HttpClient::Worker {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         t->state->status = status;
         std::string error;
-        if (code == CURLE_ABORTED_BY_CALLBACK)
-            error = "cancelled";
-        else if (t->tooLarge)
-            error = "the answer is longer than allowed";
-        else if (code != CURLE_OK)
-            error = t->errorText[0] ? std::string(t->errorText) : curl_easy_strerror(code);
-        else if (status >= 400)
-            error = "HTTP " + std::to_string(status);
+        if (code == CURLE_ABORTED_BY_CALLBACK) error = "cancelled";
+        else if (t->tooLarge) error = "the answer is longer than allowed";
+        else if (code != CURLE_OK) error = t->errorText[0] ? std::string(t->errorText) : curl_easy_strerror(code);
+        else if (status >= 400) error = "HTTP " + std::to_string(status);
         Complete(*t, std::move(error));
     }
 
@@ -257,8 +248,7 @@ struct HttpClient::Worker {
                 stop = stopping;
             }
             if (stop) {
-                for (auto& t : arrived)
-                    Complete(*t, "the HTTP client stopped");
+                for (auto& t : arrived) Complete(*t, "the HTTP client stopped");
                 for (auto& [easy, t] : running) {
                     curl_multi_remove_handle(multi, easy);
                     Complete(*t, "the HTTP client stopped");
@@ -266,8 +256,7 @@ struct HttpClient::Worker {
                 running.clear();
                 return;
             }
-            for (auto& t : arrived)
-                Begin(std::move(t));
+            for (auto& t : arrived) Begin(std::move(t));
             DropCancelled();
             int stillRunning = 0;
             curl_multi_perform(multi, &stillRunning);
@@ -281,9 +270,7 @@ struct HttpClient::Worker {
     }
 };
 
-bool HttpRequest::done() const {
-    return !state_ || state_->done.load(std::memory_order_acquire);
-}
+bool HttpRequest::done() const { return !state_ || state_->done.load(std::memory_order_acquire); }
 
 const std::string& HttpRequest::error() const {
     static const std::string kNoRequest = "no request";
@@ -291,26 +278,18 @@ const std::string& HttpRequest::error() const {
     return done() ? state_->error : kEmpty;
 }
 
-long HttpRequest::status() const {
-    return state_ && done() ? state_->status : 0;
-}
+long HttpRequest::status() const { return state_ && done() ? state_->status : 0; }
 
-const std::string& HttpRequest::text() const {
-    return state_ && done() ? state_->body : kEmpty;
-}
+const std::string& HttpRequest::text() const { return state_ && done() ? state_->body : kEmpty; }
 
 std::span<const std::uint8_t> HttpRequest::bytes() const {
     const std::string& body = text();
     return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
 }
 
-const HttpHeaders& HttpRequest::responseHeaders() const {
-    return state_ && done() ? state_->headers : kNoHeaders;
-}
+const HttpHeaders& HttpRequest::responseHeaders() const { return state_ && done() ? state_->headers : kNoHeaders; }
 
-const std::string& HttpRequest::url() const {
-    return state_ ? state_->url : kEmpty;
-}
+const std::string& HttpRequest::url() const { return state_ ? state_->url : kEmpty; }
 
 void HttpRequest::Cancel() const {
     if (state_) state_->cancelled.store(true);
@@ -344,9 +323,7 @@ HttpRequest HttpClient::PostForm(std::string url, const HttpForm& form, HttpOpti
     return Start("POST", std::move(url), form.Encode(), std::move(options));
 }
 
-std::size_t HttpClient::activeCount() const {
-    return worker_->active.load();
-}
+std::size_t HttpClient::activeCount() const { return worker_->active.load(); }
 
 HttpRequest HttpClient::Start(std::string method, std::string url, std::string body, HttpOptions options) {
     auto state = std::make_shared<HttpRequest::State>();
@@ -358,8 +335,7 @@ HttpRequest HttpClient::Start(std::string method, std::string url, std::string b
         return handle;
     }
     for (const auto& h : options.headers) {
-        if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) ||
-            h.name.find(':') != std::string::npos) {
+        if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) || h.name.find(':') != std::string::npos) {
             Finish(*state, "a request header is malformed: " + h.name);
             return handle;
         }

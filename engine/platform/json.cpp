@@ -105,29 +105,27 @@ std::string WriteJson(const OrderedJson& value) { return WriteOrNull(value, -1);
 
 std::string WriteJsonPretty(const OrderedJson& value, int indent) { return WriteOrNull(value, indent); }
 
-std::optional<std::string> TryWriteJson(const OrderedJson& value, std::string* error) { return Write(value, -1, error); }
+std::optional<std::string> TryWriteJson(const OrderedJson& value, std::string* error) {
+    return Write(value, -1, error);
+}
 
 std::optional<OrderedJson> ReadJson(std::string_view text, std::string* error) {
     return Parse<OrderedJson>(text, error);
 }
 
-std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error) {
-    return Parse<Json>(text, error);
-}
+std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error) { return Parse<Json>(text, error); }
 
 OrderedJson LoadJsonObjectFile(const std::filesystem::path& file, std::string_view what, bool* stuck) {
     if (stuck) *stuck = false;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec) || IsNotAFile(file, "the " + std::string(what))) return OrderedJson::object();
+    if (!std::filesystem::exists(file, ec) || IsNotAFile(file, "the " + std::string(what)))
+        return OrderedJson::object();
     auto text = ReadFileString(file);
     std::string error;
     std::optional<OrderedJson> doc;
-    if (!text)
-        error = "it cannot be read";
-    else if (!(doc = ReadJson(*text, &error)))
-        error = "it is not JSON (" + error + ")";
-    else if (!doc->is_object())
-        error = "it does not hold an object";
+    if (!text) error = "it cannot be read";
+    else if (!(doc = ReadJson(*text, &error))) error = "it is not JSON (" + error + ")";
+    else if (!doc->is_object()) error = "it does not hold an object";
     if (!error.empty()) {
         Log::Error("the " + std::string(what) + " " + file.string() + " is unusable: " + error + "; starting empty");
         if (!MoveAside(file) && stuck) *stuck = true;

@@ -28,15 +28,12 @@ enum class JsonNumberKind { NotANumber, Int32, Int64, Double };
 
 // The kind of an integer as the reader delivers it (also for SAX readers, which get these two types).
 constexpr JsonNumberKind IntegerKind(std::int64_t i) {
-    bool fits =
-        i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
+    bool fits = i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
     return fits ? JsonNumberKind::Int32 : JsonNumberKind::Int64;
 }
 constexpr JsonNumberKind IntegerKind(std::uint64_t u) {
-    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        return JsonNumberKind::Int32;
-    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        return JsonNumberKind::Int64;
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return JsonNumberKind::Int32;
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return JsonNumberKind::Int64;
     return JsonNumberKind::Double;
 }
 
@@ -73,9 +70,7 @@ std::optional<double> JsonNumber(const J& value) {
 // The double whose shortest text is the float's shortest text, so the float is written as people write it
 // and a reader that narrows the double to float gets the same float back.
 double FloatAsDouble(float value);
-inline OrderedJson FloatJson(float value) {
-    return OrderedJson(FloatAsDouble(value));
-}
+inline OrderedJson FloatJson(float value) { return OrderedJson(FloatAsDouble(value)); }
 
 // How deep arrays and objects may nest in a document the game reads or writes. Writing and copying a value
 // recurse once per level, so deeper values are refused before either.
@@ -95,10 +90,10 @@ std::optional<OrderedJson> ReadJson(std::string_view text, std::string* error = 
 std::optional<Json> ReadJsonUnordered(std::string_view text, std::string* error = nullptr);
 
 // A JSON object kept in a file of our own (preferences, service state). A missing file gives an empty object.
-// A path that holds a folder is logged and reads as missing. A file that cannot be read, is not JSON or holds no object is logged as "the <what> <file> is unusable",
-// kept aside (MoveAside) and gives an empty object too, so that the caller starts afresh without losing it.
-// `stuck`, when given, tells whether an unusable file could not be kept aside: the caller must not write
-// over it until it can.
+// A path that holds a folder is logged and reads as missing. A file that cannot be read, is not JSON or holds no object
+// is logged as "the <what> <file> is unusable", kept aside (MoveAside) and gives an empty object too, so that the
+// caller starts afresh without losing it. `stuck`, when given, tells whether an unusable file could not be kept aside:
+// the caller must not write over it until it can.
 OrderedJson LoadJsonObjectFile(const std::filesystem::path& file, std::string_view what, bool* stuck = nullptr);
 
 }  // namespace engine

@@ -37,9 +37,7 @@ std::size_t MainThread::RunPending() {
     for (auto& work : batch) {
         try {
             work();
-        } catch (const std::exception& e) {
-            Log::Exception(e);
-        }
+        } catch (const std::exception& e) { Log::Exception(e); }
     }
     return batch.size();
 }

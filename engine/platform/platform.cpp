@@ -9,8 +9,7 @@ namespace engine {
 
 void Platform::Start(const AppFolders& folders) {
     Files::SetFolder(folders.files);
-    if (folders.config != folders.files && EnsureFolder(folders.config))
-        RemoveLeftoverTemporaries(folders.config);
+    if (folders.config != folders.files && EnsureFolder(folders.config)) RemoveLeftoverTemporaries(folders.config);
     Prefs::Open(folders.config / std::string(kPreferencesFileName));
 }
 
@@ -18,8 +17,6 @@ Connection Platform::Attach(Engine& engine) {
     return engine.AddHook(Phase::Input, [] { MainThread::RunPending(); });
 }
 
-void Platform::Stop() {
-    Prefs::Save();
-}
+void Platform::Stop() { Prefs::Save(); }
 
 }  // namespace engine

@@ -23,8 +23,7 @@ BridgeState& State() {
 }  // namespace
 
 void PlatformBridge::PostMessage(std::string objectName, std::string method, std::string text) {
-    MainThread::Post([objectName = std::move(objectName), method = std::move(method),
-                      text = std::move(text)] {
+    MainThread::Post([objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
         Engine* engine = Engine::instance();
         Object* target = engine ? engine->FindObject(objectName) : nullptr;
         if (!target) {

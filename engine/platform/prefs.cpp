@@ -23,8 +23,7 @@ OrderedJson FloatToJson(float value) {
 }
 
 std::optional<float> NonFiniteFromJson(const OrderedJson& value) {
-    if (!value.is_object() || value.size() != 1 || !value.contains(kFloatTag) ||
-        !value[kFloatTag].is_string())
+    if (!value.is_object() || value.size() != 1 || !value.contains(kFloatTag) || !value[kFloatTag].is_string())
         return std::nullopt;
     const auto& text = value[kFloatTag].get_ref<const std::string&>();
     if (text == "nan") return std::numeric_limits<float>::quiet_NaN();
@@ -35,23 +34,16 @@ std::optional<float> NonFiniteFromJson(const OrderedJson& value) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
-    Load();
-}
+PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) { Load(); }
 
 void PreferenceStore::Load() {
     const OrderedJson doc = LoadJsonObjectFile(file_, "preferences file", &damagedInPlace_);
     for (const auto& [key, value] : doc.items()) {
-        if (auto i = JsonInt32(value))
-            values_[key] = *i;
-        else if (value.is_number_float())
-            values_[key] = static_cast<float>(value.get<double>());
-        else if (value.is_string())
-            values_[key] = value.get<std::string>();
-        else if (auto f = NonFiniteFromJson(value))
-            values_[key] = *f;
-        else
-            kept_[key] = WriteJson(value);
+        if (auto i = JsonInt32(value)) values_[key] = *i;
+        else if (value.is_number_float()) values_[key] = static_cast<float>(value.get<double>());
+        else if (value.is_string()) values_[key] = value.get<std::string>();
+        else if (auto f = NonFiniteFromJson(value)) values_[key] = *f;
+        else kept_[key] = WriteJson(value);
     }
 }
 
@@ -135,12 +127,9 @@ bool PreferenceStore::Save() {
     if (!dirty_) return true;
     OrderedJson doc = OrderedJson::object();
     for (const auto& [key, value] : values_) {
-        if (auto* i = std::get_if<std::int32_t>(&value))
-            doc[key] = *i;
-        else if (auto* f = std::get_if<float>(&value))
-            doc[key] = FloatToJson(*f);
-        else
-            doc[key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<std::int32_t>(&value)) doc[key] = *i;
+        else if (auto* f = std::get_if<float>(&value)) doc[key] = FloatToJson(*f);
+        else doc[key] = std::get<std::string>(value);
     }
     for (const auto& [key, text] : kept_)
         if (auto value = ReadJson(text)) doc[key] = std::move(*value);
@@ -183,16 +172,12 @@ std::unique_ptr<PreferenceStore>& Current() {
 
 }  // namespace
 
-void Prefs::Open(fs::path file) {
-    Current() = std::make_unique<PreferenceStore>(std::move(file));
-}
+void Prefs::Open(fs::path file) { Current() = std::make_unique<PreferenceStore>(std::move(file)); }
 
 void Prefs::Install(std::unique_ptr<PreferenceStore> store) {
     Current() = store ? std::move(store) : std::make_unique<PreferenceStore>();
 }
 
-PreferenceStore& Prefs::store() {
-    return *Current();
-}
+PreferenceStore& Prefs::store() { return *Current(); }
 
 }  // namespace engine

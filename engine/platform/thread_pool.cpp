@@ -54,8 +54,7 @@ void WorkItem::Cancel() const {
 ThreadPool::ThreadPool(unsigned workers) {
     workers = std::max(1u, workers);
     threads_.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i)
-        threads_.emplace_back([this] { WorkerLoop(); });
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { WorkerLoop(); });
 }
 
 ThreadPool::~ThreadPool() {
@@ -72,8 +71,7 @@ ThreadPool::~ThreadPool() {
         if (task.state->status.compare_exchange_strong(expected, WorkStatus::Cancelled))
             SetError(*task.state, "the thread pool stopped");
     }
-    for (auto& t : threads_)
-        t.join();
+    for (auto& t : threads_) t.join();
 }
 
 ThreadPool& ThreadPool::shared() {
@@ -115,8 +113,7 @@ void ThreadPool::WorkerLoop() {
             queue_.pop_front();
         }
         auto expected = WorkStatus::Queued;
-        if (!task.state->status.compare_exchange_strong(expected, WorkStatus::Running,
-                                                        std::memory_order_acq_rel))
+        if (!task.state->status.compare_exchange_strong(expected, WorkStatus::Running, std::memory_order_acq_rel))
             continue;  // cancelled while queued
         WorkStatus end = WorkStatus::Done;
         try {

@@ -38,12 +38,9 @@ OpenerState& State() {
 
 bool IsWebAddress(std::string_view address) {
     std::size_t rest;
-    if (StartsWithNoCase(address, "https://"))
-        rest = 8;
-    else if (StartsWithNoCase(address, "http://"))
-        rest = 7;
-    else
-        return false;
+    if (StartsWithNoCase(address, "https://")) rest = 8;
+    else if (StartsWithNoCase(address, "http://")) rest = 7;
+    else return false;
     if (rest >= address.size()) return false;
     // The host part may not be empty: "http:///path" and "http://?x" name no host.
     char first = address[rest];

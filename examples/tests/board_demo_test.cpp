@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "examples/board_demo.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/resource_overlay.h"
 #include "engine/graphics/screen.h"
 #include "engine/input/input.h"
+#include "examples/board_demo.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "tests/render/render_fixture.h"
@@ -73,9 +73,9 @@ TEST_F(BoardDemoTest, TheBoardHasTheMissionsSizeAndTheChosenAccents) {
     EXPECT_EQ(field->columns, 11);
     EXPECT_EQ(field->tiles().size(), 73u);  // four rows of 11, three of 10
     EXPECT_EQ(field->GetTileAtIndex(6, 3)->accent(), FieldTileAccent::Selected);
-    EXPECT_EQ(field->GetTileAtIndex(8, 3)->accent(), FieldTileAccent::Move);    // two to the right
-    EXPECT_EQ(field->GetTileAtIndex(4, 1)->accent(), FieldTileAccent::Move);    // two to the lower left
-    EXPECT_EQ(field->GetTileAtIndex(9, 3)->accent(), FieldTileAccent::None);    // three away
+    EXPECT_EQ(field->GetTileAtIndex(8, 3)->accent(), FieldTileAccent::Move);  // two to the right
+    EXPECT_EQ(field->GetTileAtIndex(4, 1)->accent(), FieldTileAccent::Move);  // two to the lower left
+    EXPECT_EQ(field->GetTileAtIndex(9, 3)->accent(), FieldTileAccent::None);  // three away
     EXPECT_EQ(field->GetTileAtIndex(10, 3)->accent(), FieldTileAccent::Enemy);
     EXPECT_EQ(field->GetTileAtIndex(9, 1)->accent(), FieldTileAccent::EnemyHalf);
     EXPECT_EQ(field->GetTileAtIndex(1, 2)->accent(), FieldTileAccent::Ally);

@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "examples/exchange_demo.h"
+#include "engine/core/resource_overlay.h"
 #include "engine/graphics/screen.h"
+#include "examples/exchange_demo.h"
 #include "model/board/creature_hit_animations.h"
 #include "model/board/creature_stack.h"
 #include "model/board/creature_stack_indication.h"
 #include "model/creatures/creature.h"
 #include "model/effects/effect_visual_objects.h"
 #include "render/text/vo_text_mesh.h"
-#include "engine/core/resource_overlay.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -62,7 +62,8 @@ TEST_F(ExchangeDemoTest, EveryBlowLeavesTheHandComputedCountsOnTheBadges) {
     struct After {
         int footmen, footmenTop, orcs, orcsTop;
     };
-    const After table[] = {{8, 22, 5, 30}, {7, 16, 5, 30}, {6, 10, 5, 30}, {6, 10, 5, 8}, {6, 10, 4, 16}, {5, 10, 4, 16}};
+    const After table[] = {{8, 22, 5, 30}, {7, 16, 5, 30}, {6, 10, 5, 30},
+                           {6, 10, 5, 8},  {6, 10, 4, 16}, {5, 10, 4, 16}};
     std::size_t blow = 0;
     bool sawCount = false, sawHit = false;
     int before = footmen->totalHitPoints() + orcs->totalHitPoints();

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "examples/fading_picture.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/scene_builder.h"
+#include "examples/fading_picture.h"
 #include "render/opacity/opacity_controller.h"
 #include "tests/render/render_fixture.h"
 

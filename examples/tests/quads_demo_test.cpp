@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_builder.h"
 #include "examples/quads_demo.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/particles/particle_reference.h"
 #include "render/quads/background.h"
 #include "render/quads/cropped_sprite.h"
 #include "tests/render/render_fixture.h"
-#include "engine/core/scene_builder.h"
 
 namespace {
 

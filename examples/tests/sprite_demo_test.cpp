@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "examples/sprite_demo.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/scene_builder.h"
+#include "examples/sprite_demo.h"
 #include "tests/render/render_fixture.h"
 
 using Kestrava::Examples::DemoCreature;

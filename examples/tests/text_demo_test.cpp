@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "examples/text_demo.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_builder.h"
+#include "examples/text_demo.h"
 #include "framework/localization/localization.h"
 #include "tests/render/render_fixture.h"
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "examples/board_demo.h"
-#include "examples/volley_demo.h"
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/resource_overlay.h"
 #include "engine/core/resources.h"
 #include "engine/graphics/screen.h"
+#include "examples/board_demo.h"
+#include "examples/volley_demo.h"
 #include "model/animation/animations.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"

@@ -14,9 +14,9 @@ TEST_P(ExampleWindowPictureTest, TheWindowShowsTheSoftwareRenderersPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ExampleWindowPictureTest,
-                         ::testing::Values(SceneCase{"demo", 90}, SceneCase{"popups", 60}, SceneCase{"battle_board", 30},
-                                           SceneCase{"battle_volley", 70}, SceneCase{"creatures", 60},
-                                           SceneCase{"settings", 60}),
+                         ::testing::Values(SceneCase{"demo", 90}, SceneCase{"popups", 60},
+                                           SceneCase{"battle_board", 30}, SceneCase{"battle_volley", 70},
+                                           SceneCase{"creatures", 60}, SceneCase{"settings", 60}),
                          windowpicture::CaseName);
 
 }  // namespace

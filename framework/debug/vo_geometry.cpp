@@ -68,8 +68,7 @@ bool VoGeometry::IntersectRayRectNearest2D(Vec2 p1, Vec2 d1, const engine::Rect&
     return IntersectRayRect(p1, d1, rect, t, side, Pick::Nearest);
 }
 
-bool VoGeometry::IntersectRayRectNearest2D(Vec2 p1, Vec2 d1, const engine::Rect& rect, float& t,
-                                           VoRectSide& side) {
+bool VoGeometry::IntersectRayRectNearest2D(Vec2 p1, Vec2 d1, const engine::Rect& rect, float& t, VoRectSide& side) {
     return IntersectRayRect(p1, d1, rect, t, side, Pick::Nearest);
 }
 

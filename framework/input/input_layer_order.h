@@ -1,5 +1,6 @@
 // The order of input layers: bottom first; the ground layer below all, the overlays above it and below every
-// other layer; then by the depth of the layer's camera (greater is above), then by z (smaller is above). New layers are placed by binary search.
+// other layer; then by the depth of the layer's camera (greater is above), then by z (smaller is above). New layers are
+// placed by binary search.
 #pragma once
 
 #include <cstddef>

@@ -20,7 +20,9 @@ std::int64_t CurrentFrame() {
 // The mouse plays finger 0 on the desktop: its touches mean the mouse is in use, not a touch screen.
 using LayerPool = ObjectPool<VoInputLayer, kUnboundedPool>;
 
-VoInputMode ModeOfFinger(std::int32_t finger) { return finger == 0 ? VoInputMode::MouseAndKeyboard : VoInputMode::Touch; }
+VoInputMode ModeOfFinger(std::int32_t finger) {
+    return finger == 0 ? VoInputMode::MouseAndKeyboard : VoInputMode::Touch;
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ engine::Connection VoInputManager::RegisterPlugin(IVoInputPlugin* plugin) {
     plugins_->push_back({plugin, engine::Ref<IVoInputPlugin>(plugin)});
     std::weak_ptr<std::vector<Plugin>> list = plugins_;
     return engine::Connection([list, plugin] {
-        if (auto plugins = list.lock()) std::erase_if(*plugins, [plugin](const Plugin& p) { return p.plugin == plugin; });
+        if (auto plugins = list.lock())
+            std::erase_if(*plugins, [plugin](const Plugin& p) { return p.plugin == plugin; });
     });
 }
 
@@ -174,7 +177,8 @@ void VoInputManager::Sync() {
     std::erase_if(*plugins_, [](const Plugin& p) { return p.Dead(); });
     const auto plugins = *plugins_;  // a plug-in may register or unregister another
     auto listed = [this](const IVoInputPlugin* plugin) {
-        return std::any_of(plugins_->begin(), plugins_->end(), [plugin](const Plugin& p) { return p.plugin == plugin; });
+        return std::any_of(plugins_->begin(), plugins_->end(),
+                           [plugin](const Plugin& p) { return p.plugin == plugin; });
     };
     for (const Plugin& p : plugins)
         if (!p.Dead() && listed(p.plugin)) p.plugin->Sync(*this);
@@ -196,7 +200,8 @@ void VoInputManager::RemoveQueuedTouches() {
         VoTouchData* data = touch->Data();
         if (!data) continue;
         if (VoInputLayer* layer = data->Layer()) std::erase(layer->touches_, touch);
-        if (auto it = touches_.find(data->FingerId); it != touches_.end() && it->second->Data() == data) touches_.erase(it);
+        if (auto it = touches_.find(data->FingerId); it != touches_.end() && it->second->Data() == data)
+            touches_.erase(it);
         touch->Release(true);
     }
 }
@@ -233,9 +238,7 @@ void VoInputManager::SyncTouches() {
                 data->State = VoTouchState::Moved;
                 mode_ = ModeOfFinger(t.fingerId);
                 break;
-            case engine::TouchPhase::Stationary:
-                data->State = VoTouchState::Stationary;
-                break;
+            case engine::TouchPhase::Stationary: data->State = VoTouchState::Stationary; break;
             case engine::TouchPhase::Ended:
                 follow();
                 data->State = VoTouchState::Ended;
@@ -250,8 +253,7 @@ void VoInputManager::SyncTouches() {
                 removeTouchQueue_.push_back(mapped->second);
                 touches_.erase(mapped);
                 break;
-            case engine::TouchPhase::Began:
-                break;
+            case engine::TouchPhase::Began: break;
         }
     }
 }
@@ -275,7 +277,8 @@ void VoInputManager::SyncPointer() {
     pointerLayer_ = nullptr;
     engine::Input* input = engine::Input::instance();
     // The pointer hovers while the mouse is what the player uses: not once a finger or the pad took over.
-    if (!input || !input->mousePresent() || mode_ == VoInputMode::Gamepad || input->mode() != engine::InputMode::MouseAndKeyboard)
+    if (!input || !input->mousePresent() || mode_ == VoInputMode::Gamepad ||
+        input->mode() != engine::InputMode::MouseAndKeyboard)
         return;
     pointerLayer_ = FindLayer(input->mousePosition(), &pointerWorld_);
 }
@@ -301,8 +304,8 @@ VoInputLayer* VoInputManager::FindLayer(engine::Vec2 screen, engine::Vec3* world
         VoInputLayer* layer = *it;
         if (!layer->isEnabled_) continue;
         engine::Camera* camera = layer->camera();
-        const engine::Vec3 point = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0})
-                                          : engine::Vec3{screen.x, screen.y, 0};
+        const engine::Vec3 point =
+            camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0}) : engine::Vec3{screen.x, screen.y, 0};
         if (!layer->AreaCheckDelegate || layer->AreaCheckDelegate(point)) {
             if (world) *world = point;
             return layer;

@@ -69,7 +69,7 @@ public:
     bool showCursor() const { return showCursor_; }
     void SetShowCursor(bool show);
 
-    Event<VoInputManager*, VoInputMode, VoInputMode> modeChanged;  // manager, from, to
+    Event<VoInputManager*, VoInputMode, VoInputMode> modeChanged;            // manager, from, to
     Event<VoInputManager*, VoHardwareGuid, VoHardwareGuid> hardwareChanged;  // manager, from, to
     // A layer was added, moved, enabled again or released.
     Event<VoInputManager*> layersChanged;
@@ -82,8 +82,8 @@ public:
 
     // A layer at this z under this camera (null: the main camera), from the pool or new, put in order;
     // layersChanged is raised only when fireActionCallBack is true. The mode changes nothing.
-    VoInputLayer* CreateLayer(float z, engine::Camera* camera = nullptr, VoInputLayerMode mode = VoInputLayerMode::CancelAll,
-                              bool fireActionCallBack = true);
+    VoInputLayer* CreateLayer(float z, engine::Camera* camera = nullptr,
+                              VoInputLayerMode mode = VoInputLayerMode::CancelAll, bool fireActionCallBack = true);
     // Moves a listed layer to this z and camera (a null or destroyed camera keeps the layer's own).
     void UpdateLayer(VoInputLayer* layer, float z, engine::Camera* camera);
     // Takes a listed layer out, clears it and pools it. Its touches go on, but no longer reach it.

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "framework/object_pool.h"
 #include "framework/input/vo_input_layer.h"
+#include "framework/object_pool.h"
 
 namespace VoTech {
 namespace {

@@ -226,7 +226,8 @@ SystemLanguage Localization::GetSystemLanguage() {
     SystemLanguage language = SystemLanguage::Unknown;
     if (const LocalizationConfiguration* config = Configuration()) language = config->GetSystemLanguage();
     if (language == SystemLanguage::Unknown) language = engine::Device::systemLanguage();
-    if (language == SystemLanguage::Belarusian || language == SystemLanguage::Ukrainian) language = SystemLanguage::Russian;
+    if (language == SystemLanguage::Belarusian || language == SystemLanguage::Ukrainian)
+        language = SystemLanguage::Russian;
     return language;
 }
 
@@ -324,8 +325,7 @@ bool Localization::TryGetInt(std::string_view id, std::int32_t& value) {
             value = std::numeric_limits<std::int32_t>::min();
         else if (truncated >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
             value = std::numeric_limits<std::int32_t>::max();
-        else
-            value = static_cast<std::int32_t>(truncated);
+        else value = static_cast<std::int32_t>(truncated);
         return true;
     }
     return false;
@@ -360,7 +360,8 @@ void Localization::Clear() {
     s.tables.Clear();
 }
 
-void Localization::UpdatePhrase(std::string_view localeCode, std::string_view key, std::optional<std::string_view> text) {
+void Localization::UpdatePhrase(std::string_view localeCode, std::string_view key,
+                                std::optional<std::string_view> text) {
     State& s = Get();
     if (s.currentLocale == SystemLanguage::Unknown) return;
     if (GetLocaleCode(s.currentLocale) != localeCode) return;

@@ -73,8 +73,8 @@ void LocalizationConfiguration::Read(const json& asset, std::string_view source)
             LocalizationInfo info;
             auto language = item.find("language");
             if (language != item.end() && language->is_string())
-                info.language =
-                    engine::SystemLanguageFromName(language->get<std::string>()).value_or(engine::SystemLanguage::Unknown);
+                info.language = engine::SystemLanguageFromName(language->get<std::string>())
+                                    .value_or(engine::SystemLanguage::Unknown);
             if (info.language == engine::SystemLanguage::Unknown) {
                 engine::Log::Error(std::string(source) + ": a locale without a known language (" + item.dump() +
                                    ") is left out");

@@ -33,8 +33,7 @@ public:
         // Beyond the 64-bit range an integer reads as a fraction, as everywhere else.
         if (engine::IntegerKind(value) == engine::JsonNumberKind::Double)
             tables_.doubles[CurrentId()] = static_cast<double>(value);
-        else
-            tables_.integers[CurrentId()] = static_cast<std::int64_t>(value);
+        else tables_.integers[CurrentId()] = static_cast<std::int64_t>(value);
         return true;
     }
     bool number_float(number_float_t value, const string_t&) override {
@@ -125,9 +124,7 @@ void MessageFileReader::Read(std::string_view text, std::string_view fileName, s
     FlatteningReader reader(fileName, source, tables);
     try {
         nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string(source) + ": " + e.what());
-    }
+    } catch (const std::exception& e) { engine::Log::Error(std::string(source) + ": " + e.what()); }
 }
 
 }  // namespace VoTech

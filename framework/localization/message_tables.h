@@ -42,8 +42,7 @@ public:
     // silently. A value of another kind (an array, true or false, null) is logged and skipped with all it
     // holds; malformed JSON is logged and ends the reading, keeping the members read before it. `source`
     // names the file in the log. Never throws.
-    static void Read(std::string_view text, std::string_view fileName, std::string_view source,
-                     MessageTables& tables);
+    static void Read(std::string_view text, std::string_view fileName, std::string_view source, MessageTables& tables);
 };
 
 }  // namespace VoTech

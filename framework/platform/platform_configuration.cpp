@@ -73,15 +73,9 @@ void PlatformConfiguration::Configure(int processorCount) {
 void PlatformConfiguration::SetFps(PlatformConfigurationFps fps) {
     if (fps == PlatformConfigurationFps::Default) fps = defaultFps;
     switch (fps) {
-        case PlatformConfigurationFps::Default:
-            ApplyFrameSettings(vSyncCount, static_cast<float>(targetFps));
-            break;
-        case PlatformConfigurationFps::Normal:
-            ApplyFrameSettings(0, 30);
-            break;
-        case PlatformConfigurationFps::High:
-            ApplyFrameSettings(0, 60);
-            break;
+        case PlatformConfigurationFps::Default: ApplyFrameSettings(vSyncCount, static_cast<float>(targetFps)); break;
+        case PlatformConfigurationFps::Normal: ApplyFrameSettings(0, 30); break;
+        case PlatformConfigurationFps::High: ApplyFrameSettings(0, 60); break;
     }
 }
 

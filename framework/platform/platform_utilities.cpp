@@ -30,8 +30,8 @@ std::string StringAnswer(std::string_view method) {
 
 bool CheckWebAddress(std::string_view url, std::string_view what) {
     if (engine::IsWebAddress(url)) return true;
-    engine::Log::Warning("refused to " + std::string(what) + " an address that is not http or https: " +
-                         std::string(url));
+    engine::Log::Warning("refused to " + std::string(what) +
+                         " an address that is not http or https: " + std::string(url));
     return false;
 }
 
@@ -98,8 +98,8 @@ void PlatformUtilities::SendBackgroundGetRequest(std::string_view url) {
 void PlatformUtilities::SendBackgroundPostRequest(std::string_view url, const engine::HttpForm& form) {
     if (!CheckWebAddress(url, "send a request to")) return;
     std::string body = form.Encode();
-    CallUtilities("addBackgroundRequest",
-                  {BridgeValue(std::string(url)), BridgeValue::binary(std::vector<std::uint8_t>(body.begin(), body.end()))});
+    CallUtilities("addBackgroundRequest", {BridgeValue(std::string(url)),
+                                           BridgeValue::binary(std::vector<std::uint8_t>(body.begin(), body.end()))});
 }
 
 bool PlatformUtilities::IsDummyNull(const engine::BridgeValue& value) { return value.is_null(); }

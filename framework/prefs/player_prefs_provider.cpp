@@ -32,7 +32,9 @@ std::optional<std::string> VoPLayerPrefsDefaultProvider::GetString(std::string_v
 bool VoPLayerPrefsDefaultProvider::HasKey(std::string_view key) { return engine::Prefs::HasKey(key); }
 bool VoPLayerPrefsDefaultProvider::Save() { return engine::Prefs::Save(); }
 void VoPLayerPrefsDefaultProvider::SetFloat(std::string_view key, float value) { engine::Prefs::SetFloat(key, value); }
-void VoPLayerPrefsDefaultProvider::SetInt(std::string_view key, std::int32_t value) { engine::Prefs::SetInt(key, value); }
+void VoPLayerPrefsDefaultProvider::SetInt(std::string_view key, std::int32_t value) {
+    engine::Prefs::SetInt(key, value);
+}
 void VoPLayerPrefsDefaultProvider::SetString(std::string_view key, std::string_view value) {
     engine::Prefs::SetString(key, value);
 }

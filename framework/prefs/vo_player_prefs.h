@@ -17,7 +17,9 @@ namespace VoTech {
 class VoPlayerPrefs final : public GlobalSingleton<VoPlayerPrefs> {
 public:
     std::int32_t GetInt(std::string_view key) { return provider_->GetInt(key); }
-    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) { return provider_->GetInt(key, defaultValue); }
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) {
+        return provider_->GetInt(key, defaultValue);
+    }
     float GetFloat(std::string_view key) { return provider_->GetFloat(key); }
     float GetFloat(std::string_view key, float defaultValue) { return provider_->GetFloat(key, defaultValue); }
     // Through the installed provider a missing key reads as "", not as nothing.

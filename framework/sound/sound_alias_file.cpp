@@ -29,7 +29,8 @@ std::vector<SoundAliasEntry> SoundAliasFile::Parse(std::string_view text) {
         if (lineEnd == std::string_view::npos) lineEnd = text.size();
         std::string_view line = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
-        if (const std::size_t comment = line.find("//"); comment != std::string_view::npos) line = line.substr(0, comment);
+        if (const std::size_t comment = line.find("//"); comment != std::string_view::npos)
+            line = line.substr(0, comment);
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
         const std::string_view key = Trim(line.substr(0, equals));

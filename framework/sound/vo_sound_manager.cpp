@@ -31,7 +31,8 @@ void VoSoundManager::DoAwake() {
         engine::Object* holder = h->object();
         engine::AudioListener* found = holder->GetComponent<engine::AudioListener>();
         listener_ = found ? found : holder->AddComponent<engine::AudioListener>();
-        for (std::size_t i = 0; i < StartSources; ++i) audioSources_.push_back(holder->AddComponent<engine::AudioSource>());
+        for (std::size_t i = 0; i < StartSources; ++i)
+            audioSources_.push_back(holder->AddComponent<engine::AudioSource>());
     }
     configuration_ = VoSoundConfiguration::Load();
     VoPlayerPrefs* prefs = VoPlayerPrefs::current();
@@ -92,7 +93,8 @@ std::shared_ptr<VoSound> VoSoundManager::RequestSound(std::string_view alias, bo
     if (alias.empty()) return nullptr;
     if (!isInitialized_) {
         auto it = preloading_.find(alias);
-        if (it == preloading_.end()) it = preloading_.emplace(std::string(alias), std::make_shared<VoSound>(std::string(alias))).first;
+        if (it == preloading_.end())
+            it = preloading_.emplace(std::string(alias), std::make_shared<VoSound>(std::string(alias))).first;
         ++it->second->refCount;
         return it->second;
     }
@@ -139,7 +141,8 @@ void VoSoundManager::DropClip(const std::shared_ptr<VoSoundClip>& clip) {
         if (PlayedByPool(clip->audio)) {
             unloadClips_.push_back(clip->audio);
             if (unloadRoutine_.finished())
-                if (VoSoundManagerHelper* h = helper()) unloadRoutine_ = h->StartRoutine(DeferredUnload(), "DeferredUnload");
+                if (VoSoundManagerHelper* h = helper())
+                    unloadRoutine_ = h->StartRoutine(DeferredUnload(), "DeferredUnload");
         } else {
             Unload(clip->audio);
         }

@@ -73,7 +73,8 @@ void VoSoundManager::PlayMusic(const std::shared_ptr<engine::AudioClip>& clip, b
         [owner, faded](ValueAnimation& a) {
             const VoSoundManagerHelper* h = owner.get();
             VoSoundManager* manager = h ? h->singleton() : nullptr;
-            if (engine::AudioSource* s = faded.get(); s && manager) s->SetVolume(a.CurrentValue() * manager->effectiveMusicVolume());
+            if (engine::AudioSource* s = faded.get(); s && manager)
+                s->SetVolume(a.CurrentValue() * manager->effectiveMusicVolume());
         },
         [owner](ValueAnimation& a) {
             const VoSoundManagerHelper* h = owner.get();

@@ -16,8 +16,9 @@ std::optional<SaveData> PlayerPrefsSaveStorage::Read(std::string_view name) {
     if (text.empty()) return std::nullopt;
     std::string error;
     auto value = engine::ReadJson(text, &error);
-    if (!value) engine::Log::Error("the save document \"" + std::string(name) + "\" in the preferences is not JSON (" +
-                                   error + "); it reads as no data");
+    if (!value)
+        engine::Log::Error("the save document \"" + std::string(name) + "\" in the preferences is not JSON (" + error +
+                           "); it reads as no data");
     return value;
 }
 

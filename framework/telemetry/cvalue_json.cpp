@@ -58,9 +58,7 @@ CValue Read(const engine::OrderedJson& json, int depth) {
     }
 }
 
-bool Blank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool Blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 }  // namespace
 

@@ -13,8 +13,8 @@ public:
     static constexpr float TotalTimePeriod = 5;
     static constexpr int BoundersLength = 7;
     // (lower, upper]: a sample's average frame rate falls in the first band with lower < average <= upper.
-    static constexpr std::array<std::pair<std::int32_t, std::int32_t>, BoundersLength> Bounders{{
-        {-1, 5}, {5, 10}, {10, 15}, {15, 29}, {29, 45}, {45, 59}, {59, 2147483647}}};
+    static constexpr std::array<std::pair<std::int32_t, std::int32_t>, BoundersLength> Bounders{
+        {{-1, 5}, {5, 10}, {10, 15}, {15, 29}, {29, 45}, {45, 59}, {59, 2147483647}}};
 
     void Update(float delta);
     void Clear();

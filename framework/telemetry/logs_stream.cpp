@@ -172,7 +172,8 @@ std::vector<LogsStream::Removed> LogsStream::TrimTo(std::int64_t maxBytes, int k
         total -= std::min(total, bytes);
         removed.push_back({n, bytes});
     }
-    if (!removed.empty() && !std::filesystem::exists(FilePath(currentReadFile_)) && currentReadFile_ < currentWriteFile_)
+    if (!removed.empty() && !std::filesystem::exists(FilePath(currentReadFile_)) &&
+        currentReadFile_ < currentWriteFile_)
         NextReadFileLocked();
     return removed;
 }

@@ -77,8 +77,7 @@ SendingManager::Body SendingManager::BuildBody(const FormFields& form, bool comp
 
 engine::HttpRequest SendingManager::Post(const std::string& uri, const Body& body) {
     engine::HttpOptions options;
-    options.headers.push_back(
-        {"Content-Type", std::string(body.compressed ? CompressedContentType : ContentType)});
+    options.headers.push_back({"Content-Type", std::string(body.compressed ? CompressedContentType : ContentType)});
     return engine::HttpClient::shared().Post(uri, body.bytes, std::move(options));
 }
 
@@ -89,9 +88,7 @@ std::string SendingManager::Refusal(const engine::HttpRequest& request) {
     CValue answer;
     try {
         answer = CValueJson::FromJson(text);
-    } catch (const CValueJsonError&) {
-        return "the answer is not JSON: " + Excerpt(text);
-    }
+    } catch (const CValueJsonError&) { return "the answer is not JSON: " + Excerpt(text); }
     if (answer.Type() != CValueType::Dictionary) return "the answer is not a JSON object: " + Excerpt(text);
     const CValue& error = answer.At("error");
     if (error.IsEmpty()) return {};

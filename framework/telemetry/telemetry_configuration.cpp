@@ -27,10 +27,9 @@ void TelemetryConfiguration::Use(std::unique_ptr<TelemetryConfiguration> configu
 
 void TelemetryConfiguration::Fields(engine::FieldSet& f) {
     f("IsEnabled", IsEnabled)("gameId", gameId)("ApiUrl", ApiUrl)("ProjectId", ProjectId)(
-        "SignatureSalt", SignatureSalt)("CompressData", CompressData)("MaxSessionPauseSeconds",
-                                                                      MaxSessionPauseSeconds)(
-        "SendWarnings", SendWarnings)("SendErrors", SendErrors)("SendExceptions", SendExceptions)(
-        "LogDebug", LogDebug)("MaxLogFolderBytes", MaxLogFolderBytes);
+        "SignatureSalt", SignatureSalt)("CompressData", CompressData)("MaxSessionPauseSeconds", MaxSessionPauseSeconds)(
+        "SendWarnings", SendWarnings)("SendErrors", SendErrors)("SendExceptions", SendExceptions)("LogDebug", LogDebug)(
+        "MaxLogFolderBytes", MaxLogFolderBytes);
 }
 
 std::unique_ptr<TelemetryConfiguration> TelemetryConfiguration::Load() {

@@ -36,9 +36,7 @@ template <class F>
 void Guard(std::string& error, F&& work) {
     try {
         work();
-    } catch (const std::exception& e) {
-        error = e.what();
-    } catch (...) {
+    } catch (const std::exception& e) { error = e.what(); } catch (...) {
         error = "unknown error";
     }
 }
@@ -218,17 +216,17 @@ engine::Routine TelemetryManager::WriteStep(bool forced) {
     }
     waitingForceSend_ = true;
     const TelemetryConfiguration* config = Config();
-    auto job = engine::ThreadPool::shared().Compute(
-        [stream = stream_, lines = std::move(lines), now, forced, bound = config ? config->MaxLogFolderBytes : 0,
-         keep = sendingFile_]() mutable {
-            WriteResult r;
-            Guard(r.error, [&] {
-                stream->SaveLogs(lines, now, forced);
-                r.removed = stream->TrimTo(bound, keep);
-            });
-            r.unwritten = std::move(lines);
-            return r;
+    auto job = engine::ThreadPool::shared().Compute([stream = stream_, lines = std::move(lines), now, forced,
+                                                     bound = config ? config->MaxLogFolderBytes : 0,
+                                                     keep = sendingFile_]() mutable {
+        WriteResult r;
+        Guard(r.error, [&] {
+            stream->SaveLogs(lines, now, forced);
+            r.removed = stream->TrimTo(bound, keep);
         });
+        r.unwritten = std::move(lines);
+        return r;
+    });
     co_yield job.wait();
     WriteResult* r = job.result();
     if (!r) {

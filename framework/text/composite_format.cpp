@@ -22,20 +22,13 @@ std::nullopt_t Fail(std::string* error, std::string reason) {
 
 std::optional<std::string> FormatArg::ToText(std::string_view format) const {
     switch (kind_) {
-        case Kind::Text:
-            return text_;
-        case Kind::Bool:
-            return std::string(integer_ ? "True" : "False");
-        case Kind::Int32:
-            return NumberFormat::Format(static_cast<std::int32_t>(integer_), format);
-        case Kind::Int64:
-            return NumberFormat::Format(integer_, format);
-        case Kind::UInt64:
-            return NumberFormat::Format(unsigned_, format);
-        case Kind::Float:
-            return NumberFormat::Format(float_, format);
-        case Kind::Double:
-            return NumberFormat::Format(double_, format);
+        case Kind::Text: return text_;
+        case Kind::Bool: return std::string(integer_ ? "True" : "False");
+        case Kind::Int32: return NumberFormat::Format(static_cast<std::int32_t>(integer_), format);
+        case Kind::Int64: return NumberFormat::Format(integer_, format);
+        case Kind::UInt64: return NumberFormat::Format(unsigned_, format);
+        case Kind::Float: return NumberFormat::Format(float_, format);
+        case Kind::Double: return NumberFormat::Format(double_, format);
     }
     return std::nullopt;
 }
@@ -72,8 +65,8 @@ std::optional<std::string> CompositeFormat::TryFormat(std::string_view format, s
             if (++pos == length) return Fail(error, "a format item without its \"}\"");
         } while (IsDigit(format[pos]) && index < kLimit);
         if (index >= static_cast<int>(args.size()))
-            return Fail(error, "the format refers to argument " + std::to_string(index) + " of " +
-                                   std::to_string(args.size()));
+            return Fail(
+                error, "the format refers to argument " + std::to_string(index) + " of " + std::to_string(args.size()));
         while (pos < length && format[pos] == ' ') ++pos;
         bool leftJustify = false;
         int width = 0;
@@ -114,7 +107,8 @@ std::optional<std::string> CompositeFormat::TryFormat(std::string_view format, s
         if (pos == length || format[pos] != '}') return Fail(error, "a format item without its \"}\"");
         ++pos;
         std::optional<std::string> text = args[static_cast<std::size_t>(index)].ToText(itemFormat);
-        if (!text) return Fail(error, "the format \"" + itemFormat + "\" does not suit argument " + std::to_string(index));
+        if (!text)
+            return Fail(error, "the format \"" + itemFormat + "\" does not suit argument " + std::to_string(index));
         const long pad = static_cast<long>(width) - static_cast<long>(Unicode::Utf16Length(*text));
         if (!leftJustify && pad > 0) out.append(static_cast<std::size_t>(pad), ' ');
         out += *text;

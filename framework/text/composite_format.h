@@ -25,8 +25,7 @@ public:
 
     FormatArg(bool value) : kind_(Kind::Bool), integer_(value ? 1 : 0) {}
     template <std::integral T>
-        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    FormatArg(T value) {
+    requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T value) {
         if constexpr (std::is_signed_v<T>) {
             kind_ = sizeof(T) <= 4 ? Kind::Int32 : Kind::Int64;
             integer_ = static_cast<std::int64_t>(value);

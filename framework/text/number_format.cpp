@@ -129,7 +129,8 @@ void AppendExponent(std::string& out, int exponent, char letter, int minDigits, 
         out.push_back('+');
     }
     std::string digits = std::to_string(exponent);
-    if (static_cast<int>(digits.size()) < minDigits) out.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < minDigits)
+        out.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
     out += digits;
 }
 
@@ -170,8 +171,7 @@ void AppendGeneral(std::string& out, const Number& n, int maxDigits, char letter
     }
     std::size_t next = 0;
     if (digitPosition > 0) {
-        for (int i = 0; i < digitPosition; ++i)
-            out.push_back(next < n.digits.size() ? n.digits[next++] : '0');
+        for (int i = 0; i < digitPosition; ++i) out.push_back(next < n.digits.size() ? n.digits[next++] : '0');
     } else {
         out.push_back('0');
     }
@@ -276,8 +276,7 @@ std::optional<std::string> FormatStandard(Number n, Standard format, int general
             AppendGeneral(out, n, std::max(maxDigits, 1), lowerCase ? 'e' : 'E');
             return out;
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 
@@ -476,7 +475,8 @@ std::string FormatCustom(Number n, std::string_view format) {
                 i = j - 1;
             } else {
                 out.push_back(c);
-                if (i + 1 < section.size() && (section[i + 1] == '+' || section[i + 1] == '-')) out.push_back(section[++i]);
+                if (i + 1 < section.size() && (section[i + 1] == '+' || section[i + 1] == '-'))
+                    out.push_back(section[++i]);
                 while (i + 1 < section.size() && section[i + 1] == '0') out.push_back(section[++i]);
             }
         } else {

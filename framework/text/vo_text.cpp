@@ -33,12 +33,14 @@ std::u32string CodePoints(std::string_view text) {
 
 std::string VoText::Wrap(std::string_view s, std::int32_t maxLength) {
     const engine::SystemLanguage locale = Localization::currentLocale();
-    return WrapAt(s, Localization::CalculateLocaleWrap(locale, maxLength), Localization::GetLocaleWrapChars(locale), false);
+    return WrapAt(s, Localization::CalculateLocaleWrap(locale, maxLength), Localization::GetLocaleWrapChars(locale),
+                  false);
 }
 
 std::string VoText::WrapRich(std::string_view s, std::int32_t maxLength) {
     const engine::SystemLanguage locale = Localization::currentLocale();
-    return WrapAt(s, Localization::CalculateLocaleWrap(locale, maxLength), Localization::GetLocaleWrapChars(locale), true);
+    return WrapAt(s, Localization::CalculateLocaleWrap(locale, maxLength), Localization::GetLocaleWrapChars(locale),
+                  true);
 }
 
 std::string VoText::WrapAt(std::string_view s, std::int32_t width, std::string_view breakChars, bool rich) {
@@ -123,14 +125,11 @@ std::string VoText::Decline(std::int32_t num, std::string_view nominative, std::
         if (hundreds >= 10 && hundreds <= 19) return std::string(plural);
     }
     switch (num % 10) {
-        case 1:
-            return std::string(nominative);
+        case 1: return std::string(nominative);
         case 2:
         case 3:
-        case 4:
-            return std::string(singular);
-        default:
-            return std::string(plural);
+        case 4: return std::string(singular);
+        default: return std::string(plural);
     }
 }
 

@@ -96,10 +96,8 @@ void AchievementManager::ShowSettings() {
     if (!managerState().get().initialized) return;
     GooglePlatformExtras* bridge = GooglePlatformExtras::current();
     if (!bridge) return;
-    if (bridge->GpgIsAuthenticated())
-        bridge->GpgShowAchievementsUI();
-    else
-        bridge->GpgAuthenticate(false);
+    if (bridge->GpgIsAuthenticated()) bridge->GpgShowAchievementsUI();
+    else bridge->GpgAuthenticate(false);
 }
 
 void AchievementManager::OnAuthenticate() {

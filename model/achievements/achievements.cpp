@@ -77,10 +77,8 @@ void Achievements::FromElementary(const Json& data) {
     const Json* list = &data;
     if (data.is_object()) {
         const Json& extra = Member(data, "extra");
-        if (extra.is_object())
-            extra_ = extra;
-        else if (extra_.is_object())
-            extra_ = Json::object();
+        if (extra.is_object()) extra_ = extra;
+        else if (extra_.is_object()) extra_ = Json::object();
         list = &Member(data, "data");
     }
     data_.clear();

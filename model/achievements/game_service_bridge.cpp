@@ -37,10 +37,8 @@ std::optional<std::vector<engine::LoadedAchievement>> GooglePlatformExtras::GpgG
 
 void GooglePlatformExtras::GpgInitialize(Callback callback) {
     if (!callback) return;
-    if (initialized_)
-        callback();
-    else
-        onInitialized_.push_back(std::move(callback));
+    if (initialized_) callback();
+    else onInitialized_.push_back(std::move(callback));
 }
 
 void GooglePlatformExtras::ReportSignIn() {

@@ -39,7 +39,9 @@ std::int32_t ActionBuff::GetDistanceToAct(FieldTile* tile, CreatureStack* owner,
     return BoardSearch::ZoneReach(owner, tile, range, from);
 }
 
-std::int32_t ActionBuff::GetDistanceToAct(FieldTile* tile, FieldTile*& from) { return GetDistanceToAct(tile, owner(), range, from); }
+std::int32_t ActionBuff::GetDistanceToAct(FieldTile* tile, FieldTile*& from) {
+    return GetDistanceToAct(tile, owner(), range, from);
+}
 
 ActionDamage ActionBuff::GetDamageDisplayInfo() {
     return damage.maxValue > 0 ? damage : ActionDamage{ActionDamageType::Physical, 0, 0, 0};
@@ -47,7 +49,9 @@ ActionDamage ActionBuff::GetDamageDisplayInfo() {
 
 DamageInput ActionBuff::GetDamageInput(FieldTile* /*target*/) { return damage.CreateDamageInput(1); }
 
-float ActionBuff::GetAverageDamage(CreatureStack* enemy) { return AverageAttackDamage(this, enemy, damage, damage.criticalPercent); }
+float ActionBuff::GetAverageDamage(CreatureStack* enemy) {
+    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+}
 
 void ActionBuff::DealDamage(CreatureStack* stack) {
     if (stack && damage.maxValue > 0) stack->TakeActionDamage(owner(), this, damage, 1, animationSequence());
@@ -139,15 +143,17 @@ void ActionHeal::Apply(FieldTile* target) {
     const engine::Vec3 at = target->transform().position();
     const Field* board = target->field.get();
     const float z = (board ? board->GetZForY(at.y) : at.z) - 5;
-    engine::Object* sparkle = engine::Engine::current().Instantiate(healEffectPrototype, {at.x, at.y, z}, target->object());
+    engine::Object* sparkle =
+        engine::Engine::current().Instantiate(healEffectPrototype, {at.x, at.y, z}, target->object());
     if (!sparkle) return;
     if (!sparkle->activeSelf()) sparkle->SetActive(true);
     if (AnimationBase* animation = sparkle->GetComponent<AnimationBase>()) {
         animationSequence()->Play(animation, owner(), target);
         const engine::Ref<engine::Object> copy(sparkle);
-        animationSequence()->Finished(animation, AnimationSequence::AnimationFinishedHandler::Bind([copy](AnimationSequence*, IAnimation*) {
-                                          if (engine::Object* o = copy.get()) engine::Destroy(o);
-                                      }));
+        animationSequence()->Finished(
+            animation, AnimationSequence::AnimationFinishedHandler::Bind([copy](AnimationSequence*, IAnimation*) {
+                if (engine::Object* o = copy.get()) engine::Destroy(o);
+            }));
     } else {
         engine::Destroy(sparkle);
     }

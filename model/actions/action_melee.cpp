@@ -12,8 +12,10 @@
 
 namespace Kestrava {
 
-float AverageAttackDamage(ActionBase* action, CreatureStack* enemy, const ActionDamage& damage, std::int32_t criticalPercent) {
-    const DamageData data = CreatureStack::CalculateDamageData(enemy, action ? action->owner() : nullptr, action, damage, 1);
+float AverageAttackDamage(ActionBase* action, CreatureStack* enemy, const ActionDamage& damage,
+                          std::int32_t criticalPercent) {
+    const DamageData data =
+        CreatureStack::CalculateDamageData(enemy, action ? action->owner() : nullptr, action, damage, 1);
     return StackRules::AverageDamage(data, criticalPercent);
 }
 
@@ -30,7 +32,8 @@ ActionMelee::ActionMelee() {
 
 void ActionMelee::Fields(engine::FieldSet& f) {
     LegacyCreatureAction::Fields(f);
-    f("damage", damage)("effects", effects)("canRetaliate", canRetaliate)("canProvokeRetaliation", canProvokeRetaliation);
+    f("damage", damage)("effects", effects)("canRetaliate", canRetaliate)("canProvokeRetaliation",
+                                                                          canProvokeRetaliation);
 }
 
 std::int32_t ActionMelee::ownerCount() const {
@@ -38,7 +41,9 @@ std::int32_t ActionMelee::ownerCount() const {
     return self ? self->count : 1;
 }
 
-std::int32_t ActionMelee::GetDistanceToAct(FieldTile* tile, FieldTile*& from) { return BoardSearch::MeleeReach(owner(), tile, from); }
+std::int32_t ActionMelee::GetDistanceToAct(FieldTile* tile, FieldTile*& from) {
+    return BoardSearch::MeleeReach(owner(), tile, from);
+}
 
 ActionTargetCheckInfo ActionMelee::CheckTarget(FieldTile* tile) {
     if (!tile) return ActionTargetCheckInfo::None;
@@ -51,8 +56,9 @@ ActionTargetCheckInfo ActionMelee::CheckTarget(FieldTile* tile) {
     }
     const CreatureStack* standing = tile->creature.get();
     if (!standing) {
-        return HasTargetBit(targetType, ActionTargetType::FreeTile) && tile->IsFreeFor(nullptr) ? ActionTargetCheckInfo::Action
-                                                                                                 : ActionTargetCheckInfo::None;
+        return HasTargetBit(targetType, ActionTargetType::FreeTile) && tile->IsFreeFor(nullptr)
+                   ? ActionTargetCheckInfo::Action
+                   : ActionTargetCheckInfo::None;
     }
     if (!CreatureMatches(standing)) return ActionTargetCheckInfo::None;
     return reach > 0 ? ActionTargetCheckInfo::MoveAndAction : ActionTargetCheckInfo::Action;
@@ -74,6 +80,8 @@ ActionDamage ActionMelee::GetDamageDisplayInfo() {
 
 DamageInput ActionMelee::GetDamageInput(FieldTile* /*target*/) { return damage.CreateDamageInput(1); }
 
-float ActionMelee::GetAverageDamage(CreatureStack* enemy) { return AverageAttackDamage(this, enemy, damage, damage.criticalPercent); }
+float ActionMelee::GetAverageDamage(CreatureStack* enemy) {
+    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+}
 
 }  // namespace Kestrava

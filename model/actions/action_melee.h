@@ -20,7 +20,8 @@ namespace Kestrava {
 
 // The expected damage of an attack's whole stack against the enemy without effects: the middle of the range,
 // raised by half the critical percent (a critical hit deals one and a half times).
-float AverageAttackDamage(ActionBase* action, CreatureStack* enemy, const ActionDamage& damage, std::int32_t criticalPercent);
+float AverageAttackDamage(ActionBase* action, CreatureStack* enemy, const ActionDamage& damage,
+                          std::int32_t criticalPercent);
 
 // The creature level of a stack's kind (its stars); 0 when the kind has no catalogue entry.
 std::int32_t CreatureLevel(const CreatureStack* stack);

@@ -7,20 +7,22 @@
 #include "engine/core/random.h"
 #include "model/actions/action_melee.h"
 #include "model/actions/board_search.h"
+#include "model/animation/animation_base.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/battle_seam.h"
-#include "model/animation/animation_base.h"
+#include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
-#include "model/board/board_utilities.h"
 #include "model/creatures/action_effects.h"
 #include "model/creatures/creature.h"
 
 namespace Kestrava {
 
 // The battle's fear rule, unless the battle has one of its own.
-bool IBattleRules::ApplyFear(CreatureStack* target, CreatureStack* source) { return ActionMeleeFear::ApplyFear(target, source); }
+bool IBattleRules::ApplyFear(CreatureStack* target, CreatureStack* source) {
+    return ActionMeleeFear::ApplyFear(target, source);
+}
 
 // Burst
 

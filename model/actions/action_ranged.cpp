@@ -8,9 +8,9 @@
 #include "framework/localization/localization.h"
 #include "model/actions/action_melee.h"
 #include "model/actions/board_search.h"
+#include "model/animation/animation_base.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/battle_seam.h"
-#include "model/animation/animation_base.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
@@ -32,7 +32,9 @@ std::int32_t ActionRanged::ownerCount() const {
 }
 
 RangedRules ActionRanged::rules() const {
-    return {owner(), player(), targetType, range, rangeMin, rangeAccurate, proximity, inProximity_, proximityDamageFactor < 1};
+    return {owner(),   player(),     targetType,
+            range,     rangeMin,     rangeAccurate,
+            proximity, inProximity_, proximityDamageFactor < 1};
 }
 
 void ActionRanged::UpdateState() { inProximity_ = RangedRules::EnemyNextTo(owner()); }
@@ -63,9 +65,13 @@ void ActionRanged::EnumerateCreatureTargets(const std::function<bool(const Actio
     ActionBase::EnumerateCreatureTargets(visit);
 }
 
-std::int32_t ActionRanged::GetMeleeDistance(FieldTile* tile, FieldTile*& from) { return BoardSearch::MeleeReach(owner(), tile, from); }
+std::int32_t ActionRanged::GetMeleeDistance(FieldTile* tile, FieldTile*& from) {
+    return BoardSearch::MeleeReach(owner(), tile, from);
+}
 
-std::int32_t ActionRanged::GetDistanceToAct(FieldTile* tile, FieldTile*& from) { return rules().GetDistanceToAct(tile, from); }
+std::int32_t ActionRanged::GetDistanceToAct(FieldTile* tile, FieldTile*& from) {
+    return rules().GetDistanceToAct(tile, from);
+}
 
 std::int32_t ActionRanged::GetRangedDistance(FieldTile* tile, bool checkRange, FieldTile*& from) {
     return rules().ShootingDistance(tile, checkRange, from);
@@ -84,8 +90,10 @@ bool RangedRules::EnemyNextTo(const CreatureStack* stack) {
 
 ActionTargetCheckInfo RangedRules::CheckTarget(FieldTile* tile) const {
     if (!tile) return ActionTargetCheckInfo::None;
-    if (meleeRule() && !BoardSearch::Adjacent(tile, owner ? owner->tile() : nullptr)) return ActionTargetCheckInfo::None;
-    const ActionTargetCheckInfo check = LegacyCreatureAction::CheckTargetByFields(owner, tile, targetType, range, rangeMin);
+    if (meleeRule() && !BoardSearch::Adjacent(tile, owner ? owner->tile() : nullptr))
+        return ActionTargetCheckInfo::None;
+    const ActionTargetCheckInfo check =
+        LegacyCreatureAction::CheckTargetByFields(owner, tile, targetType, range, rangeMin);
     if (check != ActionTargetCheckInfo::Action) return check;
     if (meleeRule() && halfInProximity) return ActionTargetCheckInfo::ActionHalf;
     if (rangeAccurate <= 0) return ActionTargetCheckInfo::Action;
@@ -201,8 +209,10 @@ void ActionRanged::Apply(FieldTile* target) {
     CreatureStack* struck = target ? target->creature.get() : nullptr;
     if (!struck) return;
     // The effects' rolls and animations start with the shot; the effects come after its damage.
-    const std::vector<ActionEffectApplyData> rolled = CreatureActionExtensions::PreAnimate(effects, struck, animationSequence());
-    if (damage.maxValue > 0) struck->TakeActionDamage(owner(), this, damage, DamageFactorAt(target), animationSequence());
+    const std::vector<ActionEffectApplyData> rolled =
+        CreatureActionExtensions::PreAnimate(effects, struck, animationSequence());
+    if (damage.maxValue > 0)
+        struck->TakeActionDamage(owner(), this, damage, DamageFactorAt(target), animationSequence());
     CreatureActionExtensions::Apply(rolled, player(), struck, ownerCount());
 }
 
@@ -215,6 +225,8 @@ DamageInput ActionRanged::GetDamageInput(FieldTile* target) {
     return damage.CreateDamageInput(aimed ? DamageFactorAt(target) : 1);
 }
 
-float ActionRanged::GetAverageDamage(CreatureStack* enemy) { return AverageAttackDamage(this, enemy, damage, damage.criticalPercent); }
+float ActionRanged::GetAverageDamage(CreatureStack* enemy) {
+    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+}
 
 }  // namespace Kestrava

@@ -100,7 +100,8 @@ void ActionRangedCharged::Apply(FieldTile* target) {
     const ActionDamage& shot = charged_ ? chargedDamage : damage;
     const std::vector<ActionEffect>& attached = charged_ ? chargedEffects : effects;
     CreatureStack* struck = target ? target->creature.get() : nullptr;
-    if (struck && shot.maxValue > 0) struck->TakeActionDamage(owner(), this, shot, DamageFactorAt(target), animationSequence());
+    if (struck && shot.maxValue > 0)
+        struck->TakeActionDamage(owner(), this, shot, DamageFactorAt(target), animationSequence());
     // Roll, add, then the apply animation: after the damage, unlike the plain shot.
     for (const ActionEffect& effect : attached) {
         struck = target ? target->creature.get() : nullptr;

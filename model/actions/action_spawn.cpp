@@ -106,7 +106,8 @@ void AppearAnimation::Update() {
 // SummonSettings
 
 void SummonSettings::Fields(engine::FieldSet& f) {
-    f("spawnCountPercent", spawnCountPercent)("spawnLeadershipPercent", spawnLeadershipPercent)("spawnLeadership", spawnLeadership);
+    f("spawnCountPercent", spawnCountPercent)("spawnLeadershipPercent", spawnLeadershipPercent)("spawnLeadership",
+                                                                                                spawnLeadership);
     f("spawnCount", spawnCount)("creature", creature)("markSummoned", markSummoned)("summonAnimation", summonAnimation);
     f("summonSound", summonSound);
 }
@@ -206,7 +207,8 @@ void ActionSpawn::Apply(FieldTile* target) { summon.Summon(*this, target, GetCou
 
 void ActionChest::Fields(engine::FieldSet& f) {
     LegacyCreatureAction::Fields(f);
-    f("chestPrototype", chestPrototype)("coinsMin", coinsMin)("coinsMax", coinsMax)("coinsCountAbsolute", coinsCountAbsolute);
+    f("chestPrototype", chestPrototype)("coinsMin", coinsMin)("coinsMax", coinsMax)("coinsCountAbsolute",
+                                                                                    coinsCountAbsolute);
     f("orientAsOwner", orientAsOwner)("animateOpacity", animateOpacity)("waitForTextures", waitForTextures);
 }
 
@@ -220,7 +222,8 @@ std::int32_t ActionChest::GetCoins() const {
     // One draw from coinsMin to coinsMax, both included.
     const auto draw = [this]() -> std::int64_t {
         if (coinsMax <= coinsMin) return coinsMin;
-        return engine::Random::Range(coinsMin, coinsMax == std::numeric_limits<std::int32_t>::max() ? coinsMax : coinsMax + 1);
+        return engine::Random::Range(coinsMin,
+                                     coinsMax == std::numeric_limits<std::int32_t>::max() ? coinsMax : coinsMax + 1);
     };
     const CreatureStack* self = owner();
     if (!self || coinsCountAbsolute) return Clamp(draw());
@@ -238,7 +241,8 @@ void ActionChest::Apply(FieldTile* target) {
     if (!battle || chestPrototype.empty()) return;
     const std::int32_t coins = GetCoins();
     if (coins < 1 && coinsMax > 0) return;
-    engine::Object* made = engine::Engine::current().Instantiate(chestPrototype, target ? target->transform().position() : engine::Vec3{});
+    engine::Object* made =
+        engine::Engine::current().Instantiate(chestPrototype, target ? target->transform().position() : engine::Vec3{});
     auto* chest = made ? made->GetComponent<Chest>() : nullptr;
     if (!chest) {
         engine::Log::Error("the chest template of " + className + " holds no chest");

@@ -47,7 +47,8 @@ void ActionTargetedSimple::Fields(engine::FieldSet& f) {
 void ActionTargetedSimple::Apply(FieldTile* target) {
     CreatureStack* struck = target ? target->creature.get() : nullptr;
     if (!struck) return;
-    const std::vector<ActionEffectApplyData> rolled = CreatureActionExtensions::PreAnimate(effects, struck, animationSequence());
+    const std::vector<ActionEffectApplyData> rolled =
+        CreatureActionExtensions::PreAnimate(effects, struck, animationSequence());
     if (damage.maxValue > 0) struck->TakeActionDamage(owner(), this, damage, 1, animationSequence());
     CreatureActionExtensions::Apply(rolled, player(), struck, ownerCount());
 }
@@ -72,9 +73,8 @@ ActionTargetCheckInfo ActionTargetedCall::CheckTarget(FieldTile* tile) {
 
 void ActionTargetedCall::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
     const CreatureStack* self = owner();
-    TargetedCreatureAction::EnumerateCreatureTargets([&](const ActionTarget& target) {
-        return target.stack == self || visit(target);
-    });
+    TargetedCreatureAction::EnumerateCreatureTargets(
+        [&](const ActionTarget& target) { return target.stack == self || visit(target); });
 }
 
 void ActionTargetedCall::Apply(FieldTile* target) {
@@ -185,8 +185,8 @@ engine::Routine ActionRandomEffect::Logic(FieldTile* target) {
 void ActionRandomEffect::Apply(FieldTile* target) {
     CreatureStack* stack = target ? target->creature.get() : nullptr;
     if (!stack || currentItem_ < 0 || currentItem_ >= static_cast<std::int32_t>(items.size())) return;
-    CreatureActionExtensions::ApplyUnconditionally(items[static_cast<std::size_t>(currentItem_)], player(), stack, ownerCount(),
-                                                   animationSequence());
+    CreatureActionExtensions::ApplyUnconditionally(items[static_cast<std::size_t>(currentItem_)], player(), stack,
+                                                   ownerCount(), animationSequence());
 }
 
 }  // namespace Kestrava

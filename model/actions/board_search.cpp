@@ -23,7 +23,8 @@ std::vector<std::unique_ptr<std::vector<SearchGrid::Cell>>>& Spares() {
 
 }  // namespace
 
-SearchGrid::SearchGrid(const Field& field) : width_(std::max(0, field.tilesWidth())), height_(std::max(0, field.tilesHeight())) {
+SearchGrid::SearchGrid(const Field& field)
+    : width_(std::max(0, field.tilesWidth())), height_(std::max(0, field.tilesHeight())) {
     auto& spares = Spares();
     if (spares.empty()) spares.push_back(std::make_unique<std::vector<Cell>>());
     cells_ = spares.back().release();
@@ -38,12 +39,15 @@ SearchGrid::Cell& SearchGrid::at(VoTech::IntVector2 index) {
         outside_ = Cell{};
         return outside_;
     }
-    return (*cells_)[static_cast<std::size_t>(index.x) + static_cast<std::size_t>(width_) * static_cast<std::size_t>(index.y)];
+    return (*cells_)[static_cast<std::size_t>(index.x) +
+                     static_cast<std::size_t>(width_) * static_cast<std::size_t>(index.y)];
 }
 
 namespace BoardSearch {
 
-bool Adjacent(const FieldTile* a, const FieldTile* b) { return a && b && Hex::DirectionTo(a->index(), b->index()) >= 0; }
+bool Adjacent(const FieldTile* a, const FieldTile* b) {
+    return a && b && Hex::DirectionTo(a->index(), b->index()) >= 0;
+}
 
 namespace {
 
@@ -71,7 +75,8 @@ const Reach& ReachOf(CreatureStack* owner, FieldTile* start, const Field& board)
     if (reach.start == start && !reach.steps.empty()) return reach;
     reach.start = start;
     reach.width = std::max(0, board.tilesWidth());
-    const std::size_t cells = static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(std::max(0, board.tilesHeight()));
+    const std::size_t cells =
+        static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(std::max(0, board.tilesHeight()));
     reach.steps.assign(cells, -1);
     reach.from.assign(cells, nullptr);
     SearchGrid grid(board);
@@ -80,7 +85,8 @@ const Reach& ReachOf(CreatureStack* owner, FieldTile* start, const Field& board)
     Walk(grid, start, [&](FieldTile* p, FieldTile* next, std::int32_t count) {
         const VoTech::IntVector2 at = next->index();
         if (at.x >= 0 && at.y >= 0 && at.x < reach.width) {
-            const std::size_t i = static_cast<std::size_t>(at.x) + static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(at.y);
+            const std::size_t i =
+                static_cast<std::size_t>(at.x) + static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(at.y);
             if (i < cells && reach.steps[i] < 0 && p->IsFreeFor(owner)) {
                 reach.steps[i] = count;
                 reach.from[i] = p;
@@ -109,7 +115,8 @@ std::int32_t MeleeReach(CreatureStack* owner, const FieldTile* target, FieldTile
         const Reach& reach = ReachOf(owner, start, *board);
         const VoTech::IntVector2 at = target->index();
         if (at.x < 0 || at.y < 0 || at.x >= reach.width) return -1;
-        const std::size_t i = static_cast<std::size_t>(at.x) + static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(at.y);
+        const std::size_t i =
+            static_cast<std::size_t>(at.x) + static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(at.y);
         if (i >= reach.steps.size()) return -1;
         from = reach.from[i];
         return reach.steps[i];

@@ -101,4 +101,3 @@ bool Adjacent(const FieldTile* a, const FieldTile* b);
 }  // namespace Kestrava
 
 #include "model/actions/board_search_walk.h"
-

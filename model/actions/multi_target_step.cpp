@@ -53,7 +53,8 @@ bool MassTargetChoice::AppliesTo(const CreatureStack* stack, const IBattlePlayer
     const GameData::CreatureMetadata* kind = creature ? creature->metadata() : nullptr;
     if (!kind) return false;
     for (const std::string& name : *targetTypes)
-        if (const GameData::CreatureMetadata* wanted = GameData::CreatureMetadata::Find(name); wanted && wanted->className == kind->className)
+        if (const GameData::CreatureMetadata* wanted = GameData::CreatureMetadata::Find(name);
+            wanted && wanted->className == kind->className)
             return true;
     return false;
 }
@@ -67,7 +68,8 @@ bool MassTargetChoice::AnyQualifies(const IBattlePlayer* player) const {
     return false;
 }
 
-void MassTargetChoice::Collect(const IBattlePlayer* player, std::vector<FieldTile*>& targets, const std::int32_t* maxTargets) const {
+void MassTargetChoice::Collect(const IBattlePlayer* player, std::vector<FieldTile*>& targets,
+                               const std::int32_t* maxTargets) const {
     const IBattleScene* battle = BattleSeam::current();
     if (targetSide == ActionTargetSide::None || !battle) return;
     for (const CreatureStack* stack : battle->AliveStacks())
@@ -80,7 +82,8 @@ void MassTargetChoice::Collect(const IBattlePlayer* player, std::vector<FieldTil
     }
 }
 
-engine::Routine MultiTargetStep::Run(AnimatedActionBase* action, FieldTile* target, std::vector<FieldTile*>& targets, Setup setup) {
+engine::Routine MultiTargetStep::Run(AnimatedActionBase* action, FieldTile* target, std::vector<FieldTile*>& targets,
+                                     Setup setup) {
     const engine::Ref<AnimatedActionBase> self(action);
     const engine::Ref<FieldTile> chosen(target);
     action->StartAction(target);
@@ -149,7 +152,8 @@ engine::Routine MultiTargetStep::Run(AnimatedActionBase* action, FieldTile* targ
             if (perTileStarted)
                 for (SubTarget& sub : subs) {
                     if (!sub.sequence) continue;
-                    if (!sub.applied && sub.sequence->ScanEvents() && Raised(*sub.sequence->currentEvents(), applyEvent)) {
+                    if (!sub.applied && sub.sequence->ScanEvents() &&
+                        Raised(*sub.sequence->currentEvents(), applyEvent)) {
                         self->TryApply(sub.tile.get());
                         sub.applied = true;
                     }

@@ -38,7 +38,8 @@ struct MassTargetChoice {
     bool AnyQualifies(const IBattlePlayer* player) const;
     // The tiles of every living stack that qualifies, in the battle's order; then, with maxTargets given,
     // entries drawn at random are dropped until no more than maxTargets remain (none for 0 or less).
-    void Collect(const IBattlePlayer* player, std::vector<FieldTile*>& targets, const std::int32_t* maxTargets = nullptr) const;
+    void Collect(const IBattlePlayer* player, std::vector<FieldTile*>& targets,
+                 const std::int32_t* maxTargets = nullptr) const;
 };
 
 class MultiTargetStep {
@@ -51,7 +52,8 @@ public:
     };
 
     // The step of one use of `action` on the tile; `targets` is the action's list, refilled for the use.
-    static engine::Routine Run(AnimatedActionBase* action, FieldTile* target, std::vector<FieldTile*>& targets, Setup setup);
+    static engine::Routine Run(AnimatedActionBase* action, FieldTile* target, std::vector<FieldTile*>& targets,
+                               Setup setup);
 };
 
 }  // namespace Kestrava

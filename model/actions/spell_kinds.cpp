@@ -5,14 +5,14 @@
 
 #include "engine/core/random.h"
 #include "model/achievements/achievement_helper.h"
-#include "model/animation/animation_base.h"
 #include "model/actions/action_buff.h"
 #include "model/actions/action_melee.h"
+#include "model/animation/animation_base.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/action_effects.h"
-#include "model/data/quantity.h"
 #include "model/data/player.h"
+#include "model/data/quantity.h"
 
 namespace Kestrava {
 namespace {
@@ -40,8 +40,9 @@ ActionTargetCheckInfo LegacySpell::CheckTarget(FieldTile* tile) {
     if (!tile) return ActionTargetCheckInfo::None;
     const CreatureStack* standing = tile->creature.get();
     if (!standing)
-        return HasTargetBit(targetType, ActionTargetType::FreeTile) && tile->IsFreeFor(nullptr) ? ActionTargetCheckInfo::Action
-                                                                                                 : ActionTargetCheckInfo::None;
+        return HasTargetBit(targetType, ActionTargetType::FreeTile) && tile->IsFreeFor(nullptr)
+                   ? ActionTargetCheckInfo::Action
+                   : ActionTargetCheckInfo::None;
     if (targetType == ActionTargetType::AnyCreature) return ActionTargetCheckInfo::Action;
     const IBattlePlayer* side = player();
     if (!side) return ActionTargetCheckInfo::None;
@@ -73,7 +74,8 @@ void FireArrowSpell::Fields(engine::FieldSet& f) {
 void FireArrowSpell::Awake() {
     LegacySpell::Awake();
     const std::int32_t leadership = HeroLeadership();
-    cachedDamage_ = {ActionDamageType::Magical, Scaled(minDamageFactor, leadership), Scaled(maxDamageFactor, leadership), 0};
+    cachedDamage_ = {ActionDamageType::Magical, Scaled(minDamageFactor, leadership),
+                     Scaled(maxDamageFactor, leadership), 0};
 }
 
 DamageInput FireArrowSpell::GetDamageInput(FieldTile* /*target*/) { return cachedDamage_.CreateDamageInput(1); }
@@ -113,7 +115,8 @@ ActionDamage MultiTargetSpell::GetDamageDisplayInfo() {
 }
 
 void MultiTargetSpell::DealDamage(CreatureStack* stack) {
-    if (stack && castDamage().maxValue > 0) stack->TakeActionDamage(owner(), this, castDamage(), 1, animationSequence());
+    if (stack && castDamage().maxValue > 0)
+        stack->TakeActionDamage(owner(), this, castDamage(), 1, animationSequence());
 }
 
 void MultiTargetSpell::Apply(FieldTile* target) {

@@ -27,7 +27,8 @@ void ActionTargetingBase::SetOwner(CreatureStack* stack) {
 
 void ActionTargetingBase::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
     const ActionTargetType type = GetTargetType();
-    if (type != ActionTargetType::Enemy && type != ActionTargetType::Ally && type != ActionTargetType::AnyCreature) return;
+    if (type != ActionTargetType::Enemy && type != ActionTargetType::Ally && type != ActionTargetType::AnyCreature)
+        return;
     const IBattleScene* battle = BattleSeam::current();
     if (!battle) return;
     const auto distance = [this](FieldTile* tile, FieldTile*& from) { return GetDistanceToAct(tile, from); };
@@ -44,7 +45,8 @@ bool ActionTargetingBase::SideTest(FieldTile* tile, ActionTargetType type, const
     if (!standing) return HasTargetBit(type, ActionTargetType::FreeTile) && tile->IsFreeFor(nullptr);
     if (type == ActionTargetType::AnyCreature) return true;
     if (!side) return false;
-    return standing->player() == side ? HasTargetBit(type, ActionTargetType::Ally) : HasTargetBit(type, ActionTargetType::Enemy);
+    return standing->player() == side ? HasTargetBit(type, ActionTargetType::Ally)
+                                      : HasTargetBit(type, ActionTargetType::Enemy);
 }
 
 // Buff kinds
@@ -101,7 +103,8 @@ ActionTargetCheckInfo ActionTargetingBuffNoSkip::CheckTarget(FieldTile* tile) {
     CreatureStack* standing = tile ? tile->creature.get() : nullptr;
     if (!standing) return ActionTargetCheckInfo::None;
     const ActionTargetCheckInfo check = ActionTargetingBuff::CheckTarget(tile);
-    if (check == ActionTargetCheckInfo::Action && standing->GetEffectiveAttributes().IsSet(GameData::CreatureAttributes::SkipTurn))
+    if (check == ActionTargetCheckInfo::Action &&
+        standing->GetEffectiveAttributes().IsSet(GameData::CreatureAttributes::SkipTurn))
         return ActionTargetCheckInfo::None;
     return check;
 }

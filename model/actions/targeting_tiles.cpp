@@ -20,7 +20,8 @@ namespace {
 bool FreeForPlaceable(const FieldTile* tile) {
     if (!tile || tile->creature) return false;
     const auto& placed = tile->placeables();
-    return std::none_of(placed.begin(), placed.end(), [](const engine::Ref<Placeable>& p) { return static_cast<bool>(p); });
+    return std::none_of(placed.begin(), placed.end(),
+                        [](const engine::Ref<Placeable>& p) { return static_cast<bool>(p); });
 }
 
 }  // namespace
@@ -46,8 +47,9 @@ const std::vector<FieldTile*>& ActionTargetingInfernalPoints::currentTargets() {
 
 ActionTargetCheckInfo ActionTargetingInfernalPoints::CheckTarget(FieldTile* tile) {
     const std::vector<FieldTile*>& candidates = currentTargets();
-    return tile && std::find(candidates.begin(), candidates.end(), tile) != candidates.end() ? ActionTargetCheckInfo::Action
-                                                                                             : ActionTargetCheckInfo::None;
+    return tile && std::find(candidates.begin(), candidates.end(), tile) != candidates.end()
+               ? ActionTargetCheckInfo::Action
+               : ActionTargetCheckInfo::None;
 }
 
 std::int32_t ActionTargetingInfernalPoints::GetDistanceToAct(FieldTile* /*tile*/, FieldTile*& from) {
@@ -56,7 +58,8 @@ std::int32_t ActionTargetingInfernalPoints::GetDistanceToAct(FieldTile* /*tile*/
     return 0;
 }
 
-void ActionTargetingInfernalPoints::ModifyTileAccent(FieldTile* /*tile*/, ActionTargetCheckInfo check, FieldTileAccent& accent) {
+void ActionTargetingInfernalPoints::ModifyTileAccent(FieldTile* /*tile*/, ActionTargetCheckInfo check,
+                                                     FieldTileAccent& accent) {
     if (check == ActionTargetCheckInfo::Action) accent = FieldTileAccent::InfernalPoint;
 }
 
@@ -94,7 +97,8 @@ void ActionTargetingPlaceCreature::Fields(engine::FieldSet& f) {
 ActionTargetCheckInfo ActionTargetingPlaceCreature::CheckTarget(FieldTile* tile) {
     if (!tile || !WithinRange(tile)) return ActionTargetCheckInfo::None;
     // Any creature stands where nothing living and nothing impassable is.
-    return !tile->creature && tile->IsFreeForCreature(nullptr) ? ActionTargetCheckInfo::Action : ActionTargetCheckInfo::None;
+    return !tile->creature && tile->IsFreeForCreature(nullptr) ? ActionTargetCheckInfo::Action
+                                                               : ActionTargetCheckInfo::None;
 }
 
 void ActionTargetingRaiseCreature::Fields(engine::FieldSet& f) {
@@ -115,7 +119,8 @@ ActionTargetCheckInfo ActionTargetingRaiseCreature::CheckTarget(FieldTile* tile)
     return ActionTargetingPlaceCreature::CheckTarget(tile);
 }
 
-void ActionTargetingRaiseCreature::ModifyTileAccent(FieldTile* /*tile*/, ActionTargetCheckInfo check, FieldTileAccent& accent) {
+void ActionTargetingRaiseCreature::ModifyTileAccent(FieldTile* /*tile*/, ActionTargetCheckInfo check,
+                                                    FieldTileAccent& accent) {
     if (check == ActionTargetCheckInfo::Action) accent = FieldTileAccent::Neutral;
 }
 
@@ -131,7 +136,9 @@ ActionTargetCheckInfo ActionTargetingPlaceItem::CheckTarget(FieldTile* tile) {
 
 // Free tiles near the side's stacks
 
-void ActionTargetingProximity::Fields(engine::FieldSet& f) { f("placeableType", placeableType)("proximity", proximity); }
+void ActionTargetingProximity::Fields(engine::FieldSet& f) {
+    f("placeableType", placeableType)("proximity", proximity);
+}
 
 ActionTargetCheckInfo ActionTargetingProximity::CheckTarget(FieldTile* tile) {
     const IBattlePlayer* side = player();
@@ -139,11 +146,12 @@ ActionTargetCheckInfo ActionTargetingProximity::CheckTarget(FieldTile* tile) {
     const Field* board = tile->field.get();
     if (!board) return ActionTargetCheckInfo::None;
     SearchGrid grid(*board);
-    const BoardSearch::Found found = BoardSearch::Walk(grid, tile, [&](FieldTile*, FieldTile* next, std::int32_t count) {
-        if (const CreatureStack* standing = next->creature.get(); standing && standing->player() == side)
-            return BoardSearch::Step::Found;
-        return count + 1 < proximity ? BoardSearch::Step::Enter : BoardSearch::Step::Skip;
-    });
+    const BoardSearch::Found found =
+        BoardSearch::Walk(grid, tile, [&](FieldTile*, FieldTile* next, std::int32_t count) {
+            if (const CreatureStack* standing = next->creature.get(); standing && standing->player() == side)
+                return BoardSearch::Step::Found;
+            return count + 1 < proximity ? BoardSearch::Step::Enter : BoardSearch::Step::Skip;
+        });
     return found.next ? ActionTargetCheckInfo::Action : ActionTargetCheckInfo::None;
 }
 
@@ -171,16 +179,17 @@ ActionTargetCheckInfo ActionTargetingRanged::CheckTarget(FieldTile* tile) {
     return rules().CheckTarget(tile);
 }
 
-std::int32_t ActionTargetingRanged::GetDistanceToAct(FieldTile* tile, FieldTile*& from) { return rules().GetDistanceToAct(tile, from); }
+std::int32_t ActionTargetingRanged::GetDistanceToAct(FieldTile* tile, FieldTile*& from) {
+    return rules().GetDistanceToAct(tile, from);
+}
 
 void ActionTargetingRanged::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
     if (inProximity_ && proximity == ActionRangedProximity::Melee) return rules().EnumerateProximity(visit);
     if (inProximity_ && proximity == ActionRangedProximity::Disallowed) return;
     // A shot or a cast at range is made from where the owner stands (nobody walks before it): only the stacks
     // its range reaches from there are targets, not those a walk would bring into range.
-    ActionTargetingBase::EnumerateCreatureTargets([&](const ActionTarget& target) {
-        return target.distanceToAct != 0 || visit(target);
-    });
+    ActionTargetingBase::EnumerateCreatureTargets(
+        [&](const ActionTarget& target) { return target.distanceToAct != 0 || visit(target); });
 }
 
 std::int32_t ActionTargetingRanged::OutlinedRange() { return rules().NeedsOutline() ? range : 0; }

@@ -45,7 +45,8 @@ void AnimationChain::SetAnimationSequence(AnimationSequence* /*animationSequence
 
 void AnimationChain::PlayMember(AnimationBase* member) {
     if (member == this) {
-        engine::Log::Warning("animation chain " + object()->name() + ": an event would restart the chain itself; it is ignored");
+        engine::Log::Warning("animation chain " + object()->name() +
+                             ": an event would restart the chain itself; it is ignored");
         return;
     }
     AnimationBase* instance = GetAnimation(member);
@@ -88,8 +89,9 @@ engine::Routine AnimationChain::Process() {
     if (!timeEvents.empty()) {
         timeEventsLeft_.reserve(timeEvents.size());
         timeEventsLeft_ = timeEvents;
-        std::stable_sort(timeEventsLeft_.begin(), timeEventsLeft_.end(),
-                         [](const AnimationChainTimeEvent& a, const AnimationChainTimeEvent& b) { return a.time > b.time; });
+        std::stable_sort(
+            timeEventsLeft_.begin(), timeEventsLeft_.end(),
+            [](const AnimationChainTimeEvent& a, const AnimationChainTimeEvent& b) { return a.time > b.time; });
     }
     bool first = true;
     while (true) {

@@ -76,7 +76,7 @@ private:
     bool isFinished_ = false;
     std::string currentEvent_;
     bool hasCurrentEvent_ = false;
-    AnimationSequence* animationSequence_ = nullptr;  // one counted reference while held
+    AnimationSequence* animationSequence_ = nullptr;       // one counted reference while held
     std::vector<AnimationChainTimeEvent> timeEventsLeft_;  // latest first
     bool isPlaying_ = false;
 };

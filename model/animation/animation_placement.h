@@ -9,8 +9,7 @@
 #include "engine/core/math.h"
 #include "model/model_types.h"
 
-namespace engine {
-}
+namespace engine {}
 
 namespace Kestrava {
 

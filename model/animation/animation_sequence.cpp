@@ -94,7 +94,8 @@ engine::Routine AnimationSequence::Run(std::function<void(AnimationSequence&)> o
     return Poll(engine::Ref<AnimationSequence>(this), std::move(onEvents));
 }
 
-engine::Routine AnimationSequence::Poll(engine::Ref<AnimationSequence> self, std::function<void(AnimationSequence&)> onEvents) {
+engine::Routine AnimationSequence::Poll(engine::Ref<AnimationSequence> self,
+                                        std::function<void(AnimationSequence&)> onEvents) {
     while (true) {
         AnimationSequence* sequence = self.get();
         if (!sequence) co_return;

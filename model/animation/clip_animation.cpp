@@ -6,8 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/graphics/clip_players.h"
 #include "engine/graphics/animation_clip.h"
+#include "engine/graphics/clip_players.h"
 
 namespace Kestrava {
 namespace {
@@ -66,7 +66,8 @@ void HostBuiltinAnimation::Finished() {
 
 void HostBuiltinAnimation::Play() {
     if (moveToTarget)
-        if (const FieldTile* tile = target.get()) AnimationPlacement::PlaceOnTile(*object(), *tile, moveLocation, moveOffset);
+        if (const FieldTile* tile = target.get())
+            AnimationPlacement::PlaceOnTile(*object(), *tile, moveLocation, moveOffset);
     if (engine::Animation* a = animation.get()) a->Play();
     if (!isFinished_) StartRoutine(WatchRoutine);
 }
@@ -99,7 +100,8 @@ engine::Routine HostBuiltinAnimation::WatchClip() {
             engine::Log::Warning(object()->name() + ": its clip ended without reporting its end; the animation ends");
             Finished();
         } else if (GameTime() - started >= ClipTimeout) {
-            engine::Log::Warning(object()->name() + ": its clip has run " + std::to_string(static_cast<int>(ClipTimeout)) +
+            engine::Log::Warning(object()->name() + ": its clip has run " +
+                                 std::to_string(static_cast<int>(ClipTimeout)) +
                                  " s without reporting its end; the animation ends");
             Finished();
         }

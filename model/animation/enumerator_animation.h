@@ -21,8 +21,7 @@
 
 namespace Kestrava {
 
-class EnumeratorAnimation final : public VoTech::PooledObject<EnumeratorAnimation, engine::Routine>,
-                                  public IAnimation {
+class EnumeratorAnimation final : public VoTech::PooledObject<EnumeratorAnimation, engine::Routine>, public IAnimation {
 public:
     EnumeratorAnimation() = default;
 

@@ -53,8 +53,6 @@ bool PreloadAnimation::Ready() {
     return true;
 }
 
-const std::string* PreloadAnimation::currentEvent() {
-    return signalEvent && Ready() ? &*signalEvent : nullptr;
-}
+const std::string* PreloadAnimation::currentEvent() { return signalEvent && Ready() ? &*signalEvent : nullptr; }
 
 }  // namespace Kestrava

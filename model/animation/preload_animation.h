@@ -12,8 +12,7 @@
 #include "model/animation/animation_base.h"
 #include "render/render_types.h"
 
-namespace VoTech {
-}
+namespace VoTech {}
 
 namespace Kestrava {
 

@@ -181,7 +181,10 @@ engine::Routine ProjectileAnimation::Animate() {
     ProjectileBase* flying = launch && aim ? BeginInstance(cloneProjectile, Restore::PositionRotationScale) : nullptr;
     if (!flying) {
         engine::Log::Warning(object()->name() + ": a flight without " +
-                             (!launch ? "a shooter" : !aim ? "a target tile" : "a projectile") + "; nothing flies");
+                             (!launch ? "a shooter"
+                              : !aim  ? "a target tile"
+                                      : "a projectile") +
+                             "; nothing flies");
         co_yield ArrivalEnding();
         co_return;
     }
@@ -204,7 +207,8 @@ engine::Routine ProjectileAnimation::Animate() {
     // A mirrored projectile points the other way in its own frame: it turns half a turn further, so that
     // it points at the target and stays upright.
     if (alignRotationWithDirection)
-        SetRotation(t, VoTech::Extensions::RotationRight(flip ? engine::Vec2{-direction.x, -direction.y} : direction.xy()));
+        SetRotation(
+            t, VoTech::Extensions::RotationRight(flip ? engine::Vec2{-direction.x, -direction.y} : direction.xy()));
     t.SetPosition({from.x, from.y, BoardDepth(from.y, from.z) - FlightDepthOffset});
     flying->Show();
     float travelled = 0;

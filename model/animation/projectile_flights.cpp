@@ -15,9 +15,9 @@
 #include "framework/time/time_manager.h"
 #include "model/animation/animation_placement.h"
 #include "model/board/battle_seam.h"
+#include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
-#include "model/board/board_utilities.h"
 
 namespace Kestrava {
 namespace {
@@ -145,9 +145,11 @@ engine::Routine ProjectileParabolaAnimation::Animate() {
         co_return;
     }
     const float z = launch->z;
-    auto onBoard = [this, z](engine::Vec2 b, float) { return engine::Vec3{b.x, b.y, BoardDepth(b.y, z) - FlightDepthOffset}; };
-    co_yield FlyArc(*flying, onBoard(launch->xy(), 0), launch->xy(), aim->xy(), AnimationPlacement::LooksLeft(owner.get()),
-                    onBoard);
+    auto onBoard = [this, z](engine::Vec2 b, float) {
+        return engine::Vec3{b.x, b.y, BoardDepth(b.y, z) - FlightDepthOffset};
+    };
+    co_yield FlyArc(*flying, onBoard(launch->xy(), 0), launch->xy(), aim->xy(),
+                    AnimationPlacement::LooksLeft(owner.get()), onBoard);
 }
 
 void ProjectileParabolaAnimation2::Fields(engine::FieldSet& f) {
@@ -163,8 +165,9 @@ engine::Routine ProjectileParabolaAnimation2::Animate() {
         co_return;
     }
     const engine::Vec3 o = startPosition, e = endPosition;
-    co_yield FlyArc(*flying, o, o.xy(), e.xy(), e.x - o.x < 0,
-                    [o, e](engine::Vec2 b, float u) { return engine::Vec3{b.x, b.y, o.z + (e.z - o.z) * u}; });
+    co_yield FlyArc(*flying, o, o.xy(), e.xy(), e.x - o.x < 0, [o, e](engine::Vec2 b, float u) {
+        return engine::Vec3{b.x, b.y, o.z + (e.z - o.z) * u};
+    });
 }
 
 void ProjectileUpDownAnimation::Fields(engine::FieldSet& f) {
@@ -214,7 +217,8 @@ engine::Routine ProjectileUpDownAnimation::Animate() {
     const std::optional<engine::Vec3> aim = AimPoint(projectileTargetOffset);
     ProjectileBase* dropping = flyingProjectile();
     if (aimed && aim && dropping) {
-        const float dropZ = AnimationPlacement::BoardDepth(aimed, aimed->transform().position().y, aim->z) - ColumnDepthOffset;
+        const float dropZ =
+            AnimationPlacement::BoardDepth(aimed, aimed->transform().position().y, aim->z) - ColumnDepthOffset;
         dropping->transform().SetPosition({aim->x, top, dropZ});
         SetRotation(dropping->transform(), -90);
         dropping->Show();

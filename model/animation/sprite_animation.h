@@ -14,8 +14,7 @@
 #include "render/render_types.h"
 #include "render/sprites/sprite_cookie.h"
 
-namespace VoTech {
-}
+namespace VoTech {}
 
 namespace Kestrava {
 

@@ -36,7 +36,8 @@ engine::Routine OpacityAnimation::Animate() {
     SetPlaying();
     const float start = target->opacity();
     for (float t = time; t > 0; t -= FrameTime()) {
-        if (VoTech::IVoOpaque* o = Opaque()) o->SetOpacity(targetOpacity + (start - targetOpacity) * std::clamp(t / time, 0.0f, 1.0f));
+        if (VoTech::IVoOpaque* o = Opaque())
+            o->SetOpacity(targetOpacity + (start - targetOpacity) * std::clamp(t / time, 0.0f, 1.0f));
         co_yield engine::NextFrame{};
     }
     if (VoTech::IVoOpaque* o = Opaque()) o->SetOpacity(targetOpacity);

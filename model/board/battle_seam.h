@@ -129,15 +129,17 @@ public:
     virtual float worldCameraSize() const = 0;
     virtual float interfaceCameraSize() const = 0;
 
-    virtual void ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bool critical, engine::Object* customIndicator,
-                                  AnimationSequence* sequence) = 0;
+    virtual void ShowDamageNumber(CreatureStack* stack, std::int32_t damage, bool critical,
+                                  engine::Object* customIndicator, AnimationSequence* sequence) = 0;
     virtual void ShowDamage(CreatureStack* stack, std::int32_t oldHitPoints, std::int32_t newHitPoints, bool critical,
                             AnimationSequence* sequence) = 0;
     virtual void ShowDamageAndDead(CreatureStack* stack, std::int32_t oldHitPoints, std::int32_t newHitPoints,
-                                   std::int32_t oldCount, std::int32_t newCount, bool critical, AnimationSequence* sequence) = 0;
-    virtual void ShowHealing(CreatureStack* stack, std::int32_t oldHitPoints, std::int32_t healed, AnimationSequence* sequence) = 0;
-    virtual void ShowHealingStack(CreatureStack* stack, std::int32_t oldCount, std::int32_t newCount, std::int32_t healed,
-                                  AnimationSequence* sequence) = 0;
+                                   std::int32_t oldCount, std::int32_t newCount, bool critical,
+                                   AnimationSequence* sequence) = 0;
+    virtual void ShowHealing(CreatureStack* stack, std::int32_t oldHitPoints, std::int32_t healed,
+                             AnimationSequence* sequence) = 0;
+    virtual void ShowHealingStack(CreatureStack* stack, std::int32_t oldCount, std::int32_t newCount,
+                                  std::int32_t healed, AnimationSequence* sequence) = 0;
     // The miss and evasion indicators over a stack.
     virtual void ShowMiss(CreatureStack* stack, AnimationSequence* sequence) = 0;
     virtual void ShowEvasion(CreatureStack* stack, AnimationSequence* sequence) = 0;

@@ -23,7 +23,7 @@ struct BoardShape {
     float tileHeight = 0;     // from a hex's bottom point to its top point
     float tileThickness = 0;  // length of a hex's left and right vertical edges
     int rows = 0;
-    int columns = 0;          // tiles in an odd row
+    int columns = 0;  // tiles in an odd row
 };
 
 class BoardGeometry {

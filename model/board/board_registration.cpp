@@ -1,5 +1,6 @@
 // The names scene files use for the battle board's components.
 #include "engine/core/component_registry.h"
+#include "model/board/activatables/activatable.h"
 #include "model/board/board.h"
 #include "model/board/creature_hit_animations.h"
 #include "model/board/creature_stack.h"
@@ -9,7 +10,6 @@
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
 #include "model/board/infernal_points.h"
-#include "model/board/activatables/activatable.h"
 #include "model/items/item_effects.h"
 
 namespace Kestrava {

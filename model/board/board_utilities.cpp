@@ -49,9 +49,7 @@ bool Utilities::WaitFps(int& counter, float lastFrameSeconds) {
     return true;
 }
 
-int Utilities::HexValue(char c) {
-    return std::max(0, engine::HexDigit(c));
-}
+int Utilities::HexValue(char c) { return std::max(0, engine::HexDigit(c)); }
 
 engine::Color32 Utilities::Color32FromHex(std::string_view hex) {
     if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
@@ -87,7 +85,8 @@ std::string Utilities::GenerateRandomHexString(int length) {
 }
 
 UtilityMap::UtilityMap(int width, int height)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
       map_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
 UtilityTile& UtilityMap::at(IntVector2 p) {

@@ -131,15 +131,16 @@ engine::Routine CreatureHitAnimation::Animate() {
 
 void CreatureCountAnimation::Fields(engine::FieldSet& f) {
     f("countTopText", countTopText)("countBottomText", countBottomText)("countTopOpacity", countTopOpacity)(
-        "countBottomOpacity", countBottomOpacity)("countTopBackground", countTopBackground)(
-        "countBottomBackground", countBottomBackground);
+        "countBottomOpacity", countBottomOpacity)("countTopBackground", countTopBackground)("countBottomBackground",
+                                                                                            countBottomBackground);
 }
 
 void CreatureCountAnimation::Configure(CreatureStack* stack, std::int32_t from, std::int32_t to) {
     if (VoTech::VoTextMesh* text = countTopText.get()) text->SetText(std::to_string(from));
     if (VoTech::VoTextMesh* text = countBottomText.get()) text->SetText(std::to_string(to));
     const IBattlePlayer* side = stack ? stack->player() : nullptr;
-    const char* plate = side && side->onRightSide() ? CreatureStackIndication::RightPlate : CreatureStackIndication::LeftPlate;
+    const char* plate =
+        side && side->onRightSide() ? CreatureStackIndication::RightPlate : CreatureStackIndication::LeftPlate;
     for (VoTech::VoSprite* background : {countTopBackground.get(), countBottomBackground.get()})
         if (background) background->Play(plate);
     PlaceAt(stack);

@@ -6,9 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/run_context.h"
+#include "model/board/creature_stack_indication.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "model/board/creature_stack_indication.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/data/quantity.h"
@@ -104,7 +104,8 @@ const GameData::CreatureAttributes& CreatureStack::GetEffectiveAttributes() {
     return *attributes_;
 }
 
-void CreatureStack::ApplyEffectsToAttributes(GameData::CreatureAttributes& attributes, CreatureStackEffectType types) const {
+void CreatureStack::ApplyEffectsToAttributes(GameData::CreatureAttributes& attributes,
+                                             CreatureStackEffectType types) const {
     for (const auto& effect : effects)
         if (SharesBit(effect->type(), types)) effect->Affect(attributes);
 }
@@ -189,7 +190,8 @@ void CreatureStack::SetEffectivePlayer(IBattlePlayer* controller) {
     }
     effectivePlayer_ = controller;
     CreatureStackIndication* badge = indication.get();
-    if (badge && previous && next && previous->onRightSide() != next->onRightSide()) badge->SetRightSide(next->onRightSide());
+    if (badge && previous && next && previous->onRightSide() != next->onRightSide())
+        badge->SetRightSide(next->onRightSide());
 }
 
 void CreatureStack::RequestEffectivePlayer(IBattlePlayer* controller) {

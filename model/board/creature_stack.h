@@ -153,14 +153,16 @@ public:
     static DamageData CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, ActionBase* action,
                                           const ActionDamage& damage, float factor);
     static DamageData CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, std::int32_t attackerCount,
-                                          ActionBase* action, const DamageInput& input, std::ostringstream* log = nullptr);
+                                          ActionBase* action, const DamageInput& input,
+                                          std::ostringstream* log = nullptr);
     static DamageData CalculateDamageDataWithEffects(CreatureStack* defender, CreatureStack* attacker,
                                                      std::int32_t attackerCount, ActionBase* action, DamageInput input,
                                                      std::ostringstream* log = nullptr);
     // One rolled hit against this stack: the critical draw first (only when it can go either way), then the
     // spread.
-    std::int32_t CalculateDamageValueWithEffects(CreatureStack* attacker, std::int32_t attackerCount, ActionBase* action,
-                                                 const DamageInput& input, std::ostringstream* log, bool& critical);
+    std::int32_t CalculateDamageValueWithEffects(CreatureStack* attacker, std::int32_t attackerCount,
+                                                 ActionBase* action, const DamageInput& input, std::ostringstream* log,
+                                                 bool& critical);
     static std::int32_t ProcessDamageValueEffects(std::int32_t value, CreatureStack* defender, CreatureStack* attacker,
                                                   ActionBase* action, bool critical);
     // A hit from an action; the hit points removed.

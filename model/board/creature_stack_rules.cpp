@@ -10,8 +10,8 @@
 #include "model/board/creature_stack_rules.h"
 
 #include "model/board/creature_stack.h"
-#include "model/board/field_tile.h"
 #include "model/board/creature_stack_indication.h"
+#include "model/board/field_tile.h"
 #include "model/board/hex.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
@@ -62,26 +62,32 @@ const char* TypeName(ActionDamageType type) {
     }
 }
 
-void LogHeader(std::ostringstream& log, const CreatureStack* defender, const CreatureStack* attacker, const ActionBase* action) {
-    log << "<color=" << SideColour(attacker) << ">" << KindName(attacker) << "</color> -> <color=" << SideColour(defender)
-        << ">" << KindName(defender) << "</color> (" << ActionName(action) << ")";
+void LogHeader(std::ostringstream& log, const CreatureStack* defender, const CreatureStack* attacker,
+               const ActionBase* action) {
+    log << "<color=" << SideColour(attacker) << ">" << KindName(attacker)
+        << "</color> -> <color=" << SideColour(defender) << ">" << KindName(defender) << "</color> ("
+        << ActionName(action) << ")";
 }
 
 void LogRange(std::ostringstream& log, const char* label, const DamageInput& input, std::int32_t count) {
-    log << "\n" << label << ": " << TypeName(input.type) << " " << input.minValue << "-" << input.maxValue << "x" << count
-        << " = " << static_cast<std::int64_t>(input.minValue) * count << "-" << static_cast<std::int64_t>(input.maxValue) * count
-        << ", Critical: " << input.criticalPercent << "%, Factor: " << input.damageFactor;
+    log << "\n"
+        << label << ": " << TypeName(input.type) << " " << input.minValue << "-" << input.maxValue << "x" << count
+        << " = " << static_cast<std::int64_t>(input.minValue) * count << "-"
+        << static_cast<std::int64_t>(input.maxValue) * count << ", Critical: " << input.criticalPercent
+        << "%, Factor: " << input.damageFactor;
 }
 
 }  // namespace
 
 DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, ActionBase* action,
                                               const ActionDamage& damage, float factor) {
-    return CalculateDamageData(defender, attacker, attacker ? attacker->count : 1, action, damage.CreateDamageInput(factor));
+    return CalculateDamageData(defender, attacker, attacker ? attacker->count : 1, action,
+                               damage.CreateDamageInput(factor));
 }
 
-DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, std::int32_t attackerCount,
-                                              ActionBase* /*action*/, const DamageInput& input, std::ostringstream* log) {
+DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureStack* attacker,
+                                              std::int32_t attackerCount, ActionBase* /*action*/,
+                                              const DamageInput& input, std::ostringstream* log) {
     // A raw hit reads neither side's attributes.
     const bool raw = input.type == ActionDamageType::Raw;
     StackRules::Striker striker;
@@ -91,8 +97,8 @@ DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureS
 }
 
 DamageData CreatureStack::CalculateDamageDataWithEffects(CreatureStack* defender, CreatureStack* attacker,
-                                                         std::int32_t attackerCount, ActionBase* action, DamageInput input,
-                                                         std::ostringstream* log) {
+                                                         std::int32_t attackerCount, ActionBase* action,
+                                                         DamageInput input, std::ostringstream* log) {
     if (log) LogRange(*log, "Initial", input, attacker ? attacker->count : attackerCount);
     if (input.type != ActionDamageType::Raw) {
         for (const auto& effect : EffectsOf(attacker)) effect->AffectDealtDamage(action, defender, input);
@@ -107,13 +113,14 @@ DamageData CreatureStack::CalculateDamageDataWithEffects(CreatureStack* defender
 std::int32_t CreatureStack::CalculateDamageValueWithEffects(CreatureStack* attacker, std::int32_t attackerCount,
                                                             ActionBase* action, const DamageInput& input,
                                                             std::ostringstream* log, bool& critical) {
-    const StackRules::Roll roll = StackRules::RollDamage(CalculateDamageDataWithEffects(this, attacker, attackerCount, action, input, log), log);
+    const StackRules::Roll roll =
+        StackRules::RollDamage(CalculateDamageDataWithEffects(this, attacker, attackerCount, action, input, log), log);
     critical = roll.critical;
     return roll.value;
 }
 
-std::int32_t CreatureStack::ProcessDamageValueEffects(std::int32_t value, CreatureStack* defender, CreatureStack* attacker,
-                                                      ActionBase* action, bool critical) {
+std::int32_t CreatureStack::ProcessDamageValueEffects(std::int32_t value, CreatureStack* defender,
+                                                      CreatureStack* attacker, ActionBase* action, bool critical) {
     for (const auto& effect : EffectsOf(attacker)) effect->AffectDealtDamageValue(action, defender, critical, value);
     for (const auto& effect : EffectsOf(defender)) effect->AffectTakenDamageValue(attacker, action, critical, value);
     return value;
@@ -165,9 +172,9 @@ std::int32_t CreatureStack::TakeActionDamage(CreatureStack* attacker, std::int32
     return dealt;
 }
 
-void CreatureStack::ShowOutcome(std::int32_t oldHitPoints, std::int32_t oldCount, std::int32_t total, std::int32_t damage,
-                                bool isAlive, bool critical, bool animateCreature, CreatureStack* attacker,
-                                ActionBase* action, AnimationSequence* sequence) {
+void CreatureStack::ShowOutcome(std::int32_t oldHitPoints, std::int32_t oldCount, std::int32_t total,
+                                std::int32_t damage, bool isAlive, bool critical, bool animateCreature,
+                                CreatureStack* attacker, ActionBase* action, AnimationSequence* sequence) {
     // The count and top from before the hit, the maximum as it stands once the scripts ran.
     StackRules::StackNumbers before = NumbersOf(*this);
     before.count = oldCount;
@@ -256,13 +263,12 @@ void CreatureStack::Die(AnimationSequence* sequence, CreatureStack* killer, IBat
                                   }));
 }
 
-void CreatureStack::TakeHealing(CreatureStack* healer, ActionBase* /*action*/, std::int32_t value, CreatureStackHealing mode,
-                                AnimationSequence* sequence) {
+void CreatureStack::TakeHealing(CreatureStack* healer, ActionBase* /*action*/, std::int32_t value,
+                                CreatureStackHealing mode, AnimationSequence* sequence) {
     if (isDead) return;
     std::int64_t amount = value;
     if (healer) amount *= healer->count;
-    const StackRules::Healing healing =
-        StackRules::Heal(NumbersOf(*this), amount, mode);
+    const StackRules::Healing healing = StackRules::Heal(NumbersOf(*this), amount, mode);
     if (!healing.applies) return;
     const std::int32_t oldHitPoints = hitPoints;
     const std::int32_t oldCount = count;

@@ -104,9 +104,9 @@ void Field::AttachPregeneratedTiles() {
         if (!tile) continue;
         engine::Ref<FieldTile>* cell = Cell(tile->tileX, tile->tileY);
         if (!cell || cell->get()) {
-            engine::Log::Warning("battle board " + Describe(object()) + ": tile " + Describe(child) + " at " +
-                                 tile->index().ToString() + (cell ? " repeats a taken index" : " lies outside the board's table") +
-                                 "; it is removed");
+            engine::Log::Warning(
+                "battle board " + Describe(object()) + ": tile " + Describe(child) + " at " + tile->index().ToString() +
+                (cell ? " repeats a taken index" : " lies outside the board's table") + "; it is removed");
             engine::Destroy(child);
             continue;
         }
@@ -123,9 +123,11 @@ void Field::AssignStacks() {
         std::string refusal;
         if (!stack->player()) refusal = "has no player";
         else if (!tile) refusal = "stands off the board";
-        else if (!tile->IsFreeForObject(stack)) refusal = "stands on tile " + tile->index().ToString() + ", which is taken";
+        else if (!tile->IsFreeForObject(stack))
+            refusal = "stands on tile " + tile->index().ToString() + ", which is taken";
         if (!refusal.empty()) {
-            engine::Log::Warning("battle board: stack " + Describe(stack->object()) + " " + refusal + "; it is removed from the battle");
+            engine::Log::Warning("battle board: stack " + Describe(stack->object()) + " " + refusal +
+                                 "; it is removed from the battle");
             engine::Destroy(stack->object());
             continue;
         }
@@ -159,7 +161,8 @@ void Field::AssignPlaceables(engine::Object* container) {
         offsets.clear();
         FieldTile* tile = GetTileAtPosition(placeable->transform().position().xy());
         if (!tile)
-            engine::Log::Warning("battle board: placeable " + Describe(placeable->object()) + " stands off the board and holds no tile");
+            engine::Log::Warning("battle board: placeable " + Describe(placeable->object()) +
+                                 " stands off the board and holds no tile");
         AssignPlaceable(placeable, tile, offsets);
     }
 }

@@ -37,7 +37,9 @@ public:
     FieldTile* GetTileAtIndex(int x, int y) const;
     FieldTile* GetTileAtIndex(IntVector2 index) const { return GetTileAtIndex(index.x, index.y); }
     IntVector2 GetTileIndexAtPosition(engine::Vec2 position) const { return geometry().IndexAt(position); }
-    FieldTile* GetTileAtPosition(engine::Vec2 position) const { return GetTileAtIndex(GetTileIndexAtPosition(position)); }
+    FieldTile* GetTileAtPosition(engine::Vec2 position) const {
+        return GetTileAtIndex(GetTileIndexAtPosition(position));
+    }
     // The centre of a tile, rounded to whole numbers, at its row's depth; it need not be on the board.
     engine::Vec3 GetPositionAtIndex(int x, int y) const { return geometry().PositionAt({x, y}); }
     float GetZForY(float y) const { return geometry().ZForY(y); }

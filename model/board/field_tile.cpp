@@ -10,9 +10,9 @@
 #include "engine/core/object.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
-#include "model/data/player_colors.h"
 #include "model/board/field_tile_indicator.h"
 #include "model/board/hex.h"
+#include "model/data/player_colors.h"
 #include "render/particles/particle_reference.h"
 #include "render/sprites/sprite.h"
 
@@ -175,7 +175,8 @@ void FieldTile::DetachPlaceable(Placeable* placeable) {
     if (!placeable) return;
     auto& held = placeable->tiles();
     held.erase(std::remove(held.begin(), held.end(), engine::Ref<FieldTile>(this)), held.end());
-    placeables_.erase(std::remove(placeables_.begin(), placeables_.end(), engine::Ref<Placeable>(placeable)), placeables_.end());
+    placeables_.erase(std::remove(placeables_.begin(), placeables_.end(), engine::Ref<Placeable>(placeable)),
+                      placeables_.end());
     RunHideRule();
 }
 

@@ -35,7 +35,8 @@ public:
     // The free tiles under the locations on the running battle's board, in order.
     void FillTilesFor(const Creature* creature, int maxCount, std::vector<FieldTile*>& target) const;
     // The same on a given board.
-    void FillTilesFor(const Field& board, const Creature* creature, int maxCount, std::vector<FieldTile*>& target) const;
+    void FillTilesFor(const Field& board, const Creature* creature, int maxCount,
+                      std::vector<FieldTile*>& target) const;
 
     std::vector<engine::Vec2> locations;
 };

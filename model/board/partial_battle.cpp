@@ -7,9 +7,7 @@
 
 namespace Kestrava {
 
-engine::Template PartialBattle::badgeTemplate() const {
-    return Unanswered<engine::Template>("badgeTemplate");
-}
+engine::Template PartialBattle::badgeTemplate() const { return Unanswered<engine::Template>("badgeTemplate"); }
 
 void PartialBattle::Note(std::string_view question) const {
     if (std::find(unanswered_.begin(), unanswered_.end(), question) != unanswered_.end()) return;

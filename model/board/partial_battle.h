@@ -28,20 +28,13 @@ public:
     }
     void SetCreatureDead(CreatureStack*) override { Unanswered<void>("SetCreatureDead"); }
     void SetCreatureAlive(CreatureStack*) override { Unanswered<void>("SetCreatureAlive"); }
-    void AddMoveStackAction(CreatureStack*, FieldTile*, bool) override {
-        Unanswered<void>("AddMoveStackAction");
-    }
-    engine::Object* controllerObject() const override {
-        return Unanswered<engine::Object*>("controllerObject");
-    }
+    void AddMoveStackAction(CreatureStack*, FieldTile*, bool) override { Unanswered<void>("AddMoveStackAction"); }
+    engine::Object* controllerObject() const override { return Unanswered<engine::Object*>("controllerObject"); }
     void AppendActor(std::unique_ptr<IBattleSceneActor>) override { Unanswered<void>("AppendActor"); }
-    CreatureStack* InstantiateCreature(const engine::Template&, IBattlePlayer*, FieldTile*,
-                                       std::int32_t) override {
+    CreatureStack* InstantiateCreature(const engine::Template&, IBattlePlayer*, FieldTile*, std::int32_t) override {
         return Unanswered<CreatureStack*>("InstantiateCreature");
     }
-    void AnimateTileActions(CreatureStack*, AnimationSequence*) override {
-        Unanswered<void>("AnimateTileActions");
-    }
+    void AnimateTileActions(CreatureStack*, AnimationSequence*) override { Unanswered<void>("AnimateTileActions"); }
     void AddReward(const BattleReward&) override { Unanswered<void>("AddReward"); }
 
     engine::Template badgeTemplate() const override;
@@ -60,8 +53,7 @@ public:
     void ShowHealing(CreatureStack*, std::int32_t, std::int32_t, AnimationSequence*) override {
         Unanswered<void>("ShowHealing");
     }
-    void ShowHealingStack(CreatureStack*, std::int32_t, std::int32_t, std::int32_t,
-                          AnimationSequence*) override {
+    void ShowHealingStack(CreatureStack*, std::int32_t, std::int32_t, std::int32_t, AnimationSequence*) override {
         Unanswered<void>("ShowHealingStack");
     }
     void ShowMiss(CreatureStack*, AnimationSequence*) override { Unanswered<void>("ShowMiss"); }

@@ -21,9 +21,9 @@ VoTech::RunScoped<BookState>& bookState() {
 // The first book's achievements, in the order the game lists them.
 const std::vector<std::string>& Tome1Achievements() {
     static const std::vector<std::string> ids = {
-        "first_follower", "social",     "flawless",   "fromm_dead", "arakin_dead", "sigurd_dead", "champion",
-        "legend",         "chest",      "chest_3",    "equipped_1", "equipped_2",  "equipped_3",  "skill_1",
-        "skill_2",        "skill_3",    "speed",      "fire_arrow", "defense",     "inspiration", "fire_rain"};
+        "first_follower", "social",  "flawless", "fromm_dead", "arakin_dead", "sigurd_dead", "champion",
+        "legend",         "chest",   "chest_3",  "equipped_1", "equipped_2",  "equipped_3",  "skill_1",
+        "skill_2",        "skill_3", "speed",    "fire_arrow", "defense",     "inspiration", "fire_rain"};
     return ids;
 }
 
@@ -43,7 +43,8 @@ std::map<std::string, std::string, std::less<>> Tome1SocialIds() {
 
 std::string ReplaceAll(std::string text, std::string_view what) {
     if (what.empty()) return text;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
     return text;
 }
 
@@ -125,7 +126,8 @@ bool ProductsManager::LoadLevel(std::string_view name) {
 }
 
 bool ProductsManager::LoadMainMenu() {
-    return engine::Engine::current().LoadScene(isOmnibus ? std::string("omnibus_mainmenu") : ResolveSceneName("mainmenu"));
+    return engine::Engine::current().LoadScene(isOmnibus ? std::string("omnibus_mainmenu")
+                                                         : ResolveSceneName("mainmenu"));
 }
 
 engine::AsyncOperation ProductsManager::LoadLevelAsync(std::string_view name) {

@@ -37,7 +37,8 @@ bool CreatureAttributes::IsSet(std::string_view flag) const {
 void CreatureAttributes::Raise(std::string_view flag) {
     if (!custom.is_object()) custom = nlohmann::json::object();
     nlohmann::json& counter = custom[std::string(flag)];
-    std::int64_t now = counter.is_number_integer() ? counter.get<std::int64_t>() : (counter.is_boolean() && counter.get<bool>() ? 1 : 0);
+    std::int64_t now = counter.is_number_integer() ? counter.get<std::int64_t>()
+                                                   : (counter.is_boolean() && counter.get<bool>() ? 1 : 0);
     if (now < std::numeric_limits<std::int64_t>::max()) ++now;
     counter = now;
 }
@@ -47,7 +48,8 @@ void CreatureAttributes::Fields(engine::FieldSet& f) {
     // The record is always a creature's "attributes".
     static const engine::FieldPath kAttributes{nullptr, "attributes"};
     f("maxHitPoints", maxHitPoints, 1, 1'000'000)("initiative", initiative, 0, 1000)("speed", speed, 0, 100)(
-        "physicalDefense", physicalDefense, -1000, 1000)("magicalDefense", magicalDefense, -1000, 1000)("custom", custom);
+        "physicalDefense", physicalDefense, -1000, 1000)("magicalDefense", magicalDefense, -1000, 1000)("custom",
+                                                                                                        custom);
     ReadWithin(f, "damageFactor", damageFactor, 0.0f, 1000.0f, &kAttributes);
     ReadWithin(f, "defenseFactor", defenseFactor, 0.0f, 1000.0f, &kAttributes);
     if (!custom.is_object()) custom = nlohmann::json::object();

@@ -24,7 +24,9 @@ Catalogue& catalogue() {
 
 }  // namespace
 
-std::string CreatureMetadata::title() const { return VoTech::Localization::GetMessage("Creatures." + className + ".Title"); }
+std::string CreatureMetadata::title() const {
+    return VoTech::Localization::GetMessage("Creatures." + className + ".Title");
+}
 
 std::string CreatureMetadata::description() const {
     return VoTech::Localization::GetMessage("Creatures." + className + ".Description");
@@ -55,7 +57,8 @@ void CreatureMetadata::Fields(engine::FieldSet& f) {
     ReadWithin(f, "coolness", coolness, 0.0f, 1000.0f);
 }
 
-std::unique_ptr<CreatureMetadata> CreatureMetadata::FromTemplate(const nlohmann::json& templateObject, std::string_view path) {
+std::unique_ptr<CreatureMetadata> CreatureMetadata::FromTemplate(const nlohmann::json& templateObject,
+                                                                 std::string_view path) {
     const nlohmann::json* metadata = FindTemplateComponent(templateObject, "CreatureMetadata");
     if (!metadata) {
         engine::Log::Error("pallete has null: " + std::string(path) + " has no CreatureMetadata");

@@ -39,7 +39,9 @@ const Item* Load(const std::string& path) {
 
 std::string Item::title() const { return VoTech::Localization::GetMessage(titleKey()); }
 
-std::string Item::description() const { return VoTech::Localization::GetMessage("Items." + className + ".Description"); }
+std::string Item::description() const {
+    return VoTech::Localization::GetMessage("Items." + className + ".Description");
+}
 
 void Item::FillAttributeIcons(std::vector<ItemAttributeIcon>& list) const {
     for (const ItemAttributeBonus& bonus : attributeBonuses) {
@@ -54,7 +56,8 @@ void Item::FillAttributeIcons(std::vector<ItemAttributeIcon>& list) const {
 void Item::Fields(engine::FieldSet& f) {
     // The ranges of docs/item-format.md: a value outside is refused and the field keeps its default.
     f("iconBundle", iconBundle)("iconSprite", iconSprite)("cost", cost, 0, 1'000'000'000)("slot", slot)(
-        "attributeBonuses", attributeBonuses)("isTopClass", isTopClass)("stateTag", stateTag)("minLevel", minLevel, 0, 1000);
+        "attributeBonuses", attributeBonuses)("isTopClass", isTopClass)("stateTag", stateTag)("minLevel", minLevel, 0,
+                                                                                              1000);
 }
 
 std::unique_ptr<Item> Item::FromTemplate(const nlohmann::json& templateObject, std::string_view path) {

@@ -54,8 +54,8 @@ public:
     void Fields(engine::FieldSet& f);
 
     // The item of that name in the current book; null for an empty name, a name that is not one of the
-    // templates the book's item folder lists, or a template without an "Item" component. A name that could not be a template's ("/", "\", "..") is refused with a
-    // logged warning before any resource is touched.
+    // templates the book's item folder lists, or a template without an "Item" component. A name that could not be a
+    // template's ("/", "\", "..") is refused with a logged warning before any resource is touched.
     static const Item* Find(std::string_view name);
     // Every item template of the current book, in the order the folder lists them.
     static std::vector<const Item*> All();

@@ -12,7 +12,8 @@ const nlohmann::json* FindTemplateComponent(const nlohmann::json& templateObject
     if (components == templateObject.end() || !components->is_array()) return nullptr;
     for (const nlohmann::json& c : *components)
         if (c.is_object())
-            if (auto t = c.find("type"); t != c.end() && t->is_string() && t->get_ref<const std::string&>() == type) return &c;
+            if (auto t = c.find("type"); t != c.end() && t->is_string() && t->get_ref<const std::string&>() == type)
+                return &c;
     return nullptr;
 }
 

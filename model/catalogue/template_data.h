@@ -43,7 +43,9 @@ void ReadWithin(engine::FieldSet& f, const char* name, T& value, T low, T high, 
     f(name, read);
     if (read == value) return;
     if (read >= low && read <= high) value = read;
-    else f.Refuse(engine::FieldPath{up, name}, engine::BriefJson(read) + " is outside " + engine::BriefJson(low) + " to " + engine::BriefJson(high));
+    else
+        f.Refuse(engine::FieldPath{up, name},
+                 engine::BriefJson(read) + " is outside " + engine::BriefJson(low) + " to " + engine::BriefJson(high));
 }
 
 // A catalogue name that may be joined to a folder to make a resource path: not empty, no "/", "\", no ".."

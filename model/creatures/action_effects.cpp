@@ -22,7 +22,8 @@ bool Refused(const ActionEffect& e, CreatureStack* target) {
 
 }  // namespace
 
-CreatureStackEffect* ActionEffectApplyData::Apply(IBattlePlayer* player, CreatureStack* target, std::int32_t count) const {
+CreatureStackEffect* ActionEffectApplyData::Apply(IBattlePlayer* player, CreatureStack* target,
+                                                  std::int32_t count) const {
     CreatureStackEffectBuilder* builder = effect.get();
     if (!apply || !builder || !target) return nullptr;
     return CreatureActionExtensions::AddThroughBattle(builder, player, target, count);
@@ -34,7 +35,8 @@ CreatureStackEffect* AddThroughBattle(CreatureStackEffectBuilder* builder, IBatt
                                       std::int32_t count) {
     if (!builder || !target) return nullptr;
     IBattleScene* battle = BattleSeam::current();
-    return battle ? battle->AddEffect(builder, player, target, count) : EffectRules::Apply(builder, player, target, count);
+    return battle ? battle->AddEffect(builder, player, target, count)
+                  : EffectRules::Apply(builder, player, target, count);
 }
 
 bool RollPercent(std::int32_t percent) {
@@ -51,7 +53,8 @@ void PlayInSequence(AnimationBase* authored, AnimationSequence* sequence, Creatu
     sequence->Play(playable, owner, target);
     if (!instantiated) return;
     const engine::Ref<engine::Object> copy(playable->object());
-    sequence->Finished(playable, AnimationSequence::AnimationFinishedHandler::Bind([copy](AnimationSequence*, IAnimation*) {
+    sequence->Finished(playable,
+                       AnimationSequence::AnimationFinishedHandler::Bind([copy](AnimationSequence*, IAnimation*) {
                            if (engine::Object* o = copy.get()) engine::Destroy(o);
                        }));
 }
@@ -100,7 +103,8 @@ std::vector<ActionEffectApplyData> PreAnimate(const std::vector<ActionEffect>& e
     return rolled;
 }
 
-void Apply(const std::vector<ActionEffectApplyData>& rolled, IBattlePlayer* player, CreatureStack* target, std::int32_t count) {
+void Apply(const std::vector<ActionEffectApplyData>& rolled, IBattlePlayer* player, CreatureStack* target,
+           std::int32_t count) {
     for (const ActionEffectApplyData& entry : rolled) entry.Apply(player, target, count);
 }
 

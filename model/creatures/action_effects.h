@@ -57,7 +57,8 @@ CreatureStackEffect* ApplyUnconditionally(const ActionEffect& e, IBattlePlayer* 
 ActionEffectApplyData PreAnimate(const ActionEffect& e, CreatureStack* target, AnimationSequence* sequence);
 std::vector<ActionEffectApplyData> PreAnimate(const std::vector<ActionEffect>& effects, CreatureStack* target,
                                               AnimationSequence* sequence);
-void Apply(const std::vector<ActionEffectApplyData>& rolled, IBattlePlayer* player, CreatureStack* target, std::int32_t count);
+void Apply(const std::vector<ActionEffectApplyData>& rolled, IBattlePlayer* player, CreatureStack* target,
+           std::int32_t count);
 
 }  // namespace CreatureActionExtensions
 

@@ -67,7 +67,8 @@ bool ActionBase::MatchesCreatureType(ActionTargetType type, const CreatureStack*
 
 void ActionBase::EnumerateCreatureTargets(const std::function<bool(const ActionTarget&)>& visit) {
     const ActionTargetType type = GetTargetType();
-    if (type != ActionTargetType::Enemy && type != ActionTargetType::Ally && type != ActionTargetType::AnyCreature) return;
+    if (type != ActionTargetType::Enemy && type != ActionTargetType::Ally && type != ActionTargetType::AnyCreature)
+        return;
     const IBattleScene* battle = BattleSeam::current();
     if (!battle) return;
     const auto distance = [this](FieldTile* tile, FieldTile*& from) { return GetDistanceToAct(tile, from); };
@@ -110,7 +111,8 @@ AnimatedActionBase::~AnimatedActionBase() {
 
 void AnimatedActionBase::Fields(engine::FieldSet& f) {
     ActionBase::Fields(f);
-    f("actionAnimation", actionAnimation)("actionAnimationEvent", actionAnimationEvent)("allowMultipleApply", allowMultipleApply);
+    f("actionAnimation", actionAnimation)("actionAnimationEvent", actionAnimationEvent)("allowMultipleApply",
+                                                                                        allowMultipleApply);
 }
 
 void AnimatedActionBase::OnDestroy() {
@@ -191,9 +193,7 @@ bool AnimatedActionBase::TryApply(FieldTile* target) {
         case ActionResult::Miss:
             if (struck && battle) battle->ShowMiss(struck, animationSequence_);
             return false;
-        default:
-            Apply(target);
-            return true;
+        default: Apply(target); return true;
     }
 }
 
@@ -316,9 +316,12 @@ void LegacyCreatureAction::Fields(engine::FieldSet& f) {
     f("targetType", targetType)("range", range)("rangeMin", rangeMin);
 }
 
-bool LegacyCreatureAction::CreatureMatches(const CreatureStack* stack) const { return CreatureMatches(owner(), stack, targetType); }
+bool LegacyCreatureAction::CreatureMatches(const CreatureStack* stack) const {
+    return CreatureMatches(owner(), stack, targetType);
+}
 
-bool LegacyCreatureAction::CreatureMatches(const CreatureStack* self, const CreatureStack* stack, ActionTargetType type) {
+bool LegacyCreatureAction::CreatureMatches(const CreatureStack* self, const CreatureStack* stack,
+                                           ActionTargetType type) {
     if (!stack) return false;
     if (type == ActionTargetType::AnyCreature) return true;
     if (!self) return false;

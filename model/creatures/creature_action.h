@@ -42,7 +42,14 @@ struct ActionState {
 };
 
 // What an action may target: a set of bits.
-enum class ActionTargetType : std::int32_t { None = 0, Enemy = 1, Ally = 2, AnyCreature = 3, FreeTile = 4, AnyTile = 7 };
+enum class ActionTargetType : std::int32_t {
+    None = 0,
+    Enemy = 1,
+    Ally = 2,
+    AnyCreature = 3,
+    FreeTile = 4,
+    AnyTile = 7
+};
 constexpr bool HasTargetBit(ActionTargetType type, ActionTargetType bit) {
     return (static_cast<std::int32_t>(type) & static_cast<std::int32_t>(bit)) != 0;
 }

@@ -14,8 +14,8 @@
 #include "model/board/field_tile.h"
 #include "model/creatures/creature.h"
 #include "render/sprites/sprite.h"
-#include "render/sprites/vo_sprite_animation.h"
 #include "render/sprites/sprite_cookie.h"
+#include "render/sprites/vo_sprite_animation.h"
 
 namespace Kestrava {
 

@@ -49,7 +49,8 @@ void Creature::ReleaseCurrent(bool stop) {
 }
 
 IAnimation* Creature::SetAction(std::string_view actionName) {
-    return SetAction(actionName, [this] { SetIdle(); }, 0);
+    return SetAction(
+        actionName, [this] { SetIdle(); }, 0);
 }
 
 IAnimation* Creature::SetAction(std::string_view actionName, std::function<void()> finished, float customFps) {
@@ -90,7 +91,8 @@ IAnimation* Creature::SetDamaged() { return SetAction(damagedAnimation); }
 
 IAnimation* Creature::SetDead() {
     if (deathSound_) VoTech::VoSoundManager::current()->PlaySound(deathSound_);
-    IAnimation* death = SetAction(deathAnimation, [this] { ConfigureDeadVisual(); }, 0);
+    IAnimation* death = SetAction(
+        deathAnimation, [this] { ConfigureDeadVisual(); }, 0);
     // Without a death animation the body takes its dead look at once.
     if (!death) ConfigureDeadVisual();
     return death;

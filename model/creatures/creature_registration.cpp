@@ -1,9 +1,9 @@
 // The names templates and scene files use for the creature components.
 #include "engine/core/component_registry.h"
 #include "model/actions/actions.h"
-#include "model/effects/effect_rules.h"
 #include "model/animation/animations.h"
 #include "model/creatures/creatures.h"
+#include "model/effects/effect_rules.h"
 
 namespace Kestrava {
 

@@ -86,7 +86,8 @@ void ConfigureAI::Fields(engine::FieldSet& f) {
 
 void ConfigureAI::Configure(CreatureStack* holder) {
     if (!holder) return;
-    const int upper = maxSpecialDelay == std::numeric_limits<std::int32_t>::max() ? maxSpecialDelay : maxSpecialDelay + 1;
+    const int upper =
+        maxSpecialDelay == std::numeric_limits<std::int32_t>::max() ? maxSpecialDelay : maxSpecialDelay + 1;
     holder->specialsAIDelay = engine::Random::Range(minSpecialDelay, upper);
 }
 

@@ -119,6 +119,8 @@ bool Spell::Consume() {
 
 std::string Spell::title() const { return VoTech::Localization::GetMessage(titleKey()); }
 
-std::string Spell::description() const { return VoTech::Localization::GetMessage("Spells." + className + ".Description"); }
+std::string Spell::description() const {
+    return VoTech::Localization::GetMessage("Spells." + className + ".Description");
+}
 
 }  // namespace Kestrava

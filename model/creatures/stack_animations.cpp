@@ -39,7 +39,8 @@ AnimationBase* CreatureStackAnimation::loadedAnimation() {
 }
 
 void CreatureStackAnimation::OnDestroy() {
-    if (AnimationBase* instance = loadedAnimation_.get(); instance && loadedIsCopy_) engine::Destroy(instance->object());
+    if (AnimationBase* instance = loadedAnimation_.get(); instance && loadedIsCopy_)
+        engine::Destroy(instance->object());
 }
 
 bool CreatureStackAnimation::Missing() {

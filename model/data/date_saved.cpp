@@ -45,7 +45,8 @@ std::string FormatLocalDateSaved(system_clock::time_point moment) {
 
 std::optional<system_clock::time_point> ParseDateSaved(std::string_view text) {
     // yyyy-MM-dd HH:mm
-    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return std::nullopt;
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':')
+        return std::nullopt;
     int y, mo, d, h, mi;
     if (!Digits(text, 0, 4, y) || !Digits(text, 5, 2, mo) || !Digits(text, 8, 2, d) || !Digits(text, 11, 2, h) ||
         !Digits(text, 14, 2, mi))

@@ -38,7 +38,9 @@ const CreatureMetadata* FindCreature(const Json& entry) {
 }
 
 // A name member that names something, resolved or not (an empty text or a missing member names nothing).
-bool Names(const Json& name) { return !name.is_null() && !(name.is_string() && name.get_ref<const std::string&>().empty()); }
+bool Names(const Json& name) {
+    return !name.is_null() && !(name.is_string() && name.get_ref<const std::string&>().empty());
+}
 
 // A count read from a record: whole numbers from 0 up; a negative one reads as 0.
 std::int32_t ReadCount(const Json& entry, std::string_view key) { return std::max(0, ReadInt(entry, key)); }
@@ -202,7 +204,8 @@ void Player::ReadLegacySlots(const Json& legacy) {
         const CreatureMetadata* kind = FindCreature(entry);
         if (!kind) {
             if (Names(Member(entry, "creature")))
-                unresolved_.army.push_back({entry, availableArmy_.size() + unresolved_.army.size(), static_cast<std::int32_t>(s)});
+                unresolved_.army.push_back(
+                    {entry, availableArmy_.size() + unresolved_.army.size(), static_cast<std::int32_t>(s)});
             continue;
         }
         auto stack = std::make_shared<PlayerArmy>(PlayerArmy{kind, ReadCount(entry, "count")});
@@ -218,7 +221,8 @@ void Player::ReadSpells(const Json& data) {
     if (!spells.is_array()) return;
     for (std::size_t i = 0; i < std::min(spells.size(), spells_.size()); ++i) {
         if (!Names(spells[i])) continue;
-        const SpellTemplate* spell = spells[i].is_string() ? SpellTemplate::Find(spells[i].get<std::string>()) : nullptr;
+        const SpellTemplate* spell =
+            spells[i].is_string() ? SpellTemplate::Find(spells[i].get<std::string>()) : nullptr;
         if (spell) spells_[i] = std::make_shared<PlayerSpell>(PlayerSpell{spell});
         else unresolved_.spells[i] = spells[i];
     }
@@ -235,7 +239,8 @@ void Player::ReadItems(const Json& data) {
             const std::string name = ReadString(entry, "name");
             const Item* item = name.empty() ? nullptr : Item::Find(name);
             if (!item) {
-                if (Names(Member(entry, "name"))) unresolved_.items.push_back({entry, items_.size() + unresolved_.items.size()});
+                if (Names(Member(entry, "name")))
+                    unresolved_.items.push_back({entry, items_.size() + unresolved_.items.size()});
                 continue;
             }
             items_.push_back(std::make_shared<PlayerItem>(PlayerItem{item, ReadBool(entry, "isNew")}));
@@ -270,8 +275,9 @@ void Player::ReportUnresolved() const {
         if (!unresolved_.equipped[i].empty()) add("equipped item", Json(unresolved_.equipped[i]));
     for (const Json& kept : unresolved_.spells)
         if (!kept.is_null()) add("spell", kept);
-    engine::Log::Warning("Hero record: the content lacks " + names +
-                         "; kept in the save as they are, and not fielded, equipped or cast until their templates load");
+    engine::Log::Warning(
+        "Hero record: the content lacks " + names +
+        "; kept in the save as they are, and not fielded, equipped or cast until their templates load");
 }
 
 }  // namespace Kestrava::GameData

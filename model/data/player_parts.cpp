@@ -9,11 +9,13 @@
 namespace Kestrava::GameData {
 
 bool UnresolvedEntries::empty() const {
-    return army.empty() && items.empty() && std::all_of(equipped.begin(), equipped.end(), [](const std::string& n) { return n.empty(); }) &&
+    return army.empty() && items.empty() &&
+           std::all_of(equipped.begin(), equipped.end(), [](const std::string& n) { return n.empty(); }) &&
            std::all_of(spells.begin(), spells.end(), [](const Json& s) { return s.is_null(); });
 }
 
-Json UnresolvedEntries::Merge(std::vector<Json> known, const std::vector<Kept>& kept, std::vector<std::optional<std::size_t>>* from) {
+Json UnresolvedEntries::Merge(std::vector<Json> known, const std::vector<Kept>& kept,
+                              std::vector<std::optional<std::size_t>>* from) {
     Json out = Json::array();
     std::size_t next = 0, k = 0;
     while (next < known.size() || k < kept.size()) {

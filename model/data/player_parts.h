@@ -36,9 +36,9 @@ struct PlayerItem {
 // cast them until the content is mended; then the next read finds them again.
 struct UnresolvedEntries {
     struct Kept {
-        Json entry;                 // the "availableArmy" (or older "slots") or "items" entry as read
-        std::size_t position = 0;   // where it stood among the entries that were read
-        std::int32_t slot = -1;     // for a stack: the army slot it was selected in, -1 for none
+        Json entry;                // the "availableArmy" (or older "slots") or "items" entry as read
+        std::size_t position = 0;  // where it stood among the entries that were read
+        std::int32_t slot = -1;    // for a stack: the army slot it was selected in, -1 for none
     };
     std::vector<Kept> army;
     std::vector<Kept> items;
@@ -55,7 +55,8 @@ struct UnresolvedEntries {
     // The entries written for the known ones with the kept ones put back where they stood (as far as the
     // list now reaches); `from` tells, for each entry of the result, the index of the known entry it came
     // from, or nothing for a kept one.
-    static Json Merge(std::vector<Json> known, const std::vector<Kept>& kept, std::vector<std::optional<std::size_t>>* from = nullptr);
+    static Json Merge(std::vector<Json> known, const std::vector<Kept>& kept,
+                      std::vector<std::optional<std::size_t>>* from = nullptr);
 };
 
 class PlayerAttributes {

@@ -8,7 +8,14 @@
 
 namespace Kestrava::GameData {
 
-enum class PlayerAttribute : std::int32_t { Leadership = 0, Attack = 1, Endurance = 2, Spirit = 3, Knowledge = 4, Wisdom = 5 };
+enum class PlayerAttribute : std::int32_t {
+    Leadership = 0,
+    Attack = 1,
+    Endurance = 2,
+    Spirit = 3,
+    Knowledge = 4,
+    Wisdom = 5
+};
 inline constexpr int PlayerAttributeCount = 6;
 
 enum class PlayerItemSlot : std::int32_t { Helmet = 0, Weapon = 1, Belt = 2, Armor = 3, Boots = 4, Accessory = 5 };

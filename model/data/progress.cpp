@@ -31,7 +31,8 @@ void ReadNames(const Json& data, const char* key, NameSet& names) {
                            " names; the first " + std::to_string(Progress::MaxNames) + " are read");
     for (std::size_t i = 0; i < std::min(array.size(), Progress::MaxNames); ++i) {
         const Json& name = array[i];
-        if (name.is_string() && !IsBlank(name.get_ref<const std::string&>())) names.Add(name.get_ref<const std::string&>());
+        if (name.is_string() && !IsBlank(name.get_ref<const std::string&>()))
+            names.Add(name.get_ref<const std::string&>());
     }
 }
 

@@ -40,12 +40,13 @@ float DungeonLevelInfo::CalculateAveragePower() const {
         for (const std::string& name : group) {
             const CreatureMetadata* kind = CreatureMetadata::Find(name);
             if (!kind || kind->leadership <= 0) {
-                engine::Log::Warning("Dungeon level: " + name + (kind ? " has no leadership" : " is not a creature kind") +
-                                     ", counted as 0");
+                engine::Log::Warning("Dungeon level: " + name +
+                                     (kind ? " has no leadership" : " is not a creature kind") + ", counted as 0");
                 continue;
             }
             const std::int32_t m = kind->leadership;
-            sum += kind->coolness * static_cast<float>(MaxLeadership / m + MinLeadership / m) * 0.5f * static_cast<float>(m);
+            sum += kind->coolness * static_cast<float>(MaxLeadership / m + MinLeadership / m) * 0.5f *
+                   static_cast<float>(m);
         }
     }
     return sum / static_cast<float>(Units.size());
@@ -121,11 +122,13 @@ std::int32_t Tables::GetMinBattleGold(const Player& player) { return player.leve
 
 const std::array<std::string_view, 20>& Flags::All() {
     static const std::array<std::string_view, 20> names{
-        "ArcherSpecialEnabled",    "ScoutSpecialEnabled",        "HealerSpecialEnabled.Arena", "FootmanSpecialEnabled",
-        "KnightSpecialEnabled",    "ArbalesterSpecialEnabled.Arena", "NeophyteSpecialEnabled", "ArcherIceSpecialEnabled",
-        "SmithSpecialEnabled",     "MonkSpecialEnabled",         "ElementalistSpecialEnabled", "MageSpecialEnabled",
-        "EntSpecialEnabled",       "ShipboySpecialEnabled",      "PirateSpecialEnabled",       "PirateGirlSpecialEnabled",
-        "CookSpecialEnabled",      "PossessedSpecialEnabled",    "CannoneerSpecialEnabled",    "ToughGuySpecialEnabled"};
+        "ArcherSpecialEnabled",     "ScoutSpecialEnabled",        "HealerSpecialEnabled.Arena",
+        "FootmanSpecialEnabled",    "KnightSpecialEnabled",       "ArbalesterSpecialEnabled.Arena",
+        "NeophyteSpecialEnabled",   "ArcherIceSpecialEnabled",    "SmithSpecialEnabled",
+        "MonkSpecialEnabled",       "ElementalistSpecialEnabled", "MageSpecialEnabled",
+        "EntSpecialEnabled",        "ShipboySpecialEnabled",      "PirateSpecialEnabled",
+        "PirateGirlSpecialEnabled", "CookSpecialEnabled",         "PossessedSpecialEnabled",
+        "CannoneerSpecialEnabled",  "ToughGuySpecialEnabled"};
     return names;
 }
 

@@ -39,7 +39,8 @@ bool WorldMap::NotifyEvent(std::string_view node, std::string_view nodeEvent, co
     return Guarded("store a battle result", [&] {
         Json* nodes = JsonExtensions::EnsureObject(&data(), "nodes");
         Json* events = JsonExtensions::EnsureObject(JsonExtensions::EnsureObject(nodes, node), "events");
-        Json* notifications = JsonExtensions::EnsureArray(JsonExtensions::EnsureObject(events, nodeEvent), "notifications");
+        Json* notifications =
+            JsonExtensions::EnsureArray(JsonExtensions::EnsureObject(events, nodeEvent), "notifications");
         notifications->push_back(notification);
     });
 }

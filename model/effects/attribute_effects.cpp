@@ -67,7 +67,9 @@ public:
 class Concentration final : public KindEffect<ConcentrationEffect, Plain<ConcentrationEffect>> {
 public:
     using KindEffect::KindEffect;
-    void AffectDealtDamage(ActionBase*, CreatureStack*, DamageInput& damage) override { damage.minValue = damage.maxValue; }
+    void AffectDealtDamage(ActionBase*, CreatureStack*, DamageInput& damage) override {
+        damage.minValue = damage.maxValue;
+    }
 };
 
 // ---- defence
@@ -130,7 +132,8 @@ private:
         if (!action) return false;
         const CreatureStack* stack = target();
         const Creature* creature = stack ? stack->creature() : nullptr;
-        return (creature && creature->GetDefaultAction() == action) || action->isMeleeAttack() || action->isRangedAttack();
+        return (creature && creature->GetDefaultAction() == action) || action->isMeleeAttack() ||
+               action->isRangedAttack();
     }
 };
 
@@ -190,7 +193,8 @@ class Weakness final : public DescribedKindEffect<WeaknessEffect, Plain<Weakness
 public:
     using DescribedKindEffect::DescribedKindEffect;
     void AffectTakenDamage(CreatureStack*, ActionBase*, DamageInput& damage) override {
-        if (const WeaknessEffect* own = builder()) damage.damageFactor = std::max(damage.damageFactor + own->factor, 0.0f);
+        if (const WeaknessEffect* own = builder())
+            damage.damageFactor = std::max(damage.damageFactor + own->factor, 0.0f);
     }
 };
 
@@ -236,8 +240,8 @@ std::shared_ptr<CreatureStackEffect> ConcentrationEffect::CreateEffect() {
     return Made(std::make_shared<Concentration>(this, EffectIdOr(className, Id), Casted, true));
 }
 std::shared_ptr<CreatureStackEffectCookie> ConcentrationEffect::CreateEffectCookie() {
-    return std::make_shared<Plain<ConcentrationEffect>>(this, EffectIdOr(className, Id), CookieLifetime::CountDown, turns,
-                                                        indication);
+    return std::make_shared<Plain<ConcentrationEffect>>(this, EffectIdOr(className, Id), CookieLifetime::CountDown,
+                                                        turns, indication);
 }
 
 void DefenseEffect::Fields(engine::FieldSet& f) {
@@ -249,8 +253,8 @@ std::shared_ptr<CreatureStackEffect> DefenseEffect::CreateEffect() {
     return Made(std::make_shared<Defense>(this, EffectIdOr(className, Id), Casted, true));
 }
 std::shared_ptr<CreatureStackEffectCookie> DefenseEffect::CreateEffectCookie() {
-    return std::make_shared<Cumulative<DefenseEffect>>(this, EffectIdOr(className, Id), CookieLifetime::CountDown, turns,
-                                                       indication);
+    return std::make_shared<Cumulative<DefenseEffect>>(this, EffectIdOr(className, Id), CookieLifetime::CountDown,
+                                                       turns, indication);
 }
 
 void DefenseFactorEffect::Fields(engine::FieldSet& f) {
@@ -262,7 +266,8 @@ std::shared_ptr<CreatureStackEffect> DefenseFactorEffect::CreateEffect() {
 }
 std::shared_ptr<CreatureStackEffectCookie> DefenseFactorEffect::CreateEffectCookie() {
     return std::make_shared<Cumulative<DefenseFactorEffect>>(this, EffectIdOr(className, Id), CookieLifetime::CountDown,
-                                                             turns, factor > 1 ? Indication::Positive : Indication::Negative);
+                                                             turns,
+                                                             factor > 1 ? Indication::Positive : Indication::Negative);
 }
 
 void FearEffect::Fields(engine::FieldSet& f) {
@@ -285,14 +290,14 @@ std::shared_ptr<CreatureStackEffect> GoblinBottleEffect::CreateEffect() {
     return Made(std::make_shared<GoblinBottle>(this, EffectIdOr(className, Id), Casted, false));
 }
 std::shared_ptr<CreatureStackEffectCookie> GoblinBottleEffect::CreateEffectCookie() {
-    return std::make_shared<Cumulative<GoblinBottleEffect>>(this, EffectIdOr(className, Id), CookieLifetime::NextTick, 0,
-                                                            Indication::Positive);
+    return std::make_shared<Cumulative<GoblinBottleEffect>>(this, EffectIdOr(className, Id), CookieLifetime::NextTick,
+                                                            0, Indication::Positive);
 }
 
 void GolemDefenseEffect::Fields(engine::FieldSet& f) {
     CreatureStackEffectBuilder::Fields(f);
-    f("indication", indication)("factor", factor)("speedPenalty", speedPenalty)("activateBeforeTurn", activateBeforeTurn)(
-        "turns", turns);
+    f("indication", indication)("factor", factor)("speedPenalty", speedPenalty)("activateBeforeTurn",
+                                                                                activateBeforeTurn)("turns", turns);
 }
 std::shared_ptr<CreatureStackEffect> GolemDefenseEffect::CreateEffect() {
     return Made(std::make_shared<GolemDefense>(this, EffectIdOr(className, Id), Casted, true), activateBeforeTurn);
@@ -335,7 +340,8 @@ std::shared_ptr<CreatureStackEffect> StandardDefenseEffect::CreateEffect() {
     return Made(std::make_shared<StandardDefense>(this, Id, CreatureStackEffectType::NotCasted, false), true);
 }
 std::shared_ptr<CreatureStackEffectCookie> StandardDefenseEffect::CreateEffectCookie() {
-    return std::make_shared<Plain<StandardDefenseEffect>>(nullptr, Id, CookieLifetime::CountDown, turns, Indication::None);
+    return std::make_shared<Plain<StandardDefenseEffect>>(nullptr, Id, CookieLifetime::CountDown, turns,
+                                                          Indication::None);
 }
 
 void WeaknessEffect::Fields(engine::FieldSet& f) {

@@ -7,11 +7,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "model/board/battle_seam.h"
+#include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
 #include "model/board/hex.h"
-#include "model/board/board_utilities.h"
 #include "model/catalogue/creature_attributes.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
@@ -56,7 +56,8 @@ public:
     using FeatureEffectOf::FeatureEffectOf;
     void AffectTakenDamageValue(CreatureStack*, ActionBase* action, bool, std::int32_t& value) override {
         const SkeletonResistanceFeature* f = data();
-        if (!f || value == 0 || !action || !action->isRangedAttack() || action->damageType() != ActionDamageType::Physical)
+        if (!f || value == 0 || !action || !action->isRangedAttack() ||
+            action->damageType() != ActionDamageType::Physical)
             return;
         value = std::max(GameData::Quantity::FromFloat(std::floor(f->damageFactor * static_cast<float>(value))), 1);
     }
@@ -95,7 +96,9 @@ std::shared_ptr<CreatureStackEffect> NoEnemyRetaliationFeature::CreateEffect() {
 
 void EvasionFeature::Fields(engine::FieldSet& f) { f("evasionProbability", evasionProbability); }
 
-std::shared_ptr<CreatureStackEffect> EvasionFeature::CreateEffect() { return std::make_shared<EvasionFeatureEffect>(this); }
+std::shared_ptr<CreatureStackEffect> EvasionFeature::CreateEffect() {
+    return std::make_shared<EvasionFeatureEffect>(this);
+}
 
 void EvasionFeature::CheckEvasion(CreatureStack* source, ActionBase* action, ActionState& state) {
     const CreatureStack* own = stack();
@@ -112,7 +115,9 @@ std::shared_ptr<CreatureStackEffect> SkeletonResistanceFeature::CreateEffect() {
     return std::make_shared<SkeletonResistanceEffect>(this);
 }
 
-void TimidFeature::Fields(engine::FieldSet& f) { f("fearIndicator", fearIndicator)("fearProbability", fearProbability); }
+void TimidFeature::Fields(engine::FieldSet& f) {
+    f("fearIndicator", fearIndicator)("fearProbability", fearProbability);
+}
 
 std::shared_ptr<CreatureStackEffect> TimidFeature::CreateEffect() { return std::make_shared<TimidFeatureEffect>(this); }
 

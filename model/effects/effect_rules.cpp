@@ -72,7 +72,8 @@ void AddCreatureFeatures(CreatureStack* stack) {
     if (!creature) return;
     for (CreatureFeature* feature : creature->object()->GetComponentsInChildren<CreatureFeature>(true))
         if (feature->CanAffect(stack))
-            if (std::shared_ptr<CreatureStackEffect> effect = feature->CreateEffect()) stack->AddEffectToList(std::move(effect));
+            if (std::shared_ptr<CreatureStackEffect> effect = feature->CreateEffect())
+                stack->AddEffectToList(std::move(effect));
     stack->SetAttributesDirty();
 }
 

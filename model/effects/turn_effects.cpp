@@ -116,7 +116,8 @@ class RangedVeil final : public DescribedKindEffect<RangedVeilEffect, Plain<Rang
 public:
     using DescribedKindEffect::DescribedKindEffect;
     void BeforeSendAction(ActionBase* action, CreatureStack*, ActionState& state) override {
-        if (!action || !action->isRangedAttack() || action->firedInMeleeProximity() || state.result == ActionResult::Miss)
+        if (!action || !action->isRangedAttack() || action->firedInMeleeProximity() ||
+            state.result == ActionResult::Miss)
             return;
         if (DrawAgainst(HighestMissChance(cookies))) state.result = ActionResult::Miss;
     }
@@ -178,7 +179,8 @@ std::shared_ptr<CreatureStackEffect> ControlEffect::CreateEffect() {
     return Made(std::make_shared<Control>(this, className, Casted, false, className));
 }
 std::shared_ptr<CreatureStackEffectCookie> ControlEffect::CreateEffectCookie() {
-    return std::make_shared<Cumulative<ControlEffect>>(this, className, CookieLifetime::NextTick, 0, Indication::Negative);
+    return std::make_shared<Cumulative<ControlEffect>>(this, className, CookieLifetime::NextTick, 0,
+                                                       Indication::Negative);
 }
 
 void EvasionEffect::Fields(engine::FieldSet& f) {
@@ -190,8 +192,8 @@ std::shared_ptr<CreatureStackEffect> EvasionEffect::CreateEffect() {
     return Made(std::make_shared<Evasion>(this, id, Casted, true, id));
 }
 std::shared_ptr<CreatureStackEffectCookie> EvasionEffect::CreateEffectCookie() {
-    return std::make_shared<Cumulative<EvasionEffect>>(this, EffectIdOr(className, Id), CookieLifetime::CountDown, turns,
-                                                       Indication::Positive);
+    return std::make_shared<Cumulative<EvasionEffect>>(this, EffectIdOr(className, Id), CookieLifetime::CountDown,
+                                                       turns, Indication::Positive);
 }
 
 void FreezeEffect::Fields(engine::FieldSet& f) {
@@ -213,11 +215,12 @@ void RangedVeilEffect::Fields(engine::FieldSet& f) {
     f("turns", turns)("missChance", missChance);
 }
 std::shared_ptr<CreatureStackEffect> RangedVeilEffect::CreateEffect() {
-    return Made(std::make_shared<RangedVeil>(this, EffectIdUnlessBlank(className, Id), Casted, false, EffectIdOr(className, Id)));
+    return Made(std::make_shared<RangedVeil>(this, EffectIdUnlessBlank(className, Id), Casted, false,
+                                             EffectIdOr(className, Id)));
 }
 std::shared_ptr<CreatureStackEffectCookie> RangedVeilEffect::CreateEffectCookie() {
-    return std::make_shared<Plain<RangedVeilEffect>>(this, EffectIdUnlessBlank(className, Id), CookieLifetime::CountUp, turns,
-                                                     Indication::Negative);
+    return std::make_shared<Plain<RangedVeilEffect>>(this, EffectIdUnlessBlank(className, Id), CookieLifetime::CountUp,
+                                                     turns, Indication::Negative);
 }
 
 void SilenceEffect::Fields(engine::FieldSet& f) {
@@ -250,14 +253,17 @@ void StunEffect::Fields(engine::FieldSet& f) {
 std::shared_ptr<CreatureStackEffect> StunEffect::CreateEffect() {
     return Made(std::make_shared<Stun>(this, Id, Casted, false, EffectIdOr(className, Id)), true);
 }
-std::shared_ptr<CreatureStackEffectCookie> StunEffect::CreateEffectCookie() { return std::make_shared<StunCookie>(this, turns); }
+std::shared_ptr<CreatureStackEffectCookie> StunEffect::CreateEffectCookie() {
+    return std::make_shared<StunCookie>(this, turns);
+}
 
 void VeilEffect::Fields(engine::FieldSet& f) {
     DescribedEffectBuilder::Fields(f);
     f("turns", turns)("missChance", missChance);
 }
 std::shared_ptr<CreatureStackEffect> VeilEffect::CreateEffect() {
-    return Made(std::make_shared<Veil>(this, EffectIdUnlessBlank(className, Id), Casted, false, EffectIdOr(className, Id)));
+    return Made(
+        std::make_shared<Veil>(this, EffectIdUnlessBlank(className, Id), Casted, false, EffectIdOr(className, Id)));
 }
 std::shared_ptr<CreatureStackEffectCookie> VeilEffect::CreateEffectCookie() {
     return std::make_shared<Plain<VeilEffect>>(this, EffectIdUnlessBlank(className, Id), CookieLifetime::CountUp, turns,

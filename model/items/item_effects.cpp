@@ -10,15 +10,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/run_context.h"
-#include "model/catalogue/item.h"
-#include "model/catalogue/template_data.h"
-#include "model/data/quantity.h"
-#include "model/items/item_component.h"
 #include "model/board/battle_seam.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_attributes.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/catalogue/item.h"
+#include "model/catalogue/template_data.h"
 #include "model/creatures/creature.h"
+#include "model/data/quantity.h"
+#include "model/items/item_component.h"
 #include "model/saves/save.h"
 
 namespace Kestrava {
@@ -32,11 +32,13 @@ void ItemEffect::Effect::Affect(GameData::CreatureAttributes& attributes) {
     if (ItemEffect* e = effect_.get()) e->Affect(target(), attributes);
 }
 
-void ItemEffect::Effect::AffectDealtDamageValue(ActionBase* action, CreatureStack* target, bool critical, std::int32_t& value) {
+void ItemEffect::Effect::AffectDealtDamageValue(ActionBase* action, CreatureStack* target, bool critical,
+                                                std::int32_t& value) {
     if (ItemEffect* e = effect_.get()) e->AffectDealtDamageValue(action, target, critical, value);
 }
 
-void ItemEffect::Effect::AffectTakenDamageValue(CreatureStack* source, ActionBase* action, bool critical, std::int32_t& value) {
+void ItemEffect::Effect::AffectTakenDamageValue(CreatureStack* source, ActionBase* action, bool critical,
+                                                std::int32_t& value) {
     if (ItemEffect* e = effect_.get()) e->AffectTakenDamageValue(source, action, critical, value);
 }
 
@@ -82,8 +84,11 @@ void CreatureCriticalDamageItemEffect::Fields(engine::FieldSet& f) {
     f("value", value, -100, 10'000);
 }
 
-void CreatureCriticalDamageItemEffect::AffectDealtDamageValue(ActionBase*, CreatureStack*, bool critical, std::int32_t& dealt) {
-    if (critical) dealt = GameData::Quantity::Add(dealt, RoundHalfEven(static_cast<float>(value) * 0.01f * static_cast<float>(dealt)));
+void CreatureCriticalDamageItemEffect::AffectDealtDamageValue(ActionBase*, CreatureStack*, bool critical,
+                                                              std::int32_t& dealt) {
+    if (critical)
+        dealt = GameData::Quantity::Add(dealt,
+                                        RoundHalfEven(static_cast<float>(value) * 0.01f * static_cast<float>(dealt)));
 }
 
 void CreatureDamageItemEffect::Fields(engine::FieldSet& f) {
@@ -113,8 +118,10 @@ void CreatureDefenseItemEffect::Fields(engine::FieldSet& f) {
 
 void CreatureDefenseItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
     using GameData::Quantity::Add;
-    if (type != CreatureDefenseItemEffectType::Magical) attributes.physicalDefense = Add(attributes.physicalDefense, value);
-    if (type != CreatureDefenseItemEffectType::Physical) attributes.magicalDefense = Add(attributes.magicalDefense, value);
+    if (type != CreatureDefenseItemEffectType::Magical)
+        attributes.physicalDefense = Add(attributes.physicalDefense, value);
+    if (type != CreatureDefenseItemEffectType::Physical)
+        attributes.magicalDefense = Add(attributes.magicalDefense, value);
 }
 
 void CreatureHitPointsItemEffect::Fields(engine::FieldSet& f) {
@@ -125,7 +132,9 @@ void CreatureHitPointsItemEffect::Fields(engine::FieldSet& f) {
 void CreatureHitPointsItemEffect::Affect(CreatureStack*, GameData::CreatureAttributes& attributes) {
     const float share = static_cast<float>(percent) * 0.01f;
     attributes.maxHitPoints =
-        std::max(GameData::Quantity::Add(attributes.maxHitPoints, RoundHalfEven(share * static_cast<float>(attributes.maxHitPoints))), 1);
+        std::max(GameData::Quantity::Add(attributes.maxHitPoints,
+                                         RoundHalfEven(share * static_cast<float>(attributes.maxHitPoints))),
+                 1);
 }
 
 void CreatureInitiativeItemEffect::Fields(engine::FieldSet& f) {
@@ -177,7 +186,8 @@ engine::Object* Holder() {
 std::vector<CreatureStackEffectBuilder*> Of(const GameData::Item& item) {
     static engine::RunScoped<std::map<std::string, engine::Ref<engine::Object>>> copies;
     engine::Ref<engine::Object>& copy = copies.get()[item.templatePath];
-    if (!copy && !item.templatePath.empty()) copy = engine::Engine::current().Instantiate(item.templatePath, {0, 0, 0}, Holder());
+    if (!copy && !item.templatePath.empty())
+        copy = engine::Engine::current().Instantiate(item.templatePath, {0, 0, 0}, Holder());
     engine::Object* o = copy.get();
     return o ? o->GetComponents<CreatureStackEffectBuilder>() : std::vector<CreatureStackEffectBuilder*>{};
 }

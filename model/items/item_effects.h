@@ -19,7 +19,7 @@ namespace Kestrava {
 namespace GameData {
 class Item;
 class Player;
-}
+}  // namespace GameData
 
 // Rounds to the nearest integer, halves to the even neighbour.
 std::int32_t RoundHalfEven(float value);
@@ -36,8 +36,10 @@ public:
         CreatureStackEffectType type() const override { return CreatureStackEffectType::Mechanics; }
         CreatureStackEffectIndication GetIndication() const override { return CreatureStackEffectIndication::None; }
         void Affect(GameData::CreatureAttributes& attributes) override;
-        void AffectDealtDamageValue(ActionBase* action, CreatureStack* target, bool critical, std::int32_t& value) override;
-        void AffectTakenDamageValue(CreatureStack* source, ActionBase* action, bool critical, std::int32_t& value) override;
+        void AffectDealtDamageValue(ActionBase* action, CreatureStack* target, bool critical,
+                                    std::int32_t& value) override;
+        void AffectTakenDamageValue(CreatureStack* source, ActionBase* action, bool critical,
+                                    std::int32_t& value) override;
         void AffectDealtDamage(ActionBase* action, CreatureStack* target, DamageInput& damage) override;
         void AffectTakenDamage(CreatureStack* source, ActionBase* action, DamageInput& damage) override;
 

@@ -52,10 +52,12 @@ float HealNeed(const HealTarget& target, std::int64_t amount, CreatureStackHeali
     if (amount <= 0) return 0;
     switch (mode) {
         case CreatureStackHealing::HitPointsOnly:
-            return static_cast<float>(std::min(target.maxHitPoints - target.hitPoints, amount)) / static_cast<float>(amount);
+            return static_cast<float>(std::min(target.maxHitPoints - target.hitPoints, amount)) /
+                   static_cast<float>(amount);
         case CreatureStackHealing::Resurrect: {
             const std::int64_t missing =
-                target.maxHitPoints * (static_cast<std::int64_t>(target.startCount) - target.count + 1) - target.hitPoints;
+                target.maxHitPoints * (static_cast<std::int64_t>(target.startCount) - target.count + 1) -
+                target.hitPoints;
             return static_cast<float>(std::min(missing, amount)) / static_cast<float>(amount);
         }
         default: return 1;
@@ -73,7 +75,8 @@ std::int32_t FreezeNeighbourCount(bool candidateShoots, bool neighbourShoots) {
 }
 
 std::int32_t FreezeWeight(std::int32_t count) {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(100 * static_cast<std::int64_t>(count), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(100 * static_cast<std::int64_t>(count), std::numeric_limits<std::int32_t>::max()));
 }
 
 float SlashShare(float averageDamage, std::int32_t totalHitPoints) {

@@ -36,7 +36,9 @@ DamageData DamageRange(const DamageInput& input, const Striker* striker, std::in
     }
     // The integer product is the 32-bit one, stopping at the ends of its range instead of wrapping; the float
     // factors follow in this order.
-    const auto product = [count](std::int32_t value) { return static_cast<float>(GameData::Quantity::Mul(value, count)); };
+    const auto product = [count](std::int32_t value) {
+        return static_cast<float>(GameData::Quantity::Mul(value, count));
+    };
     DamageData data;
     data.minValue = product(input.minValue) * defenseFactor * attack * input.damageFactor;
     data.maxValue = product(input.maxValue) * defenseFactor * attack * input.damageFactor;
@@ -44,7 +46,8 @@ DamageData DamageRange(const DamageInput& input, const Striker* striker, std::in
     data.hasDamage = true;
     if (log) {
         *log << "\nAttack: " << attack << " vs Defense: " << 1 / defenseFactor << " (" << defense << ")";
-        *log << "\nIntermediate: " << data.minValue << "-" << data.maxValue << ", Critical: " << data.criticalPercent << "%";
+        *log << "\nIntermediate: " << data.minValue << "-" << data.maxValue << ", Critical: " << data.criticalPercent
+             << "%";
     }
     return data;
 }
@@ -60,8 +63,8 @@ Roll RollDamage(const DamageData& range, std::ostream* log) {
     const float multiplier = roll.critical ? 1.5f : 1.0f;
     const float t = engine::Random::ValueInclusive();
     const float rolled = std::floor(multiplier * (range.minValue + (range.maxValue - range.minValue) * t));
-    const std::int32_t value =
-        rolled >= 2147483520.0f ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(std::max(rolled, 0.0f));
+    const std::int32_t value = rolled >= 2147483520.0f ? std::numeric_limits<std::int32_t>::max()
+                                                       : static_cast<std::int32_t>(std::max(rolled, 0.0f));
     if (log) *log << "\nValue: " << value << (roll.critical ? ", <color=red>Critical</color>" : "");
     roll.value = std::max(1, value);
     return roll;

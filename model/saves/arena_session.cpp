@@ -80,8 +80,8 @@ void KeepRunAside(const Json& value) {
         engine::Log::Error("the arena's stored run cannot be read; it is left where it is");
         return;
     }
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string name = std::string(ArenaSession::SaveName) + "-unreadable-" + std::to_string(seconds);
     for (int n = 1; saves->Read(name) && n < 100; ++n)
         name = std::string(ArenaSession::SaveName) + "-unreadable-" + std::to_string(seconds) + "-" + std::to_string(n);
@@ -232,9 +232,7 @@ bool ArenaSession::Store() {
 Json& ArenaSession::Variables() { return save_->Variables().Data(); }
 const Json& ArenaSession::Variables() const { return save_->Variables().Data(); }
 
-std::int32_t ArenaSession::IntVariable(std::string_view key) const {
-    return ReadInt(Variables(), key, 0);
-}
+std::int32_t ArenaSession::IntVariable(std::string_view key) const { return ReadInt(Variables(), key, 0); }
 
 void ArenaSession::SetIntVariable(std::string_view key, std::int32_t value) { Variables()[std::string(key)] = value; }
 

@@ -156,5 +156,4 @@ void SaveManager::NoteWrites(bool allWritten, std::string_view failedName) {
     retryIn_ = std::min(MaxRetryPause, RetryPause * std::exp2(static_cast<float>(std::min(failedWrites_ - 1, 16))));
 }
 
-
 }  // namespace Kestrava::GameData

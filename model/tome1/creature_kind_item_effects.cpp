@@ -27,7 +27,9 @@ bool CreatureKindItemEffect::CanAffect(CreatureStack* stack) {
 
 void CreatureKindItemEffect::Affect(CreatureStack*, Kestrava::GameData::CreatureAttributes& attributes) {
     switch (change_) {
-        case Change::PhysicalDefense: attributes.physicalDefense = Quantity::Add(attributes.physicalDefense, value); break;
+        case Change::PhysicalDefense:
+            attributes.physicalDefense = Quantity::Add(attributes.physicalDefense, value);
+            break;
         case Change::MagicalDefense: attributes.magicalDefense = Quantity::Add(attributes.magicalDefense, value); break;
         case Change::DamageFactor: attributes.damageFactor += static_cast<float>(value) * 0.01f; break;
     }

@@ -32,7 +32,8 @@ std::int32_t Player::GetAttributeValue(PlayerAttribute attribute) const {
         self.AttributeBonuses().IsDirty = false;
         self.equippedItemsDirty_ = false;
         for (std::size_t i = 0; i < attributes.size() && i < attrValues_.size(); ++i)
-            attrValues_[i] = Quantity::Add(AttributeBonuses().GetAt(i), Tables::AttributeLevelValue(i, AttributeLevels.GetAt(i)));
+            attrValues_[i] =
+                Quantity::Add(AttributeBonuses().GetAt(i), Tables::AttributeLevelValue(i, AttributeLevels.GetAt(i)));
         for (PlayerItemSlot slot : ItemSlots()) {
             const Kestrava::GameData::Item* item = GetEquippedItem(slot);
             if (!item) continue;
@@ -46,7 +47,8 @@ std::int32_t Player::GetAttributeValue(PlayerAttribute attribute) const {
     }
     std::int32_t value = attrValues_[static_cast<std::size_t>(position - attributes.begin())];
     if (attribute == PlayerAttribute::Leadership)
-        value = Quantity::Add(value, Tables::Levels()[static_cast<std::size_t>(std::clamp(level(), 1, Tables::MaxLevel))].Leadership);
+        value = Quantity::Add(
+            value, Tables::Levels()[static_cast<std::size_t>(std::clamp(level(), 1, Tables::MaxLevel))].Leadership);
     return value;
 }
 
@@ -58,7 +60,8 @@ void Player::NewGame() {
 bool Player::LevelUp(PlayerAttribute attribute, std::int32_t increase) {
     if (!BeginLevelUp()) return false;
     // The table has no column past the last level: a level-up there keeps the attribute where it is.
-    AttributeLevels.Set(attribute, std::clamp(Quantity::Add(AttributeLevels.Get(attribute), increase), 0, Tables::MaxAttributeLevel));
+    AttributeLevels.Set(
+        attribute, std::clamp(Quantity::Add(AttributeLevels.Get(attribute), increase), 0, Tables::MaxAttributeLevel));
     EndLevelUp();
     return true;
 }

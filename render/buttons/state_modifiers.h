@@ -72,7 +72,10 @@ public:
 protected:
     VoButtonOpacityModifier(std::string_view special, const char* normalField, float& normal, const char* specialField,
                             float& specialValue)
-        : VoButtonStateModifier(special), normalField_(normalField), specialField_(specialField), normal_(normal),
+        : VoButtonStateModifier(special),
+          normalField_(normalField),
+          specialField_(specialField),
+          normal_(normal),
           special_(specialValue) {}
     void ShowNormal() override { Apply(normal_); }
     void ShowSpecial() override { Apply(special_); }
@@ -89,7 +92,8 @@ private:
 class VoSpriteButtonDisabledOpacity final : public VoButtonOpacityModifier {
 public:
     VoSpriteButtonDisabledOpacity()
-        : VoButtonOpacityModifier("OnButtonStateDisabled", "enabledOpacity", enabledOpacity, "disabledOpacity", disabledOpacity) {}
+        : VoButtonOpacityModifier("OnButtonStateDisabled", "enabledOpacity", enabledOpacity, "disabledOpacity",
+                                  disabledOpacity) {}
     float enabledOpacity = 1;
     float disabledOpacity = 0;
 };
@@ -112,7 +116,8 @@ public:
     engine::Ref<engine::Object> target;
 
 protected:
-    VoButtonShiftModifier(std::string_view special, const char* shiftField) : VoButtonStateModifier(special), shiftField_(shiftField) {}
+    VoButtonShiftModifier(std::string_view special, const char* shiftField)
+        : VoButtonStateModifier(special), shiftField_(shiftField) {}
     void ShowNormal() override;
     void ShowSpecial() override;
     engine::Vec3 shift_{};

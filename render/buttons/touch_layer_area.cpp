@@ -51,7 +51,8 @@ void TouchLayerArea::CreateLayer() {
     if (destroying() || object()->destroying()) return;
     VoInputManager* manager = VoInputManager::current();
     if (!manager) return;
-    VoInputLayer* layer = manager->CreateLayer(transform().position().z, FindCamera(), VoInputLayerMode::CancelAll, false);
+    VoInputLayer* layer =
+        manager->CreateLayer(transform().position().z, FindCamera(), VoInputLayerMode::CancelAll, false);
     const engine::Ref<TouchLayerArea> self(this);
     layer->AreaCheckDelegate = [self](engine::Vec3 p) {
         const TouchLayerArea* area = self.get();
@@ -88,7 +89,8 @@ bool TouchLayerArea::CheckArea(engine::Vec3 point) const {
 
 bool TouchLayerArea::OverButton(engine::Vec3 point) const {
     for (VoButtonBase* button : object()->GetComponentsInChildren<VoButtonBase>())
-        if (button->enabled() && button->IsEnabled && button->ShouldReceiveInput && button->CheckPosition({point.x, point.y}))
+        if (button->enabled() && button->IsEnabled && button->ShouldReceiveInput &&
+            button->CheckPosition({point.x, point.y}))
             return true;
     return false;
 }

@@ -77,7 +77,8 @@ VoTouchInfo* VoButtonBase::FindBeganInside() {
 }
 
 bool VoButtonBase::PickUpTouch(VoTouchRef& held, bool exclusive) {
-    if (VoTouchInfo* began = FindBeganInside()) held = VoTouchRef(exclusive ? began->RetainExclusive() : began->Retain());
+    if (VoTouchInfo* began = FindBeganInside())
+        held = VoTouchRef(exclusive ? began->RetainExclusive() : began->Retain());
     return static_cast<bool>(held);
 }
 
@@ -100,8 +101,7 @@ VoButtonBase::HeldTouchStep VoButtonBase::FollowHeldTouch(VoTouchRef& held, bool
             step.state = VoButtonState::Normal;
             break;
         case VoTouchState::Began:
-        case VoTouchState::Stationary:
-            break;
+        case VoTouchState::Stationary: break;
     }
     return step;
 }

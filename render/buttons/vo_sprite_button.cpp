@@ -44,7 +44,9 @@ void VoSpriteButton::Begin() {
     VoSprite* sprite = visual_.get();
     supportsDisable_ = sprite && sprite->HasSprite(DisabledState);
     isEnabled_ = IsEnabled;
-    const VoButtonState first = !IsEnabled ? VoButtonState::Disabled : isHover() ? VoButtonState::Hover : VoButtonState::Normal;
+    const VoButtonState first = !IsEnabled  ? VoButtonState::Disabled
+                                : isHover() ? VoButtonState::Hover
+                                            : VoButtonState::Normal;
     ChangeState(ApplyKeepPressed(first, keepPressed_));
 }
 

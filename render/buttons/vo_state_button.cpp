@@ -92,7 +92,8 @@ void VoButton::Update() {
 
 void VoButton::EnableRenderers(bool value) {
     if (!object()) return;
-    for (engine::Renderer* renderer : object()->GetComponentsInChildren<engine::Renderer>(true)) renderer->SetEnabled(value);
+    for (engine::Renderer* renderer : object()->GetComponentsInChildren<engine::Renderer>(true))
+        renderer->SetEnabled(value);
 }
 
 }  // namespace VoTech

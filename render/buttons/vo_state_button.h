@@ -32,7 +32,8 @@ public:
 
 private:
     VoButtonState DisabledLook() const {
-        return !IsEnabled && SupportsDisable ? VoButtonState::Disabled : ApplyKeepPressed(VoButtonState::Normal, keepPressed);
+        return !IsEnabled && SupportsDisable ? VoButtonState::Disabled
+                                             : ApplyKeepPressed(VoButtonState::Normal, keepPressed);
     }
 
     VoTouchRef currentTouch_;

@@ -27,7 +27,8 @@ RunScoped<SizedCameras>& sizedCameras() {
 bool SizedBefore(const engine::Camera* camera) {
     auto& list = sizedCameras().get().cameras;
     std::erase_if(list, [](const engine::Ref<engine::Camera>& c) { return !c; });
-    return std::any_of(list.begin(), list.end(), [camera](const engine::Ref<engine::Camera>& c) { return c.get() == camera; });
+    return std::any_of(list.begin(), list.end(),
+                       [camera](const engine::Ref<engine::Camera>& c) { return c.get() == camera; });
 }
 
 void RememberSized(engine::Camera* camera) {
@@ -132,8 +133,8 @@ void VoGraphicsCore::CorrectMaterialTextureOffset(engine::Material* material, st
     if (!requiresHalfTexelCorrection_ || !material || !material->HasProperty(property)) return;
     engine::Texture* texture = material->GetTexture(property);
     if (!texture) return;
-    material->SetTextureOffset(property, {0.5f / static_cast<float>(texture->width()),
-                                          -0.5f / static_cast<float>(texture->height())});
+    material->SetTextureOffset(
+        property, {0.5f / static_cast<float>(texture->width()), -0.5f / static_cast<float>(texture->height())});
 }
 
 engine::Camera* VoGraphicsCore::FindCameraFor(const engine::Object* object) {
@@ -157,7 +158,8 @@ void VoGraphicsCore::ConfigureCameras(bool force) {
     for (auto& ref : components) {
         engine::Component* c = ref.get();
         if (!c || c->destroying()) continue;
-        if (auto* configurable = dynamic_cast<IVoGraphicsCoreConfigurable*>(c)) configurable->OnCoreConfigured(*this, force);
+        if (auto* configurable = dynamic_cast<IVoGraphicsCoreConfigurable*>(c))
+            configurable->OnCoreConfigured(*this, force);
     }
 }
 
@@ -179,7 +181,8 @@ void VoGraphicsCore::ConfigureCamera(VoCamera* component, engine::Camera* camera
     if (component) {
         retain = component->retainOrthographicSize;
         minSize = component->minOrthographicSize;
-        if (component->minOrthographicWidth > 0) minSize = std::max(minSize, component->minOrthographicWidth / camera->aspect());
+        if (component->minOrthographicWidth > 0)
+            minSize = std::max(minSize, component->minOrthographicWidth / camera->aspect());
         maxSize = component->maxOrthographicSize;
         if (component->maxOrthographicWidth > 0) {
             float fromWidth = component->maxOrthographicWidth / camera->aspect();

@@ -41,7 +41,9 @@ public:
 
     // "customConfiguration": the resource path of a configuration to use instead of the usual one;
     // "mainCamera": the view camera, when it is not the main camera.
-    void Fields(engine::FieldSet& f) override { f("customConfiguration", customConfiguration)("mainCamera", mainCamera); }
+    void Fields(engine::FieldSet& f) override {
+        f("customConfiguration", customConfiguration)("mainCamera", mainCamera);
+    }
     void OnEnable() override;
 
     // The configuration in force (a default one when no asset exists).

@@ -47,7 +47,7 @@ std::shared_ptr<VoGraphicsConfiguration> VoGraphicsConfiguration::Load(std::stri
 }
 
 std::shared_ptr<VoGraphicsConfiguration> VoGraphicsConfiguration::FromJson(const nlohmann::json& description,
-                                                                             std::string_view origin) {
+                                                                           std::string_view origin) {
     std::shared_ptr<VoGraphicsConfiguration> made;
     std::string type(kTypeName);
     if (auto t = description.find("type"); t != description.end() && t->is_string()) type = t->get<std::string>();

@@ -35,7 +35,8 @@ public:
     // asset or an unknown type is logged (an unknown type reads as the base class).
     static std::shared_ptr<VoGraphicsConfiguration> Load(std::string_view path);
     // A configuration from a description (tests, tools); never null.
-    static std::shared_ptr<VoGraphicsConfiguration> FromJson(const nlohmann::json& description, std::string_view origin = {});
+    static std::shared_ptr<VoGraphicsConfiguration> FromJson(const nlohmann::json& description,
+                                                             std::string_view origin = {});
 
     VoGraphicsConfiguration() = default;
     VoGraphicsConfiguration(const VoGraphicsConfiguration&) = delete;

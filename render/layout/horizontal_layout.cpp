@@ -14,7 +14,8 @@ namespace VoTech {
 namespace {
 
 float SnapToScale(float value, float scale) {
-    if (std::fabs(scale) > std::numeric_limits<float>::denorm_min()) return VoMath::RoundHalfEven(value / scale) * scale;
+    if (std::fabs(scale) > std::numeric_limits<float>::denorm_min())
+        return VoMath::RoundHalfEven(value / scale) * scale;
     return value;
 }
 
@@ -33,7 +34,8 @@ std::vector<VoHorizontalLayout::Extent> VoHorizontalLayout::MeasureChildren() co
             engine::Bounds b = renderer->bounds();
             out.push_back({child, b.center.x, b.extents.x});
         } else {
-            engine::Log::Warning(own->name() + ": layout child " + child->name() + " has neither a sprite nor a renderer; skipped");
+            engine::Log::Warning(own->name() + ": layout child " + child->name() +
+                                 " has neither a sprite nor a renderer; skipped");
         }
     }
     return out;

@@ -18,6 +18,7 @@ void ResolutionAwareBehaviour::OnDestroy() {
     DoDestroy();
 }
 
-void ResolutionAwareBehaviour::OnResolutionChange(engine::Vec2 /*previousResolution*/, engine::Vec2 /*newResolution*/) {}
+void ResolutionAwareBehaviour::OnResolutionChange(engine::Vec2 /*previousResolution*/, engine::Vec2 /*newResolution*/) {
+}
 
 }  // namespace VoTech

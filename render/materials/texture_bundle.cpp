@@ -37,7 +37,8 @@ std::shared_ptr<VoTextureBundleBase> VoTextureBundleBase::Load(std::string_view 
     return bundle;
 }
 
-std::shared_ptr<VoTextureBundleBase> VoTextureBundleBase::FromJson(const nlohmann::json& description, std::string_view origin) {
+std::shared_ptr<VoTextureBundleBase> VoTextureBundleBase::FromJson(const nlohmann::json& description,
+                                                                   std::string_view origin) {
     std::string type = "VoTextureBundle";
     if (auto t = description.find("type"); t != description.end() && t->is_string()) type = t->get<std::string>();
     std::shared_ptr<VoTextureBundleBase> bundle;
@@ -55,12 +56,14 @@ std::shared_ptr<VoTextureBundleBase> VoTextureBundleBase::FromJson(const nlohman
 
 VoTextureBundleBase::~VoTextureBundleBase() = default;
 
-engine::Material* VoTextureBundleBase::MakeEngineMaterial(const std::string& shader, const nlohmann::json& baseMaterial) {
+engine::Material* VoTextureBundleBase::MakeEngineMaterial(const std::string& shader,
+                                                          const nlohmann::json& baseMaterial) {
     if (engine::Material* base = base_.Get(baseMaterial, "texture bundle base material"))
         return engine::Material::Copy(*base);
     if (!shader.empty()) return engine::Material::Create(shader);
     if (VoGraphicsCore* core = VoGraphicsCore::current())
-        if (engine::Material* fallback = core->configuration().GetDefaultMaterial()) return engine::Material::Copy(*fallback);
+        if (engine::Material* fallback = core->configuration().GetDefaultMaterial())
+            return engine::Material::Copy(*fallback);
     return engine::Material::Create("VoTech/Sprite");
 }
 

@@ -5,7 +5,8 @@
 //   {"type": "VoTextureBundle", "shader": "VoTech/Sprite", "baseMaterial": null, "loadingMode": 0,
 //    "textures": [{"path": "Backgrounds/Menu@2x", "platformTags": ["retina"]}, {"path": "Backgrounds/Menu"}]}
 //   {"type": "VoMultiTextureBundle", "shader": "VoTech/Sprite Alpha R",
-//    "properties": [{"name": "_MainTex", "textures": [...]}, {"name": "_AlphaTex", "isAlphaSplit": true, "textures": [...]}]}
+//    "properties": [{"name": "_MainTex", "textures": [...]}, {"name": "_AlphaTex", "isAlphaSplit": true, "textures":
+//    [...]}]}
 //
 // "baseMaterial" is a material path or description; without it the material is made on "shader", else it is
 // a copy of the graphics configuration's default material.
@@ -23,9 +24,9 @@
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
 #include "engine/graphics/material.h"
-#include "render/materials/vo_material.h"
 #include "render/materials/material_source.h"
 #include "render/materials/texture_variants.h"
+#include "render/materials/vo_material.h"
 
 namespace VoTech {
 
@@ -34,7 +35,8 @@ public:
     // The bundle at a resource path, read once per run and shared (so its material is shared); null (logged)
     // when it is missing or malformed.
     static std::shared_ptr<VoTextureBundleBase> Load(std::string_view path);
-    static std::shared_ptr<VoTextureBundleBase> FromJson(const nlohmann::json& description, std::string_view origin = {});
+    static std::shared_ptr<VoTextureBundleBase> FromJson(const nlohmann::json& description,
+                                                         std::string_view origin = {});
 
     VoTextureBundleBase() = default;
     VoTextureBundleBase(const VoTextureBundleBase&) = delete;
@@ -93,7 +95,9 @@ struct VoTextureBundleProperty {
 
 class VoMultiTextureBundle final : public VoTextureBundleBase {
 public:
-    void Fields(engine::FieldSet& f) override { f("shader", shader)("baseMaterial", baseMaterial)("properties", properties); }
+    void Fields(engine::FieldSet& f) override {
+        f("shader", shader)("baseMaterial", baseMaterial)("properties", properties);
+    }
     VoMaterialPtr AcquireMaterial() override;
     bool SetInstanceMaterialTextures(VoInstanceMaterial& material) override;
     void FreeMaterial(VoMaterial& material) override;

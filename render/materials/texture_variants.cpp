@@ -21,10 +21,11 @@ int ChooseTextureVariant(std::span<const VoTextureBundleItem> items, std::span<c
         const std::vector<std::string>& tags = items[i].platformTags;
         int score = 0;
         if (!tags.empty()) {
-            if (std::any_of(excludedTags.begin(), excludedTags.end(), [&](const std::string& t) { return Contains(tags, t); }))
+            if (std::any_of(excludedTags.begin(), excludedTags.end(),
+                            [&](const std::string& t) { return Contains(tags, t); }))
                 continue;
-            score = static_cast<int>(
-                std::count_if(platformTags.begin(), platformTags.end(), [&](const std::string& t) { return Contains(tags, t); }));
+            score = static_cast<int>(std::count_if(platformTags.begin(), platformTags.end(),
+                                                   [&](const std::string& t) { return Contains(tags, t); }));
         }
         if (score > best || (score == best && VoGraphicsCore::AreDefaultTags(tags))) {
             chosen = static_cast<int>(i);

@@ -16,8 +16,12 @@ struct VoTextureBundleItem {
     std::string path;
     std::vector<std::string> platformTags;
 
-    void Fields(engine::FieldSet& f) { f("isStreamingAsset", isStreamingAsset)("path", path)("platformTags", platformTags); }
-    VoTextureStorage storage() const { return isStreamingAsset ? VoTextureStorage::StreamingAsset : VoTextureStorage::Resource; }
+    void Fields(engine::FieldSet& f) {
+        f("isStreamingAsset", isStreamingAsset)("path", path)("platformTags", platformTags);
+    }
+    VoTextureStorage storage() const {
+        return isStreamingAsset ? VoTextureStorage::StreamingAsset : VoTextureStorage::Resource;
+    }
 };
 
 // The index of the best item, -1 when none can be used. An item carrying an excluded tag is never taken;

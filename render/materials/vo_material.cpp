@@ -27,18 +27,23 @@ int VoMaterial::MainTextureId() {
 int VoMaterial::loadedMaterials() { return liveMaterials(); }
 
 VoMaterial::VoMaterial(std::weak_ptr<IVoMaterialFactory> factory, engine::Material* material, bool ownMaterial)
-    : retainCount_(ownMaterial ? 1 : kBorrowedCount), factory_(std::move(factory)), material_(material),
-      ownMaterial_(ownMaterial), counted_(true) {
+    : retainCount_(ownMaterial ? 1 : kBorrowedCount),
+      factory_(std::move(factory)),
+      material_(material),
+      ownMaterial_(ownMaterial),
+      counted_(true) {
     ++liveMaterials();
 }
 
-VoMaterial::VoMaterial(std::weak_ptr<IVoMaterialFactory> factory, engine::Material* baseMaterial, std::string_view texture,
-                       std::string_view alphaTexture, VoTextureStorage storage, VoTextureLoadingMode loadingMode)
+VoMaterial::VoMaterial(std::weak_ptr<IVoMaterialFactory> factory, engine::Material* baseMaterial,
+                       std::string_view texture, std::string_view alphaTexture, VoTextureStorage storage,
+                       VoTextureLoadingMode loadingMode)
     : retainCount_(1), factory_(std::move(factory)), material_(baseMaterial), ownMaterial_(true), counted_(true) {
     ++liveMaterials();
     textures_.reserve(alphaTexture.empty() ? 1 : 2);
     textures_.push_back(RequestTexture(MainTexture, texture, storage, loadingMode));
-    if (!alphaTexture.empty()) textures_.push_back(RequestTexture(engine::kAlphaTex, alphaTexture, storage, loadingMode));
+    if (!alphaTexture.empty())
+        textures_.push_back(RequestTexture(engine::kAlphaTex, alphaTexture, storage, loadingMode));
     for (const TextureInfo& info : textures_) Assign(info);
 }
 

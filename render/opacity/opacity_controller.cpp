@@ -23,8 +23,8 @@ void VoOpacityController::Start() {
         if (!receiver) {
             std::string type(element->typeName());
             throw VoInvalidCastError(object()->name() + ": controllables element " + std::to_string(i) + " (" +
-                                     (type.empty() ? std::string("an unregistered type") : type) +
-                                     " on " + element->object()->name() + ") cannot receive opacity");
+                                     (type.empty() ? std::string("an unregistered type") : type) + " on " +
+                                     element->object()->name() + ") cannot receive opacity");
         }
         Register(receiver);
     }

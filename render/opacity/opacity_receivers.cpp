@@ -43,7 +43,8 @@ void VoOpacityReceivers::PushOldestFirstAndClear(float value) {
 }
 
 std::size_t VoOpacityReceivers::liveCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return static_cast<bool>(e); }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return static_cast<bool>(e); }));
 }
 
 void VoOpacityReceivers::DropDead() {

@@ -9,8 +9,8 @@
 namespace VoTech {
 
 void VoBackgroundBase::Fields(engine::FieldSet& f) {
-    f("texture", texture)("textureBundle", textureBundle)("material", material_.value)("size", size)("startOpacity", startOpacity)(
-        "opacityController", opacityController);
+    f("texture", texture)("textureBundle", textureBundle)("material", material_.value)("size", size)(
+        "startOpacity", startOpacity)("opacityController", opacityController);
 }
 
 void VoBackgroundBase::SetOwnOpacity(float value) {
@@ -130,8 +130,6 @@ void VoBackgroundBase::RecomputeQuad() {
     if (mesh_) mesh_->Adjust(SnappedRectangle(), {1, 1}, {0, 0}, TextureArea());
 }
 
-void VoBackgroundBase::RecalculateOpacity() {
-    ApplyQuadOpacity(opacity_.Recompute(), mesh_.get(), renderer_.get());
-}
+void VoBackgroundBase::RecalculateOpacity() { ApplyQuadOpacity(opacity_.Recompute(), mesh_.get(), renderer_.get()); }
 
 }  // namespace VoTech

@@ -37,7 +37,8 @@ void VoBlackScreen::Awake() {
     if (VoGraphicsCore* core = VoGraphicsCore::current(); core && core->configuration().isRetina()) h *= 0.5f;
     engine::Camera* view = camera.get();
     if (view) view->SetOrthographicSize(h);
-    const float aspect = view ? view->aspect() : static_cast<float>(engine::Screen::width()) / std::max(1, engine::Screen::height());
+    const float aspect =
+        view ? view->aspect() : static_cast<float>(engine::Screen::width()) / std::max(1, engine::Screen::height());
     // One unit wider than the view on every side; written directly, before the background starts.
     if (VoBackground* cover = background.get()) cover->size = {2 * h * aspect + 2, 2 * h + 2};
 }

@@ -112,8 +112,6 @@ void VoCroppedSprite::Init() {
     renderer->SetSharedMaterial(material_ ? material_->material() : nullptr);
 }
 
-void VoCroppedSprite::RecalculateOpacity() {
-    ApplyQuadOpacity(opacity_.Recompute(), mesh_.get(), renderer_.get());
-}
+void VoCroppedSprite::RecalculateOpacity() { ApplyQuadOpacity(opacity_.Recompute(), mesh_.get(), renderer_.get()); }
 
 }  // namespace VoTech

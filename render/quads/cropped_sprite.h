@@ -36,8 +36,8 @@ public:
 
     // The frame's rectangles with the margin cut away: the sprite rectangle loses `crop` units on each side,
     // the texture rectangle the same share of its own size.
-    static void Crop(engine::Rect spriteArea, engine::Rect uvArea, const VoCropMargin& crop, engine::Rect& croppedSprite,
-                     engine::Rect& croppedUV);
+    static void Crop(engine::Rect spriteArea, engine::Rect uvArea, const VoCropMargin& crop,
+                     engine::Rect& croppedSprite, engine::Rect& croppedUV);
 
     // "spriteBundle" (a bundle's resource path), "startSprite" (an animation name), "startFrame",
     // "startScale", "startOpacity", "crop" ({"left", "right", "top", "bottom"}), "opacityController".

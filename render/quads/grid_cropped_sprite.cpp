@@ -30,25 +30,39 @@ std::array<engine::Vec2, CroppedSprite::VertexCount> CroppedSprite::GridPoints(e
     const float x0 = r.x, x3 = r.x + r.width, y0 = r.y, y3 = r.y + r.height;
     const float x1 = x0 + (x3 - x0) * c.left, x2 = x3 - (x3 - x0) * c.right;
     const float y1 = y0 + (y3 - y0) * c.bottom, y2 = y3 - (y3 - y0) * c.top;
-    return {engine::Vec2{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2},  // centre cell
-            {x1, y1}, {x2, y1}, {x2, y2}, {x1, y2},              // the same points for the border cells
-            {x0, y0}, {x1, y0}, {x2, y0}, {x3, y0},              // bottom edge
-            {x3, y1}, {x3, y2},                                  // right edge
-            {x3, y3}, {x2, y3}, {x1, y3}, {x0, y3},              // top edge, right to left
-            {x0, y2}, {x0, y1}};                                 // left edge, top to bottom
+    return {engine::Vec2{x1, y1},
+            {x2, y1},
+            {x2, y2},
+            {x1, y2},  // centre cell
+            {x1, y1},
+            {x2, y1},
+            {x2, y2},
+            {x1, y2},  // the same points for the border cells
+            {x0, y0},
+            {x1, y0},
+            {x2, y0},
+            {x3, y0},  // bottom edge
+            {x3, y1},
+            {x3, y2},  // right edge
+            {x3, y3},
+            {x2, y3},
+            {x1, y3},
+            {x0, y3},  // top edge, right to left
+            {x0, y2},
+            {x0, y1}};  // left edge, top to bottom
 }
 
 const std::array<int, 54>& CroppedSprite::Triangles() {
     static const std::array<int, 54> triangles = {
-        0, 3, 2, 0, 2, 1,          // centre
-        8, 19, 4, 8, 4, 9,         // bottom left
-        9, 4, 5, 9, 5, 10,         // bottom
-        10, 5, 12, 10, 12, 11,     // bottom right
-        5, 6, 13, 5, 13, 12,       // right
-        6, 15, 14, 6, 14, 13,      // top right
-        7, 16, 15, 7, 15, 6,       // top
-        18, 17, 16, 18, 16, 7,     // top left
-        19, 18, 7, 19, 7, 4,       // left
+        0,  3,  2,  0,  2,  1,   // centre
+        8,  19, 4,  8,  4,  9,   // bottom left
+        9,  4,  5,  9,  5,  10,  // bottom
+        10, 5,  12, 10, 12, 11,  // bottom right
+        5,  6,  13, 5,  13, 12,  // right
+        6,  15, 14, 6,  14, 13,  // top right
+        7,  16, 15, 7,  15, 6,   // top
+        18, 17, 16, 18, 16, 7,   // top left
+        19, 18, 7,  19, 7,  4,   // left
     };
     return triangles;
 }

@@ -11,8 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/graphics/mesh.h"
 
-namespace engine {
-}
+namespace engine {}
 
 namespace VoTech {
 

@@ -17,8 +17,9 @@ std::optional<VoSpriteFrame> FindSpriteFrame(VoSpriteBundle* bundle, std::string
     const long index = static_cast<long>(animation->startIndex) + std::clamp(frame, 0, last);
     const auto& sprites = animation->atlas->sprites;
     if (index < 0 || index >= static_cast<long>(sprites.size())) {
-        engine::Log::Error(std::string(owner) + ": animation " + std::string(name) + " of atlas " + animation->atlas->name() +
-                           " names frame " + std::to_string(index) + ", which the atlas lacks");
+        engine::Log::Error(std::string(owner) + ": animation " + std::string(name) + " of atlas " +
+                           animation->atlas->name() + " names frame " + std::to_string(index) +
+                           ", which the atlas lacks");
         return std::nullopt;
     }
     return VoSpriteFrame{animation->atlas, sprites[static_cast<std::size_t>(index)]};

@@ -22,9 +22,10 @@ void VoSprite::Fields(engine::FieldSet& f) {
         spriteBundlePath = bundle_->path();
         resolvedPath_ = spriteBundlePath;
     }
-    f("spriteBundle", spriteBundlePath)("startSprite", startSprite)("startScale", startScale)("startOffset", startOffset)(
-        "startColor", startColor)("startOpacity", startOpacity)("opacityController", opacityController)(
-        "baseMaterial", baseMaterialData)("baseMaterialInstance", baseMaterialInstance);
+    f("spriteBundle", spriteBundlePath)("startSprite", startSprite)("startScale", startScale)(
+        "startOffset", startOffset)("startColor", startColor)("startOpacity", startOpacity)(
+        "opacityController", opacityController)("baseMaterial", baseMaterialData)("baseMaterialInstance",
+                                                                                  baseMaterialInstance);
 }
 
 std::shared_ptr<VoSpriteBundle> VoSprite::spriteBundle() const {
@@ -169,7 +170,8 @@ void VoSprite::StartStep() {
     if (newState_.IsReady) return;
     newState_.Cleanup();
     std::shared_ptr<VoSpriteBundle> bundle = spriteBundle();
-    std::shared_ptr<VoSpriteAnimation> animation = bundle && !startSprite.empty() ? bundle->FindAnimation(startSprite) : nullptr;
+    std::shared_ptr<VoSpriteAnimation> animation =
+        bundle && !startSprite.empty() ? bundle->FindAnimation(startSprite) : nullptr;
     newState_ = animation ? NewState(std::move(animation)) : VoSpritePlayState::Clearing();
     onAnimationChanged.Fire(this);
     RegisterForUpdate(this);

@@ -102,8 +102,10 @@ engine::Rect VoSprite::GetSpriteArea(engine::Vec2 s, engine::Vec2 o) const {
     auto firstFrameOf = [&](const std::shared_ptr<VoSpriteAnimation>& animation, engine::Rect& area) {
         if (!animation || !animation->atlas) return false;
         const VoSpriteAtlas& atlas = *animation->atlas;
-        if (animation->startIndex < 0 || static_cast<std::size_t>(animation->startIndex) >= atlas.sprites.size()) return false;
-        area = VoSpriteMesh::CalculateSpriteArea(atlas.sprites[static_cast<std::size_t>(animation->startIndex)], atlas, s, o);
+        if (animation->startIndex < 0 || static_cast<std::size_t>(animation->startIndex) >= atlas.sprites.size())
+            return false;
+        area = VoSpriteMesh::CalculateSpriteArea(atlas.sprites[static_cast<std::size_t>(animation->startIndex)], atlas,
+                                                 s, o);
         return true;
     };
     engine::Rect area;

@@ -84,11 +84,11 @@ public:
     std::size_t customMaterialCount() const { return customMaterials_ ? customMaterials_->size() : 0; }
 
     // Authored fields, in the order of the atlas file.
-    int importPadding = 0;       // atlas tool settings; not read at run time
+    int importPadding = 0;  // atlas tool settings; not read at run time
     int importPaddingNon2 = 0;
-    std::string atlasPath;       // the tool's source; not read at run time
+    std::string atlasPath;  // the tool's source; not read at run time
     bool oldStreamingAsset = false;
-    std::string shader;          // optional shader of the default material
+    std::string shader;                      // optional shader of the default material
     engine::Ref<engine::Material> material;  // optional fixed material that replaces every material built here
     std::vector<VoSpriteInfo> sprites;
     std::vector<VoSpriteAnimationInfo> animations;

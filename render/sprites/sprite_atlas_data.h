@@ -49,7 +49,7 @@ struct VoSpriteAnimationInfo {
     std::string name;
     int startIndex = 0;  // frame k is the atlas sprite startIndex + k
     int frameCount = 0;
-    float fps = 0;       // 0 or less: the configuration's defaultAnimationFps
+    float fps = 0;  // 0 or less: the configuration's defaultAnimationFps
     bool loop = false;
     int loopReturn = 0;  // the frame play returns to after the last frame of a looping animation
     std::vector<VoSpriteAnimationEventInfo> events;

@@ -161,7 +161,8 @@ void Check(const VoSpriteAtlas& atlas) {
             static_cast<long long>(s.splitStart) + s.splitCount > static_cast<long long>(atlas.spriteAreas.size()))
             throw Malformed(Where("sprite", i) + ": its split rectangles lie outside spriteAreas");
         if (s.nineSlice < 0 || s.nineSlice > static_cast<long long>(atlas.spriteNineSlice.size()))
-            throw Malformed(Where("sprite", i) + ": nineSlice " + std::to_string(s.nineSlice) + " is not an entry of spriteNineSlice");
+            throw Malformed(Where("sprite", i) + ": nineSlice " + std::to_string(s.nineSlice) +
+                            " is not an entry of spriteNineSlice");
     }
     for (const VoSpriteAnimationInfo& a : atlas.animations) {
         const std::string what = "animation \"" + a.name + "\"";
@@ -188,7 +189,8 @@ void Check(const VoSpriteAtlas& atlas) {
 
 }  // namespace
 
-std::shared_ptr<VoSpriteAtlas> VoSpriteAtlas::FromJson(const nlohmann::json& d, std::string name, std::string_view origin) {
+std::shared_ptr<VoSpriteAtlas> VoSpriteAtlas::FromJson(const nlohmann::json& d, std::string name,
+                                                       std::string_view origin) {
     const std::string where = origin.empty() ? name : std::string(origin);
     if (!d.is_object()) {
         engine::Log::Error("sprite atlas " + where + " is not a JSON object");
@@ -258,7 +260,7 @@ std::shared_ptr<VoSpriteAtlas> VoSpriteAtlas::LoadPath(std::string_view resource
 std::shared_ptr<VoSpriteAtlas> VoSpriteAtlas::Load(std::string_view name) {
     if (name.empty()) return nullptr;
     std::string path = name.find('/') != std::string_view::npos ? std::string(ResourceRoot) + std::string(name)
-                                                                 : std::string(AtlasesResourceDir) + std::string(name);
+                                                                : std::string(AtlasesResourceDir) + std::string(name);
     if (!engine::Resources::Exists(path)) return nullptr;
     return LoadPath(path);
 }

@@ -98,8 +98,8 @@ VoSpriteBundle::Table& VoSpriteBundle::table() {
     return *table_;
 }
 
-void VoSpriteBundle::Process(Table& t, const std::shared_ptr<VoSpriteAtlas>& atlas, const std::vector<std::string>& tags,
-                             const std::vector<std::string>& excluded) {
+void VoSpriteBundle::Process(Table& t, const std::shared_ptr<VoSpriteAtlas>& atlas,
+                             const std::vector<std::string>& tags, const std::vector<std::string>& excluded) {
     int matches = 0;
     if (!atlas->platformTags.empty()) {
         for (const std::string& tag : excluded)

@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "render/sprites/vo_sprite_animation.h"
 #include "render/sprites/sprite_atlas.h"
+#include "render/sprites/vo_sprite_animation.h"
 
 namespace VoTech {
 

@@ -71,9 +71,7 @@ void VoSpriteManager::Pass(bool late) {
                 sprite->StartStep();
                 if (late) sprite->DoLateUpdate();
                 else sprite->DoUpdate();
-            } catch (const std::exception& e) {
-                engine::Log::Exception(e);
-            } catch (...) {
+            } catch (const std::exception& e) { engine::Log::Exception(e); } catch (...) {
                 engine::Log::Error("unknown exception in the update of sprite " + sprite->object()->name());
             }
         }

@@ -59,11 +59,14 @@ public:
     VoSpriteManager();
 
 private:
-
     using Block = std::array<SpriteOperation, SpritesPerBlock>;
-    SpriteOperation& Slot(int position) { return (*blocks_[static_cast<std::size_t>(position / SpritesPerBlock)])[static_cast<std::size_t>(position % SpritesPerBlock)]; }
+    SpriteOperation& Slot(int position) {
+        return (*blocks_[static_cast<std::size_t>(position / SpritesPerBlock)])[static_cast<std::size_t>(
+            position % SpritesPerBlock)];
+    }
     const SpriteOperation& Slot(int position) const {
-        return (*blocks_[static_cast<std::size_t>(position / SpritesPerBlock)])[static_cast<std::size_t>(position % SpritesPerBlock)];
+        return (*blocks_[static_cast<std::size_t>(position / SpritesPerBlock)])[static_cast<std::size_t>(
+            position % SpritesPerBlock)];
     }
     int Find(const VoSprite* sprite) const;
     void Pass(bool late);

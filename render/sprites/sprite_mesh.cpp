@@ -93,16 +93,18 @@ engine::Color32 VoSpriteMesh::ConvertColor(engine::Color c) {
             VoOpacityAlpha::ChannelByte(c.a)};
 }
 
-VoSpriteMesh::VoSpriteMesh(const VoSpriteInfo& sprite, const VoSpriteAtlas& atlas, engine::Vec2 scale, engine::Vec2 shift,
-                           engine::Color color) {
+VoSpriteMesh::VoSpriteMesh(const VoSpriteInfo& sprite, const VoSpriteAtlas& atlas, engine::Vec2 scale,
+                           engine::Vec2 shift, engine::Color color) {
     AdjustSprite(sprite, atlas, scale, shift, color);
 }
 
-std::vector<Vec3> VoSpriteMesh::Positions(const VoSpriteInfo& sprite, const VoSpriteAtlas& atlas, Vec2 s, Vec2 o) const {
+std::vector<Vec3> VoSpriteMesh::Positions(const VoSpriteInfo& sprite, const VoSpriteAtlas& atlas, Vec2 s,
+                                          Vec2 o) const {
     if (const int parts = SplitCount(sprite, atlas); sprite.splitCount > 0) {
         std::vector<Vec3> v(static_cast<std::size_t>(4 * std::max(1, sprite.splitCount)));
         for (int j = 0; j < parts; ++j)
-            Corners(atlas.spriteAreas[static_cast<std::size_t>(sprite.splitStart + j)].meshArea, s, o, &v[4 * static_cast<std::size_t>(j)]);
+            Corners(atlas.spriteAreas[static_cast<std::size_t>(sprite.splitStart + j)].meshArea, s, o,
+                    &v[4 * static_cast<std::size_t>(j)]);
         return v;
     }
     if (sprite.nineSlice > 0) {
@@ -120,7 +122,8 @@ std::vector<Vec3> VoSpriteMesh::Positions(const VoSpriteInfo& sprite, const VoSp
     return v;
 }
 
-void VoSpriteMesh::AdjustSprite(const VoSpriteInfo& sprite, const VoSpriteAtlas& atlas, Vec2 s, Vec2 o, engine::Color color) {
+void VoSpriteMesh::AdjustSprite(const VoSpriteInfo& sprite, const VoSpriteAtlas& atlas, Vec2 s, Vec2 o,
+                                engine::Color color) {
     const int needed = VertexCount(sprite);
     bool rebuild = false;
     if (engine::Mesh* existing = mesh_.get()) {
@@ -143,7 +146,8 @@ void VoSpriteMesh::AdjustSprite(const VoSpriteInfo& sprite, const VoSpriteAtlas&
     if (sprite.splitCount > 0) {
         const int parts = SplitCount(sprite, atlas);
         for (int j = 0; j < parts; ++j)
-            UVCorners(atlas.spriteAreas[static_cast<std::size_t>(sprite.splitStart + j)].uvArea, &uvs[4 * static_cast<std::size_t>(j)]);
+            UVCorners(atlas.spriteAreas[static_cast<std::size_t>(sprite.splitStart + j)].uvArea,
+                      &uvs[4 * static_cast<std::size_t>(j)]);
         if (rebuild) triangles = QuadTriangles(sprite.splitCount);
     } else if (sprite.nineSlice > 0) {
         if (HasNineSlice(sprite, atlas)) {

@@ -12,10 +12,10 @@
 
 #include "engine/core/math.h"
 #include "framework/event.h"
-#include "render/sprites/vo_sprite_animation.h"
 #include "render/sprites/sprite_bundle.h"
 #include "render/sprites/sprite_cookie.h"
 #include "render/sprites/sprite_types.h"
+#include "render/sprites/vo_sprite_animation.h"
 
 namespace VoTech {
 
@@ -63,7 +63,8 @@ struct VoSpritePlayState {
         // target frame alone decides visibility.
         void Step(int frames, const VoSpriteAnimation& animation);
         // The record in the sprite's local space for its scale and offset.
-        VoSpriteSlotEventData MakeData(VoSpriteSlotEventType type, engine::Vec2 spriteScale, engine::Vec2 spriteOffset) const;
+        VoSpriteSlotEventData MakeData(VoSpriteSlotEventType type, engine::Vec2 spriteScale,
+                                       engine::Vec2 spriteOffset) const;
     };
 
     struct CookieRelease {
@@ -77,8 +78,8 @@ struct VoSpritePlayState {
     VoSpritePlayState& operator=(const VoSpritePlayState&) = delete;
 
     // A ready state playing the animation from its first frame at this frame time.
-    static VoSpritePlayState ForAnimation(std::shared_ptr<VoSpriteAnimation> animation, std::shared_ptr<VoSpriteBundle> bundle,
-                                          float frameTime);
+    static VoSpritePlayState ForAnimation(std::shared_ptr<VoSpriteAnimation> animation,
+                                          std::shared_ptr<VoSpriteBundle> bundle, float frameTime);
     // A ready state without animation: applying it clears the sprite.
     static VoSpritePlayState Clearing();
 

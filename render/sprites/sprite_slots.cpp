@@ -11,13 +11,14 @@ namespace {
 int CompareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 std::int32_t FindState(const std::vector<VoSpritePlayState::SlotState>& states, int index) {
-    return VoUtilities::BinarySearchFirst(states, index, [](const auto& s) { return s.index; }, CompareInts);
+    return VoUtilities::BinarySearchFirst(
+        states, index, [](const auto& s) { return s.index; }, CompareInts);
 }
 
 // The position of the first handler of a slot at or after `index`.
 std::size_t FirstHandler(const std::vector<VoSpritePlayState::SlotHandler>& handlers, int index) {
-    const std::int32_t found =
-        VoUtilities::BinarySearchFirst(handlers, index, [](const auto& h) { return h.index; }, CompareInts);
+    const std::int32_t found = VoUtilities::BinarySearchFirst(
+        handlers, index, [](const auto& h) { return h.index; }, CompareInts);
     return static_cast<std::size_t>(found >= 0 ? found : ~found);
 }
 
@@ -50,7 +51,9 @@ void VoSpritePlayState::SlotState::Step(int frames, const VoSpriteAnimation& ani
     // The reader checks that a track stays inside the atlas's arrays; an atlas made in code is held to it here.
     auto flagsAt = [&](int k) -> std::uint8_t {
         const long long at = static_cast<long long>(slot.dataStart) + k;
-        return at >= 0 && at < static_cast<long long>(atlas->slotData.size()) ? atlas->slotData[static_cast<std::size_t>(at)] : 0;
+        return at >= 0 && at < static_cast<long long>(atlas->slotData.size())
+                   ? atlas->slotData[static_cast<std::size_t>(at)]
+                   : 0;
     };
     long long cursor = static_cast<long long>(slot.floatStart) + floatIndex;
     auto take = [&](float& target) {
@@ -74,7 +77,8 @@ void VoSpritePlayState::SlotState::Step(int frames, const VoSpriteAnimation& ani
     frame = target;
 }
 
-VoSpriteSlotEventData VoSpritePlayState::SlotState::MakeData(VoSpriteSlotEventType type, engine::Vec2 s, engine::Vec2 o) const {
+VoSpriteSlotEventData VoSpritePlayState::SlotState::MakeData(VoSpriteSlotEventType type, engine::Vec2 s,
+                                                             engine::Vec2 o) const {
     VoSpriteSlotEventData d;
     d.type = type;
     d.visible = visible;
@@ -105,10 +109,12 @@ void VoSpritePlayState::AddSlotHandler(const std::string& name, VoSpriteSlotHand
     }
     if (slotHandlers.empty()) slotHandlers.reserve(1);
     const std::size_t at = FirstHandler(slotHandlers, slot + 1);
-    slotHandlers.insert(slotHandlers.begin() + static_cast<std::ptrdiff_t>(at), SlotHandler{slot, activate ? 1 : 0, callback});
+    slotHandlers.insert(slotHandlers.begin() + static_cast<std::ptrdiff_t>(at),
+                        SlotHandler{slot, activate ? 1 : 0, callback});
     if (!activate || callback.empty() || callback.dead()) return;
     VoSpriteSlotEventData record = slotStates[static_cast<std::size_t>(state)].MakeData(
-        VoSpriteSlotEventType::Started, sprite ? sprite->scale() : engine::Vec2{1, 1}, sprite ? sprite->offset() : engine::Vec2{});
+        VoSpriteSlotEventType::Started, sprite ? sprite->scale() : engine::Vec2{1, 1},
+        sprite ? sprite->offset() : engine::Vec2{});
     const std::string slotName = Animation->slots[static_cast<std::size_t>(slot)].name;
     callback(slotName, sprite, record);
 }

@@ -16,8 +16,8 @@ public:
     // the new entry, none when it has none: a replaced variant's tracks index another atlas's arrays and its
     // events belong to other frames, so nothing of them is kept. A non-looping entry keeps the previous
     // loopReturn (it is never read then).
-    VoSpriteAnimation& Assign(std::shared_ptr<VoSpriteAtlas> atlas, const std::vector<VoSpriteAnimationInfo>& animations,
-                              int index);
+    VoSpriteAnimation& Assign(std::shared_ptr<VoSpriteAtlas> atlas,
+                              const std::vector<VoSpriteAnimationInfo>& animations, int index);
 
     std::shared_ptr<VoSpriteAtlas> atlas;
     int startIndex = 0;

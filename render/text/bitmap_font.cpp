@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "framework/value_support.h"
 #include "framework/unicode.h"
+#include "framework/value_support.h"
 
 namespace VoTech {
 

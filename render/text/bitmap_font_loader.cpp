@@ -34,13 +34,14 @@ std::vector<std::int32_t> ParseList(const DescriptorRecord& record, std::string_
     std::size_t start = 0;
     while (true) {
         std::size_t comma = value.find(',', start);
-        entries.push_back(std::string_view(value).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        entries.push_back(
+            std::string_view(value).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
     if (entries.size() < needed)
-        throw BitmapFontError("\"" + std::string(key) + "\" needs " + std::to_string(needed) + " comma-separated entries: \"" +
-                              value + "\"");
+        throw BitmapFontError("\"" + std::string(key) + "\" needs " + std::to_string(needed) +
+                              " comma-separated entries: \"" + value + "\"");
     std::vector<std::int32_t> out;
     for (std::size_t i = 0; i < needed; ++i) out.push_back(DescriptorRecord::ParseInt(entries[i], key));
     return out;
@@ -136,7 +137,8 @@ std::shared_ptr<BitmapFont> BitmapFontLoader::LoadFontFromText(std::string_view 
             } else if (tag == "char") {
                 Character c = ReadChar(record, xExtraSpace, scale);
                 if (!font->Characters.emplace(c.Char, c).second)
-                    throw BitmapFontError("character " + std::to_string(static_cast<std::uint32_t>(c.Char)) + " is given twice");
+                    throw BitmapFontError("character " + std::to_string(static_cast<std::uint32_t>(c.Char)) +
+                                          " is given twice");
             } else if (tag == "kerning") {
                 char32_t first = ReadCode(record, "first"), second = ReadCode(record, "second");
                 float amount = Scaled(static_cast<float>(record.GetNamedInt("amount")), scale);
@@ -144,7 +146,8 @@ std::shared_ptr<BitmapFont> BitmapFontLoader::LoadFontFromText(std::string_view 
                 font->Kernings.emplace(BitmapFont::KerningKey{first, second}, amount);
             }
         } catch (const BitmapFontError& e) {
-            throw BitmapFontError("bitmap font descriptor, line " + std::to_string(number) + " " + Quote(line) + ": " + e.what());
+            throw BitmapFontError("bitmap font descriptor, line " + std::to_string(number) + " " + Quote(line) + ": " +
+                                  e.what());
         }
     }
     for (auto& [id, page] : pages) font->Pages.push_back(page);

@@ -25,7 +25,8 @@ Found FindGlyph(const std::vector<std::shared_ptr<const BitmapFont>>& fonts, cha
 
 }  // namespace
 
-BitmapTextLayout BitmapTextLayout::Build(std::string_view text, const std::vector<std::shared_ptr<const BitmapFont>>& fonts,
+BitmapTextLayout BitmapTextLayout::Build(std::string_view text,
+                                         const std::vector<std::shared_ptr<const BitmapFont>>& fonts,
                                          engine::Vec2 offset, engine::Vec2 scale, engine::TextAlignment alignment,
                                          const PageCheck& pageAvailable) {
     std::vector<char32_t> chars;
@@ -75,7 +76,8 @@ BitmapTextLayout BitmapTextLayout::Build(std::string_view text, const std::vecto
             float vBottom = h != 0 ? 1.0f - static_cast<float>(g.Bounds.y + g.Bounds.height) / h : 0;
             float vTop = h != 0 ? vBottom + static_cast<float>(g.Bounds.height) / h : 0;
             const int n = static_cast<int>(layout.vertices.size());
-            layout.vertices.insert(layout.vertices.end(), {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}});
+            layout.vertices.insert(layout.vertices.end(),
+                                   {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}});
             layout.uvs.insert(layout.uvs.end(), {{uLeft, vBottom}, {uRight, vBottom}, {uRight, vTop}, {uLeft, vTop}});
             auto& triangles = layout.groups[groupOf[{found.font, g.TexturePage}]].triangles;
             triangles.insert(triangles.end(), {n, n + 2, n + 1, n + 2, n, n + 3});

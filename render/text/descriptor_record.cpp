@@ -62,9 +62,7 @@ std::string DescriptorRecord::GetNamedString(std::string_view name) const {
     return {};
 }
 
-std::int32_t DescriptorRecord::GetNamedInt(std::string_view name) const {
-    return ParseInt(GetNamedString(name), name);
-}
+std::int32_t DescriptorRecord::GetNamedInt(std::string_view name) const { return ParseInt(GetNamedString(name), name); }
 
 std::int32_t DescriptorRecord::ParseInt(std::string_view text, std::string_view what) {
     std::size_t begin = 0, end = text.size();

@@ -32,7 +32,8 @@ VoRichTextAlpha::Result VoRichTextAlpha::Assign(std::string_view value) {
     source_ = std::string(value);
     assigned_ = true;
     std::size_t tags = 0;
-    for (std::size_t hit = value.find(kTag); hit != std::string_view::npos; hit = value.find(kTag, hit + kTag.size())) ++tags;
+    for (std::size_t hit = value.find(kTag); hit != std::string_view::npos; hit = value.find(kTag, hit + kTag.size()))
+        ++tags;
     builder_.clear();
     positions_.clear();
     if (tags == 0) return Result::Plain;
@@ -58,8 +59,7 @@ VoRichTextAlpha::Result VoRichTextAlpha::Assign(std::string_view value) {
             builder_.append(value.substr(scan, hash + 1 - scan));
             if (n == 3 || n == 4)
                 for (char d : digits) builder_.append(2, d);
-            else
-                builder_.append(digits);
+            else builder_.append(digits);
             if (n == 3 || n == 6) builder_.append("ff");
             builder_.push_back('>');
             const std::size_t first = builder_.size() - 3;

@@ -14,7 +14,8 @@ namespace VoTech {
 void VoTextLabel::Fields(engine::FieldSet& f) {
     int align = static_cast<int>(alignment);
     f("font", font)("alignment", align)("startText", startText)("startColor", startColor)("startOpacity", startOpacity)(
-        "startScale", startScale)("startOffset", startOffset)("opacityController", opacityController)("isLocalized", isLocalized);
+        "startScale", startScale)("startOffset", startOffset)("opacityController", opacityController)("isLocalized",
+                                                                                                      isLocalized);
     // A value outside Left, Center and Right aligns on nothing (the line keeps its place).
     if (f.reading()) alignment = static_cast<engine::TextAlignment>(align);
 }

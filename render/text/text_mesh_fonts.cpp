@@ -35,7 +35,8 @@ engine::Font* VoTextMeshFonts::FindOrLoad(const std::string& name) {
     // A missing variant is a warning of the label, not an error of the font loader.
     engine::Font* font = engine::Resources::Exists(path) ? engine::Font::Load(path) : nullptr;
     if (font)
-        if (VoGraphicsCore* core = VoGraphicsCore::current()) core->CorrectMaterialTextureOffset(font->material(), kMainTex);
+        if (VoGraphicsCore* core = VoGraphicsCore::current())
+            core->CorrectMaterialTextureOffset(font->material(), kMainTex);
     Entry(name, font);
     return font;
 }
@@ -48,7 +49,8 @@ VoTextMeshFonts::FontData& VoTextMeshFonts::Entry(const std::string& name, engin
     return it->second;
 }
 
-std::shared_ptr<VoTextMeshFonts::MaterialData> VoTextMeshFonts::AcquireMaterial(engine::Font* font, engine::Material* baseMaterial) {
+std::shared_ptr<VoTextMeshFonts::MaterialData> VoTextMeshFonts::AcquireMaterial(engine::Font* font,
+                                                                                engine::Material* baseMaterial) {
     FontData& entry = Entry(font->name(), font);
     std::shared_ptr<MaterialData>& data = entry.customMaterials[baseMaterial->instanceId()];
     if (!data) data = std::make_shared<MaterialData>();

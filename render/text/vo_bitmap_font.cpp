@@ -108,8 +108,8 @@ bool VoBitmapFont::HasPage(int fontIndex, int page) {
     const auto& textures = group->fonts[static_cast<std::size_t>(fontIndex)].textures;
     if (page >= 0 && static_cast<std::size_t>(page) < textures.size()) return true;
     if (group->missingPages.emplace(fontIndex, page).second)
-        engine::Log::Error("bitmap font " + origin_ + ": font " + std::to_string(fontIndex) + " has no texture for page " +
-                           std::to_string(page) + "; its glyphs are left out");
+        engine::Log::Error("bitmap font " + origin_ + ": font " + std::to_string(fontIndex) +
+                           " has no texture for page " + std::to_string(page) + "; its glyphs are left out");
     return false;
 }
 

@@ -35,7 +35,9 @@ struct VoBitmapFontData {
     float xExtraSpace = 0;  // added to every glyph's advance before scaling
     float scale = 1;        // multiplies the font's metrics while reading
 
-    void Fields(engine::FieldSet& f) { f("data", data)("textures", textures)("xExtraSpace", xExtraSpace)("scale", scale); }
+    void Fields(engine::FieldSet& f) {
+        f("data", data)("textures", textures)("xExtraSpace", xExtraSpace)("scale", scale);
+    }
 };
 
 struct VoBitmapFontGroup {
@@ -46,7 +48,7 @@ struct VoBitmapFontGroup {
     std::vector<std::shared_ptr<const BitmapFont>> bitmapFonts;
     std::vector<std::vector<engine::Ref<engine::Material>>> materials;
     bool fontsRead = false;
-    bool fontsBroken = false;  // a descriptor could not be read (logged once)
+    bool fontsBroken = false;                    // a descriptor could not be read (logged once)
     std::set<std::pair<int, int>> missingPages;  // (font, page) without a texture entry, logged once each
 
     void Fields(engine::FieldSet& f) { f("fonts", fonts)("platformTags", platformTags); }

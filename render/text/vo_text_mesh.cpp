@@ -44,12 +44,14 @@ bool LacksCharacter(const engine::Font& font, std::string_view text, bool rich) 
 }  // namespace
 
 void VoTextMesh::Fields(engine::FieldSet& f) {
-    f("startOpacity", startOpacity)("doubleSizeFont", doubleSizeFontPath_)("doubleSizeFontMaterial", doubleSizeFontMaterialPath_)(
-        "baseMaterial", baseMaterialPath_)("opacityController", opacityController)("richTextOpacity", richTextOpacity)(
-        "isLocalized", isLocalized)("maxWidth", maxWidth)("maxHeight", maxHeight)("minFitScale", minFitScale);
+    f("startOpacity", startOpacity)("doubleSizeFont", doubleSizeFontPath_)(
+        "doubleSizeFontMaterial", doubleSizeFontMaterialPath_)("baseMaterial", baseMaterialPath_)(
+        "opacityController", opacityController)("richTextOpacity", richTextOpacity)("isLocalized", isLocalized)(
+        "maxWidth", maxWidth)("maxHeight", maxHeight)("minFitScale", minFitScale);
     if (f.reading()) {
         if (!doubleSizeFontPath_.empty()) doubleSizeFont = engine::Font::Load(doubleSizeFontPath_);
-        if (!doubleSizeFontMaterialPath_.empty()) doubleSizeFontMaterial = engine::LoadMaterial(doubleSizeFontMaterialPath_);
+        if (!doubleSizeFontMaterialPath_.empty())
+            doubleSizeFontMaterial = engine::LoadMaterial(doubleSizeFontMaterialPath_);
         if (!baseMaterialPath_.empty()) baseMaterial = engine::LoadMaterial(baseMaterialPath_);
     }
 }
@@ -119,13 +121,15 @@ void VoTextMesh::SetLocalizedText(std::string_view key, int wrap) {
     SetLocalizedText(key, {}, Localization::GetMessage(key), wrap);
 }
 
-std::string VoTextMesh::PrepareLocalized(std::string_view key, std::string_view baseKey, std::string_view value, int wrap) {
+std::string VoTextMesh::PrepareLocalized(std::string_view key, std::string_view baseKey, std::string_view value,
+                                         int wrap) {
     std::string result(value);
     const bool useBase = !baseKey.empty() && baseKey != key;
     float factor = 0;
     bool sized = Localization::TryGetFloat(std::string(key) + ".Size", factor);
     if (!sized && useBase) sized = Localization::TryGetFloat(std::string(baseKey) + ".Size", factor);
-    if (engine::TextMesh* tm = textMesh_.get()) tm->SetCharacterSize(sized && factor > 0 ? factor * textMeshSize_ : textMeshSize_);
+    if (engine::TextMesh* tm = textMesh_.get())
+        tm->SetCharacterSize(sized && factor > 0 ? factor * textMeshSize_ : textMeshSize_);
     if (onProcessLocalizedText) onProcessLocalizedText(*this, key, result);
     std::int32_t width = 0;
     if (!Localization::TryGetInt(std::string(key) + ".Wrap", width) &&
@@ -137,16 +141,14 @@ std::string VoTextMesh::PrepareLocalized(std::string_view key, std::string_view 
 
 bool VoTextMesh::AssignRichOpacityText(std::string_view value) {
     switch (alpha_.Assign(value)) {
-        case VoRichTextAlpha::Result::Unchanged:
-            return false;
+        case VoRichTextAlpha::Result::Unchanged: return false;
         case VoRichTextAlpha::Result::Plain: {
             const std::string plain = alpha_.source();
             if (engine::TextMesh* tm = textMesh_.get()) tm->SetText(plain);
             OnTextChanged(plain);
             return false;
         }
-        case VoRichTextAlpha::Result::Rewritten:
-            return true;
+        case VoRichTextAlpha::Result::Rewritten: return true;
     }
     return false;
 }

@@ -20,7 +20,8 @@ struct Decoded {
 // Decoding (and file reading) on a worker; the texture is made on the main thread when taken.
 class WorkerRequest final : public VoTextureRequest {
 public:
-    WorkerRequest(engine::WorkResult<Decoded> work, std::string name) : work_(std::move(work)), name_(std::move(name)) {}
+    WorkerRequest(engine::WorkResult<Decoded> work, std::string name)
+        : work_(std::move(work)), name_(std::move(name)) {}
     explicit WorkerRequest(std::string failure) : failure_(std::move(failure)) {}
 
     bool done() const override { return !failure_.empty() || work_.finished(); }

@@ -86,7 +86,8 @@ engine::Texture* VoTextureManager::RequestTexture(std::string_view path, VoTextu
     return entry->texture.get();
 }
 
-bool VoTextureManager::EnsureTexture(std::string_view path, VoTextureStorage storage, VoTextureLoadingMode loadingMode) {
+bool VoTextureManager::EnsureTexture(std::string_view path, VoTextureStorage storage,
+                                     VoTextureLoadingMode loadingMode) {
     EntryPtr entry = FindOrCreate(path, storage, nullptr, loadingMode, false);
     // A preload is asked for so that the first draw finds the pixels ready: a texture read from the content
     // decodes its pixels now rather than when it is first drawn.
@@ -109,7 +110,8 @@ VoTextureManager::EntryPtr VoTextureManager::FindOrCreate(std::string_view path,
     if (addReference) {
         ++entry->refCount;
         if (listener) {
-            std::erase_if(entry->listeners, [](const VoTextureEntry::Listener& l) { return !static_cast<bool>(l.listener); });
+            std::erase_if(entry->listeners,
+                          [](const VoTextureEntry::Listener& l) { return !static_cast<bool>(l.listener); });
             auto it = std::find_if(entry->listeners.begin(), entry->listeners.end(),
                                    [listener](const VoTextureEntry::Listener& l) { return l.listener.Is(listener); });
             if (it != entry->listeners.end()) ++it->references;
@@ -152,7 +154,8 @@ void VoTextureManager::Load(const EntryPtr& entry, VoTextureLoadingMode loadingM
         case VoTextureStorage::WWW:
             // Addresses come from downloaded data: only the web is fetched, never a local file or another scheme.
             if (!engine::IsWebAddress(e.path)) {
-                engine::Log::Error("Error loading " + e.path + " from " + e.path + ": only http and https addresses are fetched");
+                engine::Log::Error("Error loading " + e.path + " from " + e.path +
+                                   ": only http and https addresses are fetched");
                 e.texture = errorTexture();
                 e.state = VoTextureState::Error;
                 return;
@@ -164,7 +167,8 @@ void VoTextureManager::Load(const EntryPtr& entry, VoTextureLoadingMode loadingM
         case VoTextureStorage::StreamingAsset:
             // Like every content path: relative, inside the streaming folder, no "." or ".." segments.
             if (!engine::Resources::IsSafePath(e.path)) {
-                engine::Log::Error("Error loading " + e.path + ": a streaming asset must name a path inside the "
+                engine::Log::Error("Error loading " + e.path +
+                                   ": a streaming asset must name a path inside the "
                                    "streaming folder");
                 e.texture = errorTexture();
                 e.state = VoTextureState::Error;
@@ -295,7 +299,8 @@ bool VoTextureManager::DropReference(VoTextureEntry& entry, IVoTextureEventListe
     return true;
 }
 
-void VoTextureManager::ReleaseTexture(const VoTextureHandle& handle, bool immediately, IVoTextureEventListener* listener) {
+void VoTextureManager::ReleaseTexture(const VoTextureHandle& handle, bool immediately,
+                                      IVoTextureEventListener* listener) {
     EntryPtr entry = Find(handle);
     if (!entry || !DropReference(*entry, listener)) return;
     if (!entry->isFromAssetBundle && entry->refCount <= 0 && (immediately || forceUnload_ || entry->requiresUnload)) {
@@ -349,9 +354,7 @@ void VoTextureManager::Unload(VoTextureEntry& entry) {
                 break;
             case VoTextureStorage::StreamingAsset:
             case VoTextureStorage::WWW:
-            case VoTextureStorage::File:
-                engine::DestroyAsset(t);
-                break;
+            case VoTextureStorage::File: engine::DestroyAsset(t); break;
         }
     }
     entry.texture.reset();

@@ -69,7 +69,9 @@ void Chat::SetBoxScale(float value) {
     transform().SetLocalScale({value, value, s.z});
 }
 
-engine::WaitHandle Chat::SpeakLeft(std::string_view icon, std::string_view text, float wait) { return Speak(icon, true, text, 0, wait); }
+engine::WaitHandle Chat::SpeakLeft(std::string_view icon, std::string_view text, float wait) {
+    return Speak(icon, true, text, 0, wait);
+}
 
 engine::WaitHandle Chat::SpeakLeftLocalized(std::string_view icon, std::string_view key, float wait) {
     return Speak(icon, true, VoTech::Localization::GetMessage(key), WrapOf(key), wait);
@@ -89,7 +91,8 @@ engine::WaitHandle Chat::SpeakEmptyLocalized(std::string_view key, float wait) {
     return Speak({}, false, VoTech::Localization::GetMessage(key), WrapOf(key), wait);
 }
 
-engine::WaitHandle Chat::Speak(std::string_view portrait, bool left, std::string_view text, std::int32_t wrap, float wait) {
+engine::WaitHandle Chat::Speak(std::string_view portrait, bool left, std::string_view text, std::int32_t wrap,
+                               float wait) {
     if (ChatMessageBase* current = Reusable(portrait, left)) {
         current->Reuse(text, wrap, 1);
         return ShowLine(current, wait);
@@ -125,7 +128,8 @@ engine::Routine Chat::OpenBox() {
     const engine::Vec3 rightEnd{rightStart.x + static_cast<float>(cropRight - extraCrop), rightStart.y, rightStart.z};
     for (float t = 0; t < UnrollTime; t += FrameTime()) {
         const float a = VoTech::Easings::easeInOutQuad(0, 1, t / UnrollTime);
-        SetCrop(VoTech::VoUtilities::LerpInt(cropLeft, extraCrop, a), VoTech::VoUtilities::LerpInt(cropRight, extraCrop, a));
+        SetCrop(VoTech::VoUtilities::LerpInt(cropLeft, extraCrop, a),
+                VoTech::VoUtilities::LerpInt(cropRight, extraCrop, a));
         const float k = std::clamp(a, 0.0f, 1.0f);
         if (leftRoll) leftRoll->transform().SetLocalPosition(leftStart + (leftEnd - leftStart) * k);
         if (rightRoll) rightRoll->transform().SetLocalPosition(rightStart + (rightEnd - rightStart) * k);

@@ -58,7 +58,8 @@ protected:
     bool locksHintWhileTyping() const override { return true; }
 
 private:
-    engine::WaitHandle Speak(std::string_view portrait, bool left, std::string_view text, std::int32_t wrap, float wait);
+    engine::WaitHandle Speak(std::string_view portrait, bool left, std::string_view text, std::int32_t wrap,
+                             float wait);
     void SetBoxScale(float value);
     void SetCrop(std::int32_t left, std::int32_t right);
 };

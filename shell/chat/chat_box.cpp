@@ -44,7 +44,8 @@ float ChatBox::ComputeShift() const {
 }
 
 void ChatBox::DoAwake() {
-    if (VoTech::TouchLayerArea* area = object()->GetComponent<VoTech::TouchLayerArea>()) layer_ = engine::Ref(area->Layer());
+    if (VoTech::TouchLayerArea* area = object()->GetComponent<VoTech::TouchLayerArea>())
+        layer_ = engine::Ref(area->Layer());
     shiftY_ = ComputeShift();
     SetBoxOpacity(0);
     AwakeBox();
@@ -72,8 +73,9 @@ ChatMessageBase* ChatBox::MakeMessage(const engine::Template& prototype, ChatMes
         current->transform().SetPosition({p.x, p.y, p.z + 1});
     }
     const engine::Vec3 at = transform().position();
-    engine::Object* made = prototype.empty() ? nullptr
-                                             : engine::Engine::current().Instantiate(prototype, {at.x, at.y, at.z - 1}, object());
+    engine::Object* made = prototype.empty()
+                               ? nullptr
+                               : engine::Engine::current().Instantiate(prototype, {at.x, at.y, at.z - 1}, object());
     ChatMessageBase* message = made ? find(made) : nullptr;
     if (!message) {
         engine::Log::Error("dialogue box: the message template makes no message of its kind; the line is skipped");

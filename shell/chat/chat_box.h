@@ -65,7 +65,8 @@ protected:
     // under the box's, with the current message moved 1 unit back; null (logged) when the template makes none.
     template <class T>
     T* MakeMessage(const engine::Template& prototype) {
-        return static_cast<T*>(MakeMessage(prototype, [](engine::Object* o) -> ChatMessageBase* { return o->GetComponent<T>(); }));
+        return static_cast<T*>(
+            MakeMessage(prototype, [](engine::Object* o) -> ChatMessageBase* { return o->GetComponent<T>(); }));
     }
     // Starts the line's routine in the message given.
     engine::WaitHandle ShowLine(ChatMessageBase* message, float wait);

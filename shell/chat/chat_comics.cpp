@@ -20,13 +20,17 @@ void ChatComics::Fields(engine::FieldSet& f) {
     f("chatMessagePrototype", chatMessagePrototype)("background", background);
 }
 
-engine::WaitHandle ChatComics::SpeakLeft(std::string_view, std::string_view text, float wait) { return SpeakEmpty(text, wait); }
+engine::WaitHandle ChatComics::SpeakLeft(std::string_view, std::string_view text, float wait) {
+    return SpeakEmpty(text, wait);
+}
 
 engine::WaitHandle ChatComics::SpeakLeftLocalized(std::string_view, std::string_view key, float wait) {
     return SpeakEmptyLocalized(key, wait);
 }
 
-engine::WaitHandle ChatComics::SpeakRight(std::string_view, std::string_view text, float wait) { return SpeakEmpty(text, wait); }
+engine::WaitHandle ChatComics::SpeakRight(std::string_view, std::string_view text, float wait) {
+    return SpeakEmpty(text, wait);
+}
 
 engine::WaitHandle ChatComics::SpeakRightLocalized(std::string_view, std::string_view key, float wait) {
     return SpeakEmptyLocalized(key, wait);

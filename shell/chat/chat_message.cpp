@@ -23,8 +23,8 @@ float FrameTime() { return engine::Engine::current().time().deltaTime; }
 }  // namespace
 
 void ChatMessageBase::Fields(engine::FieldSet& f) {
-    f("text", text)("fastForward", fastForward)("fastForwardGamepad", fastForwardGamepad)("opacityController",
-                                                                                          opacityController)("isLock", isLock);
+    f("text", text)("fastForward", fastForward)("fastForwardGamepad", fastForwardGamepad)(
+        "opacityController", opacityController)("isLock", isLock);
 }
 
 void ChatMessageBase::OnDestroy() { modeListener_ = {}; }
@@ -107,12 +107,13 @@ void ChatMessageBase::ListenToModeChanges() {
 
 void ChatMessage::Fields(engine::FieldSet& f) {
     ChatMessageBase::Fields(f);
-    f("bubble", bubble)("portrait", portrait)("portraitTransform", portraitTransform)("portraitRightOffset",
-                                                                                       portraitRightOffset)(
-        "invertTransforms", invertTransforms)("wrapLength", wrapLength);
+    f("bubble", bubble)("portrait", portrait)("portraitTransform", portraitTransform)(
+        "portraitRightOffset", portraitRightOffset)("invertTransforms", invertTransforms)("wrapLength", wrapLength);
 }
 
-bool ChatMessage::CanReuse(std::string_view portraitName, bool left) const { return left == left_ && portraitName == portrait_; }
+bool ChatMessage::CanReuse(std::string_view portraitName, bool left) const {
+    return left == left_ && portraitName == portrait_;
+}
 
 void ChatMessage::SetSide(bool left) {
     if (left == left_) return;
@@ -180,6 +181,8 @@ void ChatMessageEmpty::Configure(std::string_view message, std::int32_t wrap, fl
     ListenToModeChanges();
 }
 
-void ChatMessageEmpty::Reuse(std::string_view message, std::int32_t wrap, float scale) { SetContent(message, wrap, scale, false); }
+void ChatMessageEmpty::Reuse(std::string_view message, std::int32_t wrap, float scale) {
+    SetContent(message, wrap, scale, false);
+}
 
 }  // namespace Kestrava

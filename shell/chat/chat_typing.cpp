@@ -14,7 +14,7 @@ TypedText::TypedText(std::string_view content) : content_(content) {
         if (const std::optional<engine::RichTag> tag = s[i] == '<' ? engine::ParseRichTag(s, i) : std::nullopt) {
             const Piece::Kind kind = tag->kind == engine::RichTagKind::ColorOpen    ? Piece::ColorOpen
                                      : tag->kind == engine::RichTagKind::ColorClose ? Piece::ColorClose
-                                                                                   : Piece::Other;
+                                                                                    : Piece::Other;
             if (kind == Piece::ColorOpen) ++colorOpens_;
             pieces_.push_back({i, tag->end, kind, false});
             i = tag->end;

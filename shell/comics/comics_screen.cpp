@@ -48,7 +48,9 @@ VoTech::VoBackgroundArea* ComicsScreen::CreateFrame(float z) {
     const VoTech::VoGraphicsCore* core = VoTech::VoGraphicsCore::current();
     const engine::Camera* camera = core ? core->view() : nullptr;
     const float size = camera ? camera->orthographicSize() : static_cast<float>(engine::Screen::height()) * 0.5f;
-    const float aspect = camera ? camera->aspect() : static_cast<float>(engine::Screen::width()) / static_cast<float>(std::max(1, engine::Screen::height()));
+    const float aspect = camera ? camera->aspect()
+                                : static_cast<float>(engine::Screen::width()) /
+                                      static_cast<float>(std::max(1, engine::Screen::height()));
     area->uvArea = PageArea(aspect);
     area->size = {2 * size * aspect, 2 * size};
     area->RequireUnload();

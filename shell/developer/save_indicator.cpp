@@ -37,7 +37,8 @@ void SaveIndicator::HideIndicator() {
 }
 
 void SaveIndicator::Update() {
-    const GameData::SaveManager* saves = GameData::SaveManager::destroyed() ? nullptr : GameData::SaveManager::current();
+    const GameData::SaveManager* saves =
+        GameData::SaveManager::destroyed() ? nullptr : GameData::SaveManager::current();
     const bool failing = saves && saves->writeFailing();
     if (failing != failing_) {
         failing_ = failing;

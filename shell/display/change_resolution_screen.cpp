@@ -91,7 +91,8 @@ engine::Routine ChangeResolutionScreen::Apply() {
         engine::Screen::SetResolution(wanted.width, wanted.height, wanted.fullScreen, current.refreshRate);
         engine::Screen::SetVSyncCount(wanted.vSync);
         engine::Log::Info("display: " + std::to_string(wanted.width) + "x" + std::to_string(wanted.height) +
-                          (wanted.fullScreen ? " full screen" : " windowed") + ", vsync " + std::to_string(wanted.vSync));
+                          (wanted.fullScreen ? " full screen" : " windowed") + ", vsync " +
+                          std::to_string(wanted.vSync));
         co_yield engine::NextFrame{};
     }
     engine::Engine::current().LoadScene(wanted.level);

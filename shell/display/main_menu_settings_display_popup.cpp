@@ -29,11 +29,9 @@ std::string ResolutionText(const ResolutionInfo& resolution) {
 
 void MainMenuSettingsDisplayPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
-    f("_closeButton", _closeButton)("_applyButton", _applyButton)("_leftButton", _leftButton)("_rightButton",
-                                                                                             _rightButton)(
-        "_resolutionText", _resolutionText)("_windowModeButton", _windowModeButton)("_windowModeTick",
-                                                                                   _windowModeTick)(
-        "_vSyncButton", _vSyncButton)("_vSyncTick", _vSyncTick);
+    f("_closeButton", _closeButton)("_applyButton", _applyButton)("_leftButton", _leftButton)(
+        "_rightButton", _rightButton)("_resolutionText", _resolutionText)("_windowModeButton", _windowModeButton)(
+        "_windowModeTick", _windowModeTick)("_vSyncButton", _vSyncButton)("_vSyncTick", _vSyncTick);
 }
 
 void MainMenuSettingsDisplayPopup::OnConfigure() {
@@ -48,7 +46,8 @@ void MainMenuSettingsDisplayPopup::OnConfigure() {
 
 void MainMenuSettingsDisplayPopup::UpdateResolution() {
     if (IndexInside())
-        if (VoTech::VoTextMesh* text = _resolutionText.get()) text->SetText(ResolutionText(_resolutions[_resolutionIndex]));
+        if (VoTech::VoTextMesh* text = _resolutionText.get())
+            text->SetText(ResolutionText(_resolutions[_resolutionIndex]));
     if (VoTech::VoSprite* tick = _windowModeTick.get()) tick->SetOpacity(_fullScreenState ? 0.0f : 1.0f);
     if (VoTech::VoSprite* tick = _vSyncTick.get()) tick->SetOpacity(_vSync > 0 ? 1.0f : 0.0f);
 }
@@ -68,14 +67,21 @@ static void AddHandler(const engine::Ref<VoTech::VoButtonBase>& button, MainMenu
 
 void MainMenuSettingsDisplayPopup::OnOpen() {
     AddHandler(_closeButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.Close(b); });
-    AddHandler(_leftButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnResoultionTap(b); });
-    AddHandler(_rightButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnResoultionTap(b); });
+    AddHandler(_leftButton, this,
+               [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnResoultionTap(b); });
+    AddHandler(_rightButton, this,
+               [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnResoultionTap(b); });
     AddHandler(_applyButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnApplyTap(b); });
-    AddHandler(_windowModeButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnWindowModeTap(b); });
+    AddHandler(_windowModeButton, this,
+               [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnWindowModeTap(b); });
     AddHandler(_vSyncButton, this, [](MainMenuSettingsDisplayPopup& w, VoTech::VoButtonBase* b) { w.OnVSyncTap(b); });
     // The pad walks the mode's arrows, the window mode, vertical sync, apply and close; its Cancel closes it.
     VoTech::WalkByPad(*this,
-                      {{_leftButton.get()}, {_rightButton.get()}, {_windowModeButton.get()}, {_vSyncButton.get()}, {_applyButton.get()},
+                      {{_leftButton.get()},
+                       {_rightButton.get()},
+                       {_windowModeButton.get()},
+                       {_vSyncButton.get()},
+                       {_applyButton.get()},
                        {_closeButton.get()}},
                       _closeButton.get());
 }
@@ -111,4 +117,3 @@ void MainMenuSettingsDisplayPopup::OnApplyTap(VoTech::VoButtonBase* /*button*/) 
 }
 
 }  // namespace Kestrava
-

@@ -65,7 +65,9 @@ protected:
 
 private:
     void UpdateResolution();
-    bool IndexInside() const { return _resolutionIndex >= 0 && _resolutionIndex < static_cast<int>(_resolutions.size()); }
+    bool IndexInside() const {
+        return _resolutionIndex >= 0 && _resolutionIndex < static_cast<int>(_resolutions.size());
+    }
 
     std::vector<ResolutionInfo> _resolutions;
     int _resolutionIndex = 0;

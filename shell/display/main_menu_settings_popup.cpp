@@ -54,7 +54,11 @@ void MainMenuSettingsPopup::OnOpen() {
     Bind(_displayButton, this, &MainMenuSettingsPopup::OnDisplayTap);
     // The pad walks the window's buttons; its Cancel closes it.
     VoTech::WalkByPad(*this,
-                      {{_volumeButton.get()}, {_displayButton.get()}, {_difficultyButton.get()}, {_creditsButton.get()}, {_closeButton.get()}},
+                      {{_volumeButton.get()},
+                       {_displayButton.get()},
+                       {_difficultyButton.get()},
+                       {_creditsButton.get()},
+                       {_closeButton.get()}},
                       _closeButton.get());
 }
 
@@ -90,9 +94,10 @@ void MainMenuSettingsPopup::GiveWayTo(VoTech::Popup* window) {
         return;
     }
     const engine::Ref<MainMenuSettingsPopup> self(this);
-    StartRoutine(GiveWay(engine::Ref<VoTech::Popup>(this), engine::Ref<VoTech::Popup>(window), true, [self] {
-                     if (MainMenuSettingsPopup* popup = self.get()) popup->locked_ = false;
-                 }),
+    StartRoutine(GiveWay(engine::Ref<VoTech::Popup>(this), engine::Ref<VoTech::Popup>(window), true,
+                         [self] {
+                             if (MainMenuSettingsPopup* popup = self.get()) popup->locked_ = false;
+                         }),
                  "GiveWay");
 }
 

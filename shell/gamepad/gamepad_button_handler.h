@@ -29,7 +29,8 @@ public:
     void Fields(engine::FieldSet& f) override { f("button", button)("area", area)("infoButton", infoButton); }
 
     // Fills what is not authored; with an information button, its glyph is locked to this handler.
-    virtual void Initialize(VoTech::VoSpriteButton* newButton, VoTech::VoSpriteButton* newInfoButton, engine::Rect newArea);
+    virtual void Initialize(VoTech::VoSpriteButton* newButton, VoTech::VoSpriteButton* newInfoButton,
+                            engine::Rect newArea);
     // The current pad when `gamepadIndex` is negative, else that pad (none outside the pad list: false).
     virtual bool Check(const VoTech::VoInputLayer* layer, std::int32_t gamepadIndex = -1);
     virtual void Fire(std::int32_t directional);
@@ -40,7 +41,8 @@ public:
     void HideInfoButton();
     engine::Rect GetArea() const;
     engine::Vec3 GetLocalPosition() const;
-    void OnInputModeChanged(VoTech::VoInputManager* /*manager*/, VoTech::VoInputMode /*from*/, VoTech::VoInputMode /*to*/) {}
+    void OnInputModeChanged(VoTech::VoInputManager* /*manager*/, VoTech::VoInputMode /*from*/,
+                            VoTech::VoInputMode /*to*/) {}
     void OnUnlinkButton() {}
 
     GamepadButton appliedButton() const { return appliedButton_; }

@@ -53,7 +53,8 @@ public:
 
     void OnInputModeChanged(VoTech::VoInputManager* manager, VoTech::VoInputMode from, VoTech::VoInputMode to);
     void OnStateLayersChanged(VoTech::VoInputManager* manager);
-    void OnSpriteButtonStateChanged(VoTech::VoSpriteButton* button, VoTech::VoButtonState from, VoTech::VoButtonState to);
+    void OnSpriteButtonStateChanged(VoTech::VoSpriteButton* button, VoTech::VoButtonState from,
+                                    VoTech::VoButtonState to);
     void OnHardwareChanged(VoTech::VoInputManager* manager, const std::string& fromGuid, const std::string& toGuid);
 
     engine::Ref<VoTech::VoSpriteButton> spriteButton;

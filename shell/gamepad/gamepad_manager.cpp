@@ -101,7 +101,8 @@ void GamepadManager::Sync(VoTech::VoInputManager& manager) {
     // The pad's Cancel is the back key of the window on top.
     if (pad->GetButtonDown(GamepadButton::Cancel, nullptr)) manager.CancelTopWindow();
     const float x = pad->GetAxis(GamepadAxis::MainX, nullptr), y = pad->GetAxis(GamepadAxis::MainY, nullptr);
-    if (pad->GetAnyButtonDown(nullptr) || x * x >= 0.25f || y * y >= 0.25f) manager.SetMode(VoTech::VoInputMode::Gamepad);
+    if (pad->GetAnyButtonDown(nullptr) || x * x >= 0.25f || y * y >= 0.25f)
+        manager.SetMode(VoTech::VoInputMode::Gamepad);
 }
 
 void GamepadManager::SetGamepads(std::vector<std::unique_ptr<Gamepad>> pads) {

@@ -54,8 +54,8 @@ bool Compare(engine::Vec2 c, engine::Vec2 b, engine::Vec2 n) {
 }
 
 const std::array<Comparer, 5>& Comparers() {
-    static const std::array<Comparer, 5> table{nullptr, &Compare<true, true>, &Compare<false, true>, &Compare<true, false>,
-                                               &Compare<false, false>};
+    static const std::array<Comparer, 5> table{nullptr, &Compare<true, true>, &Compare<false, true>,
+                                               &Compare<true, false>, &Compare<false, false>};
     return table;
 }
 
@@ -95,8 +95,8 @@ std::int32_t GamepadUINavigator::IndexOfButton(const VoTech::VoSpriteButton* but
     return -1;
 }
 
-GamepadUINavigator::Button GamepadUINavigator::LinkButton(VoTech::VoSpriteButton* button, VoTech::VoSpriteButton* infoButton,
-                                                          engine::Rect area) {
+GamepadUINavigator::Button GamepadUINavigator::LinkButton(VoTech::VoSpriteButton* button,
+                                                          VoTech::VoSpriteButton* infoButton, engine::Rect area) {
     if (!button) return {};
     auto* handler = button->object()->GetComponent<GamepadButtonHandler>();
     if (!handler) handler = button->object()->AddComponent<GamepadButtonHandler>();
@@ -122,8 +122,8 @@ void GamepadUINavigator::LoadButtons() {
     }
 }
 
-void GamepadUINavigator::AddButton(VoTech::VoSpriteButton* button, VoTech::VoSpriteButton* infoButton, engine::Rect area,
-                                   std::int32_t insertIndex) {
+void GamepadUINavigator::AddButton(VoTech::VoSpriteButton* button, VoTech::VoSpriteButton* infoButton,
+                                   engine::Rect area, std::int32_t insertIndex) {
     if (!loaded_) LoadButtons();
     if (!button || IndexOfButton(button) >= 0) return;
     const auto size = static_cast<std::int32_t>(items_.size());
@@ -142,7 +142,8 @@ void GamepadUINavigator::SetCurrentHoveredItem(const Button& item) {
 
 GamepadUINavigator::Button GamepadUINavigator::GetFirst() const {
     for (const Button& item : items_)
-        if (const VoTech::VoSpriteButton* b = item.button.get(); b && b->IsEnabled && b->ShouldReceiveInput) return item;
+        if (const VoTech::VoSpriteButton* b = item.button.get(); b && b->IsEnabled && b->ShouldReceiveInput)
+            return item;
     return {};
 }
 
@@ -168,7 +169,8 @@ bool GamepadUINavigator::ScanHover() {
 
 void GamepadUINavigator::SetButtonHover(VoTech::VoSpriteButton* button) {
     if (!loaded_ || !button || !InGamepadMode()) return;
-    if (const std::int32_t i = IndexOfButton(button); i >= 0) SetCurrentHoveredItem(items_[static_cast<std::size_t>(i)]);
+    if (const std::int32_t i = IndexOfButton(button); i >= 0)
+        SetCurrentHoveredItem(items_[static_cast<std::size_t>(i)]);
 }
 
 void GamepadUINavigator::RefreshHover(bool reset) {

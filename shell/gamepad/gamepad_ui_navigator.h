@@ -6,11 +6,11 @@
 //
 // In the Gamepad input mode, while the navigator's input layer (the nearest TouchLayerArea's, else the ground
 // layer) is the topmost that takes pad input, the navigator drives itself each frame: it hovers the first
-// enabled button (the frame it takes over only shows the hover), moves the hover by the stick (a step at most every `Cooldown` seconds while it is held; a
-// stick let go steps again at once), lets the hovered button's handler take Act (a tap), SpecialUp (its
-// information button) and directions (a left/right switch), and taps `cancelButton` on Cancel. The hovered
-// button is in its Hover state and `highlight` (when given) stands over it at `highlightOffset`. Outside the
-// Gamepad mode the hover is cleared and every hover operation returns at once.
+// enabled button (the frame it takes over only shows the hover), moves the hover by the stick (a step at most every
+// `Cooldown` seconds while it is held; a stick let go steps again at once), lets the hovered button's handler take Act
+// (a tap), SpecialUp (its information button) and directions (a left/right switch), and taps `cancelButton` on Cancel.
+// The hovered button is in its Hover state and `highlight` (when given) stands over it at `highlightOffset`. Outside
+// the Gamepad mode the hover is cleared and every hover operation returns at once.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,9 @@ public:
         engine::Ref<VoTech::VoSpriteButton> button;
         engine::Ref<engine::Object> transform;
         engine::Ref<GamepadButtonHandler> handler;
-        bool operator==(const Button& o) const { return button == o.button && transform == o.transform && handler == o.handler; }
+        bool operator==(const Button& o) const {
+            return button == o.button && transform == o.transform && handler == o.handler;
+        }
     };
 
     void Fields(engine::FieldSet& f) override;
@@ -67,7 +69,8 @@ public:
                    std::int32_t insertIndex = -1);
     void Show(bool /*show*/) {}
     void Focus(const Button& /*item*/, bool /*focus*/) {}
-    void OnButtonStateChanged(VoTech::VoSpriteButton* /*button*/, VoTech::VoButtonState /*from*/, VoTech::VoButtonState /*to*/) {}
+    void OnButtonStateChanged(VoTech::VoSpriteButton* /*button*/, VoTech::VoButtonState /*from*/,
+                              VoTech::VoButtonState /*to*/) {}
     bool EnsureHover() { return false; }
 
     // The items from the authored list, each button once.

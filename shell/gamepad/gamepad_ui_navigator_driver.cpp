@@ -72,8 +72,9 @@ void GamepadUINavigator::Drive() {
 
     const Gamepad* pad = CurrentPad();
     const VoTech::VoInputLayer* own = layer();
-    const engine::Vec2 stick = pad ? engine::Vec2{pad->GetAxis(GamepadAxis::MainX, own), pad->GetAxis(GamepadAxis::MainY, own)}
-                                   : engine::Vec2{0, 0};
+    const engine::Vec2 stick =
+        pad ? engine::Vec2{pad->GetAxis(GamepadAxis::MainX, own), pad->GetAxis(GamepadAxis::MainY, own)}
+            : engine::Vec2{0, 0};
     const std::int32_t dir = starting ? 0 : GetDirection(stick);
     if (dir == 0) {
         cooldown_ = 0;
@@ -95,7 +96,8 @@ void GamepadUINavigator::Step(std::int32_t dir) {
         return;
     }
     const std::int32_t index = FindButtonByDirection(dir);
-    if (index >= 0 && static_cast<std::size_t>(index) < items_.size()) SetCurrentHoveredItem(items_[static_cast<std::size_t>(index)]);
+    if (index >= 0 && static_cast<std::size_t>(index) < items_.size())
+        SetCurrentHoveredItem(items_[static_cast<std::size_t>(index)]);
 }
 
 void GamepadUINavigator::ReadButtons() {
@@ -115,7 +117,8 @@ void GamepadUINavigator::ReadButtons() {
 
 void GamepadUINavigator::SyncHoverStates() {
     for (const Button& item : items_)
-        if (VoTech::VoSpriteButton* b = item.button.get()) b->SetHover(driving_ && item.button == currentHoveredItem_.button);
+        if (VoTech::VoSpriteButton* b = item.button.get())
+            b->SetHover(driving_ && item.button == currentHoveredItem_.button);
 }
 
 void GamepadUINavigator::PlaceHighlight() {

@@ -18,7 +18,9 @@ constexpr const char* MarkName = "PadMark";
 constexpr const char* BackGlyphName = "PadBack";
 constexpr float BackGlyphScale = 0.8f;
 
-VoTech::VoSpriteButton* SpriteButton(VoTech::VoButtonBase* button) { return dynamic_cast<VoTech::VoSpriteButton*>(button); }
+VoTech::VoSpriteButton* SpriteButton(VoTech::VoButtonBase* button) {
+    return dynamic_cast<VoTech::VoSpriteButton*>(button);
+}
 
 // The pad's Cancel glyph on the back button's upper right corner, in front of it.
 void AddBackGlyph(VoTech::VoSpriteButton& back) {
@@ -28,7 +30,8 @@ void AddBackGlyph(VoTech::VoSpriteButton& back) {
     const engine::Vec3 scale = button->transform().worldScale();
     engine::Object* glyph = engine::Object::Create(BackGlyphName, button);
     glyph->SetLayer(button->layer());
-    glyph->transform().SetLocalPosition({scale.x != 0 ? half.x / scale.x : half.x, scale.y != 0 ? half.y / scale.y : half.y, -2});
+    glyph->transform().SetLocalPosition(
+        {scale.x != 0 ? half.x / scale.x : half.x, scale.y != 0 ? half.y / scale.y : half.y, -2});
     glyph->transform().SetLocalScale({BackGlyphScale, BackGlyphScale, 1});
     glyph->AddComponent<VoTech::VoSprite>();
     auto* icon = glyph->AddComponent<GamepadIcon>();
@@ -46,7 +49,8 @@ void Walk(VoTech::Popup& window, const std::vector<VoTech::PopupPadButton>& butt
     navigator->highlight = engine::Ref<engine::Object>(o->Find(MarkName));
     navigator->highlightOffset = {0, 0, -2};
     for (const VoTech::PopupPadButton& entry : buttons)
-        if (VoTech::VoSpriteButton* button = SpriteButton(entry.button)) navigator->AddButton(button, SpriteButton(entry.info));
+        if (VoTech::VoSpriteButton* button = SpriteButton(entry.button))
+            navigator->AddButton(button, SpriteButton(entry.info));
 }
 
 }  // namespace

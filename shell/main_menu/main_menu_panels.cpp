@@ -12,9 +12,7 @@
 
 namespace Kestrava {
 
-bool IsDated(GameData::Save* save) {
-    return save && save->Player().DateSaved() != GameData::Player::NeverSaved();
-}
+bool IsDated(GameData::Save* save) { return save && save->Player().DateSaved() != GameData::Player::NeverSaved(); }
 
 void MainMenuPanel::Fields(engine::FieldSet& f) {
     f("opacityController", opacityController)("logo", logo)("logoScale", logoScale)("startButton", startButton)(
@@ -23,8 +21,7 @@ void MainMenuPanel::Fields(engine::FieldSet& f) {
 }
 
 void MainMenuSlot::Fields(engine::FieldSet& f) {
-    f("index", index)("button", button)("deleteButton", deleteButton)("newGame", newGame)("continueGame",
-                                                                                        continueGame)(
+    f("index", index)("button", button)("deleteButton", deleteButton)("newGame", newGame)("continueGame", continueGame)(
         "level", level)("gold", gold)("date", date);
 }
 
@@ -38,7 +35,8 @@ void MainMenuSlot::Init() {
     if (VoTech::VoOpacityController* look = continueGame.get()) look->SetOpacity(1);
     if (VoTech::VoTextMesh* text = gold.get()) text->SetText(std::to_string(save->Player().gold()));
     if (VoTech::VoTextMesh* text = level.get()) text->SetText(std::to_string(save->Player().level()));
-    if (VoTech::VoTextMesh* text = date.get()) text->SetText(GameData::FormatLocalDateSaved(save->Player().DateSaved()));
+    if (VoTech::VoTextMesh* text = date.get())
+        text->SetText(GameData::FormatLocalDateSaved(save->Player().DateSaved()));
 }
 
 void MainMenuSlot::ClearSlot() {

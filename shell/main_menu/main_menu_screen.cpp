@@ -25,10 +25,10 @@
 #include "render/layout/anchor.h"
 #include "render/textures/texture_manager.h"
 #include "shell/analytics.h"
+#include "shell/credits/credits_popup.h"
 #include "shell/display/change_resolution_screen.h"
 #include "shell/loader.h"
 #include "shell/main_menu/menu_questions.h"
-#include "shell/credits/credits_popup.h"
 #include "shell/promo/cross_promo_manager.h"
 #include "ui/alert_popup.h"
 #include "ui/popup.h"
@@ -83,8 +83,7 @@ void MainMenuScreen::Fields(engine::FieldSet& f) {
         "startBig", startBig)("startSmall", startSmall)("settingsButton", settingsButton)(
         "facebookButton", facebookButton)("twitterButton", twitterButton)("vkButtonOpacity", vkButtonOpacity)(
         "vkButton", vkButton)("languageIcon", languageIcon)("languageButton", languageButton)(
-        "languageText", languageText)("crossPromoButton", crossPromoButton)("crossPromoTransform",
-                                                                            crossPromoTransform)(
+        "languageText", languageText)("crossPromoButton", crossPromoButton)("crossPromoTransform", crossPromoTransform)(
         "crossPromoNewsNormal", crossPromoNewsNormal)("crossPromoNewsMail", crossPromoNewsMail)(
         "crossPromoPopup", crossPromoPopup)("socialButton", socialButton)("socialNetworksOpacity",
                                                                           socialNetworksOpacity);
@@ -125,7 +124,8 @@ void MainMenuScreen::WireButtons() {
             Wire(slot->button, this, &MainMenuScreen::OnSlotTap);
             Wire(slot->deleteButton, this, &MainMenuScreen::OnSlotDeleteTap);
             for (const engine::Ref<VoButtonBase>* b : {&slot->button, &slot->deleteButton})
-                if (VoButtonBase* button = b->get()) button->ComponentReference = engine::Ref<engine::Component>(slot.get());
+                if (VoButtonBase* button = b->get())
+                    button->ComponentReference = engine::Ref<engine::Component>(slot.get());
         }
     }
     if (MainMenuDifficulties* panel = difficulties.get())
@@ -161,7 +161,8 @@ engine::Routine MainMenuScreen::Run() {
         // Signed in already: there is nothing for the button to do, and it is not offered.
         if (!social->IsEnabled) social->object()->SetActive(false);
         Wire(socialButton, this, &MainMenuScreen::OnAchievementAuthenticateTap);
-        authenticated_ = AchievementManager::Authenticated().Listen({this, &MainMenuScreen::OnAchievementAuthenticated});
+        authenticated_ =
+            AchievementManager::Authenticated().Listen({this, &MainMenuScreen::OnAchievementAuthenticated});
     }
 
     if (VoButtonBase* promo = crossPromoButton.get()) {
@@ -214,13 +215,16 @@ void MainMenuScreen::EnablePanel(MainMenuPanel& panel) {
     if (mainCamera && original > 0 && !ApproximatelyEqual(mainCamera->orthographicSize(), original))
         a = mainCamera->orthographicSize() / original;
 
-    engine::Object* target = panel.logoComponent ? panel.logoComponent->object() : panel.logo ? panel.logo->object() : nullptr;
+    engine::Object* target = panel.logoComponent ? panel.logoComponent->object()
+                             : panel.logo        ? panel.logo->object()
+                                                 : nullptr;
     if (!target) {
         EnablePanelSpecial(panel);
         return;
     }
     const engine::Vec3 kept = panel.logoScale;
-    if (kept.x * kept.x + kept.y * kept.y + kept.z * kept.z < 1e-10f) panel.logoScale = target->transform().localScale();
+    if (kept.x * kept.x + kept.y * kept.y + kept.z * kept.z < 1e-10f)
+        panel.logoScale = target->transform().localScale();
     target->transform().SetLocalScale({panel.logoScale.x * a, panel.logoScale.y * a, panel.logoScale.z * a});
 
     const float d = view ? view->orthographicSize() : original;
@@ -375,7 +379,8 @@ void MainMenuScreen::OpenSocialPage(std::string_view appLink, std::string_view s
         if (VoTech::PlatformUtilities::OpenUrl(address)) return;
     // Nothing could open the page: the player is told, with the address to open by hand.
     engine::Log::Warning("main menu: could not open " + std::string(secureAddress));
-    VoTech::AlertPopup::Create(WindowDepth, VoTech::Localization::GetMessageFormat("MainMenu.PageNotOpened", secureAddress));
+    VoTech::AlertPopup::Create(WindowDepth,
+                               VoTech::Localization::GetMessageFormat("MainMenu.PageNotOpened", secureAddress));
 }
 
 void MainMenuScreen::OnFacebookTap(VoButtonBase* /*button*/) {

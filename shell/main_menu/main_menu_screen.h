@@ -22,7 +22,6 @@
 #include "render/quads/background_area.h"
 #include "shell/main_menu/main_menu_panels.h"
 
-
 namespace Kestrava {
 
 class MainMenuScreen : public VoTech::ResolutionAwareBehaviour {

@@ -48,8 +48,8 @@ engine::Routine ConfirmDisplayChange(float z) {
 engine::Routine AskToDeleteSlot(engine::Ref<MainMenuSlot> slot, float z, bool* asking) {
     *asking = true;
     bool yes = false;
-    co_yield WatchAnswer(engine::Ref<VoTech::PromptPopup>(
-                             VoTech::PromptPopup::Create(z, VoTech::Localization::GetMessage("MainMenu.SlotDeletePrompt"), 0)),
+    co_yield WatchAnswer(engine::Ref<VoTech::PromptPopup>(VoTech::PromptPopup::Create(
+                             z, VoTech::Localization::GetMessage("MainMenu.SlotDeletePrompt"), 0)),
                          &yes);
     *asking = false;
     MainMenuSlot* deleted = slot.get();

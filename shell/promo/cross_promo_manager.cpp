@@ -79,8 +79,8 @@ engine::Routine CrossPromoManager::LoadManifest() {
         co_return;
     }
     VoTech::VoGraphicsCore* core = VoTech::VoGraphicsCore::current();
-    std::optional<CrossPromoManifest> manifest =
-        ReadCrossPromoManifest(request.text(), configuration.addressRule, configuration.limits, core && core->isRetina());
+    std::optional<CrossPromoManifest> manifest = ReadCrossPromoManifest(request.text(), configuration.addressRule,
+                                                                        configuration.limits, core && core->isRetina());
     if (!manifest) {
         shouldShow_ = false;
         co_return;

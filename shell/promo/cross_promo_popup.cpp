@@ -28,13 +28,13 @@ std::size_t Draw(std::size_t n) {
 void CrossPromoPopup::Fields(engine::FieldSet& f) {
     Popup::Fields(f);
     f("closeButton", closeButton)("bigBannerPrototype", bigBannerPrototype)("bigBannerSize", bigBannerSize)(
-        "bigBannerSpacing", bigBannerSpacing)("bigBannerContainer", bigBannerContainer)("bigBannerSlider",
-                                                                                        bigBannerSlider)(
-        "bigBannerSwitchOffset", bigBannerSwitchOffset)("bigBannerDotPrototype", bigBannerDotPrototype)(
-        "bigBannerDotSpacing", bigBannerDotSpacing)("bigBannerDotContainer", bigBannerDotContainer)(
-        "bigBannerDotCurrentSprite", bigBannerDotCurrentSprite)("smallBannerMaxCount", smallBannerMaxCount)(
-        "smallBannerPrototype", smallBannerPrototype)("smallBannerSize", smallBannerSize)(
-        "smallBannerSpacing", smallBannerSpacing)("smallBannerContainer", smallBannerContainer);
+        "bigBannerSpacing", bigBannerSpacing)("bigBannerContainer", bigBannerContainer)(
+        "bigBannerSlider", bigBannerSlider)("bigBannerSwitchOffset", bigBannerSwitchOffset)(
+        "bigBannerDotPrototype", bigBannerDotPrototype)("bigBannerDotSpacing", bigBannerDotSpacing)(
+        "bigBannerDotContainer", bigBannerDotContainer)("bigBannerDotCurrentSprite", bigBannerDotCurrentSprite)(
+        "smallBannerMaxCount", smallBannerMaxCount)("smallBannerPrototype", smallBannerPrototype)(
+        "smallBannerSize", smallBannerSize)("smallBannerSpacing", smallBannerSpacing)("smallBannerContainer",
+                                                                                      smallBannerContainer);
 }
 
 void CrossPromoPopup::OnConfigure() {
@@ -135,8 +135,9 @@ void CrossPromoPopup::OnOpen() {
     for (const auto& display : smallBanners_)
         if (display) display->Launch();
     if (StatisticsManager* statistics = StatisticsManager::current())
-        statistics->LogBannerOpen(manager ? manager->version() : 0,
-                                  bigBanners_.empty() || !bigBanners_[0] ? std::string_view{} : bigBanners_[0]->banner()->id());
+        statistics->LogBannerOpen(manager ? manager->version() : 0, bigBanners_.empty() || !bigBanners_[0]
+                                                                        ? std::string_view{}
+                                                                        : bigBanners_[0]->banner()->id());
     taps_ = StartRoutine(Taps(), "Taps");
 }
 
@@ -199,7 +200,8 @@ engine::Routine CrossPromoPopup::FinishSlide(int target) {
 engine::Routine CrossPromoPopup::Taps() {
     for (;;) {
         auto open = [](const CrossPromoBannerDisplay& display) {
-            if (StatisticsManager* statistics = StatisticsManager::current()) statistics->LogBanner(display.banner()->id());
+            if (StatisticsManager* statistics = StatisticsManager::current())
+                statistics->LogBanner(display.banner()->id());
             display.banner()->Open();
         };
         if (currentBannerIndex_ >= 0 && currentBannerIndex_ < static_cast<int>(bigBanners_.size()))

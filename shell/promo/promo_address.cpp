@@ -16,8 +16,7 @@ constexpr std::string_view kPlain = "http://";
 constexpr std::string_view kLoopback = "127.0.0.1";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
                return p == std::tolower(static_cast<unsigned char>(t));
            });
 }
@@ -72,7 +71,7 @@ PromoAddressVerdict CheckPromoAddress(std::string_view address, const PromoAddre
         // "file:", "fb://") is refused as not secure.
         const bool web = StartsWithNoCase(address, kSecure) || StartsWithNoCase(address, kPlain);
         return web || address.find(':') == std::string_view::npos ? PromoAddressVerdict::NotAnAddress
-                                                                   : PromoAddressVerdict::NotSecure;
+                                                                  : PromoAddressVerdict::NotSecure;
     }
     const bool secure = StartsWithNoCase(address, kSecure);
     const Authority authority = ReadAuthority(address.substr(secure ? kSecure.size() : kPlain.size()));

@@ -20,9 +20,9 @@ struct PromoAddressRule {
 
 enum class PromoAddressVerdict {
     Allowed,
-    NotAnAddress,     // empty, blanks or control characters, no host
-    NotSecure,        // a scheme other than https
-    HostNotAllowed,   // a host missing from the list, user information, or a form the rule does not read
+    NotAnAddress,    // empty, blanks or control characters, no host
+    NotSecure,       // a scheme other than https
+    HostNotAllowed,  // a host missing from the list, user information, or a form the rule does not read
 };
 
 PromoAddressVerdict CheckPromoAddress(std::string_view address, const PromoAddressRule& rule);

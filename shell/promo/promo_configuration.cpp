@@ -44,8 +44,10 @@ void ReadSize(const nlohmann::json& asset, std::string_view key, std::size_t& in
     if (it == asset.end()) return;
     std::optional<std::int64_t> value = engine::JsonInt64(*it);
     if (!value || *value <= 0) {
-        engine::Log::Error(std::string(kWhat) + "\"" + std::string(key) + "\" is not a positive whole number; it "
-                           "keeps " + std::to_string(into));
+        engine::Log::Error(std::string(kWhat) + "\"" + std::string(key) +
+                           "\" is not a positive whole number; it "
+                           "keeps " +
+                           std::to_string(into));
         return;
     }
     into = std::min(static_cast<std::size_t>(*value), ceiling);

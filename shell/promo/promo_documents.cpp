@@ -100,8 +100,8 @@ public:
             if (!text) continue;
             if (auto address = Checked(std::move(*text), key, rule)) out.push_back(std::move(*address));
             if (out.size() == limits_.maxLinks) {
-                if (&element != &value->back()) Warn("\"" + std::string(key) + "\" keeps its first " +
-                                                     std::to_string(limits_.maxLinks) + " links");
+                if (&element != &value->back())
+                    Warn("\"" + std::string(key) + "\" keeps its first " + std::to_string(limits_.maxLinks) + " links");
                 break;
             }
         }
@@ -165,7 +165,8 @@ std::vector<CrossPromoBannerRecord> ReadBanners(const Reader& manifest, std::str
                           " banners");
             break;
         }
-        const std::string where = "the cross-promotion manifest's " + std::string(key) + "[" + std::to_string(index++) + "]";
+        const std::string where =
+            "the cross-promotion manifest's " + std::string(key) + "[" + std::to_string(index++) + "]";
         if (!element.is_object()) {
             engine::Log::Warning(where + " is not an object; it is skipped");
             continue;

@@ -80,7 +80,8 @@ bool PromoPicture::Poll() {
         if (!decoding_.finished()) return false;
         std::optional<engine::Image>* image = decoding_.result();
         if (!image || !*image) {
-            Skip(decodeError_->empty() ? std::string("it could not be decoded") : "it could not be decoded: " + *decodeError_);
+            Skip(decodeError_->empty() ? std::string("it could not be decoded")
+                                       : "it could not be decoded: " + *decodeError_);
             return true;
         }
         engine::Texture* texture = engine::Texture::Create(1, 1, address_);

@@ -53,7 +53,8 @@ void SettingsPopup::OnOpen() {
         };
     }
     // The pad walks the buttons from the top; its Cancel closes the window.
-    VoTech::WalkByPad(*this, {{volumeButton.get()}, {difficultyButton.get()}, {mainMenuButton.get()}, {closeButton.get()}},
+    VoTech::WalkByPad(*this,
+                      {{volumeButton.get()}, {difficultyButton.get()}, {mainMenuButton.get()}, {closeButton.get()}},
                       closeButton.get());
 }
 
@@ -88,10 +89,8 @@ void SettingsPopup::OnMainMenuTap() {
         return;
     }
     // The curtain ignores a second load while one is under way, so repeated taps leave one curtain.
-    if (GameData::ProductsManager::isOmnibus)
-        GameData::ProductsManager::LoadLevel(kMainMenu);
-    else
-        Loader::LoadLevel(kMainMenu);
+    if (GameData::ProductsManager::isOmnibus) GameData::ProductsManager::LoadLevel(kMainMenu);
+    else Loader::LoadLevel(kMainMenu);
 }
 
 }  // namespace Kestrava

@@ -28,8 +28,8 @@ float FrameTime() { return engine::Engine::current().time().deltaTime; }
 
 // Keeps the locales whose "Common" texts exist in the data folder; one handler for every splash screen.
 const VoTech::Localization::LoadLanguagesHandler& LocaleFilter() {
-    static const auto handler = VoTech::Localization::LoadLanguagesHandler::Bind(
-        [](const void*, VoTech::LoadLocalesEventArgs& args) {
+    static const auto handler =
+        VoTech::Localization::LoadLanguagesHandler::Bind([](const void*, VoTech::LoadLocalesEventArgs& args) {
             args.locales().RemoveIf([](const VoTech::LocalizationInfo& info) {
                 return !engine::Files::DataExists("Localization/" + info.code + "/Common.json");
             });
@@ -64,9 +64,9 @@ VoTech::VoBackgroundArea* SplashScreen::CreateImage(const std::filesystem::path&
     image->transform().SetPosition({0, 0, 50});
     auto* area = image->AddComponent<VoTech::VoBackgroundArea>();
     engine::Material* base = engine::Material::Create("VoTech/Sprite");
-    auto material = std::make_shared<VoTech::VoMaterial>(std::weak_ptr<VoTech::IVoMaterialFactory>{}, base, path.string(),
-                                                         "", VoTech::VoTextureStorage::File,
-                                                         VoTech::VoTextureLoadingMode::Default);
+    auto material =
+        std::make_shared<VoTech::VoMaterial>(std::weak_ptr<VoTech::IVoMaterialFactory>{}, base, path.string(), "",
+                                             VoTech::VoTextureStorage::File, VoTech::VoTextureLoadingMode::Default);
     if (engine::Texture* texture = material->texture()) texture->SetWrapMode(engine::WrapMode::Clamp);
     area->SetMaterial(material);
     material->RequireUnload();

@@ -16,7 +16,6 @@
 #include "engine/graphics/camera.h"
 #include "shell/startup/splash_configuration.h"
 
-
 namespace VoTech {
 class VoBackgroundArea;
 }

@@ -23,8 +23,16 @@ class ArenaProgramTest : public apptest::ScratchTest {
 protected:
     // One headless run of the game from its first scene with the arena's script of that name; what it logged.
     std::string Run(const std::string& script, int frames) {
-        const std::vector<std::string> args{"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", Data(), "--seed", "1",
-                                            "--frames", std::to_string(frames), "--input",
+        const std::vector<std::string> args{"--headless",
+                                            "--assets",
+                                            KESTRAVA_ASSETS_DIR,
+                                            "--data-dir",
+                                            Data(),
+                                            "--seed",
+                                            "1",
+                                            "--frames",
+                                            std::to_string(frames),
+                                            "--input",
                                             (fs::path(KESTRAVA_TEST_CONTENT) / "arena" / (script + ".txt")).string()};
         const apptest::RunResult run = RunProgram(args, scratch_);
         EXPECT_EQ(run.status, 0) << script << ": " << run.err;
@@ -58,7 +66,8 @@ TEST_F(ArenaProgramTest, AnOpenArenasButtonLeadsIntoTheLobbyWhoseFirstWaveIsKept
     const std::string wave = WaveLine(first);
     ASSERT_FALSE(wave.empty()) << first;
     EXPECT_NE(first.find("arena shop: ", lobby), std::string::npos) << "the first card was bought";
-    EXPECT_NE(first.find("scene loaded: b1_mainmenu", lobby), std::string::npos) << "Leave at the first wave goes to the menu";
+    EXPECT_NE(first.find("scene loaded: b1_mainmenu", lobby), std::string::npos)
+        << "Leave at the first wave goes to the menu";
     EXPECT_EQ(first.find("scene loaded: arena_finish"), std::string::npos);
     EXPECT_TRUE(RunStored());
 

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 std::string ArenaStory(const std::string& log) {
-    return apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "arena: ", "arena shop: ", "level-up: "});
+    return apptest::LinesMarked(
+        log, {"scene loaded: ", "battle: ", "battle log: ", "arena: ", "arena shop: ", "level-up: "});
 }
 
 // The last number the story gives after `mark`, or -1.
@@ -39,9 +40,10 @@ TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndSt
     const fs::path data = scratch_ / "data";
     fs::create_directories(data);
     std::ofstream(data / "prefs.json") << R"({"Arena.IsAvailable": 1})";
-    const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
-                                          "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/arena-two-waves.txt"},
-                                         scratch_);
+    const auto run =
+        apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
+                             "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/arena-two-waves.txt"},
+                            scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = run.out + run.err;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -51,10 +53,10 @@ TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndSt
 
     // From the menu into the lobby, two waves won, and the third wave's lobby, in that order.
     std::size_t at = 0;
-    for (const char* step : {"scene loaded: b1_mainmenu", "scene loaded: arena", "arena: wave 1 offers", "arena shop: ",
-                             "arena: wave 1 is fought on", "arena: wave 1 won", "scene loaded: arena", "level-up: level 2",
-                             "arena: wave 2 offers", "arena shop: ", "arena: wave 2 is fought on", "arena: wave 2 won",
-                             "scene loaded: arena", "arena: wave 3 offers"}) {
+    for (const char* step : {"scene loaded: b1_mainmenu", "scene loaded: arena", "arena: wave 1 offers",
+                             "arena shop: ", "arena: wave 1 is fought on", "arena: wave 1 won", "scene loaded: arena",
+                             "level-up: level 2", "arena: wave 2 offers", "arena shop: ", "arena: wave 2 is fought on",
+                             "arena: wave 2 won", "scene loaded: arena", "arena: wave 3 offers"}) {
         const auto found = story.find(step, at);
         ASSERT_NE(found, std::string::npos) << step << " after " << story.substr(0, at);
         at = found + 1;
@@ -73,8 +75,8 @@ TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndSt
     EXPECT_EQ(variables.value("score", -1), LastNumberAfter(story, "(run ")) << story;
     // The gold: what the last purchase left, and the second battle's pay on top.
     const int spent = LastNumberAfter(story.substr(0, story.find("arena: wave 2 is fought")), "gold, ");
-    const int paid = LastNumberAfter(story.substr(0, story.find("scene loaded: arena", story.find("arena: wave 2 won"))),
-                                     "battle: victory, gold +");
+    const int paid = LastNumberAfter(
+        story.substr(0, story.find("scene loaded: arena", story.find("arena: wave 2 won"))), "battle: victory, gold +");
     ASSERT_GE(spent, 0);
     ASSERT_GE(paid, 0);
     EXPECT_EQ(record["player"].value("gold", -1), spent + paid) << record["player"].dump();
@@ -83,7 +85,8 @@ TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndSt
     ASSERT_TRUE(army.is_array() && !army.empty()) << record["player"].dump();
     const std::string secondEnd = story.substr(story.find("arena: wave 2 is fought"));
     const std::regex settled(R"(arena: (\w+) of slot \d+: \d+ -> (\d+))");
-    for (auto it = std::sregex_iterator(secondEnd.begin(), secondEnd.end(), settled); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(secondEnd.begin(), secondEnd.end(), settled); it != std::sregex_iterator();
+         ++it) {
         const std::string kind = (*it)[1];
         const int left = std::stoi((*it)[2]);
         int found = 0;

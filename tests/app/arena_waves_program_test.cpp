@@ -31,10 +31,10 @@ protected:
         fs::create_directories(data);
         std::ofstream(data / "prefs.json") << R"({"Arena.IsAvailable": 1})";
         // The frame count only guards against a run that never ends.
-        const auto run = apptest::RunProgram({"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir",
-                                              data.string(), "--seed", std::to_string(seed), "--scene", "arena", "--frames",
-                                              "200000"},
-                                             scratch_ / name);
+        const auto run = apptest::RunProgram(
+            {"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed",
+             std::to_string(seed), "--scene", "arena", "--frames", "200000"},
+            scratch_ / name);
         EXPECT_EQ(run.status, 0) << run.err;
         Played played{run.out + run.err, {}, {}};
         played.battles = apptest::BattleLogOf(played.log);
@@ -53,9 +53,11 @@ TEST_F(ArenaWavesProgramTest, AnAutoplayedRunReachesTheFinishScreenTheSameWayEac
     const Played second = Play("second", 11);
     for (const Played* played : {&first, &second}) {
         const std::string& log = played->log;
-        EXPECT_NE(log.find("autoplay: the arena run is over; the run ends"), std::string::npos) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+        EXPECT_NE(log.find("autoplay: the arena run is over; the run ends"), std::string::npos)
+            << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
         EXPECT_NE(log.find("scene loaded: arena_finish"), std::string::npos);
-        EXPECT_EQ(log.find("[error]"), std::string::npos) << log.substr(log.find("[error]") == std::string::npos ? 0 : log.find("[error]"), 400);
+        EXPECT_EQ(log.find("[error]"), std::string::npos)
+            << log.substr(log.find("[error]") == std::string::npos ? 0 : log.find("[error]"), 400);
         EXPECT_GE(Count(log, "arena: wave "), 1);
         EXPECT_GE(Count(log, "autoplay: the arena's wave "), 2) << "the run fights more than its first wave";
     }

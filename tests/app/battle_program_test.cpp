@@ -28,8 +28,8 @@ protected:
     // who has met the forest's enemies before.
     std::string HeroWithArmy() {
         const fs::path made = scratch_ / "made";
-        const auto run = RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(), "--scene",
-                                     "save_slot", "--frames", "3", "--seed", "5"},
+        const auto run = RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(),
+                                     "--scene", "save_slot", "--frames", "3", "--seed", "5"},
                                     scratch_, KESTRAVA_EXAMPLES_PROGRAM);
         EXPECT_EQ(run.status, 0) << run.err;
         std::string text;
@@ -61,8 +61,8 @@ protected:
 TEST_F(BattleProgramTest, TheForestMissionShowsBothArmiesOnTheBoardHeadless) {
     const std::string data = HeroWithArmy();
     const fs::path picture = scratch_ / "mission_forest.png";
-    const auto run = RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
-                                 "b1_mission_forest", "--frames", "150", "--screenshot", picture.string()},
+    const auto run = RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1",
+                                 "--scene", "b1_mission_forest", "--frames", "150", "--screenshot", picture.string()},
                                 scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectBothArmies(run.out + run.err);
@@ -91,12 +91,14 @@ TEST_F(BattleProgramTest, TheForestMissionAutoplayedPlaysToItsEndTheSameWayEachT
         const fs::path copy = scratch_ / (std::string("data-") + run);
         fs::copy(data, copy, fs::copy_options::recursive);
         // The frame count only guards against a battle that never ends.
-        const auto result = RunProgram({"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", copy.string(),
-                                        "--seed", "7", "--scene", "b1_mission_forest", "--frames", "40000"},
-                                       scratch_ / run);
+        const auto result =
+            RunProgram({"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", copy.string(),
+                        "--seed", "7", "--scene", "b1_mission_forest", "--frames", "40000"},
+                       scratch_ / run);
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string log = result.out + result.err;
-        EXPECT_NE(log.find("autoplay: the battle is over; the run ends"), std::string::npos) << "the battle did not end";
+        EXPECT_NE(log.find("autoplay: the battle is over; the run ends"), std::string::npos)
+            << "the battle did not end";
         EXPECT_EQ(log.find("fresh decisions in one call"), std::string::npos);
         logs.push_back(apptest::BattleLogOf(log));
     }
@@ -114,9 +116,13 @@ class MousePlayTest : public BattleProgramTest {
 protected:
     void PlayByMouse(const std::vector<std::string>& extra) {
         const std::string data = HeroWithArmy();
-        std::vector<std::string> args{"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data, "--seed", "1", "--scene",
-                                      "b1_mission_forest", "--frames", "1200", "--size", "683x384", "--input",
-                                      std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/forest-mouse.txt"};
+        std::vector<std::string> args{"--assets",   KESTRAVA_ASSETS_DIR,
+                                      "--data-dir", data,
+                                      "--seed",     "1",
+                                      "--scene",    "b1_mission_forest",
+                                      "--frames",   "1200",
+                                      "--size",     "683x384",
+                                      "--input",    std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/forest-mouse.txt"};
         args.insert(args.end(), extra.begin(), extra.end());
         const auto run = RunProgram(args, scratch_);
         ASSERT_EQ(run.status, 0) << run.err;

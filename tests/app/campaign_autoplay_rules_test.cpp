@@ -36,9 +36,11 @@ TEST(CampaignAutoplayRules, TheHeroGoesWhereTheStoryOpenedFirstAndToANearShopThe
 
 TEST(CampaignAutoplayRules, TheStrongestStacksAreFieldedWithinTheSlotsAndTheStars) {
     const std::vector<Kestrava::App::CampaignStack> stacks = {{1, 50}, {2, 300}, {3, 400}, {1, 0}, {1, 80}, {2, 120}};
-    EXPECT_EQ(Kestrava::App::ChooseCampaignArmy(stacks, 5, 20), (std::vector<std::size_t>{0, 1, 2, 4, 5})) << "no stack of no power";
+    EXPECT_EQ(Kestrava::App::ChooseCampaignArmy(stacks, 5, 20), (std::vector<std::size_t>{0, 1, 2, 4, 5}))
+        << "no stack of no power";
     EXPECT_EQ(Kestrava::App::ChooseCampaignArmy(stacks, 2, 20), (std::vector<std::size_t>{1, 2}));
-    EXPECT_EQ(Kestrava::App::ChooseCampaignArmy(stacks, 5, 6), (std::vector<std::size_t>{1, 2, 4})) << "a stack past the stars stays out";
+    EXPECT_EQ(Kestrava::App::ChooseCampaignArmy(stacks, 5, 6), (std::vector<std::size_t>{1, 2, 4}))
+        << "a stack past the stars stays out";
     EXPECT_TRUE(Kestrava::App::ChooseCampaignArmy({}, 5, 6).empty());
 }
 

@@ -50,10 +50,10 @@ TEST_F(CampaignPlaythrough, ANewGamePlayedUnattendedWinsEveryBattleToTheClosingC
     const fs::path data = scratch_ / "data";
     const auto started = std::chrono::steady_clock::now();
     // The frame count only guards against a campaign that never ends.
-    const auto run = apptest::RunProgram({"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(),
-                                          "--seed", "1", "--frames", "2000000", "--input",
-                                          std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/campaign-new-game.txt"},
-                                         scratch_);
+    const auto run = apptest::RunProgram(
+        {"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
+         "--frames", "2000000", "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/campaign-new-game.txt"},
+        scratch_);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string log = run.out + run.err;
     std::ofstream(scratch_ / "campaign.log") << log;
@@ -61,7 +61,8 @@ TEST_F(CampaignPlaythrough, ANewGamePlayedUnattendedWinsEveryBattleToTheClosingC
     EXPECT_NE(log.find("autoplay: the campaign is over; the run ends"), std::string::npos)
         << "the campaign did not end; the run's log is " << (scratch_ / "campaign.log");
     EXPECT_EQ(log.find("nowhere to go"), std::string::npos);
-    EXPECT_EQ(log.find("[error]"), std::string::npos) << log.substr(log.find("[error]") == std::string::npos ? 0 : log.find("[error]"), 400);
+    EXPECT_EQ(log.find("[error]"), std::string::npos)
+        << log.substr(log.find("[error]") == std::string::npos ? 0 : log.find("[error]"), 400);
 
     // Every battle won: the three chapters' main roads to the final battle, then the closing comics.
     const std::vector<std::string> missions = Missions(log);
@@ -75,7 +76,8 @@ TEST_F(CampaignPlaythrough, ANewGamePlayedUnattendedWinsEveryBattleToTheClosingC
         EXPECT_NE(std::find(missions.begin(), missions.end(), boss), missions.end()) << boss;
     const auto ending = log.find("scene loaded: b1_mission3_9");
     EXPECT_NE(log.find("scene loaded: b1_comics_end", ending == std::string::npos ? 0 : ending), std::string::npos);
-    EXPECT_NE(log.find("scene loaded: b1_mainmenu", log.find("scene loaded: b1_comics_end")), std::string::npos) << "and back to the menu";
+    EXPECT_NE(log.find("scene loaded: b1_mainmenu", log.find("scene loaded: b1_comics_end")), std::string::npos)
+        << "and back to the menu";
     for (const char* way : {"map: 7 fires Crossroads", "map: 10 fires SecondChapter", "map: 2_library fires FirstMagic",
                             "map: 3_camp fires ArbalesterJoin", "map: 30_10_3 fires Pass"})
         EXPECT_NE(log.find(way), std::string::npos) << way;
@@ -101,12 +103,14 @@ TEST_F(CampaignPlaythrough, ANewGamePlayedUnattendedWinsEveryBattleToTheClosingC
     std::string text;
     const Json record = apptest::DecryptSave(data / "0-Save.dat", text);
     ASSERT_TRUE(record.is_object()) << text;
-    EXPECT_EQ(record["worldMap"]["nodes"]["7"]["events"]["Battle"]["enabled"], false) << "the fort is taken, so the arena opens";
+    EXPECT_EQ(record["worldMap"]["nodes"]["7"]["events"]["Battle"]["enabled"], false)
+        << "the fort is taken, so the arena opens";
 
     // The figures the README's length of the campaign comes from.
     const auto summary = log.find("autoplay: the campaign is over");
-    std::printf("campaign: %zu battles won, %zu lost; %zu moves of the hero's stacks; %s; played in %.0f s\n", won, lost,
-                Count(log, "(hero) "), summary == std::string::npos ? "" : log.substr(summary, log.find('\n', summary) - summary).c_str(),
+    std::printf("campaign: %zu battles won, %zu lost; %zu moves of the hero's stacks; %s; played in %.0f s\n", won,
+                lost, Count(log, "(hero) "),
+                summary == std::string::npos ? "" : log.substr(summary, log.find('\n', summary) - summary).c_str(),
                 seconds);
 }
 

@@ -31,17 +31,18 @@ using Json = nlohmann::ordered_json;
 
 // The chapter's story in the log.
 std::string ChapterStory(const std::string& log) {
-    return apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "story: ", "items: ",
-                                      "achievement unlocked: "});
+    return apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "story: ",
+                                      "items: ", "achievement unlocked: "});
 }
 
 class Chapter1ProgramTest : public apptest::ScratchTest {};
 
 TEST_F(Chapter1ProgramTest, TheCommittedScriptPlaysTheFirstChapterFromANewGameAndTheSaveHoldsWhatItGave) {
     const fs::path data = scratch_ / "data";
-    const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
-                                          "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/chapter1.txt"},
-                                         scratch_);
+    const auto run =
+        apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
+                             "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/chapter1.txt"},
+                            scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = run.out + run.err;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -52,25 +53,64 @@ TEST_F(Chapter1ProgramTest, TheCommittedScriptPlaysTheFirstChapterFromANewGameAn
 
     // The routines in the story's order, each started by what the map gives it.
     std::size_t at = 0;
-    for (const char* step : {"map: start fires Intro", "map: 1_1 fires JoinPeasant", "map: 2 fires Battle",
-                             "scene loaded: b1_mission_tutorial1", "battle: tutorial Tutorial1 completed", "map: Battle was won",
-                             "map: tutorial1 fires JoinArcher", "map: tutorial2 fires Battle", "battle: tutorial Tutorial2 completed",
-                             "map: Battle was won", "map: 2 fires ShopFirst", "map: 2 fires Shop", "shop: the hero buys hat",
-                             "items: HelmStrawHat equipped", "shop: the hero buys archers", "map: 6 fires Battle",
-                             "story: ChatRobber ends", "scene loaded: b1_mission_robbers", "battle: over in round",
-                             "the player won", "story: ChatArcherSpecial ends", "battle: tutorial Tutorial3 completed",
-                             "battle: over in round", "the player won", "map: smith fires Smith", "story: ChatS1SmithDeal ends",
-                             "map: scouts fires Battle", "scene loaded: b1_mission_scouts", "the player won",
-                             "story: JoinScout ends", "story: ChatS1ScoutSpecial ends", "scene loaded: b1_mission_blockpost",
-                             "the player won", "story: ChatS1ArcherShop ends", "story: ChatAttackPlus1 ends",
-                             "shop: the hero buys fireArrow", "battle: tutorial Tutorial4 completed", "the player won",
-                             "story: ChatS1GoblinHideTreasureOutro ends", "scene loaded: b1_mission_goblins", "the player won",
-                             "story: ChatS1Treasure ends", "shop: the hero buys archers", "scene loaded: b1_mission_forest",
-                             "the player won", "story: ChatBountyhunter ends", "scene loaded: b1_mission_bountyhunter",
-                             "the player won", "map: 6_5 fires Notice", "story: ChatShopBlacksmith ends",
-                             "map: 7 fires Battle", "story: ChatBossBegin ends", "scene loaded: b1_mission_boss",
-                             "the player won", "story: ChatBossEnd begins", "achievement unlocked: KESTRAVA0000000004",
-                             "story: the arena is open, and its message shows", "story: ChatBossEnd ends"}) {
+    for (const char* step : {"map: start fires Intro",
+                             "map: 1_1 fires JoinPeasant",
+                             "map: 2 fires Battle",
+                             "scene loaded: b1_mission_tutorial1",
+                             "battle: tutorial Tutorial1 completed",
+                             "map: Battle was won",
+                             "map: tutorial1 fires JoinArcher",
+                             "map: tutorial2 fires Battle",
+                             "battle: tutorial Tutorial2 completed",
+                             "map: Battle was won",
+                             "map: 2 fires ShopFirst",
+                             "map: 2 fires Shop",
+                             "shop: the hero buys hat",
+                             "items: HelmStrawHat equipped",
+                             "shop: the hero buys archers",
+                             "map: 6 fires Battle",
+                             "story: ChatRobber ends",
+                             "scene loaded: b1_mission_robbers",
+                             "battle: over in round",
+                             "the player won",
+                             "story: ChatArcherSpecial ends",
+                             "battle: tutorial Tutorial3 completed",
+                             "battle: over in round",
+                             "the player won",
+                             "map: smith fires Smith",
+                             "story: ChatS1SmithDeal ends",
+                             "map: scouts fires Battle",
+                             "scene loaded: b1_mission_scouts",
+                             "the player won",
+                             "story: JoinScout ends",
+                             "story: ChatS1ScoutSpecial ends",
+                             "scene loaded: b1_mission_blockpost",
+                             "the player won",
+                             "story: ChatS1ArcherShop ends",
+                             "story: ChatAttackPlus1 ends",
+                             "shop: the hero buys fireArrow",
+                             "battle: tutorial Tutorial4 completed",
+                             "the player won",
+                             "story: ChatS1GoblinHideTreasureOutro ends",
+                             "scene loaded: b1_mission_goblins",
+                             "the player won",
+                             "story: ChatS1Treasure ends",
+                             "shop: the hero buys archers",
+                             "scene loaded: b1_mission_forest",
+                             "the player won",
+                             "story: ChatBountyhunter ends",
+                             "scene loaded: b1_mission_bountyhunter",
+                             "the player won",
+                             "map: 6_5 fires Notice",
+                             "story: ChatShopBlacksmith ends",
+                             "map: 7 fires Battle",
+                             "story: ChatBossBegin ends",
+                             "scene loaded: b1_mission_boss",
+                             "the player won",
+                             "story: ChatBossEnd begins",
+                             "achievement unlocked: KESTRAVA0000000004",
+                             "story: the arena is open, and its message shows",
+                             "story: ChatBossEnd ends"}) {
         const auto found = story.find(step, at);
         ASSERT_NE(found, std::string::npos) << step << " after " << story.substr(0, at);
         at = found;
@@ -82,21 +122,25 @@ TEST_F(Chapter1ProgramTest, TheCommittedScriptPlaysTheFirstChapterFromANewGameAn
     // The army that joined: the village's seven peasants and the one saved from the wolves, the five archers
     // and the twelve bought, the three scouts.
     Json army = Json::object();
-    for (const Json& stack : record["player"]["availableArmy"]) army[stack["creature"].get<std::string>()] = stack["count"];
+    for (const Json& stack : record["player"]["availableArmy"])
+        army[stack["creature"].get<std::string>()] = stack["count"];
     EXPECT_EQ(army, (Json{{"Peasant", 8}, {"Archer", 17}, {"Scout", 3}})) << army.dump();
-    EXPECT_EQ(record["progress"]["completedTutorials"], Json::array({"Tutorial1", "Tutorial2", "shop", "items", "Tutorial3", "Tutorial4"}))
+    EXPECT_EQ(record["progress"]["completedTutorials"],
+              Json::array({"Tutorial1", "Tutorial2", "shop", "items", "Tutorial3", "Tutorial4"}))
         << "the lessons, the gift and the items tutorial";
     EXPECT_EQ(record["player"]["equippedItems"], (Json{{"helmet", "HelmStrawHat"}}));
     EXPECT_EQ(record["variables"]["ArcherSpecialEnabled"], true) << record["variables"].dump();
     const Json& nodes = record["worldMap"]["nodes"];
-    for (const char* done : {"2/Battle", "tutorial1/JoinArcher", "tutorial2/Battle", "6/Battle", "tutorial3/Battle", "scouts/Battle",
-                             "blockpost/Battle", "tutorial4/Battle", "goblins/Battle", "forest/Battle", "6_4/Battle", "7/Battle"}) {
+    for (const char* done :
+         {"2/Battle", "tutorial1/JoinArcher", "tutorial2/Battle", "6/Battle", "tutorial3/Battle", "scouts/Battle",
+          "blockpost/Battle", "tutorial4/Battle", "goblins/Battle", "forest/Battle", "6_4/Battle", "7/Battle"}) {
         const std::string key(done);
         const std::string node = key.substr(0, key.find('/')), event = key.substr(key.find('/') + 1);
         EXPECT_EQ(nodes[node]["events"][event]["enabled"], false) << done << " " << nodes.dump();
     }
     for (const char* open : {"6_4", "6_5", "7"}) EXPECT_EQ(nodes[open]["enabled"], true) << "the gift opened " << open;
-    for (const char* open : {"6", "smith", "scouts", "blockpost", "altar", "goblins", "tree", "forest"}) EXPECT_EQ(nodes[open]["enabled"], true) << open;
+    for (const char* open : {"6", "smith", "scouts", "blockpost", "altar", "goblins", "tree", "forest"})
+        EXPECT_EQ(nodes[open]["enabled"], true) << open;
 
     // The arena is open.
     std::ifstream prefs(data / "prefs.json");
@@ -108,9 +152,9 @@ TEST_F(Chapter1ProgramTest, TheCommittedScriptPlaysTheFirstChapterFromANewGameAn
     const Json achievements = Json::parse(service, nullptr, false)["achievements"];
     ASSERT_TRUE(achievements.is_array());
     for (const char* id : {"KESTRAVA0000000001" /* first_follower */, "KESTRAVA0000000004" /* fromm_dead */,
-                           "KESTRAVA0000000011" /* equipped_1 */,
-                           "KESTRAVA0000000014" /* skill_1 */})
-        EXPECT_NE(std::find(achievements.begin(), achievements.end(), id), achievements.end()) << id << " " << achievements.dump();
+                           "KESTRAVA0000000011" /* equipped_1 */, "KESTRAVA0000000014" /* skill_1 */})
+        EXPECT_NE(std::find(achievements.begin(), achievements.end(), id), achievements.end())
+            << id << " " << achievements.dump();
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 constexpr int kFrames = 5690;
 
 bool IsStoryLine(const std::string& line) {
-    for (const char* mark : {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "story: ", "items: ", "achievement unlocked: "})
+    for (const char* mark : {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "story: ", "items: ",
+                             "achievement unlocked: "})
         if (line.starts_with(mark)) return true;
     return false;
 }
@@ -64,7 +65,8 @@ TEST(Chapter1WindowTest, TheChaptersStartPlaysInAWindowAsItDoesHeadless) {
     {
         Kestrava::App::Session session(backend, options, startup);
         ASSERT_TRUE(session.Start());
-        for (int frame = 1; frame <= kFrames; ++frame) ASSERT_TRUE(session.Frame()) << "the run ended at frame " << frame;
+        for (int frame = 1; frame <= kFrames; ++frame)
+            ASSERT_TRUE(session.Frame()) << "the run ended at frame " << frame;
     }
     engine::Log::SetConsole(true);
 
@@ -73,8 +75,9 @@ TEST(Chapter1WindowTest, TheChaptersStartPlaysInAWindowAsItDoesHeadless) {
     for (std::size_t i = 0; i < story.size(); ++i) EXPECT_EQ(story[i], committed[i]) << "line " << i + 1;
     std::ostringstream joined;
     for (const std::string& line : story) joined << line << "\n";
-    for (const char* step : {"map: start fires Intro", "map: 1_1 fires JoinPeasant", "scene loaded: b1_mission_tutorial1",
-                             "battle: tutorial Tutorial1 completed", "battle: over in round", "map: Battle was won"})
+    for (const char* step :
+         {"map: start fires Intro", "map: 1_1 fires JoinPeasant", "scene loaded: b1_mission_tutorial1",
+          "battle: tutorial Tutorial1 completed", "battle: over in round", "map: Battle was won"})
         EXPECT_NE(joined.str().find(step), std::string::npos) << joined.str();
     EXPECT_NE(joined.str().find("achievement unlocked: KESTRAVA0000000001"), std::string::npos) << "the first follower";
 }

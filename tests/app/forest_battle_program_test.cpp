@@ -38,7 +38,8 @@ protected:
             // lessons that open the story's next places (the first, third and fourth) are settled.
             for (const char* lesson : {"2", "tutorial2", "tutorial3", "tutorial4"}) {
                 nodes[lesson]["enabled"] = true;
-                if (!atTheCamps && std::string(lesson) == "tutorial2") nodes[lesson]["events"]["Battle"]["notifications"] = Json::array({{{"win", true}}});
+                if (!atTheCamps && std::string(lesson) == "tutorial2")
+                    nodes[lesson]["events"]["Battle"]["notifications"] = Json::array({{{"win", true}}});
                 else nodes[lesson]["events"]["Battle"]["enabled"] = false;
             }
             nodes["start"]["events"]["Intro"]["enabled"] = false;
@@ -57,10 +58,10 @@ protected:
     void PlayTheForestBattleToItsEnd(const std::string& script, const std::string& expectedLog, bool atTheCamps) {
         const fs::path data = scratch_ / "data";
         const Json before = HeroWithArchers(data, atTheCamps);
-        const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(),
-                                              "--seed", "1", "--scene", "b1_worldmap", "--input",
-                                              std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + script},
-                                             scratch_);
+        const auto run = apptest::RunProgram(
+            {"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--scene",
+             "b1_worldmap", "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + script},
+            scratch_);
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string log = run.out + run.err;
 

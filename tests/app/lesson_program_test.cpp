@@ -59,10 +59,11 @@ TEST_P(LessonProgramTest, ScriptedTapsPlayTheLessonAndItsBattleToTheEndAndTheSav
         record["progress"]["encounteredCreatures"] = Json::array({"Wolf", "Bandit", "Peon", "ArcherBandit"});
         if (lesson.abilityTaught) record["variables"]["ArcherSpecialEnabled"] = true;
     });
-    const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed",
-                                          "1", "--scene", lesson.mission, "--frames", std::to_string(lesson.frames), "--input",
-                                          std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + lesson.script},
-                                         scratch_);
+    const auto run =
+        apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
+                             "--scene", lesson.mission, "--frames", std::to_string(lesson.frames), "--input",
+                             std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + lesson.script},
+                            scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = run.out + run.err;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -95,6 +96,8 @@ TEST_P(LessonProgramTest, ScriptedTapsPlayTheLessonAndItsBattleToTheEndAndTheSav
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstCampaign, LessonProgramTest, ::testing::ValuesIn(kLessons),
-                         [](const ::testing::TestParamInfo<Lesson>& lesson) { return std::string(lesson.param.className); });
+                         [](const ::testing::TestParamInfo<Lesson>& lesson) {
+                             return std::string(lesson.param.className);
+                         });
 
 }  // namespace

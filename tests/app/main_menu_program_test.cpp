@@ -1,6 +1,7 @@
 // The main menu as a player uses it over several runs of the program on one data folder, every tap from an
 // --input script: a new game on the first slot, continuing it, deleting it after the question, a volume
-// change in the settings, and the language switch, which the next run keeps. The Russian menu's picture is compared with the committed one.
+// change in the settings, and the language switch, which the next run keeps. The Russian menu's picture is compared
+// with the committed one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,8 +24,16 @@ class MainMenuProgramTest : public apptest::ScratchTest {
 protected:
     // One headless run of the game from its first scene with the script of that name; what it logged.
     std::string Run(const std::string& script, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> args{"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", Data(), "--seed", "1",
-                                      "--frames", "760", "--input",
+        std::vector<std::string> args{"--headless",
+                                      "--assets",
+                                      KESTRAVA_ASSETS_DIR,
+                                      "--data-dir",
+                                      Data(),
+                                      "--seed",
+                                      "1",
+                                      "--frames",
+                                      "760",
+                                      "--input",
                                       (fs::path(KESTRAVA_TEST_CONTENT) / "main_menu" / (script + ".txt")).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const apptest::RunResult run = RunProgram(args, scratch_);
@@ -33,7 +42,9 @@ protected:
     }
     std::string Data() const { return (scratch_ / "data").string(); }
     bool SlotStored() const { return fs::exists(fs::path(Data()) / "0-Save.dat"); }
-    nlohmann::json Prefs() const { return nlohmann::json::parse(ReadAll(fs::path(Data()) / "prefs.json"), nullptr, false); }
+    nlohmann::json Prefs() const {
+        return nlohmann::json::parse(ReadAll(fs::path(Data()) / "prefs.json"), nullptr, false);
+    }
 };
 
 TEST_F(MainMenuProgramTest, AGameStartedOnASlotIsContinuedAndThenDeletedAfterTheQuestion) {
@@ -64,8 +75,8 @@ TEST_F(MainMenuProgramTest, TheLanguageChosenInTheMenuRelabelsItAndIsKeptForTheN
 
     // A run without taps opens the menu in Russian; its picture is the committed one.
     const fs::path picture = scratch_ / "menu_ru.png";
-    std::vector<std::string> args{"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", Data(), "--seed", "1",
-                                  "--frames", "700", "--screenshot", picture.string()};
+    std::vector<std::string> args{"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir",    Data(), "--seed", "1",
+                                  "--frames",   "700",      "--screenshot",      picture.string()};
     ASSERT_EQ(RunProgram(args, scratch_).status, 0);
     EXPECT_TRUE(apptest::SamePictureAsCommitted(picture, "menu_ru.png"));
 }

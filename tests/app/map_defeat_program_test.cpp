@@ -41,10 +41,10 @@ TEST_F(MapDefeatProgramTest, TwoBattlesLostOnTheMapAreCountedHintedThenOfferTheL
         record["worldMap"]["heroNode"] = "tutorial3";
         record["worldMap"]["heroNodePrev"] = "tutorial2";
     });
-    const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed",
-                                          "1", "--scene", "b1_worldmap", "--input",
-                                          std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/world-map-defeat.txt"},
-                                         scratch_);
+    const auto run = apptest::RunProgram(
+        {"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--scene",
+         "b1_worldmap", "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/world-map-defeat.txt"},
+        scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = run.out + run.err;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -54,7 +54,8 @@ TEST_F(MapDefeatProgramTest, TwoBattlesLostOnTheMapAreCountedHintedThenOfferTheL
     // The map's answers in order: the first defeat's hint, then the offer taken and the gold that is not
     // there.
     const auto first = story.find("map: Battle was lost in round 1\nmap: Popups.RunTooSoon\n");
-    const auto second = story.find("map: Battle was lost in round 3\nmap: the difficulty falls to 1\nmap: Popups.RunTooSoon\n");
+    const auto second =
+        story.find("map: Battle was lost in round 3\nmap: the difficulty falls to 1\nmap: Popups.RunTooSoon\n");
     EXPECT_NE(first, std::string::npos) << story;
     EXPECT_NE(second, std::string::npos) << story;
     EXPECT_LT(first, second);
@@ -72,7 +73,8 @@ TEST_F(MapDefeatProgramTest, TwoBattlesLostOnTheMapAreCountedHintedThenOfferTheL
     const Json battle = after["worldMap"]["nodes"]["forest"]["events"]["Battle"];
     EXPECT_FALSE(battle.contains("notifications")) << battle.dump();
     EXPECT_NE(battle.value("enabled", true), false) << battle.dump();
-    EXPECT_EQ(after["player"]["availableArmy"], before["player"]["availableArmy"]) << "the army comes back from both defeats as it went";
+    EXPECT_EQ(after["player"]["availableArmy"], before["player"]["availableArmy"])
+        << "the army comes back from both defeats as it went";
 }
 
 }  // namespace

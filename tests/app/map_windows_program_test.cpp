@@ -36,7 +36,8 @@ protected:
             player["gold"] = 100;
             player["xp"] = 400;
             player["level"] = 1;
-            player["availableArmy"] = Json::array({{{"creature", "Peasant"}, {"count", 8}}, {{"creature", "Archer"}, {"count", 3}}});
+            player["availableArmy"] =
+                Json::array({{{"creature", "Peasant"}, {"count", 8}}, {{"creature", "Archer"}, {"count", 3}}});
             player["selectedArmy"] = Json::array({0, -1, -1, -1, -1});
             player["items"] = Json::array({{{"name", "WeaponDagger"}}, {{"name", "WeaponBow"}}});
             player["equippedItems"] = Json::object();
@@ -57,9 +58,12 @@ protected:
     std::string Play(const char* script, const std::vector<std::string>& extra) {
         const fs::path data = scratch_ / "data";
         MakeHero(data);
-        std::vector<std::string> args{"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--size",
-                                      "1366x768", "--scene", "b1_worldmap", "--input",
-                                      std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + script};
+        std::vector<std::string> args{"--assets",   KESTRAVA_ASSETS_DIR,
+                                      "--data-dir", data.string(),
+                                      "--seed",     "1",
+                                      "--size",     "1366x768",
+                                      "--scene",    "b1_worldmap",
+                                      "--input",    std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + script};
         args.insert(args.end(), extra.begin(), extra.end());
         const auto run = apptest::RunProgram(args, scratch_);
         EXPECT_EQ(run.status, 0) << run.err;
@@ -67,8 +71,8 @@ protected:
         EXPECT_EQ(log_.find("[error]"), std::string::npos) << log_;
         EXPECT_NE(log_.find(std::string(script) + " line "), std::string::npos) << "the script's quit ends the run";
         EXPECT_EQ(log_.find("scene loaded: b1_mainmenu"), std::string::npos) << "the map stays";
-        return apptest::LinesMarked(log_, {"scene loaded: ", "map: ", "shop: ", "army: ", "items: ", "hero: ", "level-up: ",
-                                           "achievement unlocked: "});
+        return apptest::LinesMarked(log_, {"scene loaded: ", "map: ", "shop: ", "army: ", "items: ", "hero: ",
+                                           "level-up: ", "achievement unlocked: "});
     }
 
     // The save holds what the windows did.
@@ -80,7 +84,8 @@ protected:
         EXPECT_EQ(player["level"], 2);
         EXPECT_EQ(player["attributeLevels"]["attack"], 1) << "the level's first choice";
         EXPECT_EQ(player["gold"], 100 - 14 + 120) << "the archers bought, the bow sold";
-        EXPECT_EQ(player["availableArmy"], Json::array({{{"creature", "Peasant"}, {"count", 8}}, {{"creature", "Archer"}, {"count", 4}}}));
+        EXPECT_EQ(player["availableArmy"],
+                  Json::array({{{"creature", "Peasant"}, {"count", 8}}, {{"creature", "Archer"}, {"count", 4}}}));
         EXPECT_EQ(player["selectedArmy"], Json::array({0, 1, -1, -1, -1})) << "the archers in the army";
         Json owned = Json::array();
         for (const Json& item : player["items"]) owned.push_back(item["name"]);
@@ -96,12 +101,14 @@ protected:
 };
 
 TEST_F(MapWindowsProgramTest, TapsUseEachWindowOfTheMapToItsEnd) {
-    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-taps.txt", {"--headless"}), "map_windows.log", scratch_));
+    EXPECT_TRUE(
+        apptest::SameStoryAsCommitted(Play("map-windows-taps.txt", {"--headless"}), "map_windows.log", scratch_));
     ExpectTheSaveHoldsIt();
 }
 
 TEST_F(MapWindowsProgramTest, ThePadUsesEachWindowOfTheMapToItsEnd) {
-    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-pad.txt", {"--headless"}), "map_windows.log", scratch_));
+    EXPECT_TRUE(
+        apptest::SameStoryAsCommitted(Play("map-windows-pad.txt", {"--headless"}), "map_windows.log", scratch_));
     ExpectTheSaveHoldsIt();
 }
 
@@ -109,7 +116,8 @@ TEST_F(MapWindowsProgramTest, InRussianTheTapsPlayTheSameAndThePlayersLanguageSt
     // The player chose English in the settings; this run is asked for Russian.
     fs::create_directories(scratch_ / "data");
     std::ofstream(scratch_ / "data" / "prefs.json") << R"({"Language": "en"})";
-    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-taps.txt", {"--headless", "--language", "ru"}), "map_windows.log", scratch_));
+    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-taps.txt", {"--headless", "--language", "ru"}),
+                                              "map_windows.log", scratch_));
     ExpectTheSaveHoldsIt();
     EXPECT_NE(log_.find("language: ru for this run"), std::string::npos) << log_;
     std::ifstream in(scratch_ / "data" / "prefs.json");
@@ -122,24 +130,24 @@ TEST_F(MapWindowsProgramTest, InRussianTheTapsPlayTheSameAndThePlayersLanguageSt
 // village's peasants' reward window closed by its OK, tells the committed chapter's story line for line.
 TEST_F(MapWindowsProgramTest, InRussianANewGamesFirstRewardWindowOpensAndClosesOnTheMap) {
     const fs::path data = scratch_ / "data";
-    const auto run = apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
-                                          "--language", "ru", "--frames", "2760", "--input",
-                                          std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/chapter1.txt"},
-                                         scratch_);
+    const auto run = apptest::RunProgram(
+        {"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--language", "ru",
+         "--frames", "2760", "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/chapter1.txt"},
+        scratch_);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = run.out + run.err;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
     EXPECT_NE(log.find("language: ru for this run"), std::string::npos);
-    const std::string story =
-        apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "map: ", "shop: ", "story: ", "items: ",
-                                   "achievement unlocked: "});
+    const std::string story = apptest::LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: ", "map: ",
+                                                         "shop: ", "story: ", "items: ", "achievement unlocked: "});
     const std::string committed = apptest::ReadAll(fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "chapter1.log");
     ASSERT_NE(story.find("map: 1_1 fires JoinPeasant"), std::string::npos) << story;
     EXPECT_EQ(committed.substr(0, story.size()), story) << "the beginning of the committed chapter's story";
     std::string text;
     const Json record = apptest::DecryptSave(data / "0-Save.dat", text);
     ASSERT_TRUE(record.is_object()) << text;
-    EXPECT_EQ(record["player"]["availableArmy"], Json::array({{{"creature", "Peasant"}, {"count", 7}}})) << "the reward taken";
+    EXPECT_EQ(record["player"]["availableArmy"], Json::array({{{"creature", "Peasant"}, {"count", 7}}}))
+        << "the reward taken";
 }
 
 TEST_F(MapWindowsProgramTest, TapsUseEachWindowOfTheMapToItsEndInAWindow) {

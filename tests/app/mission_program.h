@@ -23,8 +23,8 @@ namespace apptest {
 inline nlohmann::ordered_json MakeSave(const std::filesystem::path& scratch, const std::filesystem::path& data,
                                        const std::function<void(nlohmann::ordered_json&)>& change) {
     const std::filesystem::path made = scratch / "made";
-    const auto run = RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(), "--scene",
-                                 "save_slot", "--frames", "3", "--seed", "5"},
+    const auto run = RunProgram({"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", made.string(),
+                                 "--scene", "save_slot", "--frames", "3", "--seed", "5"},
                                 scratch, KESTRAVA_EXAMPLES_PROGRAM);
     EXPECT_EQ(run.status, 0) << run.err;
     std::string text;
@@ -52,7 +52,9 @@ inline std::string LinesMarked(const std::string& log, std::initializer_list<con
 
 // The lines of the log that tell the battle's story: the scenes loaded, what the battle reported and every
 // decision it carried out, without the times.
-inline std::string BattleStory(const std::string& log) { return LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: "}); }
+inline std::string BattleStory(const std::string& log) {
+    return LinesMarked(log, {"scene loaded: ", "battle: ", "battle log: "});
+}
 
 // The battle's story with what the map reported between the battles (where the hero stands, the events that
 // fire and how the battles' results are settled).
@@ -79,8 +81,8 @@ inline ::testing::AssertionResult SameStoryAsCommitted(const std::string& story,
     if (story == ReadAll(expected)) return ::testing::AssertionSuccess();
     const std::filesystem::path actual = scratch / name;
     std::ofstream(actual) << story;
-    return ::testing::AssertionFailure() << "the battle's story differs from " << expected << "; this run's is " << actual
-                                         << "\n"
+    return ::testing::AssertionFailure() << "the battle's story differs from " << expected << "; this run's is "
+                                         << actual << "\n"
                                          << story;
 }
 

@@ -46,10 +46,10 @@ protected:
         const ScopedEnvironment log("KESTRAVA_CONNECT_LOG", (scratch_ / "connections.txt").string());
         const char* asan = std::getenv("ASAN_OPTIONS");
         const ScopedEnvironment order("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
-        const apptest::RunResult run = apptest::RunProgram(
-            {"--headless", "--assets", assets.string(), "--data-dir", (scratch_ / "data").string(), "--seed", "1",
-             "--frames", "700"},
-            scratch_);
+        const apptest::RunResult run =
+            apptest::RunProgram({"--headless", "--assets", assets.string(), "--data-dir", (scratch_ / "data").string(),
+                                 "--seed", "1", "--frames", "700"},
+                                scratch_);
         EXPECT_EQ(run.status, 0) << run.err;
         return run.out + run.err;
     }

@@ -30,9 +30,10 @@ class NewGameProgramTest : public apptest::ScratchTest {
 protected:
     static std::string Script(const char* name) { return std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/" + name; }
 
-    apptest::RunResult Play(const fs::path& data, const char* script, const std::vector<std::string>& extra, const char* run) {
+    apptest::RunResult Play(const fs::path& data, const char* script, const std::vector<std::string>& extra,
+                            const char* run) {
         std::vector<std::string> args{"--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
-                                      "--size", "1366x768", "--input", Script(script)};
+                                      "--size",   "1366x768",          "--input",    Script(script)};
         args.insert(args.end(), extra.begin(), extra.end());
         return apptest::RunProgram(args, scratch_ / run);
     }
@@ -50,8 +51,10 @@ protected:
         ASSERT_EQ(first.status, 0) << first.err;
         log_ = first.out + first.err;
         EXPECT_EQ(log_.find("[error]"), std::string::npos) << log_;
-        EXPECT_NE(log_.find("new-game-to-first-battle.txt line "), std::string::npos) << "the script's quit ends the run";
-        EXPECT_TRUE(apptest::SameStoryAsCommitted(apptest::CampaignStory(log_), "new_game_to_first_battle.log", scratch_));
+        EXPECT_NE(log_.find("new-game-to-first-battle.txt line "), std::string::npos)
+            << "the script's quit ends the run";
+        EXPECT_TRUE(
+            apptest::SameStoryAsCommitted(apptest::CampaignStory(log_), "new_game_to_first_battle.log", scratch_));
 
         const std::string story = apptest::CampaignStory(log_);
         const auto comics = story.find("scene loaded: b1_comics_start");
@@ -62,7 +65,8 @@ protected:
         const auto done = story.find("battle: tutorial Tutorial1 completed");
         const auto back = story.rfind("scene loaded: b1_worldmap");
         const auto settled = story.find("map: Battle was won");
-        for (const auto at : {comics, map, joined, wolves, lesson, done, back, settled}) ASSERT_NE(at, std::string::npos) << story;
+        for (const auto at : {comics, map, joined, wolves, lesson, done, back, settled})
+            ASSERT_NE(at, std::string::npos) << story;
         EXPECT_LT(comics, map);
         EXPECT_LT(map, joined);
         EXPECT_LT(joined, wolves);

@@ -12,10 +12,10 @@ namespace {
 
 TEST(OptionsTest, ParsesEveryFlag) {
     Kestrava::App::Options o;
-    auto error = Kestrava::App::ParseOptions({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/k",
-                                         "--size", "800x600", "--input", "in.txt", "--screenshot", "s.png",
-                                         "--autoplay", "--scene", "popups", "--language", "ru", "--version"},
-                                        o);
+    auto error = Kestrava::App::ParseOptions(
+        {"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/k", "--size", "800x600", "--input",
+         "in.txt", "--screenshot", "s.png", "--autoplay", "--scene", "popups", "--language", "ru", "--version"},
+        o);
     ASSERT_FALSE(error) << *error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
@@ -73,7 +73,8 @@ TEST(StartupTest, ContentIsFoundInItsOrder) {
     EXPECT_EQ(Kestrava::App::FindAssets(none, program, installed, "/source/assets"), "/source/assets")
         << "a folder without a build list is no content";
     std::ofstream(prefix / "share" / "kestrava" / "assets" / "scenes" / "build.json") << R"({"scenes": ["demo"]})";
-    EXPECT_EQ(Kestrava::App::FindAssets(none, program, installed, "/source/assets"), (prefix / "share" / "kestrava" / "assets").string());
+    EXPECT_EQ(Kestrava::App::FindAssets(none, program, installed, "/source/assets"),
+              (prefix / "share" / "kestrava" / "assets").string());
     setenv("KESTRAVA_ASSETS", "/from/the/setting", 1);
     EXPECT_EQ(Kestrava::App::FindAssets(none, program, installed, "/source/assets"), "/from/the/setting");
     EXPECT_EQ(Kestrava::App::FindAssets(flag, program, installed, "/source/assets"), "/from/the/flag");

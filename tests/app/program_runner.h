@@ -97,7 +97,8 @@ inline void WriteSave(const std::filesystem::path& file, const nlohmann::ordered
 
 // Whether the picture a run wrote equals the committed one of this name in the test content's expected/ folder
 // (same size, same pixels); the message names both files.
-inline ::testing::AssertionResult SamePictureAsCommitted(const std::filesystem::path& picture, const std::string& name) {
+inline ::testing::AssertionResult SamePictureAsCommitted(const std::filesystem::path& picture,
+                                                         const std::string& name) {
     std::string error;
     const std::filesystem::path committed = std::filesystem::path(KESTRAVA_TEST_CONTENT) / "expected" / name;
     const std::string bytes = ReadAll(picture), wanted = ReadAll(committed);
@@ -124,7 +125,8 @@ protected:
             const char* display = std::getenv("DISPLAY");
             if (!display) GTEST_SKIP() << "no display";
             folder += ".display";
-            for (const char c : std::string_view(display)) folder += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+            for (const char c : std::string_view(display))
+                folder += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         }
         scratch_ = std::filesystem::path(KESTRAVA_TEST_SCRATCH) / folder;
         std::filesystem::remove_all(scratch_);

@@ -105,8 +105,8 @@ TEST_F(ProgramTest, WrongFlagsFailWithOneLineAndTheirStatusBeforeAnythingRuns) {
 TEST_F(ProgramTest, HelpDescribesEveryFlagAndVersionPrintsIt) {
     auto help = RunProgram({"--help"}, scratch_);
     EXPECT_EQ(help.status, 0);
-    for (const char* flag : {"--headless", "--frames", "--seed", "--scene", "--size", "--data-dir", "--assets", "--input",
-                             "--screenshot", "--autoplay", "--version", "--help"})
+    for (const char* flag : {"--headless", "--frames", "--seed", "--scene", "--size", "--data-dir", "--assets",
+                             "--input", "--screenshot", "--autoplay", "--version", "--help"})
         EXPECT_NE(help.out.find(std::string("  ") + flag), std::string::npos) << flag;
     auto version = RunProgram({"--version"}, scratch_);
     EXPECT_EQ(version.status, 0);
@@ -126,7 +126,8 @@ TEST_F(ProgramTest, SceneFlagStartsTheNamedSceneAndTheLogMarksTheRun) {
     auto lines = Lines(ReadAll(Path("data/kestrava.log")));
     int starts = 0;
     for (const std::string& line : lines) {
-        EXPECT_TRUE(line.size() > 24 && line[4] == '-' && line[10] == ' ' && line[13] == ':' && line[19] == '.') << line;
+        EXPECT_TRUE(line.size() > 24 && line[4] == '-' && line[10] == ' ' && line[13] == ':' && line[19] == '.')
+            << line;
         if (line.find("kestrava " KESTRAVA_VERSION " starts: scene ") != std::string::npos) ++starts;
     }
     EXPECT_EQ(starts, 2);
@@ -137,8 +138,8 @@ TEST_F(ProgramTest, TheSameSeedGivesTheSamePicturesAndLogAndAnotherSeedDiffers) 
     auto run = [&](const std::string& name, const std::string& seed) {
         fs::remove_all(Path(name));
         // Every run writes the same file name, so that the logs can match line for line.
-        auto result = RunProgram({"--headless", "--frames", "50", "--seed", seed, "--scene", "demo", "--data-dir", Path(name).string(),
-                                  "--screenshot", Path("shot.png").string()},
+        auto result = RunProgram({"--headless", "--frames", "50", "--seed", seed, "--scene", "demo", "--data-dir",
+                                  Path(name).string(), "--screenshot", Path("shot.png").string()},
                                  scratch_, KESTRAVA_EXAMPLES_PROGRAM);
         EXPECT_EQ(result.status, 0) << result.err;
         std::string picture = ReadAll(Path("shot.png"));
@@ -154,8 +155,9 @@ TEST_F(ProgramTest, TheSameSeedGivesTheSamePicturesAndLogAndAnotherSeedDiffers) 
 
 TEST_F(ProgramTest, HeadlessPictureOfTheTestSceneMatchesTheCommittedOne) {
     // The test scene's quads are the examples' components.
-    auto run = RunContent({"--frames", "30", "--seed", "11", "--size", "160x120", "--screenshot", Path("picture.png").string()},
-                          KESTRAVA_EXAMPLES_PROGRAM);
+    auto run = RunContent(
+        {"--frames", "30", "--seed", "11", "--size", "160x120", "--screenshot", Path("picture.png").string()},
+        KESTRAVA_EXAMPLES_PROGRAM);
     ASSERT_EQ(run.status, 0) << run.err;
     engine::Image shot = Decode(Path("picture.png"));
     engine::Image expected = Decode(fs::path(KESTRAVA_TEST_CONTENT) / "expected" / "picture.png");

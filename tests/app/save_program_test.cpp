@@ -20,8 +20,17 @@ TEST(SaveProgramTest, ASlotStoredInOneRunIsReadBackEqualInTheNext) {
     const fs::path scratch = fs::path(KESTRAVA_TEST_SCRATCH) / "SaveProgramTest";
     fs::remove_all(scratch);
     const fs::path data = scratch / "data";
-    const std::vector<std::string> args{"--headless", "--assets", KESTRAVA_TEST_CONTENT, "--data-dir", data.string(),
-                                        "--scene", "save_slot", "--frames", "3", "--seed", "5"};
+    const std::vector<std::string> args{"--headless",
+                                        "--assets",
+                                        KESTRAVA_TEST_CONTENT,
+                                        "--data-dir",
+                                        data.string(),
+                                        "--scene",
+                                        "save_slot",
+                                        "--frames",
+                                        "3",
+                                        "--seed",
+                                        "5"};
 
     const auto first = apptest::RunProgram(args, scratch, KESTRAVA_EXAMPLES_PROGRAM);
     ASSERT_EQ(first.status, 0) << first.err;

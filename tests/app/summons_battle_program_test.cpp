@@ -30,11 +30,13 @@ protected:
         const fs::path data = scratch_ / "data";
         apptest::MakeSave(scratch_, data, [](Json& record) {
             record["progress"]["difficulty"] = 1;
-            record["progress"]["encounteredCreatures"] = Json::array({"Denmother", "Gravecaller", "Digger", "Houndmaster", "Warden",
-                                                                      "Alchemist", "Drummer", "Shaman", "Wolf", "Bandit"});
+            record["progress"]["encounteredCreatures"] =
+                Json::array({"Denmother", "Gravecaller", "Digger", "Houndmaster", "Warden", "Alchemist", "Drummer",
+                             "Shaman", "Wolf", "Bandit"});
         });
         // The hero learns her spells through the save tool, as the README tells a player to.
-        EXPECT_EQ(HeroSpells({"--data-dir", data.string(), "FireArrow", "FireRain", "Inspiration", "StoneSkin", "Haste"}), 0);
+        EXPECT_EQ(
+            HeroSpells({"--data-dir", data.string(), "FireArrow", "FireRain", "Inspiration", "StoneSkin", "Haste"}), 0);
         return data.string();
     }
     // Runs the save tool with these arguments; its exit status.
@@ -56,7 +58,8 @@ TEST_F(SummonsBattleProgramTest, TheSaveToolGivesTheHeroTheSpellsNamedAndRefuses
     EXPECT_EQ(record["progress"]["difficulty"], 1) << "the rest of the save is kept";
     // Fewer names empty the other slots.
     ASSERT_EQ(HeroSpells({"--data-dir", data.string(), "Curse", "Blessing"}), 0);
-    EXPECT_EQ(apptest::DecryptSave(data / "0-Save.dat", text)["player"]["spells"], Json::array({"Curse", "Blessing", nullptr, nullptr, nullptr}));
+    EXPECT_EQ(apptest::DecryptSave(data / "0-Save.dat", text)["player"]["spells"],
+              Json::array({"Curse", "Blessing", nullptr, nullptr, nullptr}));
     // An unknown spell, a path for a name, a name twice and a sixth spell are refused, and the save stays.
     for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
              {"--data-dir", data.string(), "Meteor"},
@@ -67,7 +70,8 @@ TEST_F(SummonsBattleProgramTest, TheSaveToolGivesTheHeroTheSpellsNamedAndRefuses
         SCOPED_TRACE(::testing::PrintToString(wrong));
         EXPECT_EQ(HeroSpells(wrong), 2) << apptest::ReadAll(scratch_ / "tool.txt");
     }
-    EXPECT_EQ(apptest::DecryptSave(data / "0-Save.dat", text)["player"]["spells"], Json::array({"Curse", "Blessing", nullptr, nullptr, nullptr}));
+    EXPECT_EQ(apptest::DecryptSave(data / "0-Save.dat", text)["player"]["spells"],
+              Json::array({"Curse", "Blessing", nullptr, nullptr, nullptr}));
     // A slot without a save has no hero to teach.
     EXPECT_EQ(HeroSpells({"--data-dir", data.string(), "--slot", "2", "Haste"}), 1);
     EXPECT_FALSE(fs::exists(data / "2-Save.dat"));
@@ -81,15 +85,16 @@ TEST_F(SummonsBattleProgramTest, TheComputerPlaysBothSidesToTheEndTheSameWayEach
         const fs::path copy = scratch_ / (std::string("data-") + run);
         fs::copy(data, copy, fs::copy_options::recursive);
         // The frame count only guards against a battle that never ends.
-        const auto result = apptest::RunProgram({"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir",
-                                                 copy.string(), "--seed", "3", "--scene", "b1_mission_summons", "--frames",
-                                                 "40000"},
-                                                scratch_ / run);
+        const auto result =
+            apptest::RunProgram({"--headless", "--autoplay", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir",
+                                 copy.string(), "--seed", "3", "--scene", "b1_mission_summons", "--frames", "40000"},
+                                scratch_ / run);
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string log = result.out + result.err;
         EXPECT_NE(log.find("scene loaded: b1_mission_summons"), std::string::npos);
         EXPECT_NE(log.find("battle: armies placed, stacks per side: 7 7"), std::string::npos) << log;
-        EXPECT_NE(log.find("autoplay: the battle is over; the run ends"), std::string::npos) << "the battle did not end";
+        EXPECT_NE(log.find("autoplay: the battle is over; the run ends"), std::string::npos)
+            << "the battle did not end";
         EXPECT_NE(log.find("ends with status 0"), std::string::npos);
         EXPECT_EQ(log.find(" error"), std::string::npos) << log;
         logs.push_back(apptest::BattleLogOf(log));
@@ -101,7 +106,8 @@ TEST_F(SummonsBattleProgramTest, TheComputerPlaysBothSidesToTheEndTheSameWayEach
     // and the shaman called its spirit wolves onto an infernal point.
     std::string all;
     for (const std::string& line : logs[0]) all += line + "\n";
-    for (const char* use : {"(hero) acts SkeletonHardRaise", "(enemy) acts SkeletonHardRaise", "(enemy) acts OrcShamanSummon"})
+    for (const char* use :
+         {"(hero) acts SkeletonHardRaise", "(enemy) acts SkeletonHardRaise", "(enemy) acts OrcShamanSummon"})
         EXPECT_NE(all.find(use), std::string::npos) << use << "\n" << all;
     EXPECT_NE(all.find("battle: over in round"), std::string::npos);
 }

@@ -62,8 +62,8 @@ inline void ExpectTheWindowShowsTheSoftwareRenderersPicture(const SceneCase& c, 
         }
         ASSERT_TRUE(window->captured().has_value());
         EXPECT_GT(window->lastFrame().triangleCount(), 0u);
-        graphicstest::ExpectSamePicture(*window->captured(), engine::RasterizeFrame(window->lastFrame()), KESTRAVA_PICTURE_FOLDER,
-                                        c.scene);
+        graphicstest::ExpectSamePicture(*window->captured(), engine::RasterizeFrame(window->lastFrame()),
+                                        KESTRAVA_PICTURE_FOLDER, c.scene);
     }
     engine::Log::SetConsole(true);
 }

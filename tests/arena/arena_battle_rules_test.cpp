@@ -27,7 +27,10 @@ TEST(ArenaBattleRules, ASlotKeepsTheSurvivorsOfItsOwnStackAndNoMore) {
         {"another kind from the slot", {{0, "Archer", false, false, 9}}, 12, 0},
         {"a stack made in battle", {{std::nullopt, "Footman", false, false, 9}}, 12, 0},
         {"raised above its start: capped", {{0, "Footman", false, false, 15}}, 12, 12},
-        {"the last standing stack of the slot", {{0, "Footman", false, false, 4}, {0, "Footman", false, false, 6}}, 12, 6},
+        {"the last standing stack of the slot",
+         {{0, "Footman", false, false, 4}, {0, "Footman", false, false, 6}},
+         12,
+         6},
         {"a living stack after a fallen one", {{0, "Footman", false, false, 5}, {0, "Footman", false, true, 0}}, 12, 5},
     };
     for (const Case& c : cases) EXPECT_EQ(Survivors(0, "Footman", c.before, c.fought), c.kept) << c.what;

@@ -61,8 +61,8 @@ protected:
     }
     void SetLeadership(std::int32_t value) {
         auto& bonuses = hero().AttributeBonuses();
-        bonuses.Set(PlayerAttribute::Leadership,
-                    bonuses.Get(PlayerAttribute::Leadership) + value - hero().GetAttributeValue(PlayerAttribute::Leadership));
+        bonuses.Set(PlayerAttribute::Leadership, bonuses.Get(PlayerAttribute::Leadership) + value -
+                                                     hero().GetAttributeValue(PlayerAttribute::Leadership));
         bonuses.IsDirty = true;
         ASSERT_EQ(hero().GetAttributeValue(PlayerAttribute::Leadership), value);
     }
@@ -221,8 +221,8 @@ TEST_F(ArenaBattleTest, LeavingInTheFirstRoundOfALaterWaveLosesTheRun) {
 }
 
 // The tiles a walk reaches from `from` over the board's tiles that no obstacle holds.
-std::set<std::pair<int, int>> Reachable(const Kestrava::BoardGeometry& board, const std::set<std::pair<int, int>>& blocked,
-                                        std::pair<int, int> from) {
+std::set<std::pair<int, int>> Reachable(const Kestrava::BoardGeometry& board,
+                                        const std::set<std::pair<int, int>>& blocked, std::pair<int, int> from) {
     std::set<std::pair<int, int>> seen{from};
     std::vector<std::pair<int, int>> open{from};
     while (!open.empty()) {
@@ -231,7 +231,8 @@ std::set<std::pair<int, int>> Reachable(const Kestrava::BoardGeometry& board, co
         constexpr std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}};
         for (const auto& [dx, dy] : steps) {
             const std::pair<int, int> next{x + dx, y + dy};
-            if (!board.Contains({next.first, next.second}) || blocked.count(next) || !seen.insert(next).second) continue;
+            if (!board.Contains({next.first, next.second}) || blocked.count(next) || !seen.insert(next).second)
+                continue;
             open.push_back(next);
         }
     }
@@ -255,7 +256,8 @@ TEST(ArenaBattleScenes, EachBoardHasTheArenaHooksSevenSlotsASideAndObstaclesThat
             for (const auto& c : root.value("components", nlohmann::json::array()))
                 if (c["type"] == "Field") {
                     const auto& p = root["position"];
-                    board.emplace(Kestrava::BoardShape{c["tileWidth"], c["tileHeight"], c["tileThickness"], c["rows"], c["columns"]},
+                    board.emplace(Kestrava::BoardShape{c["tileWidth"], c["tileHeight"], c["tileThickness"], c["rows"],
+                                                       c["columns"]},
                                   engine::Vec3{p[0], p[1], p[2]});
                 }
         }
@@ -263,9 +265,10 @@ TEST(ArenaBattleScenes, EachBoardHasTheArenaHooksSevenSlotsASideAndObstaclesThat
         bool hooks = false;
         for (const auto& c : (*mission)["components"])
             if (c["type"] == "BattleSceneScriptReference")
-                hooks = c["onConfigureBattleResult"] == Kestrava::Arena::ArenaBattleScript::ConfigureBattleResultRoutine &&
-                        c["onWin"] == Kestrava::Arena::ArenaBattleScript::WinRoutine &&
-                        c["onExit"] == Kestrava::Arena::ArenaBattleScript::ExitRoutine;
+                hooks =
+                    c["onConfigureBattleResult"] == Kestrava::Arena::ArenaBattleScript::ConfigureBattleResultRoutine &&
+                    c["onWin"] == Kestrava::Arena::ArenaBattleScript::WinRoutine &&
+                    c["onExit"] == Kestrava::Arena::ArenaBattleScript::ExitRoutine;
         EXPECT_TRUE(hooks);
         std::set<std::pair<int, int>> tiles, obstacles;
         std::map<std::string, std::set<int>> numbers;
@@ -297,13 +300,14 @@ TEST(ArenaBattleScenes, EachBoardHasTheArenaHooksSevenSlotsASideAndObstaclesThat
         EXPECT_GE(obstacles.size(), 2u) << "the board has obstacles of its own";
         bool placeables = false;
         for (const auto& c : (*mission)["components"])
-            if (c["type"] == "BattleSceneBuilder") placeables = c.value("placeables", nlohmann::json()) == nlohmann::json{{"ref", "Mission/Obstacles"}};
+            if (c["type"] == "BattleSceneBuilder")
+                placeables = c.value("placeables", nlohmann::json()) == nlohmann::json{{"ref", "Mission/Obstacles"}};
         EXPECT_TRUE(placeables) << "the builder puts the obstacles on the board";
         const std::size_t open = board->Tiles().size() - obstacles.size();
         for (const auto& slot : tiles) {
             EXPECT_FALSE(obstacles.count(slot)) << "an obstacle stands on a slot's tile";
-            EXPECT_EQ(Reachable(*board, obstacles, slot).size(), open) << "a tile out of the reach of the slot at " << slot.first
-                                                                       << ", " << slot.second;
+            EXPECT_EQ(Reachable(*board, obstacles, slot).size(), open)
+                << "a tile out of the reach of the slot at " << slot.first << ", " << slot.second;
         }
     }
 }

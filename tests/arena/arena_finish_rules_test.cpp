@@ -21,7 +21,7 @@ TEST(ArenaFinishRules, RankBonusAndNumber) {
         std::optional<int> number;
     };
     const Case cases[] = {
-        {true, 9, 10, 500, 1}, {false, 3, 3, 150, 8}, {false, 2, 2, 100, 9},
+        {true, 9, 10, 500, 1}, {false, 3, 3, 150, 8},          {false, 2, 2, 100, 9},
         {false, 1, 1, 50, 10}, {false, 0, 0, 0, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -47,7 +47,10 @@ TEST(ArenaFinishRules, TheRecordTakesTheFirstRivalsPlaceItReaches) {
         {"a score equal to a rival's", 500, 1000, {Rival(1, 0), Rival(2, 1), Rival(3, 2), Mine(4, 500)}, 2},
         {"no new record", 3500, 2000, {Rival(1, 0), Mine(2, 3500), Rival(3, 2)}, 2},
         {"above every rival", 6000, 100, {Mine(1, 6000), Rival(2, 1), Rival(3, 2)}, std::nullopt},
-        {"no score and no record", 0, 0, {Rival(1, 0), Rival(2, 1), Rival(3, 2), {4, false, {}, 0, true}},
+        {"no score and no record",
+         0,
+         0,
+         {Rival(1, 0), Rival(2, 1), Rival(3, 2), {4, false, {}, 0, true}},
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -103,8 +106,10 @@ TEST(ArenaFinishRules, SignInIsAskedOnScreenOnceThenSilently) {
         bool reports;
     };
     const Case cases[] = {
-        {800, false, false, SignIn::Interactive, false}, {800, false, true, SignIn::Silent, false},
-        {800, true, false, SignIn::None, true},          {0, false, false, SignIn::None, false},
+        {800, false, false, SignIn::Interactive, false},
+        {800, false, true, SignIn::Silent, false},
+        {800, true, false, SignIn::None, true},
+        {0, false, false, SignIn::None, false},
         {0, true, true, SignIn::None, false},
     };
     for (const Case& c : cases) {

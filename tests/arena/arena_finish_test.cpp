@@ -71,7 +71,8 @@ protected:
     static std::vector<std::string> Lines(const ArenaFinishScreen& screen) {
         std::vector<std::string> out;
         for (const auto& line : screen.lines())
-            out.push_back(line ? line->title->text() + " " + line->score->text() + (line->isMyRecord ? " (mine)" : "") : "<gone>");
+            out.push_back(line ? line->title->text() + " " + line->score->text() + (line->isMyRecord ? " (mine)" : "")
+                               : "<gone>");
         return out;
     }
     static std::string Shown(const engine::Ref<VoTech::VoTextMesh>& label) { return label ? label->text() : "<none>"; }
@@ -119,8 +120,9 @@ TEST_F(ArenaFinishTest, AFirstRecordTakesTheFourthLineAndTheRankNumberStepsDownT
     Frames(40);
     EXPECT_EQ(numbers, (std::vector<std::string>{"Rank", "Rank 10", "Rank 9", "Rank 8"}));
     EXPECT_EQ(prefs().GetInt(ArenaSession::GoldBonusKey, 0), 150);
-    EXPECT_EQ(Lines(*screen), (std::vector<std::string>{"1. Hallgrim of the Frost Gate 4500", "2. Velisande the Ember Mage 3000",
-                                                        "3. Brokk the Sellsword 1000", "4. Your record 800 (mine)"}));
+    EXPECT_EQ(Lines(*screen),
+              (std::vector<std::string>{"1. Hallgrim of the Frost Gate 4500", "2. Velisande the Ember Mage 3000",
+                                        "3. Brokk the Sellsword 1000", "4. Your record 800 (mine)"}));
     EXPECT_EQ(screen->chosenLine(), nullptr);
 }
 
@@ -135,8 +137,9 @@ TEST_F(ArenaFinishTest, ANoughtScoreCountsNothingButShowsTheRankAndTheGoldItLeav
     EXPECT_EQ(Shown(screen->nextGoldText), "Next run starts with +100");
     EXPECT_TRUE(service->signInRequests.empty());
     EXPECT_TRUE(service->reportedScores.empty());
-    EXPECT_EQ(Lines(*screen), (std::vector<std::string>{"1. Hallgrim of the Frost Gate 4500", "2. Velisande the Ember Mage 3000",
-                                                        "3. Your record 1200 (mine)"}));
+    EXPECT_EQ(Lines(*screen),
+              (std::vector<std::string>{"1. Hallgrim of the Frost Gate 4500", "2. Velisande the Ember Mage 3000",
+                                        "3. Your record 1200 (mine)"}));
 }
 
 TEST_F(ArenaFinishTest, TheSignInIsAskedOnScreenOnceAndSilentlyAfterwards) {

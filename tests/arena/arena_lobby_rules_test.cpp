@@ -70,18 +70,16 @@ TEST_F(ArenaLobbyRulesTest, ThePanelShrinksBySquaredRatioOnASmallerCamera) {
         float original, current;
         std::optional<float> scale;
     } cases[] = {
-        {384, 345.6f, 0.81f},       // 10 % smaller
-        {384, 192, 0.25f},          // half the height
-        {384, 384, std::nullopt},   // the design's height
-        {384, 500, std::nullopt},   // a larger camera keeps the panel
+        {384, 345.6f, 0.81f},            // 10 % smaller
+        {384, 192, 0.25f},               // half the height
+        {384, 384, std::nullopt},        // the design's height
+        {384, 500, std::nullopt},        // a larger camera keeps the panel
         {384, 383.9999f, std::nullopt},  // a rounding error is no change
     };
     for (const auto& c : cases) {
         const std::optional<float> scale = Lobby::PanelScale(c.original, c.current);
         ASSERT_EQ(scale.has_value(), c.scale.has_value()) << c.current;
-        if (scale) {
-            EXPECT_NEAR(*scale, *c.scale, 1e-5f) << c.current;
-        }
+        if (scale) { EXPECT_NEAR(*scale, *c.scale, 1e-5f) << c.current; }
     }
 }
 

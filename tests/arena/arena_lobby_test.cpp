@@ -49,7 +49,9 @@ protected:
         EXPECT_GE(FramesUntil([&] { return !lobby || lobby->isShopShown(); }, 900), 0);
         return lobby.get();
     }
-    static std::string Title(const ArenaScreen& lobby) { return lobby.battleTitle ? lobby.battleTitle->text() : "<none>"; }
+    static std::string Title(const ArenaScreen& lobby) {
+        return lobby.battleTitle ? lobby.battleTitle->text() : "<none>";
+    }
     static VoTech::VoButtonBase* StartButton(const ArenaScreen& lobby) {
         return lobby.panel ? lobby.panel->startButton.get() : nullptr;
     }
@@ -162,7 +164,8 @@ TEST_F(ArenaLobbySceneTest, TwoPendingLevelsAreTakenOneWindowAfterTheOtherBefore
     int windows = 0;
     for (int frame = 0; frame < 1500 && windows < pending; ++frame) {
         Frames(1);
-        std::vector<Kestrava::Tome1::UI::LevelUpPopup*> open = eng().FindComponents<Kestrava::Tome1::UI::LevelUpPopup>();
+        std::vector<Kestrava::Tome1::UI::LevelUpPopup*> open =
+            eng().FindComponents<Kestrava::Tome1::UI::LevelUpPopup>();
         ASSERT_LE(open.size(), 1u);
         if (open.empty() || !open.front()->isReady() || open.front()->taken()) continue;
         ArenaScreen* lobby = eng().FindComponent<ArenaScreen>();

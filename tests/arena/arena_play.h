@@ -37,7 +37,8 @@ inline Lobby CatalogueLobby() {
     lobby.enemies = CreatureMetadata::All();
     std::sort(lobby.enemies.begin(), lobby.enemies.end(),
               [](const CreatureMetadata* a, const CreatureMetadata* b) { return a->className < b->className; });
-    for (const CreatureMetadata* kind : lobby.enemies) lobby.creatures.push_back({kind->className, kind->leadership, kind->level});
+    for (const CreatureMetadata* kind : lobby.enemies)
+        lobby.creatures.push_back({kind->className, kind->leadership, kind->level});
     return lobby;
 }
 
@@ -56,14 +57,16 @@ inline Visit ConfigureWave(ArenaSession& run, const Lobby& lobby, engine::Random
     for (const Arena::ShopPick& pick : visit.shop) {
         switch (pick.type) {
             case Arena::OfferType::Creature:
-                visit.line += " " + lobby.creatures[pick.index].className + " x" + std::to_string(pick.stock.value_or(-1));
+                visit.line +=
+                    " " + lobby.creatures[pick.index].className + " x" + std::to_string(pick.stock.value_or(-1));
                 break;
             case Arena::OfferType::Ability: visit.line += " ability " + lobby.abilities[pick.index].flagName; break;
             case Arena::OfferType::Spell: visit.line += " spell " + lobby.spells[pick.index].spellClass; break;
         }
     }
     visit.line += "; enemies";
-    for (const auto& stack : run.EnemyArmy()) visit.line += " " + stack.Creature->className + " x" + std::to_string(stack.Count);
+    for (const auto& stack : run.EnemyArmy())
+        visit.line += " " + stack.Creature->className + " x" + std::to_string(stack.Count);
     return visit;
 }
 
@@ -74,7 +77,8 @@ inline void BuyEverything(ArenaSession& run, const Visit& visit, const Lobby& lo
     for (const Arena::ShopPick& pick : visit.shop) {
         if (pick.type == Arena::OfferType::Creature) {
             const CreatureMetadata* kind = CreatureMetadata::Find(lobby.creatures[pick.index].className);
-            for (int n = 0; kind && n < pick.stock.value_or(0) && hero.SpendGold(kind->cost); ++n) hero.AddCreatures(kind, 1);
+            for (int n = 0; kind && n < pick.stock.value_or(0) && hero.SpendGold(kind->cost); ++n)
+                hero.AddCreatures(kind, 1);
         } else if (pick.type == Arena::OfferType::Ability && hero.SpendGold(100)) {
             run.save().Variables().SetFlag(lobby.abilities[pick.index].flagName, lobby.abilities[pick.index].flagValue);
         } else if (pick.type == Arena::OfferType::Spell && hero.SpendGold(150)) {

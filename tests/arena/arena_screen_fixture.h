@@ -30,7 +30,8 @@ protected:
         Kestrava::Testing::UnloadCatalogues();
         Kestrava::RegisterArenaComponents();
         VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);
-        Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
+        Kestrava::GameData::SaveManager::current()->UseStorage(
+            std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
         eng().SetBuildList(scenes_);
     }
     void TearDown() override {

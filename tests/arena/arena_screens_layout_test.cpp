@@ -70,6 +70,7 @@ TEST_P(ArenaScreensLayoutTest, TheFinishScreenWithFourLinesOfRecords) {
     ExpectFits(SceneRoots(), "the finish screen");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ArenaScreensLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases), shelltest::LayoutCaseName);
+INSTANTIATE_TEST_SUITE_P(Screens, ArenaScreensLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases),
+                         shelltest::LayoutCaseName);
 
 }  // namespace

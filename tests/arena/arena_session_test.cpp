@@ -54,12 +54,18 @@ TEST_F(ArenaSessionTest, WinAndLoseMoveTheRunOnUntilItEnds) {
         bool recordsKept;
     };
     const Case cases[] = {
-        {"a win at the ninth wave goes on to the last", 8, ArenaSessionState::InPlay, true, false, 9, ArenaSessionState::InPlay, 110, false},
-        {"a win at the last wave wins the run", 9, ArenaSessionState::InPlay, true, true, 9, ArenaSessionState::Won, 110, true},
-        {"a win after the end changes nothing", 9, ArenaSessionState::Won, true, true, 9, ArenaSessionState::Won, 100, true},
-        {"a loss after the end changes nothing", 9, ArenaSessionState::Won, false, false, 9, ArenaSessionState::Won, 100, true},
-        {"a win after a loss changes nothing", 4, ArenaSessionState::Lost, true, true, 4, ArenaSessionState::Lost, 100, true},
-        {"a loss ends a run in play", 4, ArenaSessionState::InPlay, false, false, 4, ArenaSessionState::Lost, 110, true},
+        {"a win at the ninth wave goes on to the last", 8, ArenaSessionState::InPlay, true, false, 9,
+         ArenaSessionState::InPlay, 110, false},
+        {"a win at the last wave wins the run", 9, ArenaSessionState::InPlay, true, true, 9, ArenaSessionState::Won,
+         110, true},
+        {"a win after the end changes nothing", 9, ArenaSessionState::Won, true, true, 9, ArenaSessionState::Won, 100,
+         true},
+        {"a loss after the end changes nothing", 9, ArenaSessionState::Won, false, false, 9, ArenaSessionState::Won,
+         100, true},
+        {"a win after a loss changes nothing", 4, ArenaSessionState::Lost, true, true, 4, ArenaSessionState::Lost, 100,
+         true},
+        {"a loss ends a run in play", 4, ArenaSessionState::InPlay, false, false, 4, ArenaSessionState::Lost, 110,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,8 +31,9 @@ protected:
 };
 
 TEST_F(ArenaShopItemsTest, TheFirstWavesOffersAreAppendedWithTheirStockAndRestoredWithItFull) {
-    const std::vector<CreatureShopItem*> creatures{CreatureOffer("Peasant"), CreatureOffer("Wolf"), CreatureOffer("Archer"),
-                                                   CreatureOffer("Bandit"), CreatureOffer("Footman"), CreatureOffer("Knight")};
+    const std::vector<CreatureShopItem*> creatures{CreatureOffer("Peasant"), CreatureOffer("Wolf"),
+                                                   CreatureOffer("Archer"),  CreatureOffer("Bandit"),
+                                                   CreatureOffer("Footman"), CreatureOffer("Knight")};
     GameData::ArenaSession* run = GameData::ArenaSession::StartNew();
     const int leadership = run->save().Player().GetAttributeValue(GameData::PlayerAttribute::Leadership);
     engine::TwisterRandom random(3);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "arena/screens/arena_shop_row.h"
 #include "arena/screens/arena_screens.h"
+#include "arena/screens/arena_shop_row.h"
 #include "campaign/shop/shop_item_kinds.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -43,7 +43,8 @@ protected:
         engine::Object* container = engine::Object::Create("Slots", lobby);
         container->transform().SetLocalPosition({50, -40, 0});
         row = lobby->AddComponent<ArenaShop>();
-        row->opacityController = engine::Ref<VoTech::VoOpacityController>(lobby->AddComponent<VoTech::VoOpacityController>());
+        row->opacityController =
+            engine::Ref<VoTech::VoOpacityController>(lobby->AddComponent<VoTech::VoOpacityController>());
         row->slotsContainer = engine::Ref<engine::Object>(container);
         row->slotsSpacing = 200;
         row->slotPrototype.data = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.str()));

@@ -69,7 +69,7 @@ TEST(ArenaShopRow, TapsWhileTheRowIsBusyAreIgnored) {
         bool hint;
     };
     const Case cases[] = {
-        {true, false, 100, 100, BuyTap::Buy, true},   {true, true, 100, 100, BuyTap::Ignore, false},
+        {true, false, 100, 100, BuyTap::Buy, true},     {true, true, 100, 100, BuyTap::Ignore, false},
         {false, false, 100, 10, BuyTap::Ignore, false}, {true, false, 90, 100, BuyTap::Refresh, true},
         {true, false, 0, 0, BuyTap::Buy, true},
     };

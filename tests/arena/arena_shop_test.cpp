@@ -39,9 +39,11 @@ TEST(ArenaShopRules, TheCreatureBudgetIsComputedInSinglePrecision) {
     struct Case {
         int wave, leadership, budget;
     };
-    const Case cases[] = {{1, 105, 74}, {1, 115, 80}, {1, 150, 105}, {9, 105, 74}, {0, 105, 105}, {0, 150, 150}, {3, 0, 0}};
+    const Case cases[] = {{1, 105, 74},  {1, 115, 80},  {1, 150, 105}, {9, 105, 74},
+                          {0, 105, 105}, {0, 150, 150}, {3, 0, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(CreatureBudget(c.wave, c.leadership), c.budget) << "wave " << c.wave << ", leadership " << c.leadership;
+        EXPECT_EQ(CreatureBudget(c.wave, c.leadership), c.budget)
+            << "wave " << c.wave << ", leadership " << c.leadership;
     EXPECT_EQ(StockFor({"Knight", 20, 4}, 105), 5);
     EXPECT_EQ(StockFor({"Ghost", 0, 1}, 105), 0);
 }
@@ -81,9 +83,7 @@ TEST(ArenaShopRules, AFirstShopOfFiveOffersOrFewerShowsTheLastOfferOnlyOnce) {
                 const ShopDraw draw = DrawShop(0, offers, Hero(150), promotionShown, draws);
                 EXPECT_TRUE(Distinct(draw.picks)) << count << " offers, seed " << seed;
                 EXPECT_EQ(draw.picks.size(), std::min<std::size_t>(creatures.size(), 3));
-                if (!promotionShown) {
-                    EXPECT_EQ(draw.picks.back().index, creatures.size() - 1);
-                }
+                if (!promotionShown) { EXPECT_EQ(draw.picks.back().index, creatures.size() - 1); }
             }
         }
     }
@@ -102,7 +102,7 @@ TEST(ArenaShopRules, AnOfferTooDearForTheBudgetIsNotShownButUsesItsDraw) {
 }
 
 TEST(ArenaShopRules, OwnedKindsAreRefilledWhileAPlaceIsKeptForANewKind) {
-    const std::vector<CreatureOffer> creatures{{"Peasant", 5, 1}, {"Wolf", 8, 1}, {"Archer", 12, 2},
+    const std::vector<CreatureOffer> creatures{{"Peasant", 5, 1},  {"Wolf", 8, 1},    {"Archer", 12, 2},
                                                {"Footman", 20, 3}, {"Knight", 40, 4}, {"Orc", 25, 3}};
     const ShopOffers offers{creatures, {}, {}};
     struct Case {
@@ -115,11 +115,27 @@ TEST(ArenaShopRules, OwnedKindsAreRefilledWhileAPlaceIsKeptForANewKind) {
         std::set<std::size_t> never;
     };
     const Case cases[] = {
-        {"two owned stacks below their maximum, wave 1", 1, {{"Peasant", 3, 30}, {"Wolf", 2, 18}}, {0, 1}, 1, 2, {3, 4, 5}},
-        {"five owned stacks, wave 9: no place kept", 9,
-         {{"Peasant", 3, 30}, {"Wolf", 2, 18}, {"Archer", 1, 12}, {"Footman", 1, 7}, {"Orc", 1, 6}}, {0, 1, 2, 3, 5}, 3, 3, {4}},
-        {"five owned stacks, one below its maximum, wave 9", 9,
-         {{"Peasant", 30, 30}, {"Wolf", 2, 18}, {"Archer", 12, 12}, {"Footman", 7, 7}, {"Orc", 6, 6}}, {1}, 1, 2, {0, 2, 3, 5}},
+        {"two owned stacks below their maximum, wave 1",
+         1,
+         {{"Peasant", 3, 30}, {"Wolf", 2, 18}},
+         {0, 1},
+         1,
+         2,
+         {3, 4, 5}},
+        {"five owned stacks, wave 9: no place kept",
+         9,
+         {{"Peasant", 3, 30}, {"Wolf", 2, 18}, {"Archer", 1, 12}, {"Footman", 1, 7}, {"Orc", 1, 6}},
+         {0, 1, 2, 3, 5},
+         3,
+         3,
+         {4}},
+        {"five owned stacks, one below its maximum, wave 9",
+         9,
+         {{"Peasant", 30, 30}, {"Wolf", 2, 18}, {"Archer", 12, 12}, {"Footman", 7, 7}, {"Orc", 6, 6}},
+         {1},
+         1,
+         2,
+         {0, 2, 3, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +145,8 @@ TEST(ArenaShopRules, OwnedKindsAreRefilledWhileAPlaceIsKeptForANewKind) {
             const ShopDraw draw = DrawShop(c.wave, offers, Hero(150, c.army), false, draws);
             ASSERT_EQ(draw.picks.size(), c.total) << "seed " << seed;
             EXPECT_TRUE(Distinct(draw.picks));
-            for (std::size_t i = 0; i < c.refillCount; ++i) EXPECT_TRUE(c.refills.count(draw.picks[i].index)) << draw.picks[i].index;
+            for (std::size_t i = 0; i < c.refillCount; ++i)
+                EXPECT_TRUE(c.refills.count(draw.picks[i].index)) << draw.picks[i].index;
             for (const ShopPick& p : draw.picks) {
                 EXPECT_FALSE(c.never.count(p.index)) << p.index << ", seed " << seed;
                 EXPECT_EQ(p.stock, 105 / creatures[p.index].leadership);
@@ -140,8 +157,10 @@ TEST(ArenaShopRules, OwnedKindsAreRefilledWhileAPlaceIsKeptForANewKind) {
 
 TEST(ArenaShopRules, AbilitiesOfOwnedKindsNotYetUnlockedAndSpellsNotKnownAreOffered) {
     const std::vector<CreatureOffer> creatures;
-    const std::vector<AbilityOffer> abilities{{"WolfHowl", true, "Wolf"}, {"KnightCharge", true, "Knight"},
-                                              {"WolfBite", true, "Wolf"}, {"WolfCalm", false, "Wolf"}};
+    const std::vector<AbilityOffer> abilities{{"WolfHowl", true, "Wolf"},
+                                              {"KnightCharge", true, "Knight"},
+                                              {"WolfBite", true, "Wolf"},
+                                              {"WolfCalm", false, "Wolf"}};
     const std::vector<SpellOffer> spells{{"Haste"}, {"Blessing"}, {"FireRain"}};
     const ShopOffers offers{creatures, abilities, spells};
     ShopHero hero = Hero(150, {{"Wolf", 2, 18}});
@@ -177,8 +196,10 @@ TEST(ArenaShopRules, ARestoredShopKeepsItsOrderRecomputesItsStockAndSkipsWhatItC
         {"type": 1, "name": "Giant"}, {"type": 2, "name": "WolfHowl"}, {"type": 1, "name": "Knight"},
         {"type": "1", "name": "Peasant"}, {"type": 1, "name": "Peasant"}])");
     const std::vector<ShopPick> picks = RestoreShop(record, offers, 80);
-    const std::vector<ShopPick> expected{{OfferType::Spell, 0, std::nullopt}, {OfferType::Creature, 1, 2},
-                                         {OfferType::Ability, 0, std::nullopt}, {OfferType::Ability, 1, std::nullopt},
+    const std::vector<ShopPick> expected{{OfferType::Spell, 0, std::nullopt},
+                                         {OfferType::Creature, 1, 2},
+                                         {OfferType::Ability, 0, std::nullopt},
+                                         {OfferType::Ability, 1, std::nullopt},
                                          {OfferType::Creature, 0, 16}};
     EXPECT_EQ(picks, expected);
 }

@@ -43,7 +43,8 @@ arenaplay::Lobby PoolsLobby() {
     const nlohmann::json pools = nlohmann::json::parse(in, nullptr, false);
     if (!pools.is_object()) return lobby;
     for (const auto& name : pools["components"][0]["enemies"])
-        if (const auto* kind = Kestrava::GameData::CreatureMetadata::Find(name.get<std::string>())) lobby.enemies.push_back(kind);
+        if (const auto* kind = Kestrava::GameData::CreatureMetadata::Find(name.get<std::string>()))
+            lobby.enemies.push_back(kind);
     for (const auto& child : pools["children"]) {
         const auto& c = child["components"][0];
         if (c["type"] == "CreatureShopItem") {
@@ -77,7 +78,9 @@ protected:
         ASSERT_NE(hero, nullptr);
         while (hero->ShouldLevelUp() > 0) {
             const auto offer = Kestrava::Tome1::UI::MakeLevelUpOffer(*hero);
-            const auto* choice = offer.choices[0].offered ? &offer.choices[0] : offer.choices[1].offered ? &offer.choices[1] : nullptr;
+            const auto* choice = offer.choices[0].offered   ? &offer.choices[0]
+                                 : offer.choices[1].offered ? &offer.choices[1]
+                                                            : nullptr;
             const bool taken = choice ? hero->LevelUp(choice->attribute, choice->increment)
                                       : hero->LevelUp(Kestrava::GameData::PlayerAttribute::Leadership, 0);
             if (!taken) break;
@@ -106,16 +109,15 @@ protected:
         TakeLevels(run);
         const arenaplay::Visit visit = arenaplay::ConfigureWave(run, lobby, engine::Random::source());
         if (buyer == Buyer::Careful || run.Wave() == 0) {
-            if (buyer == Buyer::Careful)
-                arenaplay::BuyEverything(run, visit, lobby);
-            else
-                BuyOne(run, visit, lobby);
+            if (buyer == Buyer::Careful) arenaplay::BuyEverything(run, visit, lobby);
+            else BuyOne(run, visit, lobby);
         }
         line = visit.line + "; army";
         for (std::int32_t slot = 0; slot < run.save().Player().SlotCount(); ++slot)
             if (const auto army = run.save().Player().GetEquippedArmy(slot); army && army->Creature)
                 line += " " + army->Creature->className + " x" + std::to_string(army->Count);
-        for (const auto& stack : run.EnemyArmy()) run.save().Progress().encounteredCreatures.Add(stack.Creature->className);
+        for (const auto& stack : run.EnemyArmy())
+            run.save().Progress().encounteredCreatures.Add(stack.Creature->className);
         for (const auto& stack : run.save().Player().AvailableArmy())
             run.save().Progress().encounteredCreatures.Add(stack->Creature->className);
         std::string scene;

@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
         engine::Engine eng;
         SaveManager* saves = SaveManager::current();
         saves->UseStorage(std::make_unique<VoTech::DefaultStorage>(data.string()));
-        status = mode == "play" ? Play(*saves, static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)), std::atoi(argv[4]))
-                                : Read(*saves, std::atoi(argv[3]));
+        status = mode == "play"
+                     ? Play(*saves, static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)), std::atoi(argv[4]))
+                     : Read(*saves, std::atoi(argv[3]));
         ArenaSession::Stop(false);
     }
     return status;

@@ -53,8 +53,8 @@ TEST(ArenaWaves, TenWavesFromOneSeedAreTheSameOnEveryRunAndAcrossARestart) {
     const std::string again = RunWaves({(scratch / "second").string(), "play", "11", "10"}, scratch / "second.txt");
     const std::string readBack = RunWaves({(scratch / "first").string(), "read", "10"}, scratch / "read.txt");
     const fs::path committed = fs::path(KESTRAVA_TEST_CONTENT) / "ten-waves-seed-11.txt";
-    EXPECT_EQ(played, ReadAll(committed)) << "the lines differ from " << committed << "; this run's are in "
-                                          << scratch / "first.txt";
+    EXPECT_EQ(played, ReadAll(committed))
+        << "the lines differ from " << committed << "; this run's are in " << scratch / "first.txt";
     EXPECT_EQ(std::count(played.begin(), played.end(), '\n'), 10);
     EXPECT_EQ(again, played) << "a second run from the same seed";
     EXPECT_EQ(readBack, played) << "each wave read back in a fresh process";
@@ -76,7 +76,7 @@ TEST_F(ArenaLobbyTest, ARunLeftInTheLobbyAtTheFourthWaveContinuesThereWithTheSam
     ASSERT_EQ(visit.army, Kestrava::Arena::ArmyOutcome::Drawn);
     ASSERT_TRUE(run->Store());
     arenaplay::BuyEverything(*run, visit, lobby);  // bought, but not stored: the lobby keeps no purchase
-    ArenaSession::Stop(false);                    // the main menu
+    ArenaSession::Stop(false);                     // the main menu
     ASSERT_TRUE(HasRun());
 
     engine::TwisterRandom other(77);

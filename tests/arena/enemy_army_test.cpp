@@ -22,7 +22,8 @@ int Stars(const EnemyArmy& army) {
     return sum;
 }
 int Shooters(const EnemyArmy& army) {
-    return static_cast<int>(std::count_if(army.begin(), army.end(), [](const PlayerArmy& s) { return s.Creature->isShooter; }));
+    return static_cast<int>(
+        std::count_if(army.begin(), army.end(), [](const PlayerArmy& s) { return s.Creature->isShooter; }));
 }
 
 class EnemyArmyTest : public ArenaTest {};
@@ -196,7 +197,8 @@ TEST_F(EnemyArmyTest, AnArmyThatComesOutEmptyIsDrawnAgainFromTheNextDraws) {
     EXPECT_EQ(run->EnemyArmy()[0].Creature, peasant);
     EXPECT_EQ(run->EnemyArmy()[0].Count, 15);
     EXPECT_EQ(random.draws(), 8u) << "two kinds and two budgets per draw";
-    EXPECT_EQ(run->Variables()["enemies"], Json::parse(R"([{"name": "Peasant", "count": 15}, {"name": "Peasant", "count": 15}])"));
+    EXPECT_EQ(run->Variables()["enemies"],
+              Json::parse(R"([{"name": "Peasant", "count": 15}, {"name": "Peasant", "count": 15}])"));
 }
 
 TEST_F(EnemyArmyTest, AWaveThatCannotGetAnArmyIsRefusedAndNoBattleStarts) {

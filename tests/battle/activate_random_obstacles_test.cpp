@@ -45,11 +45,10 @@ TEST_F(RandomObstaclesRuleTest, TheLastGroupIsSkippedAndTheOthersKeepTheirOrder)
     const Case cases[] = {
         {3, 1, 0, 2, 0},  // below the last group: as drawn
         {3, 1, 1, 2, 2},  // at or above it: one further
-        {3, 0, 0, 2, 1},
-        {3, 2, 1, 2, 1},
-        {3, 4, 2, 3, 2},  // a group remembered from a larger mission: all three can come
+        {3, 0, 0, 2, 1},  {3, 2, 1, 2, 1},
+        {3, 4, 2, 3, 2},   // a group remembered from a larger mission: all three can come
         {3, -1, 0, 3, 0},  // no choice yet
-        {2, 0, 0, 1, 1},  // two groups alternate
+        {2, 0, 0, 1, 1},   // two groups alternate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.groups) + " groups, last " + std::to_string(c.last));
@@ -100,10 +99,11 @@ protected:
         nlohmann::json obstacles = {{"name", "Obstacles"}, {"children", nlohmann::json::array()}};
         const int xs[] = {-100, 0, 100};
         for (int i = 0; i < groups; ++i)
-            obstacles["children"].push_back(
-                {{"name", "Group " + std::to_string(i)},
-                 {"children", {{{"name", "Rock " + std::to_string(i)}, {"position", {xs[i], 20, 0}},
-                                {"components", {{{"type", "Obstacle"}}}}}}}});
+            obstacles["children"].push_back({{"name", "Group " + std::to_string(i)},
+                                             {"children",
+                                              {{{"name", "Rock " + std::to_string(i)},
+                                                {"position", {xs[i], 20, 0}},
+                                                {"components", {{{"type", "Obstacle"}}}}}}}});
         root["children"].push_back(obstacles);
         engine::Resources::Override("scenes/b1_mission_rocks", mission.dump());
     }

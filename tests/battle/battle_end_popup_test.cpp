@@ -72,7 +72,8 @@ protected:
         EXPECT_GE(FramesUntil([&] { return popup->isAnimationDone(); }), 0);
         return popup;
     }
-    static std::vector<std::pair<std::string, std::int32_t>> Slots(const std::vector<engine::Ref<Kestrava::BattleEndPopupSlot>>& slots) {
+    static std::vector<std::pair<std::string, std::int32_t>> Slots(
+        const std::vector<engine::Ref<Kestrava::BattleEndPopupSlot>>& slots) {
         std::vector<std::pair<std::string, std::int32_t>> out;
         for (const auto& held : slots) {
             const auto* slot = held.get();
@@ -96,15 +97,23 @@ protected:
 using SlotList = std::vector<std::pair<std::string, std::int32_t>>;
 
 TEST_F(BattleEndPopupTest, FiveKindsASideUseTheSmallLayout) {
-    Add(hero_, {{"Peasant", 12, 8}, {"Archer", 5, 0}, {"Peasant", 6, 0}, {"Footman", 4, 4}, {"Healer", 3, 1},
-                {"Scout", 2, 0}, {"Knight", 2, 1}, {"Wolf", 5, 0, true}});
+    Add(hero_, {{"Peasant", 12, 8},
+                {"Archer", 5, 0},
+                {"Peasant", 6, 0},
+                {"Footman", 4, 4},
+                {"Healer", 3, 1},
+                {"Scout", 2, 0},
+                {"Knight", 2, 1},
+                {"Wolf", 5, 0, true}});
     Add(enemy_, {{"Orc", 4, 0}, {"Wolf", 4, 0}, {"Bandit", 5, 2}, {"ArcherBandit", 3, 0}, {"Peon", 6, 0}});
     BattleEndPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->usesLargeLayout());
     // Two peasant stacks make one slot; the untouched footmen and the summoned wolves make none.
-    EXPECT_EQ(Slots(popup->heroSlots()), (SlotList{{"Peasant", 10}, {"Archer", 5}, {"Healer", 2}, {"Scout", 2}, {"Knight", 1}}));
-    EXPECT_EQ(Slots(popup->enemySlots()), (SlotList{{"Orc", 4}, {"Wolf", 4}, {"Bandit", 3}, {"ArcherBandit", 3}, {"Peon", 6}}));
+    EXPECT_EQ(Slots(popup->heroSlots()),
+              (SlotList{{"Peasant", 10}, {"Archer", 5}, {"Healer", 2}, {"Scout", 2}, {"Knight", 1}}));
+    EXPECT_EQ(Slots(popup->enemySlots()),
+              (SlotList{{"Orc", 4}, {"Wolf", 4}, {"Bandit", 3}, {"ArcherBandit", 3}, {"Peon", 6}}));
     for (std::size_t i = 0; i < popup->heroSlots().size(); ++i) {
         EXPECT_EQ(popup->heroSlots()[i].get()->object()->parent(), popup->leftSlots5[i].get());
         EXPECT_TRUE(popup->heroSlots()[i].get()->healed);
@@ -118,16 +127,28 @@ TEST_F(BattleEndPopupTest, FiveKindsASideUseTheSmallLayout) {
 }
 
 TEST_F(BattleEndPopupTest, SixKindsOnEitherSideUseTheLargeLayoutAndItsBundle) {
-    Add(hero_, {{"Peasant", 12, 8}, {"Archer", 5, 0}, {"Footman", 4, 3}, {"Healer", 3, 1}, {"Scout", 2, 0}, {"Knight", 2, 1}});
-    Add(enemy_, {{"Orc", 4, 0}, {"Wolf", 4, 0}, {"Bandit", 5, 2}, {"ArcherBandit", 3, 0}, {"Peon", 6, 0},
-                 {"WulfLeader", 1, 0}, {"Knight", 2, 0}, {"Footman", 3, 0}});
+    Add(hero_,
+        {{"Peasant", 12, 8}, {"Archer", 5, 0}, {"Footman", 4, 3}, {"Healer", 3, 1}, {"Scout", 2, 0}, {"Knight", 2, 1}});
+    Add(enemy_, {{"Orc", 4, 0},
+                 {"Wolf", 4, 0},
+                 {"Bandit", 5, 2},
+                 {"ArcherBandit", 3, 0},
+                 {"Peon", 6, 0},
+                 {"WulfLeader", 1, 0},
+                 {"Knight", 2, 0},
+                 {"Footman", 3, 0}});
     BattleEndPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->usesLargeLayout());
     EXPECT_EQ(popup->heroSlots().size(), 6u);
     // Seven places on a side: the eighth kind is left out.
-    EXPECT_EQ(Slots(popup->enemySlots()), (SlotList{{"Orc", 4}, {"Wolf", 4}, {"Bandit", 3}, {"ArcherBandit", 3}, {"Peon", 6},
-                                                 {"WulfLeader", 1}, {"Knight", 2}}));
+    EXPECT_EQ(Slots(popup->enemySlots()), (SlotList{{"Orc", 4},
+                                                    {"Wolf", 4},
+                                                    {"Bandit", 3},
+                                                    {"ArcherBandit", 3},
+                                                    {"Peon", 6},
+                                                    {"WulfLeader", 1},
+                                                    {"Knight", 2}}));
     for (std::size_t i = 0; i < popup->enemySlots().size(); ++i)
         EXPECT_EQ(popup->enemySlots()[i].get()->object()->parent(), popup->rightSlots7[i].get());
     EXPECT_EQ(popup->object()->GetComponentsInChildren<Kestrava::BattleEndPopupSlot>(true).size(), 13u);

@@ -10,11 +10,11 @@
 #include "battle/battle_hand_over.h"
 #include "battle/result/battle_end_popup.h"
 #include "battle/result/battle_result.h"
-#include "campaign/map/world_map.h"
 #include "battle/result/dungeon_battle_script.h"
+#include "campaign/map/world_map.h"
+#include "engine/audio/audio_source.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
-#include "engine/audio/audio_source.h"
 #include "model/achievements/achievements.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
@@ -125,13 +125,17 @@ protected:
         EXPECT_GE(FramesUntil([&] { return popup->isAnimationDone(); }), 0);
         return popup;
     }
-    static std::vector<std::pair<std::string, std::int32_t>> Slots(const std::vector<engine::Ref<Kestrava::BattleEndPopupSlot>>& slots) {
+    static std::vector<std::pair<std::string, std::int32_t>> Slots(
+        const std::vector<engine::Ref<Kestrava::BattleEndPopupSlot>>& slots) {
         std::vector<std::pair<std::string, std::int32_t>> out;
         for (const auto& held : slots)
-            if (const auto* slot = held.get()) out.emplace_back(slot->creature ? slot->creature->className : "?", slot->count);
+            if (const auto* slot = held.get())
+                out.emplace_back(slot->creature ? slot->creature->className : "?", slot->count);
         return out;
     }
-    static std::string Text(const engine::Ref<VoTech::VoTextMesh>& label) { return label ? label.get()->text() : "(none)"; }
+    static std::string Text(const engine::Ref<VoTech::VoTextMesh>& label) {
+        return label ? label.get()->text() : "(none)";
+    }
     static Json Notifications(Save& save) {
         return save.WorldMap().data()["nodes"]["forest"]["events"]["ambush"]["notifications"];
     }
@@ -144,7 +148,8 @@ protected:
         EXPECT_GE(FramesUntil([&] {
                       const Kestrava::WorldMap* map = Kestrava::WorldMap::current();
                       return eng().activeScene().name() == "b1_worldmap" && map && map->mapControlsEnabled();
-                  }), 0);
+                  }),
+                  0);
         Frames(2);
         return Save::PeekSaveAtSlot(Kestrava::GameData::SaveManager::current()->currentSlot());
     }
@@ -199,8 +204,8 @@ TEST_F(BattleEndTest, AVictoryPaysKillGoldLessHealingAndLeavesAWinForTheMapEvent
     EXPECT_EQ(Notifications(*Save::Current()).dump(), R"([{"win":true}])");
 
     EXPECT_EQ(Slots(popup->heroSlots()), (std::vector<std::pair<std::string, std::int32_t>>{{"Peasant", 4}}));
-    EXPECT_EQ(Slots(popup->enemySlots()),
-              (std::vector<std::pair<std::string, std::int32_t>>{{"Orc", 4}, {"Wolf", 4}, {"Bandit", 5}, {"ArcherBandit", 3}}));
+    EXPECT_EQ(Slots(popup->enemySlots()), (std::vector<std::pair<std::string, std::int32_t>>{
+                                              {"Orc", 4}, {"Wolf", 4}, {"Bandit", 5}, {"ArcherBandit", 3}}));
     EXPECT_FALSE(popup->usesLargeLayout());
     EXPECT_EQ(Text(popup->titleText), VoTech::Localization::GetMessage(BattleEndPopup::VictoryId));
     EXPECT_EQ(Text(popup->goldText), "101");
@@ -300,7 +305,8 @@ TEST_F(BattleEndTest, ADefeatPaysAThirdOfTheExperienceAndLeavesCompensationForTh
     EXPECT_EQ(Save::Current()->Player().xp(), 31);
     EXPECT_EQ(Notifications(*Save::Current()).dump(), R"([{"win":false,"gold":10,"round":1}])");
     EXPECT_EQ(Text(popup->titleText), VoTech::Localization::GetMessage(BattleEndPopup::DefeatId));
-    EXPECT_EQ(Slots(popup->heroSlots()), (std::vector<std::pair<std::string, std::int32_t>>{{"Peasant", 12}, {"Archer", 5}}));
+    EXPECT_EQ(Slots(popup->heroSlots()),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"Peasant", 12}, {"Archer", 5}}));
 
     const auto stored = ReturnAndReadStored(popup);
     ASSERT_NE(stored, nullptr);
@@ -367,7 +373,8 @@ TEST_F(BattleEndTest, ADungeonBattleScalesTheDefaultResultBeforeTheOtherScripts)
     ASSERT_NE(battle, nullptr);
     auto* dungeon = battle->object()->AddComponent<Kestrava::DungeonBattleScript>();
     EXPECT_EQ(dungeon->priority(), -1);
-    battle->roster().scripts.insert(battle->roster().scripts.begin(), engine::Ref<Kestrava::BattleSceneScriptBase>(dungeon));
+    battle->roster().scripts.insert(battle->roster().scripts.begin(),
+                                    engine::Ref<Kestrava::BattleSceneScriptBase>(dungeon));
     Settle(hero(battle), {{12, 12}, {5, 5}});
     Settle(enemy(battle), {{4, 0}, {4, 0}, {5, 0}, {3, 0}});
     ASSERT_NE(End(battle, &hero(battle)), nullptr);
@@ -383,11 +390,8 @@ TEST(DungeonBattleScriptTest, TheDungeonFactorsScaleOnlyWhenTheyAreNotOne) {
         std::int32_t goldPlus, xp, expectedGold, expectedXP;
     };
     const Case cases[] = {
-        {1, 1, 101, 33, 101, 33},
-        {0.4f, 1, 101, 33, 40, 33},
-        {1, 0.5f, 101, 33, 101, 16},
-        {0.4f, 0.1f, 95, 9, 38, 0},
-        {0, 0, 101, 33, 0, 0},
+        {1, 1, 101, 33, 101, 33},   {0.4f, 1, 101, 33, 40, 33}, {1, 0.5f, 101, 33, 101, 16},
+        {0.4f, 0.1f, 95, 9, 38, 0}, {0, 0, 101, 33, 0, 0},
     };
     for (const Case& c : cases) {
         BattleResult result;

@@ -15,12 +15,12 @@
 #include "battle/battle_scene.h"
 #include "battle/stack_builders.h"
 #include "engine/core/resources.h"
+#include "framework/storage/default_storage.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
-#include "framework/storage/default_storage.h"
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/model/catalogue/catalogue_reset.h"
 #include "tests/shell/comics_fixture.h"
@@ -49,7 +49,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         Kestrava::Testing::UnloadCatalogues();
-        Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
+        Kestrava::GameData::SaveManager::current()->UseStorage(
+            std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
         Kestrava::GameData::Save::Reload();
         Kestrava::DungeonSession::Clear();
         // The forest's enemies were met before, so that their cards do not hold the battle's start-up.
@@ -72,8 +73,8 @@ protected:
     }
     // Serves a copy of a catalogue kind under another name with its own leadership and boss flag, and
     // whatever `editCreature` changes in its "Creature" component.
-    static void ServeKind(const std::string& copyOf, const std::string& name, std::int32_t leadership, bool boss = false,
-                          const std::function<void(nlohmann::json& creature)>& editCreature = {}) {
+    static void ServeKind(const std::string& copyOf, const std::string& name, std::int32_t leadership,
+                          bool boss = false, const std::function<void(nlohmann::json& creature)>& editCreature = {}) {
         std::ifstream in(std::string(KESTRAVA_ASSETS_DIR) + "/Creatures/" + copyOf + ".json");
         nlohmann::json t = nlohmann::json::parse(in);
         t["name"] = name;
@@ -86,7 +87,8 @@ protected:
             if (c["type"] == "Creature" && editCreature) editCreature(c);
         }
         std::string text = t.dump();
-        for (std::size_t at = text.find("\"" + copyOf + "/"); at != std::string::npos; at = text.find("\"" + copyOf + "/", at + 1))
+        for (std::size_t at = text.find("\"" + copyOf + "/"); at != std::string::npos;
+             at = text.find("\"" + copyOf + "/", at + 1))
             text.replace(at + 1, copyOf.size(), name);
         engine::Resources::Override("Creatures/" + name, text);
         Kestrava::GameData::CreatureMetadata::UnloadCatalogue();
@@ -112,15 +114,18 @@ protected:
     // Frames until the condition holds (-1 past the limit), closing the cards of the kinds met for the first
     // time meanwhile.
     int UntilClosingCards(const std::function<bool()>& condition, int limit = 900) {
-        return FramesUntil([&] {
-            for (VoTech::UnitInfoShortPopup* card : eng().FindComponents<VoTech::UnitInfoShortPopup>())
-                if (card->isReady()) card->Close();
-            return condition();
-        }, limit);
+        return FramesUntil(
+            [&] {
+                for (VoTech::UnitInfoShortPopup* card : eng().FindComponents<VoTech::UnitInfoShortPopup>())
+                    if (card->isReady()) card->Close();
+                return condition();
+            },
+            limit);
     }
     // The forest mission's description, for a test to change and serve under another name.
     static nlohmann::json ForestMission() {
-        return nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_mission_forest.json"));
+        return nlohmann::json::parse(
+            std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_mission_forest.json"));
     }
     static nlohmann::json& MissionRoot(nlohmann::json& mission) {
         for (auto& root : mission["objects"])

@@ -28,9 +28,9 @@ TEST(BattleRewardsTest, GoldIsRoundedDownToItsStepButNeverBelowOneStep) {
         {57.3f / 0.42f, 0.42f, 10, 0, 50},
         {57.3f, 1, 10, 0, 50},
         {100, 1, 10, 0, 100},
-        {0, 0.42f, 10, 0, 0},              // nothing lost
+        {0, 0.42f, 10, 0, 0},  // nothing lost
         {-5, 1, 10, 0, 0},
-        {5, 1, 10, 10, 0},                 // below the minimum
+        {5, 1, 10, 10, 0},  // below the minimum
         {16.5f, 1, 10, 10, 10},
         {5.4f, 1, 2, 0, 4},
         {1.2f, 1, 2, 0, 2},
@@ -45,9 +45,11 @@ TEST(BattleRewardsTest, ExperienceIsSevenTenthsOfTheLeadershipLostAndAtLeastOne)
         float powerLight, factor;
         std::int32_t expected;
     };
-    const Case cases[] = {{0, 1, 1}, {0, 0.3f, 1}, {100, 1, 70}, {100, 0.3f, 21}, {218, 1, 152}, {150, 0.3f, 31}, {1, 1, 1}};
+    const Case cases[] = {{0, 1, 1},     {0, 0.3f, 1},    {100, 1, 70}, {100, 0.3f, 21},
+                          {218, 1, 152}, {150, 0.3f, 31}, {1, 1, 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(BattleRewards::CalculateXPReward(c.powerLight, c.factor), c.expected) << c.powerLight << " x " << c.factor;
+        EXPECT_EQ(BattleRewards::CalculateXPReward(c.powerLight, c.factor), c.expected)
+            << c.powerLight << " x " << c.factor;
 }
 
 TEST(BattleRewardsTest, TheHealingChargeNeverTakesThePaidGoldBelowTheBattlesMinimum) {
@@ -57,7 +59,7 @@ TEST(BattleRewardsTest, TheHealingChargeNeverTakesThePaidGoldBelowTheBattlesMini
     const Case cases[] = {
         {30, 40, 22, 8, 22},  // a level-2 hero
         {90, 4, 11, 4, 86},
-        {10, 6, 22, 0, 10},   // less than the minimum earned: no charge at all
+        {10, 6, 22, 0, 10},  // less than the minimum earned: no charge at all
         {0, 0, 11, 0, 0},
     };
     for (const Case& c : cases) {
@@ -83,11 +85,11 @@ TEST(ExperienceBarTest, TheBarShowsTheLevelsShareBeforeAndAfterTheBattle) {
         std::int32_t span, startCrop, endCrop;
     };
     const Case cases[] = {
-        {1, 252, 152, 400, 150, 74},    // 100 of 400 before, 252 after, on a bar 200 wide
-        {1, 152, 152, 400, 200, 124},   // from empty
-        {2, 600, 500, 600, 200, 133},   // the battle began below this level's start: empty before
-        {1, 1142, 152, 400, 0, 0},      // a threshold crossed: full before and after
-        {3, 1000, 0, 1000, 200, 200},   // exactly at the level's start
+        {1, 252, 152, 400, 150, 74},   // 100 of 400 before, 252 after, on a bar 200 wide
+        {1, 152, 152, 400, 200, 124},  // from empty
+        {2, 600, 500, 600, 200, 133},  // the battle began below this level's start: empty before
+        {1, 1142, 152, 400, 0, 0},     // a threshold crossed: full before and after
+        {3, 1000, 0, 1000, 200, 200},  // exactly at the level's start
     };
     for (const Case& c : cases) {
         const ExperienceBar bar = ExperienceBar::Compute(c.level, c.xp, levels, c.gained, 200);
@@ -145,7 +147,8 @@ TEST(EndPopupMathsTest, EachSlotIsHealedAtItsShareOfTheLeadershipLost) {
 TEST(EndPopupMathsTest, TheLevelColourBlendsThroughHueFromOneEndToTheOther) {
     const engine::Color gold{1, 0.8f, 0.2f, 1}, white{1, 1, 1, 1}, red{1, 0, 0, 1}, blue{0, 0, 1, 0.5f};
     auto near = [](engine::Color a, engine::Color b) {
-        return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f && std::abs(a.a - b.a) < 1e-4f;
+        return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
+               std::abs(a.a - b.a) < 1e-4f;
     };
     EXPECT_TRUE(near(Kestrava::LerpHSV(gold, white, 0), gold));
     EXPECT_TRUE(near(Kestrava::LerpHSV(gold, white, 1), white));

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/battle_hand_over.h"
 #include "battle/ai/ai_logic_state.h"
+#include "battle/battle_hand_over.h"
 #include "battle/battle_scene.h"
 #include "battle/result/battle_end_popup.h"
 #include "battle/stack_roster.h"
@@ -31,7 +31,8 @@ class BattleRosterTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        for (const char* kind : {"Denmother", "Gravecaller", "Digger", "Houndmaster", "Warden", "Alchemist", "Drummer", "Shaman"})
+        for (const char* kind :
+             {"Denmother", "Gravecaller", "Digger", "Houndmaster", "Warden", "Alchemist", "Drummer", "Shaman"})
             Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
     }
     void TearDown() override {
@@ -41,12 +42,13 @@ protected:
     // The summons mission with the hero's drummer far outside the board, the enemy's drummer just past the
     // board's right edge and the enemy's warden on the tile of the enemy's houndmaster.
     BattleScene* LoadMisplaced() {
-        nlohmann::json mission = nlohmann::json::parse(
-            std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_mission_summons.json"));
+        nlohmann::json mission =
+            nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_mission_summons.json"));
         for (auto& side : MissionRoot(mission)["children"])
             for (auto& builder : side["children"]) {
                 const bool hero = side["name"] == "Hero";
-                if (builder["name"] == "Drummer") builder["position"] = hero ? nlohmann::json{-5000, 3000, 0} : nlohmann::json{900, -172, 0};
+                if (builder["name"] == "Drummer")
+                    builder["position"] = hero ? nlohmann::json{-5000, 3000, 0} : nlohmann::json{900, -172, 0};
                 if (!hero && builder["name"] == "Warden") builder["position"] = {400, -108, 0};
             }
         engine::Resources::Override("scenes/b1_mission_misplaced", mission.dump());
@@ -59,7 +61,8 @@ protected:
     }
     // Every stack in the battle's lists and its sides' lists stands on a tile of the board as its own.
     static void EveryListedStackStandsOnTheBoard(BattleScene& battle) {
-        std::vector<std::vector<CreatureStack*>> lists{battle.totalCreatures(), battle.aliveCreatures(), battle.aliveCreatures()};
+        std::vector<std::vector<CreatureStack*>> lists{battle.totalCreatures(), battle.aliveCreatures(),
+                                                       battle.aliveCreatures()};
         for (const auto& side : battle.roster().players)
             if (side) {
                 lists.push_back(side->totalArmy());
@@ -123,14 +126,16 @@ TEST_F(BattleRosterTest, StacksTheBoardRemovesLeaveEveryListAndTheBattlePlaysToI
             return battle->outcome().winPopup.get() != nullptr;
         },
         60 * 60 * 10);
-    ASSERT_GE(frames, 0) << "the battle did not end; round " << battle->currentRound() << ", " << CountLogged("battle log: ") << " decisions";
+    ASSERT_GE(frames, 0) << "the battle did not end; round " << battle->currentRound() << ", "
+                         << CountLogged("battle log: ") << " decisions";
     EXPECT_GT(CountLogged("acts OrcShamanSummon"), 0) << "the shaman called its wolves";
     EXPECT_GT(CountLogged("acts SkeletonHardRaise"), 0) << "a gravecaller raised the fallen";
     EXPECT_GT(battle->totalCreatures().size(), before) << "the called and the raised joined the battle";
     for (CreatureStack* stack : battle->totalCreatures()) EXPECT_FALSE(stack->object()->destroying());
     // The window reads the battle's stacks when it opens, frames after the battle handed them over.
     EXPECT_GE(FramesUntil([&] { return battle->outcome().winPopup->isAnimationDone(); }, 60 * 30), 0);
-    EXPECT_FALSE(battle->outcome().winPopup->heroSlots().empty() && battle->outcome().winPopup->enemySlots().empty()) << "losses are shown";
+    EXPECT_FALSE(battle->outcome().winPopup->heroSlots().empty() && battle->outcome().winPopup->enemySlots().empty())
+        << "losses are shown";
 }
 
 }  // namespace

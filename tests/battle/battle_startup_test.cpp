@@ -13,10 +13,10 @@
 #include "framework/input/vo_input_manager.h"
 #include "framework/prefs/vo_player_prefs.h"
 #include "framework/sound/vo_sound_manager.h"
-#include "shell/loader.h"
-#include "ui/unit_info_popup.h"
 #include "model/board/field.h"
+#include "shell/loader.h"
 #include "tests/battle/battle_fixture.h"
+#include "ui/unit_info_popup.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ class RecordingScript final : public Kestrava::BattleSceneScript {
 public:
     static inline std::vector<std::string> record;
 
-    void InitializeCreatureStack(CreatureStack* stack) override { record.push_back("set up " + stack->object()->name()); }
+    void InitializeCreatureStack(CreatureStack* stack) override {
+        record.push_back("set up " + stack->object()->name());
+    }
 
 protected:
     engine::Routine OnConfigure() override {
@@ -73,8 +75,10 @@ protected:
         return LoadMission("b1_mission_recorded");
     }
     // The battle scene object with these fields added, served in place of the content's.
-    static void ServeBattleScene(const nlohmann::json& fields, const nlohmann::json& children = nlohmann::json::array()) {
-        nlohmann::json scene = nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/Battle/BattleScene.json"));
+    static void ServeBattleScene(const nlohmann::json& fields,
+                                 const nlohmann::json& children = nlohmann::json::array()) {
+        nlohmann::json scene =
+            nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/Battle/BattleScene.json"));
         for (auto& c : scene["components"])
             if (c["type"] == "BattleScene") c.update(fields);
         if (!children.empty()) scene["children"] = children;
@@ -149,7 +153,8 @@ TEST_F(BattleStartUpTest, SpeedAndEyeModesAreKeptInTheirPreferencesAndLeavingGiv
         int eye;  // -1: no preference
         int speed;
     };
-    const Case cases[] = {{"none kept", -1, -1}, {"eye on", 1, -1}, {"speed on", -1, 1}, {"both off", 0, 0}, {"both on", 1, 5}};
+    const Case cases[] = {
+        {"none kept", -1, -1}, {"eye on", 1, -1}, {"speed on", -1, 1}, {"both off", 0, 0}, {"both on", 1, 5}};
     auto* prefs = VoTech::VoPlayerPrefs::current();
     for (const Case& c : cases) {
         prefs->DeleteKey(Kestrava::BattleHudPresenter::EyeModeActiveKey);
@@ -158,7 +163,8 @@ TEST_F(BattleStartUpTest, SpeedAndEyeModesAreKeptInTheirPreferencesAndLeavingGiv
         if (c.speed >= 0) prefs->SetInt(Kestrava::BattleHudPresenter::SpeedModeActiveKey, c.speed);
         BattleScene* battle = LoadMission();
         ASSERT_NE(battle, nullptr) << c.name;
-        ASSERT_GE(FramesUntil([&] { return battle->startUpPhase() >= BattleStartUpPhase::LiftingCurtain; }), 0) << c.name;
+        ASSERT_GE(FramesUntil([&] { return battle->startUpPhase() >= BattleStartUpPhase::LiftingCurtain; }), 0)
+            << c.name;
         EXPECT_EQ(battle->hud().eyeMode(), c.eye > 0) << c.name;
         EXPECT_EQ(battle->hud().speedMode(), c.speed > 0) << c.name;
         LoadPlainScene();
@@ -243,7 +249,7 @@ TEST_F(BattleStartUpTest, InStoryModeEachKindSeenForTheFirstTimeShowsItsCardOnce
     engine::Resources::Override("scenes/b1_mission_wolves", mission.dump());
     auto* save = Kestrava::GameData::Save::Current();
     save->Progress().encounteredCreatures.Clear();
-    save->Player().AddCreatures(Kind("Orc"), 2);  // a kind the hero owns
+    save->Player().AddCreatures(Kind("Orc"), 2);          // a kind the hero owns
     save->Progress().encounteredCreatures.Add("Bandit");  // a kind met before
 
     BattleScene* battle = LoadMission("b1_mission_wolves");

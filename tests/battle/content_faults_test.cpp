@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "battle/battle_hand_over.h"
@@ -33,9 +33,9 @@ std::string Fault(const std::string& file) {
 
 struct Case {
     const char* what;
-    const char* resource;  // the shipped file that breaks
-    const char* fault;     // what it becomes
-    const char* logged;    // the line that says so
+    const char* resource;    // the shipped file that breaks
+    const char* fault;       // what it becomes
+    const char* logged;      // the line that says so
     std::size_t heroStacks;  // the hero's stacks on the board
 };
 
@@ -65,7 +65,8 @@ protected:
         for (const char* name : {"HelmStrawHat", "WeaponBow"})
             hero.Items().push_back(std::make_shared<Kestrava::GameData::PlayerItem>(
                 Kestrava::GameData::PlayerItem{Kestrava::GameData::Item::Find(name), false}));
-        hero.SetEquippedItem(Kestrava::GameData::PlayerItemSlot::Helmet, Kestrava::GameData::Item::Find("HelmStrawHat"));
+        hero.SetEquippedItem(Kestrava::GameData::PlayerItemSlot::Helmet,
+                             Kestrava::GameData::Item::Find("HelmStrawHat"));
         // The peasants who join a new hero on the map have joined already.
         Save::Current()->WorldMap().SetEventEnabled("1_1", "JoinPeasant", false);
         Save::Current()->Store();
@@ -74,7 +75,8 @@ protected:
     }
     static Json Stored() {
         auto* manager = Kestrava::GameData::SaveManager::current();
-        return manager->Load(Kestrava::GameData::SaveManager::MakeSlotName(Save::Id(), manager->currentSlot()))["player"];
+        return manager->Load(
+            Kestrava::GameData::SaveManager::MakeSlotName(Save::Id(), manager->currentSlot()))["player"];
     }
 };
 
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a missing comma in the peasant's file", "Creatures/Peasant", "peasant_missing_comma.json",
              "Hero record: the content lacks creature kind Peasant;", 1},
         Case{"the peasant's name is a number", "Creatures/Peasant", "peasant_name_number.json",
-             "Creatures/Peasant: /name: expected the template's name, found 12; it is named after its file, Peasant", 2},
+             "Creatures/Peasant: /name: expected the template's name, found 12; it is named after its file, Peasant",
+             2},
         Case{"a missing comma in the straw hat's file", "Tome 1/Items/HelmStrawHat", "hat_missing_comma.json",
              "Hero record: the content lacks item HelmStrawHat, equipped item HelmStrawHat;", 2},
         Case{"archers of negative leadership, no walking speed and a huge damage factor", "Creatures/Archer",
@@ -177,18 +180,24 @@ TEST_F(MissionFaultsTest, AMissionWithNothingToFightOnIsLeftWithoutAResult) {
         const char* logged;
     };
     const std::vector<Fault> faults{
-        {"a board of 100000 rows", [](nlohmann::json& m) {
+        {"a board of 100000 rows",
+         [](nlohmann::json& m) {
              for (auto& root : m["objects"])
                  if (root["name"] == "Board") root["components"][0]["rows"] = 100000;
-         }, "/rows: 100000 is outside 0 to 64"},
-        {"no board", [](nlohmann::json& m) {
+         },
+         "/rows: 100000 is outside 0 to 64"},
+        {"no board",
+         [](nlohmann::json& m) {
              for (auto& c : MissionRoot(m)["components"])
                  if (c["type"] == "BattleSceneBuilder") c.erase("field");
-         }, "battle: the scene has no board, so no army is placed"},
-        {"the battle template is the mission itself", [](nlohmann::json& m) {
+         },
+         "battle: the scene has no board, so no army is placed"},
+        {"the battle template is the mission itself",
+         [](nlohmann::json& m) {
              for (auto& c : MissionRoot(m)["components"])
                  if (c["type"] == "BattleSceneBuilder") c["battleSceneTemplate"] = "scenes/b1_mission_fault";
-         }, "has no battle scene object with a BattleScene; the mission is left"},
+         },
+         "has no battle scene object with a BattleScene; the mission is left"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
@@ -211,4 +220,3 @@ TEST_F(MissionFaultsTest, AMissionWithNothingToFightOnIsLeftWithoutAResult) {
 }
 
 }  // namespace
-

@@ -44,10 +44,15 @@ struct RetaliationCase {
 const RetaliationCase kRetaliationCases[] = {
     {"a hit on a neighbour", [](Blow&, CreatureStack&, CreatureStack&) {}, true},
     {"a blow that kills", [](Blow& b, CreatureStack&, CreatureStack&) { b.kills = true; }, false},
-    {"a blow that pushes the target off its tile", [](Blow& b, CreatureStack&, CreatureStack&) { b.pushTo = IntVector2{3, 2}; },
+    {"a blow that pushes the target off its tile",
+     [](Blow& b, CreatureStack&, CreatureStack&) {
+         b.pushTo = IntVector2{3, 2};
+     },
      false},
     {"a target that cannot retaliate",
-     [](Blow&, CreatureStack& orcs, CreatureStack&) { scriptedbattle::Raise(&orcs, CreatureAttributes::CantRetaliate); },
+     [](Blow&, CreatureStack& orcs, CreatureStack&) {
+         scriptedbattle::Raise(&orcs, CreatureAttributes::CantRetaliate);
+     },
      false},
     {"an attacker that allows no retaliation",
      [](Blow&, CreatureStack&, CreatureStack& knights) {
@@ -91,14 +96,14 @@ TEST_P(RetaliationTest, WhoStrikesBack) {
     EXPECT_EQ(log, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RetaliationTest,
-                         ::testing::Range(0, static_cast<int>(std::size(kRetaliationCases))));
+INSTANTIATE_TEST_SUITE_P(Cases, RetaliationTest, ::testing::Range(0, static_cast<int>(std::size(kRetaliationCases))));
 
 TEST_F(DecisionsTest, AStackThatAlwaysRetaliatesStrikesBackEveryTime) {
     Slot("Knights", heroSide, {1, 1}, 8, 2);
     Slot("Archers", heroSide, {2, 0}, 7, 1);
     Slot("Orcs", enemySide, {2, 1}, 6, 2);
-    human = std::make_unique<ScriptedState>(log, std::deque<Decision>{{A::Action, {2, 1}}, {A::Action, {2, 1}}, {A::Exit}});
+    human =
+        std::make_unique<ScriptedState>(log, std::deque<Decision>{{A::Action, {2, 1}}, {A::Action, {2, 1}}, {A::Exit}});
     computer = std::make_unique<ScriptedState>(log, std::deque<Decision>{{A::Defend}});
     Begin();
     CreatureStack* orcs = StackNamed("Orcs");
@@ -186,7 +191,8 @@ TEST_F(DecisionsTest, AMoveThatLeavesPointsKeepsTheTurnWithAFreshMap) {
     Quiet();
     // Each walk starts on the tile the map was made from.
     walk.onWalk = [&] {
-        if (scene->search().map().at(knights->tile()->index()).type == Kestrava::BattleTileType::Self) ++walksFromOwnTile;
+        if (scene->search().map().at(knights->tile()->index()).type == Kestrava::BattleTileType::Self)
+            ++walksFromOwnTile;
     };
     RunToEnd();
     EXPECT_EQ(log, (Log{

@@ -30,9 +30,9 @@ struct ScalingCase {
 TEST_F(DifficultyTest, CountsSpreadOverTheWeakestOrStrongestStacks) {
     // Footmen (leadership 20) and orcs (25), 500 power each: 1000 in all.
     const ScalingCase cases[] = {
-        {1.0f, 0, 25, 20},    // exactly 1: as authored
-        {0.8f, 200, 20, 16},  // 200 taken off, the strongest stack first
-        {1.15f, 160, 29, 23}, // 150 raised to 160, the weakest stack first
+        {1.0f, 0, 25, 20},     // exactly 1: as authored
+        {0.8f, 200, 20, 16},   // 200 taken off, the strongest stack first
+        {1.15f, 160, 29, 23},  // 150 raised to 160, the weakest stack first
     };
     for (const ScalingCase& c : cases) {
         CreatureStack* footmen = StackOf("Footman", 25);

@@ -18,9 +18,12 @@ protected:
     // A scene with the camera (at height y, of the given size) and a battle without a board.
     BattleFieldCameraConfiguration* Load(float y, float size, float maxWidth) {
         const std::string scene = R"({"objects": [
-          {"name": "Main Camera", "tag": "MainCamera", "position": [0, )" + std::to_string(y) + R"(, -100],
-           "components": [{"type": "Camera", "orthographicSize": )" + std::to_string(size) + R"(},
-             {"type": "BattleFieldCameraConfiguration", "maxWidth": )" + std::to_string(maxWidth) + R"(,
+          {"name": "Main Camera", "tag": "MainCamera", "position": [0, )" +
+                                  std::to_string(y) + R"(, -100],
+           "components": [{"type": "Camera", "orthographicSize": )" +
+                                  std::to_string(size) + R"(},
+             {"type": "BattleFieldCameraConfiguration", "maxWidth": )" +
+                                  std::to_string(maxWidth) + R"(,
               "moveSpeed": 400, "zoomSpeed": 1000}]},
           {"name": "Battle", "components": [{"type": "BattleScene"}]}]})";
         eng().LoadSceneNow("camera", nlohmann::json::parse(scene));

@@ -33,25 +33,42 @@ inline nlohmann::json Mission(const std::vector<Stack>& hero, const std::vector<
         int n = 0;
         for (const Stack& s : stacks) {
             const engine::Vec3 at = geometry.PositionAt(s.tile);
-            side["children"].push_back({{"name", s.kind + " " + std::to_string(++n)},
-                                        {"position", {at.x, at.y, 0}},
-                                        {"components", {{{"type", "CreatureStackBuilder"}, {"creature", "Creatures/" + s.kind}, {"count", s.count}}}}});
+            side["children"].push_back(
+                {{"name", s.kind + " " + std::to_string(++n)},
+                 {"position", {at.x, at.y, 0}},
+                 {"components",
+                  {{{"type", "CreatureStackBuilder"}, {"creature", "Creatures/" + s.kind}, {"count", s.count}}}}});
         }
         return side;
     };
     return {{"objects",
-             {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, -100}},
-               {"components", {{{"type", "Camera"}, {"orthographicSize", 384}}, {{"type", "VoGraphicsCore"}},
-                               {{"type", "BattleFieldCameraConfiguration"}, {"maxWidth", 1366}, {"maxOffset", 60}}}}},
-              {{"name", "Board"}, {"position", {Origin().x, Origin().y, Origin().z}},
-               {"components", {{{"type", "Field"}, {"tileWidth", shape.tileWidth}, {"tileHeight", shape.tileHeight},
-                                {"tileThickness", shape.tileThickness}, {"rows", shape.rows}, {"columns", shape.columns},
-                                {"newFlyoutDistance", 40}, {"newFlyoutHeight", 90}, {"indicatorYStep", 24},
-                                {"tilePrototype", "Battle/FieldTile"}}}}},
+             {{{"name", "Main Camera"},
+               {"tag", "MainCamera"},
+               {"position", {0, 0, -100}},
+               {"components",
+                {{{"type", "Camera"}, {"orthographicSize", 384}},
+                 {{"type", "VoGraphicsCore"}},
+                 {{"type", "BattleFieldCameraConfiguration"}, {"maxWidth", 1366}, {"maxOffset", 60}}}}},
+              {{"name", "Board"},
+               {"position", {Origin().x, Origin().y, Origin().z}},
+               {"components",
+                {{{"type", "Field"},
+                  {"tileWidth", shape.tileWidth},
+                  {"tileHeight", shape.tileHeight},
+                  {"tileThickness", shape.tileThickness},
+                  {"rows", shape.rows},
+                  {"columns", shape.columns},
+                  {"newFlyoutDistance", 40},
+                  {"newFlyoutHeight", 90},
+                  {"indicatorYStep", 24},
+                  {"tilePrototype", "Battle/FieldTile"}}}}},
               {{"name", "Mission"},
-               {"components", {{{"type", "BattleSceneBuilder"}, {"battleSceneTemplate", "Battle/BattleScene"},
-                                {"field", {{"ref", "Board"}}}, {"leftArmy", {{"ref", "Mission/Hero"}}},
-                                {"rightArmy", {{"ref", "Mission/Enemy"}}}}}},
+               {"components",
+                {{{"type", "BattleSceneBuilder"},
+                  {"battleSceneTemplate", "Battle/BattleScene"},
+                  {"field", {{"ref", "Board"}}},
+                  {"leftArmy", {{"ref", "Mission/Hero"}}},
+                  {"rightArmy", {{"ref", "Mission/Enemy"}}}}}},
                {"children", {army("Hero", hero), army("Enemy", enemy)}}}}}};
 }
 

@@ -10,11 +10,11 @@
 
 #include "battle/battle_state.h"
 #include "model/animation/projectile.h"
+#include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
-#include "render/text/text_label.h"
 #include "model/creatures/creature_action.h"
-#include "model/board/field.h"
+#include "render/text/text_label.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {

@@ -32,8 +32,8 @@ protected:
     }
     void SetUp() override {
         BattleTest::SetUp();
-        for (const char* kind : {"Crossbowman", "Priest", "Chieftain", "Skirmisher", "Trickster", "Herbalist", "Mystic", "Brute",
-                                 "Howler", "Peon"})
+        for (const char* kind : {"Crossbowman", "Priest", "Chieftain", "Skirmisher", "Trickster", "Herbalist", "Mystic",
+                                 "Brute", "Howler", "Peon"})
             Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
     }
 };
@@ -43,10 +43,11 @@ TEST_F(ProvingMissionTest, EveryAbilityOfTheArmiesFindsATileToActOn) {
     ASSERT_NE(battle, nullptr);
     ASSERT_EQ(battle->totalCreatures().size(), 14u);
     // The first ability of each kind, by the class of its action.
-    const std::map<std::string, std::string> abilities = {
-        {"Crossbowman", "ChargeShot"}, {"Priest", "HolyWave"},    {"Chieftain", "JarlCall"}, {"Skirmisher", "Javelin"},
-        {"Trickster", "Vanish"},       {"Herbalist", "HealingHerbs"}, {"Mystic", "Blessing"},  {"Brute", "Sweep"},
-        {"Howler", "ToughGuyCry"},     {"Peon", "Firepot"}};
+    const std::map<std::string, std::string> abilities = {{"Crossbowman", "ChargeShot"}, {"Priest", "HolyWave"},
+                                                          {"Chieftain", "JarlCall"},     {"Skirmisher", "Javelin"},
+                                                          {"Trickster", "Vanish"},       {"Herbalist", "HealingHerbs"},
+                                                          {"Mystic", "Blessing"},        {"Brute", "Sweep"},
+                                                          {"Howler", "ToughGuyCry"},     {"Peon", "Firepot"}};
     int checked = 0;
     for (CreatureStack* stack : battle->totalCreatures()) {
         Kestrava::Creature* creature = stack->creature();

@@ -10,13 +10,13 @@
 #include "battle/scene_scripts.h"
 #include "engine/core/component_registry.h"
 #include "model/board/creature_hit_animations.h"
+#include "model/board/creature_stack_indication.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
-#include "model/board/creature_stack_indication.h"
 #include "model/catalogue/item.h"
-#include "render/opacity/opacity_controller.h"
 #include "model/items/item_effects.h"
+#include "render/opacity/opacity_controller.h"
 #include "render/text/text_label.h"
 #include "tests/battle/battle_fixture.h"
 #include "tests/model/stacks/stack_fixture.h"
@@ -110,7 +110,8 @@ TEST_F(SceneFeedbackTest, StacksEnterWithTheHerosAttributesAndItemsOnHerSideOnly
     CreatureStack* peasants = battle->userPlayer()->totalArmy().front();
     EXPECT_TRUE(Has<Kestrava::PlayerAttributesEffect>(*peasants));
     EXPECT_FALSE(Has<Kestrava::PlayerAttributesEffect>(*Enemy(*battle)));
-    EXPECT_EQ(peasants->GetEffectiveAttributes().maxHitPoints, Kestrava::RoundHalfEven(static_cast<float>(base) * 1.5f));
+    EXPECT_EQ(peasants->GetEffectiveAttributes().maxHitPoints,
+              Kestrava::RoundHalfEven(static_cast<float>(base) * 1.5f));
     EXPECT_EQ(peasants->hitPoints, peasants->GetEffectiveAttributes().maxHitPoints) << "a fresh stack enters unhurt";
 }
 
@@ -161,10 +162,12 @@ TEST_F(SceneFeedbackTest, NumbersBarsAndMarksStandOverTheStack) {
     battle->feedback().ShowDamageNumber(orcs, 9, false, nullptr, nullptr);
     battle->feedback().ShowMiss(orcs);
     battle->feedback().ShowEvasion(orcs);
-    EXPECT_EQ(Indicators(), (std::vector<std::string>{"HealingIndicator 0", "HealingIndicator 3", "CriticalDamageIndicator 17",
-                                                      "DamageIndicator 9", "MissIndicator", "EvasionIndicator"}));
+    EXPECT_EQ(Indicators(),
+              (std::vector<std::string>{"HealingIndicator 0", "HealingIndicator 3", "CriticalDamageIndicator 17",
+                                        "DamageIndicator 9", "MissIndicator", "EvasionIndicator"}));
     // A template that is no indicator shows nothing and leaves nothing behind.
-    engine::Template plain{"", std::make_shared<const nlohmann::json>(nlohmann::json{{"name", "NotAnIndicator"}}), "test"};
+    engine::Template plain{"", std::make_shared<const nlohmann::json>(nlohmann::json{{"name", "NotAnIndicator"}}),
+                           "test"};
     EXPECT_EQ(Kestrava::BattleFeedback::ShowDamageNumber(orcs, 5, plain), nullptr);
     Frames(1);
     EXPECT_EQ(eng().FindObject("NotAnIndicator"), nullptr);

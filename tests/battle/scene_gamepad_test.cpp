@@ -36,7 +36,8 @@ public:
         if (auto* duel = dynamic_cast<Kestrava::BattleGamepadCursorDuel*>(scene->hud().gamepadCursor())) {
             int shown = -1;
             for (std::size_t i = 0; i < duel->playerSprites.size(); ++i)
-                if (const auto* c = duel->playerSprites[i].get(); c && c->opacity() == 1.0f) shown = static_cast<int>(i);
+                if (const auto* c = duel->playerSprites[i].get(); c && c->opacity() == 1.0f)
+                    shown = static_cast<int>(i);
             cursorPlayers.push_back(shown);
         }
         scene->decision().Choose(BattleScenePlayerAction::Defend);
@@ -53,7 +54,8 @@ protected:
     }
     // The battle scene's template with `twoPlayer` set, in place of the authored one.
     static void ServeDuelBattle() {
-        nlohmann::json scene = nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/Battle/BattleScene.json"));
+        nlohmann::json scene =
+            nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/Battle/BattleScene.json"));
         for (auto& component : scene["components"])
             if (component["type"] == "BattleScene") component["twoPlayer"] = true;
         engine::Resources::Override("Battle/BattleScene", scene.dump());
@@ -66,7 +68,7 @@ TEST_F(SceneGamepadTest, TheButtonsGlyphsShowOnceTheOpeningIsOverOnlyInGamepadMo
         SCOPED_TRACE(pad ? "gamepad" : "touch");
         VoTech::VoInputManager::current()->SetMode(mode);
         Equip(0, "Footman", 10);
-    BattleScene* battle = LoadMission();
+        BattleScene* battle = LoadMission();
         ASSERT_NE(battle, nullptr);
         ASSERT_GE(FramesUntil([&] { return battle->currentRound() >= 1; }), 0);
         EXPECT_EQ(Kestrava::BattleHudPresenter::gamepadMode(), pad);
@@ -116,7 +118,9 @@ TEST_F(SceneGamepadTest, TheDebugMapLabelsEveryTileWithItsActionMapValueInYellow
     Equip(0, "Footman", 10);
     BattleScene* battle = LoadMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_GE(FramesUntil([&] { return battle->roster().currentStack.get() != nullptr && battle->roster().actionNumber >= 1; }), 0);
+    ASSERT_GE(FramesUntil(
+                  [&] { return battle->roster().currentStack.get() != nullptr && battle->roster().actionNumber >= 1; }),
+              0);
     VoTech::VoDebug::ClearLabels();
     battle->search().DebugMap();
     const std::vector<Kestrava::FieldTile*> tiles = battle->field()->tiles();

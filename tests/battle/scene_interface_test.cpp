@@ -21,8 +21,8 @@
 
 namespace {
 
-using Kestrava::BattleScene;
 using Kestrava::BattlePlayer;
+using Kestrava::BattleScene;
 using Kestrava::CreatureStack;
 
 // A hero's side with a special button that can always be used.
@@ -58,20 +58,24 @@ protected:
         const auto button = [](const char* name, const char* type) {
             return nlohmann::json{{"name", name}, {"layer", 5}, {"components", {{{"type", type}}}}};
         };
-        nlohmann::json scene = nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/Battle/BattleScene.json"));
-        scene["components"][0].update({{"twoPlayer", twoPlayer},
-                                       {"specialButton", {{"ref", "BattleScene/Special"}}},
-                                       {"waitButton", {{"ref", "BattleScene/Wait"}}},
-                                       {"defenseButton", {{"ref", "BattleScene/Defense"}}},
-                                       {"settingsButton", {{"ref", "BattleScene/Settings"}}},
-                                       {"rageButton", {{"ref", "BattleScene/Rage"}}},
-                                       {"rightTopButtons", {{"ref", "BattleScene/Right"}}},
-                                       {"leftTopButtons", {{"ref", "BattleScene/Left"}}},
-                                       {"infoPopupPrototype", "Popups/InfoPopup"},
-                                       {"tutorialMessagePrototype",
-                                        {{"object", {{"name", "Bubble"}, {"components", {{{"type", "BattleTutorialMessage"}}}}}}}}});
-        scene["children"] = {button("Special", "ActionButton"), button("Wait", "VoSpriteButton"),
-                             button("Defense", "VoSpriteButton"), button("Settings", "VoSpriteButton"),
+        nlohmann::json scene =
+            nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/Battle/BattleScene.json"));
+        scene["components"][0].update(
+            {{"twoPlayer", twoPlayer},
+             {"specialButton", {{"ref", "BattleScene/Special"}}},
+             {"waitButton", {{"ref", "BattleScene/Wait"}}},
+             {"defenseButton", {{"ref", "BattleScene/Defense"}}},
+             {"settingsButton", {{"ref", "BattleScene/Settings"}}},
+             {"rageButton", {{"ref", "BattleScene/Rage"}}},
+             {"rightTopButtons", {{"ref", "BattleScene/Right"}}},
+             {"leftTopButtons", {{"ref", "BattleScene/Left"}}},
+             {"infoPopupPrototype", "Popups/InfoPopup"},
+             {"tutorialMessagePrototype",
+              {{"object", {{"name", "Bubble"}, {"components", {{{"type", "BattleTutorialMessage"}}}}}}}}});
+        scene["children"] = {button("Special", "ActionButton"),
+                             button("Wait", "VoSpriteButton"),
+                             button("Defense", "VoSpriteButton"),
+                             button("Settings", "VoSpriteButton"),
                              button("Rage", "RageButton"),
                              {{"name", "Right"}, {"position", {600, 350, 50}}},
                              {{"name", "Left"}, {"position", {-600, 350, 50}}}};
@@ -79,8 +83,12 @@ protected:
         nlohmann::json mission = ForestMission();
         mission["objects"].push_back({{"name", "Interface Camera"},
                                       {"position", {0, 0, -100}},
-                                      {"components", {{{"type", "Camera"}, {"orthographicSize", 384}, {"cullingMask", 32},
-                                                       {"depth", 1}, {"clearFlags", 1}}}}});
+                                      {"components",
+                                       {{{"type", "Camera"},
+                                         {"orthographicSize", 384},
+                                         {"cullingMask", 32},
+                                         {"depth", 1},
+                                         {"clearFlags", 1}}}}});
         for (auto& root : mission["objects"])
             if (root["name"] == "Main Camera") root["components"][0]["cullingMask"] = 1;
         engine::Resources::Override("scenes/b1_mission_interface", mission.dump());
@@ -132,7 +140,8 @@ TEST_F(SceneInterfaceTest, ADecisionEnablesTheButtonsOfTheSideThatMayAct) {
         EXPECT_EQ(battle->hud().settingsButton->IsEnabled, c.defense) << c.name;
         EXPECT_FALSE(battle->hud().specialButton->isDisabled) << c.name;
         EXPECT_EQ(battle->hud().rageButton->enabled(), c.rageEnabled) << c.name;
-        EXPECT_EQ(battle->hud().rageButton->availableNow(), side == battle->userPlayer()) << c.name << ": given the current player";
+        EXPECT_EQ(battle->hud().rageButton->availableNow(), side == battle->userPlayer())
+            << c.name << ": given the current player";
 
         battle->hud().DisableBottomButtons();
         EXPECT_FALSE(Enabled(battle->hud().waitButton)) << c.name;
@@ -163,15 +172,18 @@ TEST_F(SceneInterfaceTest, TheSettingsCursorMovesTheTopButtonsInFrontAndBack) {
     ASSERT_NE(battle, nullptr);
     ASSERT_NE(battle->hud().gamepadSettingsCursor(), nullptr);
     ASSERT_NE(battle->hud().gamepadCursor(), nullptr);
-    ASSERT_EQ(battle->hud().gamepadSettingsCursor()->buttons().size(), 1u) << "the only settings-row button the scene has";
+    ASSERT_EQ(battle->hud().gamepadSettingsCursor()->buttons().size(), 1u)
+        << "the only settings-row button the scene has";
     EXPECT_EQ(battle->hud().gamepadSettingsCursor()->buttons()[0].get(), battle->hud().settingsButton.get());
     battle->hud().ShowSettingsGamepadCursor(true);
     EXPECT_TRUE(battle->hud().gamepadSettingsCursor()->visible());
-    EXPECT_EQ(battle->hud().rightTopButtons->transform().position(), (engine::Vec3{600, 350, Kestrava::BattleHudPresenter::TopButtonsCursorZ}));
+    EXPECT_EQ(battle->hud().rightTopButtons->transform().position(),
+              (engine::Vec3{600, 350, Kestrava::BattleHudPresenter::TopButtonsCursorZ}));
     EXPECT_EQ(battle->hud().leftTopButtons->transform().position().z, Kestrava::BattleHudPresenter::TopButtonsCursorZ);
     battle->hud().ShowSettingsGamepadCursor(false);
     EXPECT_FALSE(battle->hud().gamepadSettingsCursor()->visible());
-    EXPECT_EQ(battle->hud().leftTopButtons->transform().position(), (engine::Vec3{-600, 350, Kestrava::BattleHudPresenter::TopButtonsZ}));
+    EXPECT_EQ(battle->hud().leftTopButtons->transform().position(),
+              (engine::Vec3{-600, 350, Kestrava::BattleHudPresenter::TopButtonsZ}));
 }
 
 // The settings button opens the settings; their main-menu button leaves through the battle's own exit (its
@@ -179,7 +191,9 @@ TEST_F(SceneInterfaceTest, TheSettingsCursorMovesTheTopButtonsInFrontAndBack) {
 TEST_F(SceneInterfaceTest, LeavingThroughTheSettingsGoesThroughTheBattlesExit) {
     BattleScene* battle = LoadInterfaceMission();
     ASSERT_NE(battle, nullptr);
-    ASSERT_GE(FramesUntil([&] { return battle->hud().settingsButton && battle->hud().settingsButton->TapHandler != nullptr; }), 0);
+    ASSERT_GE(FramesUntil(
+                  [&] { return battle->hud().settingsButton && battle->hud().settingsButton->TapHandler != nullptr; }),
+              0);
     battle->hud().settingsButton->TapHandler(battle->hud().settingsButton.get());
     auto* settings = eng().FindComponent<Kestrava::SettingsPopup>();
     ASSERT_NE(settings, nullptr);

@@ -70,7 +70,7 @@ TEST_F(SceneSetupTest, TheMissionPutsBothArmiesOnTheirTiles) {
     EXPECT_EQ(enemy->playerSide(), PlayerSide::Enemy);
     EXPECT_TRUE(enemy->onRightSide());
     EXPECT_EQ(Describe(*hero), (std::vector<std::string>{At("Peasant x12", HeroTile(0)), At("Archer x5", HeroTile(2)),
-                                                          At("Footman x" + std::to_string(footmen), HeroTile(4))}));
+                                                         At("Footman x" + std::to_string(footmen), HeroTile(4))}));
     ASSERT_EQ(enemy->totalArmy().size(), 4u);
     const char* kinds[] = {"Orc", "Wolf", "Bandit", "ArcherBandit"};
     for (int i = 0; i < 4; ++i) {
@@ -100,8 +100,8 @@ TEST_F(SceneSetupTest, TheEnemyArmyIsScaledToTheDifficultyAndTheHerosIsNot) {
     // Authored: 6 orcs, 4 wolves, 5 bandits, 3 archer bandits.
     const std::int32_t authored = 6 * 25 + 4 * 8 + 5 * 10 + 3 * 12;
     const auto& hard = table[2];
-    const std::int32_t leadership =
-        Kestrava::GameData::Save::Current()->Player().GetAttributeValue(Kestrava::GameData::PlayerAttribute::Leadership);
+    const std::int32_t leadership = Kestrava::GameData::Save::Current()->Player().GetAttributeValue(
+        Kestrava::GameData::PlayerAttribute::Leadership);
     float extra = hard.armyExtraMinFactor;
     if (authored >= hard.armyExtraMaxLeadership) extra = hard.armyExtraMaxFactor;
     const float factor = hard.armyFactor + extra + hard.GetArmyExtraFactorForLeadership(leadership);
@@ -129,8 +129,8 @@ TEST_F(SceneSetupTest, DungeonSlotsFollowThePlacementTableForOneToSevenUnits) {
     }
     Kestrava::GameData::Save::Current()->Progress().SetDifficulty(1);
     for (int units = 1; units <= 7; ++units) {
-        Kestrava::DungeonSession::enemyArmy() = std::vector<const Kestrava::GameData::CreatureMetadata*>(
-            static_cast<std::size_t>(units), Kind("Wolf"));
+        Kestrava::DungeonSession::enemyArmy() =
+            std::vector<const Kestrava::GameData::CreatureMetadata*>(static_cast<std::size_t>(units), Kind("Wolf"));
         Kestrava::DungeonSession::minLeadership() = 80;
         Kestrava::DungeonSession::maxLeadership() = 80;
         const std::string name = "b1_mission_dungeon_" + std::to_string(units);
@@ -150,7 +150,8 @@ TEST_F(SceneSetupTest, DungeonSlotsFollowThePlacementTableForOneToSevenUnits) {
 
 TEST_F(SceneSetupTest, ADungeonKindWithoutLeadershipMakesNoStack) {
     ServeKind("Wolf", "Shade", 0);
-    Kestrava::DungeonSession::enemyArmy() = std::vector<const Kestrava::GameData::CreatureMetadata*>{Kind("Shade"), Kind("Wolf")};
+    Kestrava::DungeonSession::enemyArmy() =
+        std::vector<const Kestrava::GameData::CreatureMetadata*>{Kind("Shade"), Kind("Wolf")};
     Kestrava::DungeonSession::minLeadership() = 100;
     Kestrava::DungeonSession::maxLeadership() = 100;
     engine::Object* slots = engine::Object::Create("Enemy");

@@ -130,7 +130,9 @@ public:
         if (!reachable) ++unreachable;
         if (useActionPoints) stack->actionPointsSpent += entry.value;
         scene->field()->AssignStackToTile(stack, tile);
-        if (log) log->push_back(NameOf(stack) + " walks to " + tile->index().ToString() + (useActionPoints ? "" : " for free"));
+        if (log)
+            log->push_back(NameOf(stack) + " walks to " + tile->index().ToString() +
+                           (useActionPoints ? "" : " for free"));
         ++walks;
         co_return;
     }

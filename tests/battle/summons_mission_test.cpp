@@ -159,13 +159,15 @@ class SummonsMissionTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        for (const char* kind : {"Denmother", "Gravecaller", "Digger", "Houndmaster", "Warden", "Alchemist", "Drummer", "Shaman"})
+        for (const char* kind :
+             {"Denmother", "Gravecaller", "Digger", "Houndmaster", "Warden", "Alchemist", "Drummer", "Shaman"})
             Kestrava::GameData::Save::Current()->Progress().encounteredCreatures.Add(kind);
     }
     // The spells in the hero's slots before the mission loads: the hero record keeps what she has learnt.
     static void HeroKnows(std::initializer_list<const char*> spells) {
         auto& hero = Kestrava::GameData::Save::Current()->Player();
-        for (const char* name : spells) ASSERT_TRUE(hero.AddSpell(Kestrava::GameData::SpellTemplate::Find(name))) << name;
+        for (const char* name : spells)
+            ASSERT_TRUE(hero.AddSpell(Kestrava::GameData::SpellTemplate::Find(name))) << name;
     }
     BattleScene* Load() {
         battle = LoadMission(Mission);
@@ -174,13 +176,17 @@ protected:
         EXPECT_NE(hero, nullptr) << "the hero fights with rage";
         return battle;
     }
-    bool OnHeroSide(const CreatureStack* stack) const { return stack->player() == static_cast<Kestrava::IBattlePlayer*>(hero); }
+    bool OnHeroSide(const CreatureStack* stack) const {
+        return stack->player() == static_cast<Kestrava::IBattlePlayer*>(hero);
+    }
     CreatureStack* Find(const std::string& kind, bool heroSide) const {
         for (CreatureStack* s : battle->aliveCreatures())
             if (KindOf(s) == kind && OnHeroSide(s) == heroSide) return s;
         return nullptr;
     }
-    static std::string Named(const std::string& kind, bool heroSide) { return kind + (heroSide ? " (hero)" : " (enemy)"); }
+    static std::string Named(const std::string& kind, bool heroSide) {
+        return kind + (heroSide ? " (hero)" : " (enemy)");
+    }
     Spell* SpellNamed(const std::string& name) const {
         for (const auto& spell : hero->availableSpells)
             if (spell && spell->className == name) return spell.get();
@@ -250,10 +256,14 @@ TEST_F(SummonsMissionTest, EveryAbilityOfBothArmiesAndEverySpellFindsSomethingTo
     HeroKnows({"FireArrow", "FireRain", "Inspiration", "StoneSkin", "Haste"});
     ASSERT_NE(Load(), nullptr);
     ASSERT_NE(hero, nullptr);
-    const std::map<std::string, std::string> abilities = {
-        {"Denmother", "CallOfThePack"}, {"Gravecaller", "SkeletonHardRaise"}, {"Digger", "Dig"},
-        {"Houndmaster", "Unleash"},     {"Warden", "Steady"},                 {"Alchemist", "Flask"},
-        {"Drummer", "WarDrum"},         {"Shaman", "OrcShamanSummon"}};
+    const std::map<std::string, std::string> abilities = {{"Denmother", "CallOfThePack"},
+                                                          {"Gravecaller", "SkeletonHardRaise"},
+                                                          {"Digger", "Dig"},
+                                                          {"Houndmaster", "Unleash"},
+                                                          {"Warden", "Steady"},
+                                                          {"Alchemist", "Flask"},
+                                                          {"Drummer", "WarDrum"},
+                                                          {"Shaman", "OrcShamanSummon"}};
     ASSERT_EQ(battle->totalCreatures().size(), 14u);
     std::map<std::string, std::set<bool>> sides;
     const auto check = [&](CreatureStack* stack) {
@@ -319,7 +329,8 @@ TEST_F(SummonsMissionTest, EachAbilityUsedThroughTheBattleChangesWhatItShould) {
                            std::function<bool(FieldTile*)> wanted = nullptr) {
         CreatureStack* owner = Find(kind, heroSide);
         ASSERT_NE(owner, nullptr) << Named(kind, heroSide);
-        ordersOf(heroSide).uses.push_back({SpecialOf(owner), Named(kind, heroSide), std::move(before), std::move(wanted)});
+        ordersOf(heroSide).uses.push_back(
+            {SpecialOf(owner), Named(kind, heroSide), std::move(before), std::move(wanted)});
     };
 
     // Wolves called by the denmothers, the houndmasters and the shaman: one new stack, as many as the
@@ -341,7 +352,9 @@ TEST_F(SummonsMissionTest, EachAbilityUsedThroughTheBattleChangesWhatItShould) {
                 CreatureStack* made = Called(before, "Wolf", count, owner);
                 if (!made) return;
                 EXPECT_TRUE(made->tile() == tile || NextTo(made->tile(), tile));
-                if (!infernal.empty()) { EXPECT_NE(std::find(infernal.begin(), infernal.end(), made->tile()), infernal.end()); }
+                if (!infernal.empty()) {
+                    EXPECT_NE(std::find(infernal.begin(), infernal.end(), made->tile()), infernal.end());
+                }
             };
         });
     };
@@ -356,7 +369,9 @@ TEST_F(SummonsMissionTest, EachAbilityUsedThroughTheBattleChangesWhatItShould) {
         CreatureStack* digger = Find("Digger", heroSide);
         ASSERT_NE(digger, nullptr);
         order("Digger", heroSide, [digger](FieldTile*) -> std::function<void()> {
-            return [digger, before = ChestsAround(digger->tile())] { EXPECT_EQ(ChestsAround(digger->tile()), before + 1); };
+            return [digger, before = ChestsAround(digger->tile())] {
+                EXPECT_EQ(ChestsAround(digger->tile()), before + 1);
+            };
         });
         // The gravecallers raise bandits of their side over a corpse, which stays dead.
         CreatureStack* gravecaller = Find("Gravecaller", heroSide);
@@ -374,7 +389,8 @@ TEST_F(SummonsMissionTest, EachAbilityUsedThroughTheBattleChangesWhatItShould) {
             };
         });
         // The wardens steady an ally, the drummers drum for one: it gets one effect more, and its numbers.
-        const auto buff = [&](const std::string& kind, std::function<void(const Attributes&, const Attributes&)> expect) {
+        const auto buff = [&](const std::string& kind,
+                              std::function<void(const Attributes&, const Attributes&)> expect) {
             CreatureStack* owner = Find(kind, heroSide);
             ASSERT_NE(owner, nullptr);
             order(
@@ -383,7 +399,8 @@ TEST_F(SummonsMissionTest, EachAbilityUsedThroughTheBattleChangesWhatItShould) {
                     CreatureStack* target = tile->creature.get();
                     EXPECT_NE(target, nullptr);
                     if (!target) return [] {};
-                    return [target, expect, attributes = target->GetEffectiveAttributes(), effects = target->effects.size()] {
+                    return [target, expect, attributes = target->GetEffectiveAttributes(),
+                            effects = target->effects.size()] {
                         EXPECT_EQ(target->effects.size(), effects + 1);
                         expect(attributes, target->GetEffectiveAttributes());
                     };
@@ -394,7 +411,9 @@ TEST_F(SummonsMissionTest, EachAbilityUsedThroughTheBattleChangesWhatItShould) {
             EXPECT_EQ(after.physicalDefense, before.physicalDefense + 6);
             EXPECT_EQ(after.magicalDefense, before.magicalDefense + 6);
         });
-        buff("Drummer", [](const Attributes& before, const Attributes& after) { EXPECT_GT(after.damageFactor, before.damageFactor); });
+        buff("Drummer", [](const Attributes& before, const Attributes& after) {
+            EXPECT_GT(after.damageFactor, before.damageFactor);
+        });
     }
     // The alchemist sets a flask beside a stack of its side; it heals four for each alchemist.
     CreatureStack* alchemist = Find("Alchemist", true);
@@ -420,7 +439,8 @@ TEST_F(SummonsMissionTest, EachAbilityUsedThroughTheBattleChangesWhatItShould) {
         ordersOf(heroSide).victim = [this, heroSide, struck, start = battle->totalCreatures()]() -> CreatureStack* {
             if (*struck) return nullptr;
             for (CreatureStack* s : battle->aliveCreatures())
-                if (KindOf(s) == "Wolf" && OnHeroSide(s) == heroSide && std::find(start.begin(), start.end(), s) == start.end()) {
+                if (KindOf(s) == "Wolf" && OnHeroSide(s) == heroSide &&
+                    std::find(start.begin(), start.end(), s) == start.end()) {
                     *struck = true;
                     return s;
                 }
@@ -431,7 +451,8 @@ TEST_F(SummonsMissionTest, EachAbilityUsedThroughTheBattleChangesWhatItShould) {
     const int errorsAtStart = CountLogged("error");
     PlayUntilDone(heroOrders, enemyOrders);
     for (const OrdersState* orders : {&heroOrders, &enemyOrders})
-        for (const auto& use : orders->uses) EXPECT_TRUE(use.done) << use.name << " never used " << use.action->className;
+        for (const auto& use : orders->uses)
+            EXPECT_TRUE(use.done) << use.name << " never used " << use.action->className;
     EXPECT_EQ(checks.done.size(), 14u) << ::testing::PrintToString(checks.done);
     EXPECT_EQ(CountLogged("error"), errorsAtStart);
 }
@@ -462,13 +483,18 @@ protected:
                 EXPECT_EQ(s.ownSide, spell != "Curse") << "a blessing for the hero's side, a curse for the enemy's";
             }
             own += s.ownSide;
-            if (spell == "StoneSkin" && s.stack == target) { EXPECT_EQ(now.physicalDefense, s.attributes.physicalDefense + 10); }
-            if (spell == "Haste" && s.stack == target) { EXPECT_EQ(now.effectiveSpeed(), s.attributes.effectiveSpeed() + 2); }
+            if (spell == "StoneSkin" && s.stack == target) {
+                EXPECT_EQ(now.physicalDefense, s.attributes.physicalDefense + 10);
+            }
+            if (spell == "Haste" && s.stack == target) {
+                EXPECT_EQ(now.effectiveSpeed(), s.attributes.effectiveSpeed() + 2);
+            }
             if (spell == "Inspiration" && s.ownSide) { EXPECT_EQ(now.initiative, s.attributes.initiative + 3); }
             if (spell == "Blessing" && s.ownSide) { EXPECT_EQ(now.physicalDefense, s.attributes.physicalDefense + 4); }
         }
-        const std::map<std::string, std::pair<int, int>> wanted = {  // {hurt, affected}
-            {"FireArrow", {1, 0}}, {"FireRain", {2, 0}}, {"StoneSkin", {0, 1}}, {"Haste", {0, 1}},
+        const std::map<std::string, std::pair<int, int>> wanted = {
+            // {hurt, affected}
+            {"FireArrow", {1, 0}},     {"FireRain", {2, 0}},   {"StoneSkin", {0, 1}}, {"Haste", {0, 1}},
             {"Inspiration", {0, own}}, {"Blessing", {0, own}}, {"Curse", {0, 2}}};
         ASSERT_TRUE(wanted.count(spell)) << spell;
         EXPECT_EQ(hurt, wanted.at(spell).first) << "stacks hurt";
@@ -489,10 +515,11 @@ protected:
             heroOrders.casts.push_back({spell, name, [this, spell](FieldTile* tile) -> std::function<void()> {
                                             std::vector<Seen> seen;
                                             for (CreatureStack* s : battle->aliveCreatures())
-                                                seen.push_back({s, OnHeroSide(s), s->totalHitPoints(), s->effects.size(),
-                                                                s->GetEffectiveAttributes()});
+                                                seen.push_back({s, OnHeroSide(s), s->totalHitPoints(),
+                                                                s->effects.size(), s->GetEffectiveAttributes()});
                                             const CreatureStack* target = tile ? tile->creature.get() : nullptr;
-                                            return [name = spell->className, seen, target] { Expect(name, seen, target); };
+                                            return
+                                                [name = spell->className, seen, target] { Expect(name, seen, target); };
                                         }});
         }
         const int errorsAtStart = CountLogged("error");

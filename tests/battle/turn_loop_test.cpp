@@ -24,9 +24,9 @@ TEST_F(TurnLoopTest, AScriptedBattleRunsRoundsAndTurnsInInitiativeOrderToItsEnd)
     Slot("Orcs", enemySide, {3, 1}, 6, 2);
     using A = BattleScenePlayerAction;
     human = std::make_unique<ScriptedState>(log, std::deque<Decision>{
-                                                     {A::Move, {2, 1}},  // round 1: knights, two steps, all points
-                                                     {A::Move, {3, 2}},  // archers: out of reach, refused
-                                                     {A::Move, {1, 0}},  // archers: one step
+                                                     {A::Move, {2, 1}},    // round 1: knights, two steps, all points
+                                                     {A::Move, {3, 2}},    // archers: out of reach, refused
+                                                     {A::Move, {1, 0}},    // archers: one step
                                                      {A::Action, {3, 1}},  // round 2: knights strike the orcs
                                                  });
     computer = std::make_unique<ScriptedState>(log, std::deque<Decision>{
@@ -127,7 +127,8 @@ TEST_F(TurnLoopTest, AStackThatOnlyEverSkipsHasItsTurnEndedAfterTheCap) {
 
     const auto skipsBeforeOrcs = std::find(log.begin(), log.end(), "R1 Orcs strikes (0, 1)");
     ASSERT_NE(skipsBeforeOrcs, log.end());
-    EXPECT_EQ(std::count_if(log.begin(), skipsBeforeOrcs, [](const std::string& line) { return line.rfind("R1 Knights", 0) == 0; }),
+    EXPECT_EQ(std::count_if(log.begin(), skipsBeforeOrcs,
+                            [](const std::string& line) { return line.rfind("R1 Knights", 0) == 0; }),
               Kestrava::BattleTurnLoop::MaxSkipsInARow);
     EXPECT_TRUE(Logged("answered Skip 10 times in a row; its turn ends"));
     EXPECT_EQ(log.back(), "end: enemy wins");

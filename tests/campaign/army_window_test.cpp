@@ -31,8 +31,10 @@ TEST(ArmyRulesTest, TheCountLabelShowsWhatMayGoOverTheMaximumInItsColour) {
     const struct {
         int count, maximum;
         const char* label;
-    } cases[] = {{12, 10, "<color=#6f6>10+</color>/10"}, {10, 10, "<color=#6f6>10</color>/10"},
-                 {4, 10, "<color=#fff>4</color>/10"},    {0, 10, "<color=#f66>0</color>/10"},
+    } cases[] = {{12, 10, "<color=#6f6>10+</color>/10"},
+                 {10, 10, "<color=#6f6>10</color>/10"},
+                 {4, 10, "<color=#fff>4</color>/10"},
+                 {0, 10, "<color=#f66>0</color>/10"},
                  {3, 0, "<color=#f66>0+</color>/0"}};
     for (const auto& c : cases) EXPECT_EQ(Kestrava::ArmyCountLabel(c.count, c.maximum), c.label);
 }
@@ -94,7 +96,8 @@ TEST(ArmyRulesTest, TheTutorialTakesOutTheLowestStackThatFreesEnoughStars) {
     EXPECT_EQ(plan.remove, 0) << "need 7 + 3 - 8 = 2: both level-2 slots qualify, the first is chosen";
     EXPECT_EQ(plan.place, 4) << "the stack without troops is passed over";
     const std::vector<ArmyOwnedStack> freeSlot{{2, 5, true}, {3, 5, true}, {2, 5, false}, {3, 4, false}};
-    EXPECT_FALSE(Kestrava::PlanArmyTutorial(freeSlot, std::vector<ArmySlotLevel>{2, 3, Empty}, 8).on) << "a slot is free";
+    EXPECT_FALSE(Kestrava::PlanArmyTutorial(freeSlot, std::vector<ArmySlotLevel>{2, 3, Empty}, 8).on)
+        << "a slot is free";
     const std::vector<ArmyOwnedStack> none{{2, 5, true}, {3, 5, true}, {2, 5, true}, {1, 0, false}};
     EXPECT_FALSE(Kestrava::PlanArmyTutorial(none, slots, 8).on);
     EXPECT_FALSE(Kestrava::PlanArmyTutorial(owned, slots, 1).on) << "no slot frees 9 stars";
@@ -110,7 +113,8 @@ protected:
     // and peasants (1).
     void FourStacksAndTwoWaiting() {
         auto& hero = Hero();
-        for (const char* kind : {"Knight", "Chieftain", "Footman", "Orc"}) hero.AddCreatures(CreatureMetadata::Find(kind), 3);
+        for (const char* kind : {"Knight", "Chieftain", "Footman", "Orc"})
+            hero.AddCreatures(CreatureMetadata::Find(kind), 3);
         hero.AddCreatures(CreatureMetadata::Find("Archer"), 12);
         hero.AddCreatures(CreatureMetadata::Find("Peasant"), 12);
         for (int slot = 0; slot < hero.SlotCount(); ++slot)
@@ -130,8 +134,10 @@ protected:
     // The button at a place's middle on the screen (one pixel a world unit, y down from the top).
     std::string TapLine(int after, const VoTech::VoButtonBase* button) {
         const engine::Vec3 p = button->transform().position();
-        const engine::Vec2 c{p.x + button->TouchArea.x + button->TouchArea.width / 2, p.y + button->TouchArea.y + button->TouchArea.height / 2};
-        return At(after, "tap " + std::to_string(static_cast<int>(683 + c.x)) + " " + std::to_string(static_cast<int>(384 - c.y)));
+        const engine::Vec2 c{p.x + button->TouchArea.x + button->TouchArea.width / 2,
+                             p.y + button->TouchArea.y + button->TouchArea.height / 2};
+        return At(after, "tap " + std::to_string(static_cast<int>(683 + c.x)) + " " +
+                             std::to_string(static_cast<int>(384 - c.y)));
     }
 };
 
@@ -143,7 +149,8 @@ TEST_F(ArmyWindowTest, ItShowsTheSlotsThePlacesTheStarsAndTheCounts) {
     ASSERT_EQ(window->stackPlaces().size(), 10u);
     ASSERT_EQ(window->armySlots().size(), 5u);
     const auto& archers = *window->stackPlaces()[4];
-    EXPECT_EQ(Text(archers.count), Kestrava::ArmyCountLabel(12, CreatureMetadata::Find("Archer")->MaxCreaturesFor(Hero())));
+    EXPECT_EQ(Text(archers.count),
+              Kestrava::ArmyCountLabel(12, CreatureMetadata::Find("Archer")->MaxCreaturesFor(Hero())));
     EXPECT_TRUE(archers.button->IsEnabled);
     EXPECT_FALSE(window->stackPlaces()[0]->button->IsEnabled) << "an equipped stack takes no tap";
     EXPECT_FALSE(window->stackPlaces()[6]->object()->activeSelf()) << "a place without a stack shows the lock";
@@ -222,8 +229,8 @@ TEST_F(ArmyWindowTest, ThePadWalksToAStackAndPutsItIn) {
 
 TEST_F(ArmyWindowTest, AHeroWithMoreStacksThanPlacesScrollsToEveryOne) {
     auto& hero = Hero();
-    const char* kinds[] = {"Peasant", "Archer", "Scout",  "Healer", "Footman", "Knight", "Orc",  "Wolf",
-                           "Bandit",  "Peon",   "Priest", "Brute",  "Digger",  "Drummer"};
+    const char* kinds[] = {"Peasant", "Archer", "Scout", "Healer", "Footman", "Knight", "Orc",
+                           "Wolf",    "Bandit", "Peon",  "Priest", "Brute",   "Digger", "Drummer"};
     for (const char* kind : kinds) hero.AddCreatures(CreatureMetadata::Find(kind), 2);
     ASSERT_EQ(hero.AvailableArmy().size(), 14u);
     ArmyPopup* window = Open<ArmyPopup>(Template);

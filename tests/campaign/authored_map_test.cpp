@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(AuthoredMapTest, EveryNodeTheStoryNamesIsThereWithAStartNode) {
-    for (const char* name : {"1_1", "2", "6", "6_4", "6_5", "7", "30_10_3"}) EXPECT_NE(scene.Find(name), nullptr) << name;
+    for (const char* name : {"1_1", "2", "6", "6_4", "6_5", "7", "30_10_3"})
+        EXPECT_NE(scene.Find(name), nullptr) << name;
     ASSERT_NE(scene.startNode(), nullptr);
     EXPECT_EQ(scene.startNode()->object()->name(), "start");
     EXPECT_TRUE(scene.startNode()->startEnabled);
@@ -93,17 +94,43 @@ TEST_F(AuthoredMapTest, RoutesFollowTheRulesForBlockedAndDisabledNodes) {
     } cases[] = {
         {"the shortest way along the roads", "start", "start", "tutorial3", {}, {}, false, {"1_1", "2", "tutorial3"}},
         {"a blocking node is crossed", "start", "start", "tutorial3", {"2"}, {}, false, {"1_1", "2", "tutorial3"}},
-        {"leaving a blocking node the way he came", "tutorial2", "tutorial1", "tutorial3", {"tutorial2"}, {}, false,
+        {"leaving a blocking node the way he came",
+         "tutorial2",
+         "tutorial1",
+         "tutorial3",
+         {"tutorial2"},
+         {},
+         false,
          {"tutorial1", "1_1", "2", "tutorial3"}},
         {"back to where he came from", "tutorial2", "tutorial1", "tutorial1", {"tutorial2"}, {}, false, {"tutorial1"}},
-        {"the way back disabled", "tutorial2", "tutorial1", "tutorial3", {"tutorial2"}, {"tutorial1"}, false, {"no route"}},
+        {"the way back disabled",
+         "tutorial2",
+         "tutorial1",
+         "tutorial3",
+         {"tutorial2"},
+         {"tutorial1"},
+         false,
+         {"no route"}},
         {"a ghost ignores the block", "tutorial2", "tutorial1", "tutorial3", {"tutorial2"}, {}, true, {"tutorial3"}},
-        {"a disabled neighbour is not crossed", "tutorial2", "tutorial2", "2", {}, {"tutorial3"}, false,
+        {"a disabled neighbour is not crossed",
+         "tutorial2",
+         "tutorial2",
+         "2",
+         {},
+         {"tutorial3"},
+         false,
          {"tutorial1", "1_1", "2"}},
         {"nothing beyond a disabled node", "start", "start", "tutorial1", {}, {"1_1"}, false, {"no route"}},
         {"over the river into the second land", "tutorial3", "tutorial3", "7", {}, {}, false, {"forest", "6_4", "7"}},
         {"over the ridge into the third", "2_7", "2_7", "3_1", {}, {}, false, {"3_camp", "3_1"}},
-        {"the locked gate is left the way he came", "30_10_3", "3_7", "3_8", {"30_10_3"}, {}, false, {"3_7", "3_6", "3_8"}},
+        {"the locked gate is left the way he came",
+         "30_10_3",
+         "3_7",
+         "3_8",
+         {"30_10_3"},
+         {},
+         false,
+         {"3_7", "3_6", "3_8"}},
         {"and passed once it is open", "3_7", "3_7", "3_9", {}, {}, false, {"30_10_3", "3_9"}},
     };
     const MapGraph authored = graph;

@@ -117,7 +117,8 @@ TEST_F(BattleEventTest, ASecondDefeatOffersTheLowerDifficultyAndTakingItPaysTheC
     EXPECT_EQ(progress.difficulty(), 1);
     EXPECT_EQ(progress.consecutiveLosses, 2) << "not reset by the lower difficulty";
     EXPECT_EQ(Save::Current()->Player().gold(), gold + 30) << "paid even for a retreat in the first round";
-    EXPECT_EQ(CloseAlerts(), std::vector<std::string>{VoTech::Localization::GetMessageFormat("Popups.GoldCompensation", 30)});
+    EXPECT_EQ(CloseAlerts(),
+              std::vector<std::string>{VoTech::Localization::GetMessageFormat("Popups.GoldCompensation", 30)});
     ASSERT_GE(FramesUntil([&] { return done.finished(); }, 10), 0);
     EXPECT_TRUE(battle->isEnabled()) << "a defeat leaves the event as it was";
     EXPECT_TRUE(Pending());

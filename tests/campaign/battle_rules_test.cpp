@@ -21,16 +21,11 @@ TEST(BattleRulesTest, DangerGradesMeetTheirBoundariesInSinglePrecision) {
         std::string_view icon;
     };
     const Case cases[] = {
-        {6, 10, "icon_battle_1"},     // 0.6 exactly as a float
-        {6.01f, 10, "icon_battle_2"},
-        {8.5f, 10, "icon_battle_2"},
-        {10.5f, 10, "icon_battle_3"},
-        {13, 10, "icon_battle_4"},    // 13 / 10 rounds to the float 1.3
-        {13.1f, 10, "icon_battle_5"},
-        {0, 10, "icon_battle_1"},
-        {5, 0, "icon_battle_5"},      // no army: the last row
-        {0, 0, "icon_battle_5"},
-        {5, -3, "icon_battle_5"},
+        {6, 10, "icon_battle_1"},  // 0.6 exactly as a float
+        {6.01f, 10, "icon_battle_2"}, {8.5f, 10, "icon_battle_2"}, {10.5f, 10, "icon_battle_3"},
+        {13, 10, "icon_battle_4"},  // 13 / 10 rounds to the float 1.3
+        {13.1f, 10, "icon_battle_5"}, {0, 10, "icon_battle_1"},    {5, 0, "icon_battle_5"},  // no army: the last row
+        {0, 0, "icon_battle_5"},      {5, -3, "icon_battle_5"},
     };
     for (const Case& c : cases) EXPECT_EQ(R::DangerIcon(c.battle, c.army), c.icon) << c.battle << " against " << c.army;
 }

@@ -37,7 +37,8 @@ protected:
         EventsTest::TearDown();
     }
     void LoadDungeon(const std::string& fields) {
-        Load(Camp("cave", Event("Dungeon", "DungeonBattleEvent", R"("levelName": "b1_mission_dungeon")" + (fields.empty() ? "" : ", " + fields))));
+        Load(Camp("cave", Event("Dungeon", "DungeonBattleEvent",
+                                R"("levelName": "b1_mission_dungeon")" + (fields.empty() ? "" : ", " + fields))));
         dungeon = E<DungeonBattleEvent>("cave", "Dungeon");
         ASSERT_NE(dungeon, nullptr);
     }
@@ -113,7 +114,8 @@ TEST_F(DungeonEventTest, TheVictoryThatReachesTheLimitClosesTheDungeonBeforeItsH
     const auto* record = Kestrava::MapRecord::Event("cave", "Dungeon");
     EXPECT_EQ((*record)["enterCount"], 3);
     EXPECT_EQ((*record)["lastSetIndex"], 2);
-    EXPECT_TRUE(Save::Current()->Variables().GetFlag("dungeonEventsWait")) << "a dungeon victory keeps the dungeons waiting";
+    EXPECT_TRUE(Save::Current()->Variables().GetFlag("dungeonEventsWait"))
+        << "a dungeon victory keeps the dungeons waiting";
     EXPECT_EQ(Save::Current()->Progress().consecutiveLosses, 0);
 }
 

@@ -88,7 +88,8 @@ TEST(DungeonTableTest, ALevelRowWithoutAnEnemySetIsRefusedAndTheDungeonKeepsItsP
             {"Units": [[], "Wolf", [3]], "MinLeadership": 80, "MaxLeadership": 90},
             {"Units": [["Shade"]], "MinLeadership": 100, "MaxLeadership": 120}]},
         {"Levels": [{"Units": []}]},
-        "not a dungeon"]})"), "test");
+        "not a dungeon"]})"),
+                                                   "test");
     ASSERT_EQ(rows.size(), 3u) << "dungeons are named by index";
     const DungeonInfo& first = rows[0];
     EXPECT_EQ(first.BaseLevel, 2);

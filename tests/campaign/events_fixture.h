@@ -20,9 +20,9 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "framework/localization/localization.h"
+#include "render/buttons/vo_sprite_button.h"
 #include "tests/campaign/map_fixture.h"
 #include "ui/alert_popup.h"
-#include "render/buttons/vo_sprite_button.h"
 #include "ui/prompt_popup.h"
 
 namespace campaigntest {
@@ -30,7 +30,8 @@ namespace campaigntest {
 class TestStory final : public Kestrava::MapStoryScript {
 public:
     void Awake() override {
-        RegisterRoutine("Celebrate", [this](const std::any& a) { return Celebrate(std::any_cast<Kestrava::NodeEvent*>(a), false); });
+        RegisterRoutine("Celebrate",
+                        [this](const std::any& a) { return Celebrate(std::any_cast<Kestrava::NodeEvent*>(a), false); });
         RegisterRoutine("CelebrateManually",
                         [this](const std::any& a) { return Celebrate(std::any_cast<Kestrava::NodeEvent*>(a), true); });
         RegisterRoutine("Refuse", [this](const std::any& a) { return Refuse(std::any_cast<Kestrava::NodeEvent*>(a)); });
@@ -64,18 +65,19 @@ protected:
     void Load(const std::string& objects) {
         eng().LoadSceneNow("events", nlohmann::json::parse(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100], "components": [{"type": "Camera"}]},
-            {"name": "Story", "components": [{"type": "TestStory"}]}, )" + objects + "]}"));
+            {"name": "Story", "components": [{"type": "TestStory"}]}, )" +
+                                                           objects + "]}"));
         Frames(1);
         story = eng().FindComponent<TestStory>();
         for (Kestrava::Node* n : eng().FindComponents<Kestrava::Node>()) n->Activate();
     }
     static std::string Camp(const std::string& name, const std::string& events, bool enabled = true) {
-        return R"({"name": ")" + name + R"(", "components": [{"type": "Node", "startEnabled": )" + (enabled ? "true" : "false") +
-               R"(}], "children": [)" + events + "]}";
+        return R"({"name": ")" + name + R"(", "components": [{"type": "Node", "startEnabled": )" +
+               (enabled ? "true" : "false") + R"(}], "children": [)" + events + "]}";
     }
     static std::string Event(const std::string& name, const std::string& type, const std::string& fields = "") {
-        return R"({"name": ")" + name + R"(", "components": [{"type": ")" + type + "\"" + (fields.empty() ? "" : ", " + fields) +
-               "}]}";
+        return R"({"name": ")" + name + R"(", "components": [{"type": ")" + type + "\"" +
+               (fields.empty() ? "" : ", " + fields) + "}]}";
     }
     Kestrava::Node* N(const std::string& name) { return eng().FindObject(name)->GetComponent<Kestrava::Node>(); }
     template <class T>
@@ -96,14 +98,16 @@ protected:
     std::string Answer(bool yes) {
         VoTech::VoSpriteButton* button = nullptr;
         std::string text;
-        FramesUntil([&] {
-            auto questions = eng().FindComponents<VoTech::PromptPopup>();
-            if (questions.empty()) return false;
-            VoTech::PromptPopup* q = questions.front();
-            text = q->message;
-            button = dynamic_cast<VoTech::VoSpriteButton*>((yes ? q->yesButton : q->noButton).get());
-            return button && q->isReady() && !q->isAppearing();
-        }, 120);
+        FramesUntil(
+            [&] {
+                auto questions = eng().FindComponents<VoTech::PromptPopup>();
+                if (questions.empty()) return false;
+                VoTech::PromptPopup* q = questions.front();
+                text = q->message;
+                button = dynamic_cast<VoTech::VoSpriteButton*>((yes ? q->yesButton : q->noButton).get());
+                return button && q->isReady() && !q->isAppearing();
+            },
+            120);
         if (!button || !button->isInteractable()) return {};
         engine::Object* tapper = engine::Object::Create("Tapper");
         tapper->AddComponent<shelltest::TapInFrame>()->button = engine::Ref<VoTech::VoSpriteButton>(button);

@@ -74,7 +74,8 @@ TEST_F(FirstCampaignMapTest, TheShippedSceneHoldsEveryPartAndIsTheFirstCampaigns
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(map->refused());
     EXPECT_NE(dynamic_cast<Kestrava::Tome1::WorldMap*>(map), nullptr);
-    EXPECT_NE(dynamic_cast<Kestrava::Tome1::WorldMapScript*>(map->script.get()), nullptr) << "the builder handed it the story";
+    EXPECT_NE(dynamic_cast<Kestrava::Tome1::WorldMapScript*>(map->script.get()), nullptr)
+        << "the builder handed it the story";
     EXPECT_FALSE(log.Has("lacks"));
     EXPECT_EQ(log.Count("error: "), 0u);
     EXPECT_EQ(map->hero->node(), map->FindNode("start")) << "a new hero starts at the start";
@@ -117,11 +118,14 @@ TEST_F(FirstCampaignMapTest, ANewItemPointsTheItemsTutorialAtTheHeroButtonOnceTh
     eng().SetBuildList({"b1_worldmap", "b1_mainmenu"});
     ASSERT_TRUE(eng().LoadScene("b1_worldmap"));
     Kestrava::Tome1::WorldMapScript* story = nullptr;
-    ASSERT_GE(FramesUntil([&] {
-                  WorldMap* map = WorldMap::current();
-                  story = map ? dynamic_cast<Kestrava::Tome1::WorldMapScript*>(map->script.get()) : nullptr;
-                  return story && story->itemsTutorial().underWay();
-              }, 900), 0)
+    ASSERT_GE(FramesUntil(
+                  [&] {
+                      WorldMap* map = WorldMap::current();
+                      story = map ? dynamic_cast<Kestrava::Tome1::WorldMapScript*>(map->script.get()) : nullptr;
+                      return story && story->itemsTutorial().underWay();
+                  },
+                  900),
+              0)
         << "the map runs the tutorial's step after it delivered the battles' results";
     EXPECT_FALSE(WorldMap::current()->mapControlsEnabled()) << "only the hero button takes taps while the arrow shows";
 }
@@ -139,7 +143,8 @@ TEST_F(FirstCampaignMapTest, TheLaterLessonsBattlesWaitForWhatTheyTeachAndTheSto
         const auto* opener = dynamic_cast<Kestrava::CustomEvent*>(map->FindEvent(node, event));
         const auto* battle = dynamic_cast<Kestrava::BattleEvent*>(map->FindEvent(node, event));
         const auto& list = opener ? opener->enableEvents : battle->enableEvents;
-        return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.get() == map->FindEvent(lesson, "Battle"); });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const auto& e) { return e.get() == map->FindEvent(lesson, "Battle"); });
     };
     EXPECT_TRUE(opens("tutorial1", "JoinArcher", "tutorial2"));
     EXPECT_TRUE(opens("6", "Battle", "tutorial3"));
@@ -147,7 +152,8 @@ TEST_F(FirstCampaignMapTest, TheLaterLessonsBattlesWaitForWhatTheyTeachAndTheSto
     // The archers bought at the village's shop open the road to the robbers' bridge.
     EXPECT_TRUE(map->RunStory("ArchersBought", std::any(static_cast<Kestrava::ShopItem*>(nullptr))).finished());
     EXPECT_TRUE(map->FindNode("6")->isEnabled());
-    EXPECT_FALSE(map->FindEvent("tutorial2", "Battle")->isEnabled()) << "the shooting lesson waits for the archers who join";
+    EXPECT_FALSE(map->FindEvent("tutorial2", "Battle")->isEnabled())
+        << "the shooting lesson waits for the archers who join";
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ TEST(HeroRulesTest, AnEmptySlotShowsItsOwnPictureAndAFilledOneTheGlass) {
         PlayerItemSlot slot;
         bool filled;
         const char* sprite;
-    } cases[] = {{PlayerItemSlot::Helmet, false, "button_hat"},     {PlayerItemSlot::Weapon, false, "button_sword"},
-                 {PlayerItemSlot::Belt, false, "button_belt"},      {PlayerItemSlot::Armor, false, "button_armour"},
-                 {PlayerItemSlot::Boots, false, "hero_shoes_button"}, {PlayerItemSlot::Accessory, false, "hero_medal_button"},
-                 {PlayerItemSlot::Weapon, true, "button_glass"}};
+    } cases[] = {
+        {PlayerItemSlot::Helmet, false, "button_hat"},       {PlayerItemSlot::Weapon, false, "button_sword"},
+        {PlayerItemSlot::Belt, false, "button_belt"},        {PlayerItemSlot::Armor, false, "button_armour"},
+        {PlayerItemSlot::Boots, false, "hero_shoes_button"}, {PlayerItemSlot::Accessory, false, "hero_medal_button"},
+        {PlayerItemSlot::Weapon, true, "button_glass"}};
     for (const auto& c : cases) EXPECT_EQ(Kestrava::HeroSlotSprite(c.slot, c.filled), c.sprite);
 }
 
@@ -81,7 +82,7 @@ TEST(HeroRulesTest, TheRowsScrollByStepsWithinTheList) {
     const struct {
         int rows, places, start, shown;
         bool up, down;
-    } cases[] = {{5, 3, 0, 0, false, true}, {5, 3, 1, 1, true, true}, {5, 3, 2, 2, true, false},
+    } cases[] = {{5, 3, 0, 0, false, true}, {5, 3, 1, 1, true, true},   {5, 3, 2, 2, true, false},
                  {5, 3, 9, 2, true, false}, {5, 3, -1, 0, false, true}, {2, 3, 1, 0, false, false}};
     for (const auto& c : cases) {
         const Kestrava::ItemsPage page = Kestrava::ItemsPageAt(c.rows, c.places, c.start);

@@ -41,7 +41,8 @@ TEST(LevelUpRulesTest, AnAttributeLaggingTheOtherByFourOrMoreRisesByTwo) {
     const struct {
         int own, other, increment;
     } cases[] = {{1, 5, 2}, {0, 4, 2}, {1, 4, 1}, {5, 1, 1}, {3, 3, 1}, {0, 7, 2}};
-    for (const auto& c : cases) EXPECT_EQ(Kestrava::Tome1::UI::LevelUpIncrement(c.own, c.other), c.increment) << c.own << " " << c.other;
+    for (const auto& c : cases)
+        EXPECT_EQ(Kestrava::Tome1::UI::LevelUpIncrement(c.own, c.other), c.increment) << c.own << " " << c.other;
 }
 
 TEST(LevelUpRulesTest, TheGainSumsTheNextEntriesOfTheAttributesRow) {
@@ -49,7 +50,8 @@ TEST(LevelUpRulesTest, TheGainSumsTheNextEntriesOfTheAttributesRow) {
     const struct {
         int level, increment, gain;
     } cases[] = {{0, 1, 20}, {0, 2, 50}, {3, 1, 50}, {6, 1, 80}, {6, 2, 80}, {7, 1, 0}, {-3, 1, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Kestrava::Tome1::UI::AttributeGain(leadership, c.level, c.increment), c.gain) << c.level;
+    for (const auto& c : cases)
+        EXPECT_EQ(Kestrava::Tome1::UI::AttributeGain(leadership, c.level, c.increment), c.gain) << c.level;
 }
 
 TEST(LevelUpRulesTest, AtLevelOneTheOfferIsAttackAndEnduranceWithTheLeadershipOfLevelTwo) {

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "battle/result/battle_end_popup.h"
 #include "battle/battle_hand_over.h"
 #include "battle/battle_scene.h"
+#include "battle/result/battle_end_popup.h"
 #include "campaign/map/map_record.h"
 #include "campaign/map/node.h"
 #include "campaign/map/node_event.h"
@@ -47,9 +47,10 @@ TEST_F(MapBattleTripTest, ABattleFromANodeAutoplayedWithASeedReturnsToTheMapAndI
             for (nlohmann::json& node : part["children"])
                 if (node["name"] == "1_1")
                     node["children"].push_back({{"name", "Battle"},
-                                                {"components", {{{"type", "BattleEvent"},
-                                                                 {"levelName", "mission_forest"},
-                                                                 {"enableNodes", {{{"ref", "Map/Nodes/6"}}}}}}}});
+                                                {"components",
+                                                 {{{"type", "BattleEvent"},
+                                                   {"levelName", "mission_forest"},
+                                                   {"enableNodes", {{{"ref", "Map/Nodes/6"}}}}}}}});
     engine::Resources::Override("Tome 1/WorldMap/Map", map.dump());
     engine::Resources::Override("scenes/b1_worldmap_trip", ControllerScene().dump());
     auto& hero = Kestrava::GameData::Save::Current()->Player();
@@ -66,16 +67,21 @@ TEST_F(MapBattleTripTest, ABattleFromANodeAutoplayedWithASeedReturnsToTheMapAndI
     ASSERT_GE(FramesUntil([&] { return (before = WorldMap::current()) && before->mapControlsEnabled(); }, 600), 0);
     ASSERT_FALSE(before->FindNode("6")->isEnabled());
     before->TapNode(before->FindNode("1_1"), false);
-    ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_forest"; }, 1200), 0) << "the walk ends in the battle";
+    ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mission_forest"; }, 1200), 0)
+        << "the walk ends in the battle";
     EXPECT_EQ(Kestrava::BattleHandOver::missionNode(), "1_1");
     EXPECT_EQ(Kestrava::BattleHandOver::missionEvent(), "Battle");
 
     Kestrava::BattleEndPopup* end = nullptr;
-    ASSERT_GE(FramesUntil([&] {
-                  Kestrava::BattleScene* battle = eng().FindComponent<Kestrava::BattleScene>();
-                  end = battle ? battle->outcome().winPopup.get() : nullptr;
-                  return end && end->isAnimationDone();
-              }, 60 * 60 * 20), 0) << "the computer plays the battle to its end";
+    ASSERT_GE(FramesUntil(
+                  [&] {
+                      Kestrava::BattleScene* battle = eng().FindComponent<Kestrava::BattleScene>();
+                      end = battle ? battle->outcome().winPopup.get() : nullptr;
+                      return end && end->isAnimationDone();
+                  },
+                  60 * 60 * 20),
+              0)
+        << "the computer plays the battle to its end";
     const auto* stored = Kestrava::MapRecord::Event("1_1", "Battle");
     ASSERT_NE(stored, nullptr);
     ASSERT_TRUE(stored->contains("notifications")) << stored->dump();
@@ -84,7 +90,13 @@ TEST_F(MapBattleTripTest, ABattleFromANodeAutoplayedWithASeedReturnsToTheMapAndI
     end->OnButtonOKTap(nullptr);
 
     WorldMap* after = nullptr;
-    ASSERT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_worldmap_trip" && (after = WorldMap::current()) && after->mapControlsEnabled(); }, 1200), 0);
+    ASSERT_GE(FramesUntil(
+                  [&] {
+                      return eng().activeScene().name() == "b1_worldmap_trip" && (after = WorldMap::current()) &&
+                             after->mapControlsEnabled();
+                  },
+                  1200),
+              0);
     EXPECT_TRUE(log.Has("battle: returning to b1_worldmap_trip"));
     const auto* settled = Kestrava::MapRecord::Event("1_1", "Battle");
     ASSERT_NE(settled, nullptr);

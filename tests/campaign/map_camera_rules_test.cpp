@@ -12,7 +12,8 @@ using Kestrava::MapCameraSize;
 using Kestrava::RoundHalfToEven;
 
 TEST(MapCameraRulesTest, HalvesRoundToTheEvenNumber) {
-    const std::pair<float, float> cases[] = {{12.5f, 12}, {13.5f, 14}, {-12.5f, -12}, {-13.5f, -14}, {0.5f, 0}, {7.4f, 7}, {7.6f, 8}};
+    const std::pair<float, float> cases[] = {{12.5f, 12}, {13.5f, 14}, {-12.5f, -12}, {-13.5f, -14},
+                                             {0.5f, 0},   {7.4f, 7},   {7.6f, 8}};
     for (auto [in, out] : cases) EXPECT_EQ(RoundHalfToEven(in), out) << in;
 }
 
@@ -25,7 +26,9 @@ TEST(MapCameraRulesTest, TheCentreStaysWithinTheMapAndOnWholeUnits) {
     EXPECT_FLOAT_EQ(l.min.y, -1200 + 384);
     struct Case {
         Vec2 wanted, camera;
-    } cases[] = {{{1000.5f, -500.5f}, {1000, -500}}, {{1001.5f, -501.5f}, {1002, -502}}, {{-50, 0}, {683, -384}},
+    } cases[] = {{{1000.5f, -500.5f}, {1000, -500}},
+                 {{1001.5f, -501.5f}, {1002, -502}},
+                 {{-50, 0}, {683, -384}},
                  {{9999, -9999}, {2317, -816}}};
     for (const Case& c : cases) EXPECT_EQ(l.Apply(c.wanted), c.camera) << c.wanted.x << " " << c.wanted.y;
 }

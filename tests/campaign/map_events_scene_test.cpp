@@ -1,8 +1,9 @@
 // The first campaign's map with its events, under the map's controller: the crossroads wait for a tap on one
 // of their ways (a tap elsewhere is passed over), bar the other and send the hero on, and the den beside them
 // opens; their `onSelect` hook sees the choice made and the way barred as it first pauses, or bars it itself
-// when it takes the showing over, and the hero walks on once it has ended; the tent's notice shows in the player's language and closes; the den asks at every visit, sends the
-// hero back on a No, and a lost dungeon battle stored for it brings its hint and the hero one node back.
+// when it takes the showing over, and the hero walks on once it has ended; the tent's notice shows in the player's
+// language and closes; the den asks at every visit, sends the hero back on a No, and a lost dungeon battle stored for
+// it brings its hint and the hero one node back.
 #include <gtest/gtest.h>
 
 #include "battle/battle_hand_over.h"
@@ -18,8 +19,8 @@
 namespace campaigntest {
 namespace {
 
-using Kestrava::MapRecord::Json;
 using Kestrava::WorldMap;
+using Kestrava::MapRecord::Json;
 
 // The fork's hooks, each noting what it sees: the branch chosen, whether the fork and the other way are still
 // open, and whether the hero has gone on.
@@ -42,8 +43,9 @@ private:
     void See(const char* when, const Kestrava::ForkEvent* fork) {
         const WorldMap* map = WorldMap::current();
         steps.push_back(std::string(when) + ": way " + std::to_string(fork->selectedIndex()) + ", fork " +
-                        (fork->isEnabled() ? "open" : "closed") + ", 8 " + (map->FindNode("8")->isEnabled() ? "open" : "closed") +
-                        ", hero at " + map->hero->node()->object()->name());
+                        (fork->isEnabled() ? "open" : "closed") + ", 8 " +
+                        (map->FindNode("8")->isEnabled() ? "open" : "closed") + ", hero at " +
+                        map->hero->node()->object()->name());
     }
     engine::Routine Note(Kestrava::ForkEvent* fork) {
         const engine::Ref<Kestrava::ForkEvent> self(fork);
@@ -89,7 +91,10 @@ protected:
         (*Kestrava::MapRecord::Root())["heroNodePrev"] = from;
         eng().LoadSceneNow("b1_worldmap_test", ControllerScene(scriptType));
         WorldMap* found = nullptr;
-        EXPECT_GE(FramesUntil([&] { return (found = WorldMap::current()) && (!untilControls || found->mapControlsEnabled()); }, 300), 0);
+        EXPECT_GE(
+            FramesUntil(
+                [&] { return (found = WorldMap::current()) && (!untilControls || found->mapControlsEnabled()); }, 300),
+            0);
         return found;
     }
     // Fromm's fort taken and the bounty hunter beaten: the crossroads come first at node 7.
@@ -230,13 +235,15 @@ TEST_F(MapEventsSceneTest, TheDenAsksAtEveryVisitAndANoSendsTheHeroBack) {
 
 TEST_F(MapEventsSceneTest, ALostDungeonBattleBringsItsHintAndTheHeroOneNodeBack) {
     Kestrava::GameData::Save::Current()->Progress().SetDifficulty(0);
-    (*Kestrava::MapRecord::EventW("den", "Dungeon"))["notifications"] = Json::array({{{"win", false}, {"gold", 20}, {"round", 3}}});
+    (*Kestrava::MapRecord::EventW("den", "Dungeon"))["notifications"] =
+        Json::array({{{"win", false}, {"gold", 20}, {"round", 3}}});
     CrossroadsPassed();
     WorldMap* map = Open({"7", "den"}, "den", "7", false);
     ASSERT_TRUE(AlertOpens());
     const std::vector<std::string> shown = CloseAlerts();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0] == Text("Popups.ReorganizeArmy") || shown[0] == VoTech::Localization::GetMessageFormat("Popups.GoldCompensation", 20))
+    EXPECT_TRUE(shown[0] == Text("Popups.ReorganizeArmy") ||
+                shown[0] == VoTech::Localization::GetMessageFormat("Popups.GoldCompensation", 20))
         << shown[0];
     ASSERT_NE(map = WorldMap::current(), nullptr);
     ASSERT_TRUE(Settled(map));

@@ -50,7 +50,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         Kestrava::Testing::UnloadCatalogues();
-        Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
+        Kestrava::GameData::SaveManager::current()->UseStorage(
+            std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
         Kestrava::GameData::Save::Reload();
     }
     void TearDown() override {

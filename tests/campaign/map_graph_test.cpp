@@ -57,16 +57,16 @@ TEST(MapGraphTest, WhereAWalkStops) {
         bool ghost, stops;
     } cases[] = {
         {{false}, false, false},
-        {{true, false, true, true}, false, false},   // passable, not blocking
-        {{true, true, true, true}, false, true},     // passable but blocking
-        {{true, false, false, true}, false, true},   // fires by itself
-        {{true, false, false, false}, false, false}, // waits for a tap
+        {{true, false, true, true}, false, false},    // passable, not blocking
+        {{true, true, true, true}, false, true},      // passable but blocking
+        {{true, false, false, true}, false, true},    // fires by itself
+        {{true, false, false, false}, false, false},  // waits for a tap
         {{true, true, false, false}, false, true},
-        {{true, true, false, true}, true, false},    // ghosts walk on
+        {{true, true, false, true}, true, false},  // ghosts walk on
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StopsWalk(c.event, c.ghost), c.stops) << c.event.present << c.event.blocking << c.event.passable
-                                                        << c.event.autoActivated << c.ghost;
+        EXPECT_EQ(StopsWalk(c.event, c.ghost), c.stops)
+            << c.event.present << c.event.blocking << c.event.passable << c.event.autoActivated << c.ghost;
 }
 
 }  // namespace

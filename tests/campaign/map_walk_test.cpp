@@ -16,9 +16,10 @@ TEST(RouteSpeedFactorTest, LongRoutesSpeedUpWithinTheCapAndThePadDoubles) {
         std::size_t nodes;
         bool pad;
         float factor;
-    } cases[] = {{1, false, 1},    {3, false, 1},  {4, false, 1},   {5, false, 1.2f}, {6, false, 1.4f},
-                 {20, false, 2.5f}, {3, true, 2},   {6, true, 2.8f}, {40, true, 5}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(RouteSpeedFactor(c.nodes, 4, 2.5f, c.pad), c.factor) << c.nodes << c.pad;
+    } cases[] = {{1, false, 1},     {3, false, 1}, {4, false, 1},   {5, false, 1.2f}, {6, false, 1.4f},
+                 {20, false, 2.5f}, {3, true, 2},  {6, true, 2.8f}, {40, true, 5}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(RouteSpeedFactor(c.nodes, 4, 2.5f, c.pad), c.factor) << c.nodes << c.pad;
 }
 
 // Moves the walker on a clock of `dt` seconds a frame at `speed` units a second.

@@ -20,7 +20,8 @@ protected:
     VoTech::Popup* Make(const std::string& path) {
         engine::Object* made = eng().Instantiate(path, engine::Vec3{0, 0, Z});
         if (!made) return nullptr;
-        if (auto* items = made->GetComponent<Kestrava::HeroItemsPopup>()) items->slot = Kestrava::GameData::PlayerItemSlot::Weapon;
+        if (auto* items = made->GetComponent<Kestrava::HeroItemsPopup>())
+            items->slot = Kestrava::GameData::PlayerItemSlot::Weapon;
         made->SetActive(true);
         return made->GetComponent<VoTech::Popup>();
     }
@@ -38,9 +39,9 @@ TEST_F(MapWindowsBackKeyTest, EveryWindowButTheLevelUpClosesOnTheBackKey) {
         const char* path;
         bool closes;
     } cases[] = {
-        {"Tome 1/WorldMap/ShopPopup", true},          {"Tome 1/Prefabs/ArmyPopup", true},
-        {"Tome 1/Prefabs/HeroPopup", true},           {"Tome 1/Prefabs/HeroItemsPopup", true},
-        {"Tome 1/Prefabs/ExtendedItemsPopup", true},  {"Tome 1/Prefabs/LevelUpPopup", false},
+        {"Tome 1/WorldMap/ShopPopup", true},         {"Tome 1/Prefabs/ArmyPopup", true},
+        {"Tome 1/Prefabs/HeroPopup", true},          {"Tome 1/Prefabs/HeroItemsPopup", true},
+        {"Tome 1/Prefabs/ExtendedItemsPopup", true}, {"Tome 1/Prefabs/LevelUpPopup", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -15,8 +15,8 @@
 #include "campaign/map/node.h"
 #include "campaign/map/world_map.h"
 #include "campaign/map/world_map_hero.h"
-#include "campaign/shop/shop_popup.h"
 #include "campaign/shop/shop_item.h"
+#include "campaign/shop/shop_popup.h"
 #include "campaign/shop/shop_popup_slot.h"
 #include "campaign/story/tome1_world_map_script.h"
 #include "campaign/windows/army_popup.h"
@@ -68,11 +68,13 @@ protected:
     template <class T>
     T* Appeared(int frames = 300) {
         T* found = nullptr;
-        FramesUntil([&] {
-            for (T* w : eng().FindComponents<T>())
-                if (w->isReady() && !w->isAppearing() && w->isVisible()) found = w;
-            return found != nullptr;
-        }, frames);
+        FramesUntil(
+            [&] {
+                for (T* w : eng().FindComponents<T>())
+                    if (w->isReady() && !w->isAppearing() && w->isVisible()) found = w;
+                return found != nullptr;
+            },
+            frames);
         return found;
     }
     bool Gone(const VoTech::Popup* window) {
@@ -200,7 +202,8 @@ TEST_F(MapWindowsInPlayTest, ARewardTheMapShowsIsClosedByThePad) {
     WorldMap* map = OpenMap();
     ASSERT_NE(map, nullptr);
     const int pad = input->PadConnected("Test pad", "test");
-    const engine::WaitHandle gone = map->windows().ShowItemReward("A straw hat.", GameData::Item::Find("HelmStrawHat"), "", "");
+    const engine::WaitHandle gone =
+        map->windows().ShowItemReward("A straw hat.", GameData::Item::Find("HelmStrawHat"), "", "");
     VoTech::RewardPopup* reward = Appeared<VoTech::RewardPopup>();
     ASSERT_NE(reward, nullptr);
     for (const engine::PadButton button : {engine::PadButton::Act, engine::PadButton::Act}) {

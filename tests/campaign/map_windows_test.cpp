@@ -11,15 +11,15 @@
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
 #include "engine/graphics/text_mesh.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/catalogue/item.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "render/sprites/sprite.h"
+#include "render/sprites/sprite_bundle.h"
 #include "tests/campaign/map_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
 #include "ui/item_info_popup.h"
-#include "model/catalogue/creature_metadata.h"
-#include "model/catalogue/item.h"
-#include "render/sprites/sprite.h"
-#include "render/sprites/sprite_bundle.h"
-#include "render/buttons/vo_sprite_button.h"
 #include "ui/reward_popup.h"
 #include "ui/unit_info_popup.h"
 
@@ -39,11 +39,13 @@ protected:
         engine::Resources::ClearOverrides();
     }
     MapWindows windows{engine::Template{"RewardPopup", nullptr, {}}, engine::Template{"Popups/InfoPopup", nullptr, {}},
-                       engine::Template{"Popups/UnitInfoShortPopup", nullptr, {}}, engine::Template{"Popups/ItemInfoPopup", nullptr, {}}};
+                       engine::Template{"Popups/UnitInfoShortPopup", nullptr, {}},
+                       engine::Template{"Popups/ItemInfoPopup", nullptr, {}}};
     // The reward window with an information button.
     static void RewardWithHint() {
         nlohmann::json reward = *engine::Resources::LoadJson("RewardPopup");
-        reward["children"].push_back(nlohmann::json::parse(R"({"name": "Hint", "position": [150, 120, -1], "components": [
+        reward["children"].push_back(
+            nlohmann::json::parse(R"({"name": "Hint", "position": [150, 120, -1], "components": [
             {"type": "VoSprite", "spriteBundle": "SpriteBundles/PopupInterface", "startSprite": "button_yes"},
             {"type": "VoSpriteButton", "TouchArea": [-20, -20, 40, 40]}]})"));
         for (nlohmann::json& c : reward["components"])
@@ -69,7 +71,8 @@ TEST_F(MapWindowsTest, AnInformationWindowShowsWhatItWasGivenAndItsWaitEndsWhenI
 
 TEST_F(MapWindowsTest, AMessageAndARewardWindowEachWaitUntilTheyAreGone) {
     engine::WaitHandle message = windows.ShowMessage("The bridge is out.");
-    engine::WaitHandle reward = windows.ShowReward("Seven peasants join you.", "SpriteBundles/Tome1WorldMap", "spot_common", "7");
+    engine::WaitHandle reward =
+        windows.ShowReward("Seven peasants join you.", "SpriteBundles/Tome1WorldMap", "spot_common", "7");
     Frames(1);
     auto alerts = eng().FindComponents<VoTech::AlertPopup>();
     auto rewards = eng().FindComponents<VoTech::RewardPopup>();
@@ -117,7 +120,8 @@ TEST_F(MapWindowsTest, ACreaturesRewardShowsTheCountUnderItsIconAndItsHintOpensT
     auto cards = eng().FindComponents<VoTech::UnitInfoShortPopup>();
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0]->creature(), peasant);
-    EXPECT_LT(cards[0]->transform().position().z, rewards[0]->transform().position().z) << "the card stands in front of the reward";
+    EXPECT_LT(cards[0]->transform().position().z, rewards[0]->transform().position().z)
+        << "the card stands in front of the reward";
     EXPECT_FALSE(gone.finished());
 }
 

@@ -25,7 +25,8 @@ using Kestrava::Node;
 using Kestrava::NodeEvent;
 using Kestrava::WorldMapOpacityController;
 
-constexpr const char* kSpot = R"({"type": "VoSprite", "spriteBundle": "SpriteBundles/Tome1WorldMap", "startSprite": "spot_common"})";
+constexpr const char* kSpot =
+    R"({"type": "VoSprite", "spriteBundle": "SpriteBundles/Tome1WorldMap", "startSprite": "spot_common"})";
 
 class NodeComponentsTest : public MapTest {
 protected:
@@ -48,10 +49,12 @@ protected:
 TEST_F(NodeComponentsTest, TheFirstEnabledEventIsCurrentAndADisabledNodeHasNone) {
     Load(std::string(R"({"name": "camp", "components": [)") + kSpot + R"(, {"type": "Node", "startEnabled": true}],
          "children": [{"name": "Battle", "components": [{"type": "NodeEvent"}],
-                       "children": [{"name": "Flag", "components": [)" + kSpot + R"(]}]},
+                       "children": [{"name": "Flag", "components": [)" +
+         kSpot + R"(]}]},
                       {"name": "Shop", "components": [{"type": "NodeEvent", "visibleWhenNotActive": true}]},
                       {"name": "Message", "components": [{"type": "NodeEvent"}]}]},
-        {"name": "empty", "components": [)" + kSpot + R"(, {"type": "Node", "startEnabled": true}]})");
+        {"name": "empty", "components": [)" +
+         kSpot + R"(, {"type": "Node", "startEnabled": true}]})");
     Node* camp = FindNode("camp");
     Node* empty = FindNode("empty");
     ASSERT_TRUE(camp && empty);
@@ -86,9 +89,12 @@ TEST_F(NodeComponentsTest, TheFirstEnabledEventIsCurrentAndADisabledNodeHasNone)
 
 TEST_F(NodeComponentsTest, DecorationsFollowTheNodeOrShowWhileItIsInactive) {
     Load(std::string(R"({"name": "farm", "components": [)") + kSpot + R"(, {"type": "Node", "startEnabled": false}],
-         "children": [{"name": "House", "components": [)" + kSpot + R"(]}]},
-        {"name": "ruin", "components": [)" + kSpot + R"(, {"type": "Node", "startEnabled": true, "hideIcons": true}],
-         "children": [{"name": "Smoke", "components": [)" + kSpot + R"(]}]})");
+         "children": [{"name": "House", "components": [)" +
+         kSpot + R"(]}]},
+        {"name": "ruin", "components": [)" +
+         kSpot + R"(, {"type": "Node", "startEnabled": true, "hideIcons": true}],
+         "children": [{"name": "Smoke", "components": [)" +
+         kSpot + R"(]}]})");
     Node* farm = FindNode("farm");
     Node* ruin = FindNode("ruin");
     ASSERT_TRUE(farm && ruin && farm->icons() && ruin->icons());
@@ -122,7 +128,8 @@ TEST_F(NodeComponentsTest, StatesAreWrittenIntoTheSaveAndAScriptWritesOnlyAChang
 }
 
 TEST_F(NodeComponentsTest, AutomaticRoadsOnlyWhereNoneWasAuthoredAndDotsAlongThem) {
-    Load(R"({"name": "a", "position": [0, 0, 0], "components": [{"type": "Node", "connections": [{"ref": "b"}, {"ref": "c"}]}],
+    Load(
+        R"({"name": "a", "position": [0, 0, 0], "components": [{"type": "Node", "connections": [{"ref": "b"}, {"ref": "c"}]}],
           "children": [{"name": "Road", "components": [{"type": "Road", "from": {"ref": "a"}, "to": {"ref": "b"}}]}]},
         {"name": "b", "position": [40, 0, 0], "components": [{"type": "Node", "connections": [{"ref": "c"}]}]},
         {"name": "c", "position": [40, 30, 0], "components": [{"type": "Node"}]})");
@@ -136,8 +143,10 @@ TEST_F(NodeComponentsTest, AutomaticRoadsOnlyWhereNoneWasAuthoredAndDotsAlongThe
     EXPECT_FLOAT_EQ(made[0]->bakedLength, 30);
     // The authored road, baked as it woke: 40 units, two dots at 12 and 28.
     Kestrava::Road* road = a->object()->GetComponentInChildren<Kestrava::Road>();
-    const engine::Template dot{"", std::make_shared<nlohmann::json>(nlohmann::json::parse(
-                                       std::string(R"({"name": "Dot", "components": [)") + kSpot + "]}")), ""};
+    const engine::Template dot{"",
+                               std::make_shared<nlohmann::json>(nlohmann::json::parse(
+                                   std::string(R"({"name": "Dot", "components": [)") + kSpot + "]}")),
+                               ""};
     road->SetVisible(true, {&dot, 16, 8});
     ASSERT_EQ(road->dotCount(), 2u);
     const engine::Object* first = road->object()->child(0);

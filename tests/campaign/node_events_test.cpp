@@ -16,7 +16,8 @@ using Kestrava::MessageEvent;
 
 class NodeEventsTest : public EventsTest {
 protected:
-    static constexpr const char* Opens = R"("enableNodes": [{"ref": "meadow"}, {"ref": "nowhere"}], "enableEvents": [{"ref": "mill/Shop"}])";
+    static constexpr const char* Opens =
+        R"("enableNodes": [{"ref": "meadow"}, {"ref": "nowhere"}], "enableEvents": [{"ref": "mill/Shop"}])";
     void LoadCamp(const std::string& event) {
         Load(Camp("camp", event) + "," + Camp("meadow", "", false) + "," +
              Camp("mill", Event("Shop", "NodeEvent", R"("startEnabled": false)"), true));
@@ -63,7 +64,8 @@ TEST_F(NodeEventsTest, ACustomEventThatStaysEnabledCompletesAtEveryFiring) {
 }
 
 TEST_F(NodeEventsTest, AMessageShowsItsTextAsItStandsCompletesAndThenRunsItsHook) {
-    LoadCamp(Event("Notice", "MessageEvent", std::string(R"("text": "Popups.Ok <b>as written</b>", "onComplete": "Celebrate", )") + Opens));
+    LoadCamp(Event("Notice", "MessageEvent",
+                   std::string(R"("text": "Popups.Ok <b>as written</b>", "onComplete": "Celebrate", )") + Opens));
     auto* e = E<MessageEvent>("camp", "Notice");
     engine::WaitHandle done = e->StartRoutine(e->Fire());
     ASSERT_TRUE(AlertOpens());

@@ -24,9 +24,9 @@
 namespace campaigntest {
 namespace {
 
-using Kestrava::MapRecord::Json;
 using Kestrava::WorldMap;
 using Kestrava::GameData::PlayerAttribute;
+using Kestrava::MapRecord::Json;
 
 struct SideCase {
     const char* name;
@@ -91,16 +91,16 @@ TEST_P(SideStoriesMapTest, TheSideNodePlaysItsStoriesAndOpensTheSideRoadOn) {
     EXPECT_EQ(played.gold(), gold + c.goldGain);
     EXPECT_EQ(shops, c.shop ? 1 : 0) << "the node's shop opens once its story is told";
     for (const char* node : c.opens) EXPECT_TRUE(map->FindNode(node)->isEnabled()) << node << " opens";
-    if (c.won) {
-        EXPECT_FALSE(map->FindEvent(c.node, "Battle")->isEnabled()) << "the won battle closes";
-    }
+    if (c.won) { EXPECT_FALSE(map->FindEvent(c.node, "Battle")->isEnabled()) << "the won battle closes"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SideNodes, SideStoriesMapTest,
-    ::testing::Values(SideCase{"AltarOfPower", "2_defenders", "2_5", true, {"2_forgers", "2_stone"}, PlayerAttribute::Attack, 1, 0, false},
-                      SideCase{"GolemsTradingPost", "2_golems", "2_siege", true, {}, PlayerAttribute::Attack, 0, 0, true},
-                      SideCase{"CollectorsForge", "3_forge", "3_mine", false, {}, PlayerAttribute::Attack, 0, 500, false}),
+    ::testing::Values(
+        SideCase{
+            "AltarOfPower", "2_defenders", "2_5", true, {"2_forgers", "2_stone"}, PlayerAttribute::Attack, 1, 0, false},
+        SideCase{"GolemsTradingPost", "2_golems", "2_siege", true, {}, PlayerAttribute::Attack, 0, 0, true},
+        SideCase{"CollectorsForge", "3_forge", "3_mine", false, {}, PlayerAttribute::Attack, 0, 500, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

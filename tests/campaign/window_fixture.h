@@ -42,7 +42,8 @@ protected:
     }
     // Runs until the window has appeared completely.
     bool Shown(VoTech::Popup* popup) {
-        return popup && FramesUntil([popup] { return popup->isReady() && !popup->isAppearing() && popup->isVisible(); }, 240) >= 0;
+        return popup && FramesUntil([popup] { return popup->isReady() && !popup->isAppearing() && popup->isVisible(); },
+                                    240) >= 0;
     }
     // The screen and language of a layout case, with the camera of the game's design height.
     void UseLayout(const LayoutCase& c) {

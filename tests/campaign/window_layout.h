@@ -23,10 +23,9 @@ struct LayoutCase {
     int width, height;
     engine::SystemLanguage language;
 };
-inline const auto LaidOutLayouts = ::testing::Values(LayoutCase{1366, 768, engine::SystemLanguage::English},
-                                                     LayoutCase{683, 384, engine::SystemLanguage::English},
-                                                     LayoutCase{1366, 768, engine::SystemLanguage::Russian},
-                                                     LayoutCase{683, 384, engine::SystemLanguage::Russian});
+inline const auto LaidOutLayouts = ::testing::Values(
+    LayoutCase{1366, 768, engine::SystemLanguage::English}, LayoutCase{683, 384, engine::SystemLanguage::English},
+    LayoutCase{1366, 768, engine::SystemLanguage::Russian}, LayoutCase{683, 384, engine::SystemLanguage::Russian});
 inline std::string LayoutName(const ::testing::TestParamInfo<LayoutCase>& c) {
     return std::to_string(c.param.width) + "x" + std::to_string(c.param.height) +
            (c.param.language == engine::SystemLanguage::Russian ? "Russian" : "English");
@@ -57,7 +56,8 @@ inline void ExpectNothingCutOff(VoTech::Popup& popup, const engine::Camera& came
     int shown = 0;
     for (VoTech::VoTextMesh* label : popup.object()->GetComponentsInChildren<VoTech::VoTextMesh>()) {
         engine::TextMesh* mesh = label->textMesh();
-        if (!mesh || mesh->text().empty() || label->effectiveOpacity() <= 0 || !label->object()->activeInHierarchy()) continue;
+        if (!mesh || mesh->text().empty() || label->effectiveOpacity() <= 0 || !label->object()->activeInHierarchy())
+            continue;
         ++shown;
         const engine::Bounds b = mesh->textBounds();
         const engine::Vec3 p = label->transform().position() - origin;

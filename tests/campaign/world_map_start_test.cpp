@@ -18,13 +18,13 @@
 #include "campaign/map/world_map_view.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
-#include "engine/graphics/camera.h"
 #include "engine/core/resources.h"
+#include "engine/graphics/camera.h"
 #include "model/saves/save.h"
 #include "render/buttons/vo_sprite_button.h"
+#include "shell/chat/chat_base.h"
 #include "shell/settings/settings_popup.h"
 #include "tests/campaign/map_fixture.h"
-#include "shell/chat/chat_base.h"
 #include "ui/alert_popup.h"
 #include "ui/popup.h"
 
@@ -45,7 +45,8 @@ class TestStory final : public Kestrava::MapStoryScript {
 public:
     TestStory() {
         RegisterRoutine("OpenSix", [this](const std::any&) { return OpenSix(); });
-        RegisterRoutine("Note", [this](const std::any& argument) { return Note(std::any_cast<std::string>(argument)); });
+        RegisterRoutine("Note",
+                        [this](const std::any& argument) { return Note(std::any_cast<std::string>(argument)); });
     }
 
 private:
@@ -104,7 +105,10 @@ protected:
     WorldMap* Open(const nlohmann::json& scene, bool untilControls = true) {
         eng().LoadSceneNow("b1_worldmap_test", scene);
         WorldMap* found = nullptr;
-        EXPECT_GE(FramesUntil([&] { return (found = WorldMap::current()) && (!untilControls || found->mapControlsEnabled()); }, 600), 0);
+        EXPECT_GE(
+            FramesUntil(
+                [&] { return (found = WorldMap::current()) && (!untilControls || found->mapControlsEnabled()); }, 600),
+            0);
         return found;
     }
     static Kestrava::GameData::Json& Variables() { return Kestrava::GameData::Save::Current()->Variables().Data(); }
@@ -145,7 +149,8 @@ TEST_F(WorldMapStartTest, AConfigureTriggerOpensANodeThatTheMapThenShowsAndTheSt
         {"trigger": "chapterOne", "type": 2, "script": "Note"}])")));
     ASSERT_NE(map, nullptr);
     EXPECT_NE(map->builder.get(), nullptr) << "the builder hands itself to the map";
-    EXPECT_EQ(Told(), (std::vector<std::string>{"OpenSix", "Note chapterOne during the start", "Note chapterOne during the start"}));
+    EXPECT_EQ(Told(), (std::vector<std::string>{"OpenSix", "Note chapterOne during the start",
+                                                "Note chapterOne during the start"}));
     Kestrava::Node* six = map->FindNode("6");
     ASSERT_NE(six, nullptr);
     EXPECT_TRUE(six->isEnabled());
@@ -176,7 +181,8 @@ TEST_F(WorldMapStartTest, EachPendingLevelIsTakenInItsOwnWindowBeforeAnythingFir
     ASSERT_NE(map, nullptr);
     for (int i = 0; i < levels; ++i) {
         VoTech::AlertPopup* window = nullptr;
-        ASSERT_GE(FramesUntil([&] { return (window = eng().FindComponent<VoTech::AlertPopup>()) != nullptr; }, 300), 0) << i;
+        ASSERT_GE(FramesUntil([&] { return (window = eng().FindComponent<VoTech::AlertPopup>()) != nullptr; }, 300), 0)
+            << i;
         EXPECT_FALSE(map->mapControlsEnabled()) << "the controls wait for the level-ups";
         EXPECT_EQ(Kestrava::GameData::Save::Current()->Player().level(), 1 + i);
         window->Close();
@@ -195,7 +201,8 @@ TEST_F(WorldMapStartTest, ALevelGainedWhileTheHerosNodeFiresWaitsUntilTheFiringH
     for (nlohmann::json& part : edited["children"])
         if (part["name"] == "Nodes")
             for (nlohmann::json& node : part["children"])
-                if (node["name"] == "start") node["children"].push_back({{"name", "Held"}, {"components", {{{"type", "TestHeldEvent"}}}}});
+                if (node["name"] == "start")
+                    node["children"].push_back({{"name", "Held"}, {"components", {{{"type", "TestHeldEvent"}}}}});
     engine::Resources::Override("Tome 1/WorldMap/Map", edited.dump());
     WorldMap* opened = Open(StoryScene(nlohmann::json::array()), false);
     ASSERT_NE(opened, nullptr);
@@ -215,7 +222,8 @@ TEST_F(WorldMapStartTest, ALevelGainedWhileTheHerosNodeFiresWaitsUntilTheFiringH
 
 TEST_F(WorldMapStartTest, TheMenuButtonsTakeInputOnlyWhileTheControlsAreOn) {
     nlohmann::json scene = StoryScene(nlohmann::json::array());
-    scene["objects"].push_back(nlohmann::json::parse(R"({"name": "Settings", "position": [600, -100, 30], "components": [
+    scene["objects"].push_back(
+        nlohmann::json::parse(R"({"name": "Settings", "position": [600, -100, 30], "components": [
         {"type": "VoSprite", "spriteBundle": "SpriteBundles/PopupInterface", "startSprite": "button_yes"},
         {"type": "VoSpriteButton", "TouchArea": [-80, -28, 160, 56]}]})"));
     for (nlohmann::json& o : scene["objects"])
@@ -232,7 +240,8 @@ TEST_F(WorldMapStartTest, TheMenuButtonsTakeInputOnlyWhileTheControlsAreOn) {
     EXPECT_FALSE(button->ShouldReceiveInput);
     button->TapHandler(button);
     Frames(1);
-    EXPECT_EQ(eng().FindComponent<Kestrava::SettingsPopup>(), nullptr) << "with the controls off the button opens nothing";
+    EXPECT_EQ(eng().FindComponent<Kestrava::SettingsPopup>(), nullptr)
+        << "with the controls off the button opens nothing";
     map->EnableMapControls(true);
     EXPECT_TRUE(button->ShouldReceiveInput);
     button->TapHandler(button);
@@ -268,7 +277,8 @@ TEST_F(WorldMapStartTest, UnlockingTheMapOpensEveryNodeAndLetsTheHeroWalkAsAGhos
     ASSERT_NE(map, nullptr);
     ASSERT_FALSE(map->FindNode("3_9")->isEnabled());
     map->UnlockMap();
-    for (const engine::Ref<Kestrava::Node>& node : map->sceneGraph().nodes()) EXPECT_TRUE(node->isEnabled()) << node->object()->name();
+    for (const engine::Ref<Kestrava::Node>& node : map->sceneGraph().nodes())
+        EXPECT_TRUE(node->isEnabled()) << node->object()->name();
     EXPECT_TRUE(Kestrava::GameData::Save::Current()->Player().GhostMode);
 }
 #endif

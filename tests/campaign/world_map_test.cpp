@@ -55,7 +55,8 @@ public:
         if (disableSelf) SetEnabled(false);
         if (stop) stopExecution = true;
         if (!goTo.empty()) {
-            if (engine::Object* o = engine::Engine::current().FindObject(goTo)) Firing()->SetGotoNode(o->GetComponent<Node>());
+            if (engine::Object* o = engine::Engine::current().FindObject(goTo))
+                Firing()->SetGotoNode(o->GetComponent<Node>());
             co_yield engine::NextFrame{};
         }
     }
@@ -112,10 +113,12 @@ protected:
         }
     }
     static std::string Camp(const std::string& name, const std::string& events) {
-        return R"({"name": ")" + name + R"(", "components": [{"type": "Node", "startEnabled": true}], "children": [)" + events + "]}";
+        return R"({"name": ")" + name + R"(", "components": [{"type": "Node", "startEnabled": true}], "children": [)" +
+               events + "]}";
     }
     static std::string Event(const std::string& name, const std::string& fields = "") {
-        return R"({"name": ")" + name + R"(", "components": [{"type": "TestScriptedEvent")" + (fields.empty() ? "" : ", " + fields) + "}]}";
+        return R"({"name": ")" + name + R"(", "components": [{"type": "TestScriptedEvent")" +
+               (fields.empty() ? "" : ", " + fields) + "}]}";
     }
     Node* N(const std::string& name) { return eng().FindObject(name)->GetComponent<Node>(); }
     // Fires the node and runs the firing to its end.
@@ -173,10 +176,11 @@ TEST_F(WorldMapTest, QueuedSavesAreWrittenOnlyWhileTheMapControlsAreOn) {
 }
 
 TEST_F(WorldMapTest, AnEventThatDisablesItselfHandsOverToTheNextInTheSameVisit) {
-    Load(Camp("camp", Event("Battle", R"("disableSelf": true)") + "," + Event("Reward", R"("disableSelf": true)") + "," +
-                          Event("Shop")));
+    Load(Camp("camp", Event("Battle", R"("disableSelf": true)") + "," + Event("Reward", R"("disableSelf": true)") +
+                          "," + Event("Shop")));
     Fire("camp");
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"Battle", "Reward", "Shop"})) << "the shop stays current: the chain ends";
+    EXPECT_EQ(Fired(), (std::vector<std::string>{"Battle", "Reward", "Shop"}))
+        << "the shop stays current: the chain ends";
     EXPECT_EQ(N("camp")->currentEvent(), N("camp")->FindEvent("Shop"));
     EXPECT_EQ(host.stores, 3) << "the save is stored after every event";
     EXPECT_EQ(host.controls.count(), 1) << "every turn off was turned on again";
@@ -228,16 +232,20 @@ TEST_F(WorldMapTest, AnEventWaitsForATapOnANodeAndReadsWhichOne) {
 
 TEST_F(WorldMapTest, ThreeStoredNotificationsAreDeliveredInOrderEachRemovedAfterItsRoutine) {
     Load(Camp("forest", Event("Battle") + "," + Event("Reward")));
-    *Kestrava::MapRecord::EventW("forest", "Battle") = {{"enabled", true}, {"notifications", {"won", "lost", "won again"}}};
+    *Kestrava::MapRecord::EventW("forest", "Battle") = {{"enabled", true},
+                                                        {"notifications", {"won", "lost", "won again"}}};
     *Kestrava::MapRecord::EventW("forest", "Reward") = {{"notifications", "not a list"}};
     int delivered = 0;
-    engine::WaitHandle done = N("forest")->StartRoutine(Kestrava::DeliverNotifications({N("forest")}, [&] { ++delivered; }));
+    engine::WaitHandle done =
+        N("forest")->StartRoutine(Kestrava::DeliverNotifications({N("forest")}, [&] { ++delivered; }));
     ASSERT_GE(FramesUntil([&] { return done.finished(); }, 30), 0);
     EXPECT_EQ(Fired(), (std::vector<std::string>{"Battle won of 3", "Battle lost of 2", "Battle won again of 1"}));
     EXPECT_EQ(delivered, 1) << "one store and refresh for all of them";
     EXPECT_FALSE(Kestrava::MapRecord::Event("forest", "Battle")->contains("notifications"));
-    EXPECT_TRUE((*Kestrava::MapRecord::Event("forest", "Battle"))["enabled"].get<bool>()) << "the rest of the record stays";
-    EXPECT_FALSE(Kestrava::MapRecord::Event("forest", "Reward")->contains("notifications")) << "removed whatever it held";
+    EXPECT_TRUE((*Kestrava::MapRecord::Event("forest", "Battle"))["enabled"].get<bool>())
+        << "the rest of the record stays";
+    EXPECT_FALSE(Kestrava::MapRecord::Event("forest", "Reward")->contains("notifications"))
+        << "removed whatever it held";
     // Nothing stored: nothing delivered, no store.
     done = N("forest")->StartRoutine(Kestrava::DeliverNotifications({N("forest")}, [&] { ++delivered; }));
     ASSERT_GE(FramesUntil([&] { return done.finished(); }, 30), 0);
@@ -263,7 +271,8 @@ TEST(MapSceneCheckTest, EachMissingPartIsNamed) {
         parts.*(c.part) = false;
         EXPECT_EQ(Kestrava::MissingMapParts(parts), std::vector<std::string>{c.named});
     }
-    EXPECT_EQ(Kestrava::JoinParts(Kestrava::MissingMapParts({true, true, false, false, true, true, true})), "the hero, the view");
+    EXPECT_EQ(Kestrava::JoinParts(Kestrava::MissingMapParts({true, true, false, false, true, true, true})),
+              "the hero, the view");
 }
 
 TEST_F(WorldMapTest, AMapSceneThatLacksItsPartsIsRefusedAndTheGameReturnsToTheMainMenu) {

@@ -53,7 +53,8 @@ std::vector<std::string> ClipsWithoutEnd(const json& file, const json& animation
             problems.push_back("a clip does not read");
             continue;
         }
-        if (!Kestrava::HostBuiltinAnimation::ClipReportsEnd(*clip)) missing.push_back(description->value("name", std::string("?")));
+        if (!Kestrava::HostBuiltinAnimation::ClipReportsEnd(*clip))
+            missing.push_back(description->value("name", std::string("?")));
         engine::DestroyAsset(clip);
     }
     return missing;
@@ -61,7 +62,9 @@ std::vector<std::string> ClipsWithoutEnd(const json& file, const json& animation
 
 class AnimationContentTest : public contenttest::ComponentContentTest {
 protected:
-    void Report(const FoundObject& at, const std::string& problem) { problems.push_back(at.file + " " + at.path + ": " + problem); }
+    void Report(const FoundObject& at, const std::string& problem) {
+        problems.push_back(at.file + " " + at.path + ": " + problem);
+    }
     // The object a reference field names, or null (reported, unless the field is absent and `optional`).
     const json* Referenced(const json& file, const FoundObject& at, const json& component, const char* field,
                            const char* needs = nullptr, bool optional = false) {
@@ -73,7 +76,8 @@ protected:
         ++checked;
         const json* target = Resolve(file, ref);
         if (!target) Report(at, std::string("\"") + field + "\" names no object (\"" + ref + "\")");
-        else if (needs && !Component(*target, needs)) Report(at, std::string("\"") + field + "\" names an object without " + needs);
+        else if (needs && !Component(*target, needs))
+            Report(at, std::string("\"") + field + "\" names an object without " + needs);
         return target;
     }
     // Every alias of the sound alias files, with its clip path.
@@ -97,7 +101,8 @@ TEST_F(AnimationContentTest, TheCheckFindsAClipThatNeverReportsItsEnd) {
     std::vector<std::string> unreadable;
     EXPECT_EQ(ClipsWithoutEnd(file, file["components"][1], unreadable), std::vector<std::string>{"endless"});
     EXPECT_TRUE(unreadable.empty());
-    ClipsWithoutEnd(file, json::parse(R"({"type": "HostBuiltinAnimation", "animation": {"ref": "Elsewhere"}})"), unreadable);
+    ClipsWithoutEnd(file, json::parse(R"({"type": "HostBuiltinAnimation", "animation": {"ref": "Elsewhere"}})"),
+                    unreadable);
     EXPECT_EQ(unreadable.size(), 1u);
 }
 
@@ -141,7 +146,8 @@ TEST_F(AnimationContentTest, EveryFlightHasASpeedAndAProjectileThatCanShowItself
     for (const char* kind : {"ProjectileAnimation", "ProjectileOutOfScreenAnimation", "ProjectileParabolaAnimation",
                              "ProjectileParabolaAnimation2", "ProjectileUpDownAnimation"}) {
         flights += ForEach(kind, [&](const json& file, const FoundObject& at, const json& c) {
-            if (auto speed = c.find("projectileSpeed"); speed == c.end() || !speed->is_number() || !(speed->get<double>() > 0))
+            if (auto speed = c.find("projectileSpeed");
+                speed == c.end() || !speed->is_number() || !(speed->get<double>() > 0))
                 Report(at, "projectileSpeed must be a number above 0");
             const json* projectile = Referenced(file, at, c, "projectile", "SpriteProjectile");
             if (!projectile) return;

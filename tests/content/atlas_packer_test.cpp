@@ -3,9 +3,9 @@
 // back by the game's own atlas reader.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -105,7 +105,8 @@ TEST_F(AtlasPackerTest, IdenticalPicturesAreStoredOnceAndAnInvisibleFrameHasNoAr
 
 TEST_F(AtlasPackerTest, NineSliceFramesKeepTheirWholePictureAndBorders) {
     PackedAtlas packed;
-    auto atlas = PackAndRead(OneAnimation({{Boxed(5, 2, 5, 4), {10, 5}, Kestrava::Tools::Borders{2, 3, 2, 3}}}), packed);
+    auto atlas =
+        PackAndRead(OneAnimation({{Boxed(5, 2, 5, 4), {10, 5}, Kestrava::Tools::Borders{2, 3, 2, 3}}}), packed);
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->sprites[0].spriteArea, (engine::Rect{-10, -5, 20, 10}));
     ASSERT_EQ(atlas->sprites[0].nineSlice, 1);
@@ -121,9 +122,14 @@ TEST_F(AtlasPackerTest, SheetsThatCannotBePackedAreRefusedWithAReason) {
     const Case cases[] = {
         {"no frames", [](Sheet& s) { s.animations[0].frames.clear(); }, "has no frames"},
         {"no name", [](Sheet& s) { s.animations[0].name.clear(); }, "has no name"},
-        {"an event past the end", [](Sheet& s) { s.animations[0].events = {{"late", 1}}; }, "event late"},
+        {"an event past the end",
+         [](Sheet& s) {
+             s.animations[0].events = {{"late", 1}};
+         },
+         "event late"},
         {"a loop back past the end", [](Sheet& s) { s.animations[0].loopReturn = 1; }, "loopReturn"},
-        {"a picture too wide", [](Sheet& s) { s.animations[0].frames[0].image = engine::Image(5000, 1, kRed); }, "4096"},
+        {"a picture too wide", [](Sheet& s) { s.animations[0].frames[0].image = engine::Image(5000, 1, kRed); },
+         "4096"},
     };
     for (const Case& c : cases) {
         Sheet sheet = OneAnimation({{Boxed(0, 0, 4, 4), {0, 0}, std::nullopt}});
@@ -148,7 +154,9 @@ protected:
         fs::remove_all(folder);
         AtlasPackerTest::TearDown();
     }
-    void Write(const std::string& name, const engine::Image& image) { ASSERT_TRUE(engine::WritePng(image, (folder / name).string())); }
+    void Write(const std::string& name, const engine::Image& image) {
+        ASSERT_TRUE(engine::WritePng(image, (folder / name).string()));
+    }
     void WriteText(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
 
     fs::path folder;

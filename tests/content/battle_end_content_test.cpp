@@ -22,9 +22,7 @@ protected:
         EXPECT_TRUE(description != nullptr) << path;
         return description ? *description : json();
     }
-    static const json* PopupComponent(const json& file) {
-        return contenttest::Component(file, "BattleEndPopup");
-    }
+    static const json* PopupComponent(const json& file) { return contenttest::Component(file, "BattleEndPopup"); }
 };
 
 TEST_F(BattleEndContentTest, TheBattleSceneNamesAWindowThatBuildsWithEveryPart) {
@@ -38,9 +36,9 @@ TEST_F(BattleEndContentTest, TheBattleSceneNamesAWindowThatBuildsWithEveryPart) 
     const Kestrava::BattleEndPopup* popup = made->GetComponent<Kestrava::BattleEndPopup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(made->activeSelf());
-    EXPECT_TRUE(popup->opacityController && popup->okButton && popup->titleText && popup->levelText && popup->newLevelText &&
-                popup->xpText && popup->xpFill && popup->goldText && popup->recoveryText && popup->recoveryOpacity &&
-                popup->rewardText && popup->rewardOpacity);
+    EXPECT_TRUE(popup->opacityController && popup->okButton && popup->titleText && popup->levelText &&
+                popup->newLevelText && popup->xpText && popup->xpFill && popup->goldText && popup->recoveryText &&
+                popup->recoveryOpacity && popup->rewardText && popup->rewardOpacity);
     EXPECT_FALSE(popup->slotPrototype.empty());
     EXPECT_FALSE(popup->healParticleReference.empty());
     EXPECT_EQ(popup->leftSlots5.size(), Kestrava::BattleEndPopup::SmallLayoutSlots);
@@ -64,8 +62,8 @@ TEST_F(BattleEndContentTest, BothLayoutsBundlesHoldEveryPictureTheWindowShows) {
         for (const json& c : contenttest::Members(*at.object, "components")) {
             const std::string type = c.value("type", std::string());
             const std::string start = c.value("startSprite", std::string());
-            if ((type == "VoSprite" || type == "VoCroppedSprite") && c.value("spriteBundle", std::string()) == small->path() &&
-                !start.empty())
+            if ((type == "VoSprite" || type == "VoCroppedSprite") &&
+                c.value("spriteBundle", std::string()) == small->path() && !start.empty())
                 shown.insert(start);
         }
     });

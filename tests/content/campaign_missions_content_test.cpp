@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/result/battle_result.h"
 #include "campaign/story/mission3_9_script.h"
 #include "campaign/story/story_table.h"
 #include "campaign/story/tome1_world_map_script.h"
 #include "engine/core/object.h"
 #include "model/catalogue/creature_metadata.h"
-#include "battle/result/battle_result.h"
 #include "model/data/tables.h"
 #include "model/tome1/tome1_tables.h"
 #include "tests/content/chapter_armies.h"
@@ -68,7 +68,8 @@ protected:
 
 TEST_F(CampaignMissionsContentTest, EachChaptersMainRoadRisesInPowerToItsBoss) {
     const std::map<std::string, Mission> missions = Missions();
-    for (const auto& [chapter, count] : std::vector<std::pair<std::string, int>>{{"b1_mission2_", 7}, {"b1_mission3_", 9}}) {
+    for (const auto& [chapter, count] :
+         std::vector<std::pair<std::string, int>>{{"b1_mission2_", 7}, {"b1_mission3_", 9}}) {
         SCOPED_TRACE(chapter);
         float last = 0;
         for (int n = 1; n <= count; ++n) {
@@ -106,7 +107,8 @@ TEST_F(CampaignMissionsContentTest, TheCampaignsBattlesCarryTheHeroThroughTheLev
     const auto& levels = Kestrava::Tome1::GameData::Tables::Levels();
     const auto levelAt = [&](std::int32_t xp) {
         std::int32_t level = 1;
-        while (level < Kestrava::Tome1::GameData::Tables::MaxLevel && xp >= levels[static_cast<std::size_t>(level)].XP) ++level;
+        while (level < Kestrava::Tome1::GameData::Tables::MaxLevel && xp >= levels[static_cast<std::size_t>(level)].XP)
+            ++level;
         return level;
     };
     // Every battle of the campaign in the order the story brings the hero to it, each won once; the later
@@ -123,7 +125,8 @@ TEST_F(CampaignMissionsContentTest, TheCampaignsBattlesCarryTheHeroThroughTheLev
             EXPECT_GT(won, 1) << "the battle's army is there";
             xp += won;
         }
-    EXPECT_EQ(levelAt(xp), Kestrava::Tome1::GameData::Tables::MaxLevel) << "the final battle reaches the top level, " << xp;
+    EXPECT_EQ(levelAt(xp), Kestrava::Tome1::GameData::Tables::MaxLevel)
+        << "the final battle reaches the top level, " << xp;
 }
 
 TEST_F(CampaignMissionsContentTest, TheFixedLevelUpPairsReachTheTopLevelWithinTheAttributeTable) {
@@ -155,7 +158,8 @@ TEST_F(CampaignMissionsContentTest, EveryRoutineAndMissionTheMapNamesExistsAndTh
             const std::string type = c.value("type", "");
             if (type == "BattleEvent" || type == "DungeonBattleEvent") {
                 const std::string level = c.value("levelName", "");
-                EXPECT_TRUE(scenes.count(level.starts_with("b1_") ? level : "b1_" + level)) << found.path << ": " << level;
+                EXPECT_TRUE(scenes.count(level.starts_with("b1_") ? level : "b1_" + level))
+                    << found.path << ": " << level;
             }
             for (const char* hook : {"onFire", "onComplete", "onSelect", "onBuy"}) {
                 const std::string name = c.value(hook, "");
@@ -178,7 +182,8 @@ TEST_F(CampaignMissionsContentTest, TheFinalBattlesVictoryRunsTheEnding) {
     const auto final = missions.find("b1_mission3_9");
     ASSERT_NE(final, missions.end());
     ASSERT_EQ(final->second.scriptReferences.size(), 1u);
-    EXPECT_EQ(final->second.scriptReferences[0].value("onWin", ""), Kestrava::Tome1::Mission3_9Script::CompleteGameRoutine);
+    EXPECT_EQ(final->second.scriptReferences[0].value("onWin", ""),
+              Kestrava::Tome1::Mission3_9Script::CompleteGameRoutine);
     engine::Object* o = engine::Object::Create("Ending");
     auto* script = o->AddComponent<Kestrava::Tome1::Mission3_9Script>();
     EXPECT_TRUE(script->HasRoutine(Kestrava::Tome1::Mission3_9Script::CompleteGameRoutine));

@@ -70,15 +70,16 @@ TEST_F(CatalogueContentTest, EveryCreatureTemplateLoadsUnderItsOwnName) {
         EXPECT_GT(entry->attributes.speed, 0) << path;
         EXPECT_GT(entry->visualHeight, 0.0f) << path;
         EXPECT_EQ(CreatureMetadata::Find(entry->name)->templatePath, path);
-        for (const std::string& m : MissingTexts("Creatures", entry->className, {"Title", "Description", "Special"})) ADD_FAILURE() << m;
+        for (const std::string& m : MissingTexts("Creatures", entry->className, {"Title", "Description", "Special"}))
+            ADD_FAILURE() << m;
     }
     EXPECT_EQ(CreatureMetadata::All().size(), files.size());
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(CatalogueContentTest, TheKindsTheCampaignNamesExist) {
-    for (const char* name : {"Peasant", "Archer", "Scout", "Healer", "Footman", "Knight", "Wolf", "WulfLeader", "Bandit",
-                             "ArcherBandit", "Peon", "Orc"})
+    for (const char* name : {"Peasant", "Archer", "Scout", "Healer", "Footman", "Knight", "Wolf", "WulfLeader",
+                             "Bandit", "ArcherBandit", "Peon", "Orc"})
         EXPECT_NE(CreatureMetadata::Find(name), nullptr) << name;
 }
 
@@ -98,12 +99,14 @@ TEST_F(CatalogueContentTest, EveryCreaturePlaysAnimationsItsSpriteHas) {
         for (const json& c : description->value("children", json::array()))
             if (c.value("name", std::string()) == child)
                 for (const json& component : c["components"])
-                    if (component.value("type", std::string()) == "VoSprite") bundlePath = component.value("spriteBundle", std::string());
+                    if (component.value("type", std::string()) == "VoSprite")
+                        bundlePath = component.value("spriteBundle", std::string());
         ASSERT_FALSE(bundlePath.empty()) << path << ": no VoSprite at " << ref;
         auto bundle = VoTech::VoSpriteBundle::LoadPath(bundlePath);
         ASSERT_TRUE(bundle) << bundlePath;
         std::vector<std::string> names;
-        for (const char* field : {"idleAnimation", "moveAnimation", "damagedAnimation", "deathAnimation", "rareAnimation"})
+        for (const char* field :
+             {"idleAnimation", "moveAnimation", "damagedAnimation", "deathAnimation", "rareAnimation"})
             if (const std::string name = creature->value(field, std::string()); !name.empty()) names.push_back(name);
         for (const json& property : creature->value("spriteAnimationProperties", json::array()))
             names.push_back(property.value("name", std::string()));
@@ -129,14 +132,17 @@ TEST_F(CatalogueContentTest, EveryItemTemplateLoadsIntoTheFirstCampaignsCatalogu
         EXPECT_NE(std::find(slots.begin(), slots.end(), item->slot), slots.end()) << item->className;
         slotsUsed.insert(item->slot);
         for (const auto& bonus : item->attributeBonuses)
-            EXPECT_NE(std::find(attributes.begin(), attributes.end(), bonus.attribute), attributes.end()) << item->className;
-        for (const std::string& m : MissingTexts("Items", item->className, {"Title", "Description"})) ADD_FAILURE() << m;
+            EXPECT_NE(std::find(attributes.begin(), attributes.end(), bonus.attribute), attributes.end())
+                << item->className;
+        for (const std::string& m : MissingTexts("Items", item->className, {"Title", "Description"}))
+            ADD_FAILURE() << m;
         // The creature item effects name creature kinds of the catalogue.
         const auto description = engine::Resources::LoadJson(item->templatePath);
         ASSERT_TRUE(description) << item->templatePath;
         for (const json& component : description->value("components", json::array())) {
             if (!component.contains("creatureType")) continue;
-            EXPECT_NE(Kestrava::GameData::CreatureMetadata::Find(component.value("creatureType", std::string())), nullptr)
+            EXPECT_NE(Kestrava::GameData::CreatureMetadata::Find(component.value("creatureType", std::string())),
+                      nullptr)
                 << item->className << ": " << component.dump();
         }
     }

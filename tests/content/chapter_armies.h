@@ -34,21 +34,31 @@ inline const std::vector<Stack> kFort{{"Peasant", 10}, {"Archer", 14}, {"Scout",
 inline const std::vector<Stack> kSchool{{"Peasant", 12}, {"Archer", 16}, {"Scout", 6}};
 inline const std::vector<Stack> kWithHealers{{"Peasant", 12}, {"Archer", 16}, {"Scout", 6}, {"Healer", 6}};
 inline const std::vector<Stack> kPyromancers{{"Peasant", 14}, {"Archer", 18}, {"Scout", 8}, {"Healer", 6}};
-inline const std::vector<Stack> kWithFootmen{{"Peasant", 14}, {"Archer", 18}, {"Scout", 8}, {"Healer", 6}, {"Footman", 8}};
+inline const std::vector<Stack> kWithFootmen{
+    {"Peasant", 14}, {"Archer", 18}, {"Scout", 8}, {"Healer", 6}, {"Footman", 8}};
 inline const std::vector<Stack> kTower{{"Peasant", 16}, {"Archer", 20}, {"Scout", 10}, {"Healer", 8}, {"Footman", 10}};
 
 // The third chapter: the arbalesters and paladins join and are sold, and the peasants stay home.
-inline const std::vector<Stack> kNorth{{"Archer", 24}, {"Scout", 12}, {"Healer", 10}, {"Footman", 12}, {"Arbalester", 4}};
-inline const std::vector<Stack> kArbalesters{{"Archer", 24}, {"Scout", 12}, {"Healer", 10}, {"Footman", 12}, {"Arbalester", 10}};
-inline const std::vector<Stack> kPaladins{{"Archer", 26}, {"Healer", 12}, {"Footman", 14}, {"Arbalester", 12}, {"Paladin", 3}};
-inline const std::vector<Stack> kPass{{"Archer", 28}, {"Healer", 14}, {"Footman", 16}, {"Arbalester", 14}, {"Paladin", 5}};
+inline const std::vector<Stack> kNorth{
+    {"Archer", 24}, {"Scout", 12}, {"Healer", 10}, {"Footman", 12}, {"Arbalester", 4}};
+inline const std::vector<Stack> kArbalesters{
+    {"Archer", 24}, {"Scout", 12}, {"Healer", 10}, {"Footman", 12}, {"Arbalester", 10}};
+inline const std::vector<Stack> kPaladins{
+    {"Archer", 26}, {"Healer", 12}, {"Footman", 14}, {"Arbalester", 12}, {"Paladin", 3}};
+inline const std::vector<Stack> kPass{
+    {"Archer", 28}, {"Healer", 14}, {"Footman", 16}, {"Arbalester", 14}, {"Paladin", 5}};
 
 inline const ChapterBattle kFirstChapter[] = {
-    {"b1_mission_tutorial1", &kPeasants, 1, 0},       {"b1_mission_tutorial2", &kWithArchers, 1, 0},
-    {"b1_mission_robbers", &kWithArchers, 1, 1},      {"b1_mission_tutorial3", &kWithArchers, 2, 0},
-    {"b1_mission_scouts", &kWithArchers, 2, 2},       {"b1_mission_blockpost", &kWithScouts, 2, 2},
-    {"b1_mission_tutorial4", &kWithScouts, 2, 2},     {"b1_mission_goblins", &kWithScouts, 2, 1},
-    {"b1_mission_forest", &kForest, 3, 3},            {"b1_mission_bountyhunter", &kBeyond, 3, 3},
+    {"b1_mission_tutorial1", &kPeasants, 1, 0},
+    {"b1_mission_tutorial2", &kWithArchers, 1, 0},
+    {"b1_mission_robbers", &kWithArchers, 1, 1},
+    {"b1_mission_tutorial3", &kWithArchers, 2, 0},
+    {"b1_mission_scouts", &kWithArchers, 2, 2},
+    {"b1_mission_blockpost", &kWithScouts, 2, 2},
+    {"b1_mission_tutorial4", &kWithScouts, 2, 2},
+    {"b1_mission_goblins", &kWithScouts, 2, 1},
+    {"b1_mission_forest", &kForest, 3, 3},
+    {"b1_mission_bountyhunter", &kBeyond, 3, 3},
     {"b1_mission_boss", &kFort, 3, 4},
 };
 

@@ -42,7 +42,8 @@ protected:
                 for (const json& c : contenttest::Members(*found.object, "components")) {
                     const std::string type = c.value("type", std::string());
                     if (type.ends_with("Event")) {
-                        for (const char* hook : {"onFire", "onComplete"}) add(c, hook, found.path, StoryArgument::Event);
+                        for (const char* hook : {"onFire", "onComplete"})
+                            add(c, hook, found.path, StoryArgument::Event);
                     } else if (type.ends_with("ShopItem")) {
                         add(c, "onBuy", found.path, StoryArgument::Offer);
                     }
@@ -52,7 +53,8 @@ protected:
         if (scene)
             contenttest::WalkObjects(*scene, "b1_worldmap", "", [&](const contenttest::FoundObject& found) {
                 for (const json& c : contenttest::Members(*found.object, "components"))
-                    for (const json& trigger : contenttest::Members(c, "triggers")) add(trigger, "script", found.path, StoryArgument::Trigger);
+                    for (const json& trigger : contenttest::Members(c, "triggers"))
+                        add(trigger, "script", found.path, StoryArgument::Trigger);
             });
         return starts;
     }
@@ -86,7 +88,8 @@ TEST_F(ChapterMapContentTest, EveryRoutineOfTheChapterIsStartedOnceFromTheMapByW
             SCOPED_TRACE(std::string(row.name));
             EXPECT_EQ(starts.count(std::string(row.name)), 1u) << "started once: a second start would play it again";
         }
-    for (auto handler : {Kestrava::Tome1::WorldMapScript::ArchersBoughtHandler, Kestrava::Tome1::WorldMapScript::EquipBoughtHandler}) {
+    for (auto handler :
+         {Kestrava::Tome1::WorldMapScript::ArchersBoughtHandler, Kestrava::Tome1::WorldMapScript::EquipBoughtHandler}) {
         const auto [from, to] = starts.equal_range(std::string(handler));
         EXPECT_NE(from, to) << handler << " is some offer's purchase";
         for (auto it = from; it != to; ++it) EXPECT_EQ(it->second.kind, StoryArgument::Offer) << it->second.where;
@@ -145,7 +148,8 @@ TEST_F(ChapterMapContentTest, EveryKindThatJoinsTheHeroIsSoldAndEveryItemIsSoldO
             if (!starts.count(std::string(row.name))) continue;
             for (const Kestrava::StoryEffect& effect : row.after) {
                 if (effect.kind == Kestrava::StoryEffectKind::Join) {
-                    EXPECT_TRUE(creatures.count(std::string(effect.name))) << row.name << ": " << effect.name << " is sold nowhere";
+                    EXPECT_TRUE(creatures.count(std::string(effect.name)))
+                        << row.name << ": " << effect.name << " is sold nowhere";
                 }
                 if (effect.kind == Kestrava::StoryEffectKind::Item) found.insert(std::string(effect.name));
             }
@@ -153,7 +157,8 @@ TEST_F(ChapterMapContentTest, EveryKindThatJoinsTheHeroIsSoldAndEveryItemIsSoldO
     const auto all = Kestrava::GameData::Item::All();
     ASSERT_FALSE(all.empty());
     for (const Kestrava::GameData::Item* item : all)
-        EXPECT_TRUE(items.count(item->className) || found.count(item->className)) << item->className << " is neither sold nor found";
+        EXPECT_TRUE(items.count(item->className) || found.count(item->className))
+            << item->className << " is neither sold nor found";
     for (const std::string& item : items) EXPECT_TRUE(Kestrava::GameData::Item::Find(item)) << item;
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

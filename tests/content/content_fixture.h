@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/tome1/tome1.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "render/render.h"
-#include "content/tome1/tome1.h"
 #include "render/sprites/sprite_bundle.h"
 
 namespace contenttest {
@@ -30,7 +30,8 @@ using nlohmann::json;
 // relative, "/" separated, without ".json".
 inline std::string ResourcePath(const fs::path& file) {
     const fs::path examples = fs::relative(file, KESTRAVA_EXAMPLES_CONTENT);
-    fs::path relative = !examples.empty() && *examples.begin() != ".." ? examples : fs::relative(file, KESTRAVA_ASSETS_DIR);
+    fs::path relative =
+        !examples.empty() && *examples.begin() != ".." ? examples : fs::relative(file, KESTRAVA_ASSETS_DIR);
     relative.replace_extension();
     return relative.generic_string();
 }
@@ -212,20 +213,18 @@ protected:
         for (const fs::path& path : SceneAndTemplateFiles()) {
             auto file = LoadFile(path);
             if (!file) continue;
-            WalkObjects(*file, ResourcePath(path), "",
-                                     [&](const FoundObject& at) {
-                                         if (const json* component = Component(*at.object, type)) {
-                                             ++count;
-                                             visit(*file, at, *component);
-                                         }
-                                     });
+            WalkObjects(*file, ResourcePath(path), "", [&](const FoundObject& at) {
+                if (const json* component = Component(*at.object, type)) {
+                    ++count;
+                    visit(*file, at, *component);
+                }
+            });
         }
         return count;
     }
     std::string AllProblems() const {
         std::string all;
-        for (const std::string& p : problems)
-            all += "\n  " + p;
+        for (const std::string& p : problems) all += "\n  " + p;
         return all;
     }
 

@@ -1,8 +1,8 @@
 // The creature templates as the battle uses them: every kind becomes a live creature on a stack, names only
 // sounds the alias files have (with their clips on disk), and plays its attack (hearing "apply"), hurt and
 // death animations to their end headless, taking its dead look at the end.
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <typeindex>
@@ -15,12 +15,12 @@
 #include "engine/core/object.h"
 #include "engine/platform/prefs.h"
 #include "framework/sound/sound_alias_file.h"
-#include "model/animation/animation_sequence.h"
-#include "model/board/creature_stack.h"
-#include "model/catalogue/creature_metadata.h"
 #include "model/actions/actions.h"
 #include "model/animation/animation_base.h"
+#include "model/animation/animation_sequence.h"
 #include "model/board/activatables/activatable.h"
+#include "model/board/creature_stack.h"
+#include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creatures.h"
 #include "render/sprites/sprite.h"
 #include "tests/content/content_fixture.h"
@@ -131,7 +131,8 @@ TEST_F(CreatureContentTest, EveryKindPlaysItsAttackHurtAndDeathToTheirEnd) {
         bool finished = false;
         const auto heard = PlayToEnd(creature->SetAction(prefix + "attack"), finished);
         EXPECT_TRUE(finished) << kind->name << " attack";
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), Kestrava::ApplyEvent), 1) << kind->name << " attack lands once";
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), Kestrava::ApplyEvent), 1)
+            << kind->name << " attack lands once";
         engine_->Step(kFrame);
         EXPECT_TRUE(creature->isIdle()) << kind->name << " idles after its attack";
 
@@ -161,7 +162,8 @@ std::vector<std::string> MissingActionTexts(const std::string& className) {
         const auto texts = engine::Resources::LoadJson("Localization/" + std::string(code) + "/Actions");
         for (const char* key : {"Title", "Text"}) {
             const bool present = texts && texts->contains(className) && (*texts)[className].contains(key) &&
-                                 (*texts)[className][key].is_string() && !(*texts)[className][key].get<std::string>().empty();
+                                 (*texts)[className][key].is_string() &&
+                                 !(*texts)[className][key].get<std::string>().empty();
             if (!present) missing.push_back(std::string(code) + ": Actions." + className + "." + key);
         }
     }
@@ -196,19 +198,25 @@ std::vector<std::string> WhatOtherKindsLack(Kestrava::CreatureAction* action, co
     }
     if (auto* charge = dynamic_cast<Kestrava::ActionCharge*>(action)) {
         if (!charge->chargedAction) lacks.push_back("has no charged shot");
-        else if (charge->chargedAction.get() != creature->GetDefaultAction()) lacks.push_back("charges another action than the creature's own shot");
+        else if (charge->chargedAction.get() != creature->GetDefaultAction())
+            lacks.push_back("charges another action than the creature's own shot");
         // Its only target is its owner, a stack of its own side.
-        if (!Kestrava::HasTargetBit(charge->targetType, Kestrava::ActionTargetType::Ally)) lacks.push_back("cannot target its owner");
+        if (!Kestrava::HasTargetBit(charge->targetType, Kestrava::ActionTargetType::Ally))
+            lacks.push_back("cannot target its owner");
     }
     if (auto* targeted = dynamic_cast<Kestrava::TargetedCreatureAction*>(action)) {
         Kestrava::ActionTargetingBase* targeting = targeted->GetTargeting();
         if (!targeting) lacks.push_back("has no targeting component");
-        else if (targeting->action() != action) lacks.push_back("has a targeting component that does not answer for it");
+        else if (targeting->action() != action)
+            lacks.push_back("has a targeting component that does not answer for it");
     }
     if (auto* drop = dynamic_cast<Kestrava::ActionTargetedPlaceHealingItem*>(action)) {
         if (drop->healing <= 0) lacks.push_back("heals nothing");
-        engine::Object* item = drop->itemPrototype.empty() ? nullptr : engine::Engine::current().Instantiate(drop->itemPrototype, {0, 0, 0});
-        if (!item || !item->GetComponent<Kestrava::AnimatedActivatable>()) lacks.push_back("drops no item a stack can step on");
+        engine::Object* item = drop->itemPrototype.empty()
+                                   ? nullptr
+                                   : engine::Engine::current().Instantiate(drop->itemPrototype, {0, 0, 0});
+        if (!item || !item->GetComponent<Kestrava::AnimatedActivatable>())
+            lacks.push_back("drops no item a stack can step on");
         if (item) engine::Destroy(item);
     }
     if (auto* draw = dynamic_cast<Kestrava::ActionRandomEffect*>(action)) {
@@ -236,7 +244,8 @@ std::vector<std::string> WhatSupportLacks(Kestrava::CreatureAction* action) {
         if (heal->value <= 0) lacks.push_back("heals nothing");
         if (!heal->healEffectPrototype.empty()) {
             engine::Object* sparkle = engine::Engine::current().Instantiate(heal->healEffectPrototype, {0, 0, 0});
-            if (!sparkle || !sparkle->GetComponent<Kestrava::AnimationBase>()) lacks.push_back("has a heal effect that plays nothing");
+            if (!sparkle || !sparkle->GetComponent<Kestrava::AnimationBase>())
+                lacks.push_back("has a heal effect that plays nothing");
             if (sparkle) engine::Destroy(sparkle);
         }
     } else if (auto* spawn = dynamic_cast<Kestrava::ActionSpawn*>(action)) {
@@ -299,12 +308,16 @@ TEST_F(CreatureContentTest, EveryKindFightsWithAnAnimatedActionWhoseTextsExist) 
         for (Kestrava::CreatureAction* action : actions) {
             EXPECT_FALSE(action->className.empty()) << kind->name;
             for (const std::string& m : MissingActionTexts(action->className)) ADD_FAILURE() << kind->name << ": " << m;
-            EXPECT_NE(action->actionAnimation.get(), nullptr) << kind->name << ": " << action->className << " plays an animation";
-            EXPECT_EQ(action->owner(), creature->stack()) << kind->name << ": the creature gives its actions their owner";
+            EXPECT_NE(action->actionAnimation.get(), nullptr)
+                << kind->name << ": " << action->className << " plays an animation";
+            EXPECT_EQ(action->owner(), creature->stack())
+                << kind->name << ": the creature gives its actions their owner";
             if (action == standard || !IsSupport(action))
-                EXPECT_GT(action->GetDamageDisplayInfo().maxValue, 0) << kind->name << ": " << action->className << " deals damage";
+                EXPECT_GT(action->GetDamageDisplayInfo().maxValue, 0)
+                    << kind->name << ": " << action->className << " deals damage";
             else
-                for (const std::string& m : WhatSupportLacks(action)) ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
+                for (const std::string& m : WhatSupportLacks(action))
+                    ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
             for (const std::string& m : WhatOtherKindsLack(action, creature))
                 ADD_FAILURE() << kind->name << ": " << action->className << " " << m;
             // The special button, the creature cards and the help window show every special ability with its

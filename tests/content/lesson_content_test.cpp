@@ -30,9 +30,10 @@ TEST_F(LessonContentTest, EveryLessonNamesKindsASpellAndTilesThatExist) {
         contenttest::WalkObjects(*description, scene, "", [&](const contenttest::FoundObject& found) {
             for (const json& c : (*found.object)["components"])
                 if (c.value("type", "") == "Field")
-                    board.emplace(Kestrava::BoardShape{c.value("tileWidth", 0.0f), c.value("tileHeight", 0.0f),
-                                                       c.value("tileThickness", 0.0f), c.value("rows", 0), c.value("columns", 0)},
-                                  engine::Vec3{});
+                    board.emplace(
+                        Kestrava::BoardShape{c.value("tileWidth", 0.0f), c.value("tileHeight", 0.0f),
+                                             c.value("tileThickness", 0.0f), c.value("rows", 0), c.value("columns", 0)},
+                        engine::Vec3{});
         });
         contenttest::WalkObjects(*description, scene, "", [&](const contenttest::FoundObject& found) {
             for (const json& c : (*found.object)["components"]) {

@@ -54,19 +54,21 @@ TEST_F(LocalizationContentTest, EveryLocalizedLabelNamesAnIdOfEveryLocale) {
         if (contenttest::ResourcePath(file).rfind("Localization/", 0) == 0) continue;
         auto description = contenttest::LoadFile(file);
         if (!description) continue;
-        contenttest::WalkObjects(*description, contenttest::ResourcePath(file), "", [&](const contenttest::FoundObject& at) {
-            std::string text;
-            bool localized = false;
-            for (const json& c : (*at.object)["components"]) {
-                if (!c.is_object()) continue;
-                const std::string type = c.value("type", std::string());
-                if (type == "TextMesh") text = c.value("text", std::string());
-                if (type == "VoTextMesh") localized = c.value("isLocalized", false);
-            }
-            if (!localized || text.empty()) return;
-            ++checked;
-            for (const auto& [code, ids] : locales) EXPECT_TRUE(ids.count(text)) << at.file << " " << at.path << ": " << code << " has no " << text;
-        });
+        contenttest::WalkObjects(
+            *description, contenttest::ResourcePath(file), "", [&](const contenttest::FoundObject& at) {
+                std::string text;
+                bool localized = false;
+                for (const json& c : (*at.object)["components"]) {
+                    if (!c.is_object()) continue;
+                    const std::string type = c.value("type", std::string());
+                    if (type == "TextMesh") text = c.value("text", std::string());
+                    if (type == "VoTextMesh") localized = c.value("isLocalized", false);
+                }
+                if (!localized || text.empty()) return;
+                ++checked;
+                for (const auto& [code, ids] : locales)
+                    EXPECT_TRUE(ids.count(text)) << at.file << " " << at.path << ": " << code << " has no " << text;
+            });
     }
     EXPECT_GT(checked, 0);
 }

@@ -49,7 +49,8 @@ inline std::optional<float> EnemyPower(const std::string& scene, int& stacks) {
 
 // The power of the army the hero leads at `level`, each stack in a slot of its own.
 inline float HeroPower(const std::vector<Stack>& army, int level) {
-    json record = {{"level", level}, {"availableArmy", json::array()}, {"selectedArmy", json::array({-1, -1, -1, -1, -1})}};
+    json record = {
+        {"level", level}, {"availableArmy", json::array()}, {"selectedArmy", json::array({-1, -1, -1, -1, -1})}};
     for (std::size_t i = 0; i < army.size(); ++i) {
         record["availableArmy"].push_back({{"creature", army[i].kind}, {"count", army[i].count}});
         record["selectedArmy"][i] = static_cast<int>(i);

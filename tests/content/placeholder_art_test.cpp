@@ -2,10 +2,10 @@
 // bytes, and two runs agree.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "tools/sprites/art/placeholder_art.h"
 

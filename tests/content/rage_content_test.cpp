@@ -14,7 +14,8 @@ using Kestrava::Tome1::UI::RagePopup;
 class RageContentTest : public contenttest::ContentTest {};
 
 TEST_F(RageContentTest, TheRagePopupBuildsWithEveryPartAndAPlaceForEverySpellSlot) {
-    engine::Object* made = engine_->Instantiate(std::string(Kestrava::Tome1::BattlePlayer::RagePopupPath), engine::Vec3{0, 0, 20});
+    engine::Object* made =
+        engine_->Instantiate(std::string(Kestrava::Tome1::BattlePlayer::RagePopupPath), engine::Vec3{0, 0, 20});
     ASSERT_NE(made, nullptr);
     const RagePopup* popup = made->GetComponent<RagePopup>();
     ASSERT_NE(popup, nullptr);

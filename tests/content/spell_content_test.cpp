@@ -74,7 +74,8 @@ std::vector<std::string> WhatSpellLacks(Kestrava::Spell* spell) {
             if (!e.effect) lacks.push_back("names an effect that is not there");
         if (Kestrava::AnimationBase* perTarget = mass->perTargetAnimation.get()) {
             if (perTarget->object()->activeInHierarchy()) lacks.push_back("plays a live object over each target");
-            if (mass->perTargetAnimationTrigger.empty()) lacks.push_back("has a per-target animation without its trigger");
+            if (mass->perTargetAnimationTrigger.empty())
+                lacks.push_back("has a per-target animation without its trigger");
         }
         Kestrava::MassTargetChoice choice;
         if (auto* all = dynamic_cast<Kestrava::AllTargetSpell*>(spell)) choice = all->choice();

@@ -65,8 +65,9 @@ const std::vector<SpriteUser>& SpriteUserRules() {
         {"DemoSpriteCycle", [](const json& c) { return Strings(c, "animations"); }},
         {"HelpButton",
          [](const json&) {
-             return std::vector<std::string>{"button_little",      "button_little_tap",      "button_little_hover",
-                                             "button_little_help", "button_little_help_tap", "button_little_help_hover"};
+             return std::vector<std::string>{"button_little",          "button_little_tap",
+                                             "button_little_hover",    "button_little_help",
+                                             "button_little_help_tap", "button_little_help_hover"};
          }},
         {"ActionButton", [](const json& c) { return NonEmpty(c, {"disabledSprite"}); }},
     };
@@ -81,10 +82,18 @@ struct ReferencedSpriteUser {
 };
 const std::vector<ReferencedSpriteUser>& ReferencedSpriteUserRules() {
     static const std::vector<ReferencedSpriteUser> rules{
-        {"ActionButton", "frame", [](const json& c) { return NonEmpty(c, {"frameSelectedSprite", "frameLockedSprite"}); }},
-        {"RageButton", "frame", [](const json&) { return std::vector<std::string>{"frame_big", "frame_big_choose"}; }},
-        {"UnitInfoShortPopup", "_abilityBackground", [](const json& c) { return NonEmpty(c, {"_unlockedAbilityBackground"}); }},
-        {"UnitInfoFullPopup", "_abilityBackground", [](const json& c) { return NonEmpty(c, {"_unlockedAbilityBackground"}); }},
+        {"ActionButton", "frame",
+         [](const json& c) {
+             return NonEmpty(c, {"frameSelectedSprite", "frameLockedSprite"});
+         }},
+        {"RageButton", "frame",
+         [](const json&) {
+             return std::vector<std::string>{"frame_big", "frame_big_choose"};
+         }},
+        {"UnitInfoShortPopup", "_abilityBackground",
+         [](const json& c) { return NonEmpty(c, {"_unlockedAbilityBackground"}); }},
+        {"UnitInfoFullPopup", "_abilityBackground",
+         [](const json& c) { return NonEmpty(c, {"_unlockedAbilityBackground"}); }},
     };
     return rules;
 }
@@ -126,9 +135,11 @@ TEST_F(SpriteContentTest, EveryAtlasLoadsWithATextureThatHoldsItsFrames) {
         ASSERT_TRUE(image) << path << ": " << why;
         for (std::size_t i = 0; i < atlas->sprites.size(); ++i) {
             const engine::Rect uv = atlas->sprites[i].uvArea;
-            EXPECT_TRUE(uv.x >= 0 && uv.y >= 0 && uv.xMax() <= 1.0001f && uv.yMax() <= 1.0001f) << path << " sprite " << i;
+            EXPECT_TRUE(uv.x >= 0 && uv.y >= 0 && uv.xMax() <= 1.0001f && uv.yMax() <= 1.0001f)
+                << path << " sprite " << i;
             // A frame shows whole texture pixels at one unit a pixel.
-            const float w = uv.width * static_cast<float>(image->width), h = uv.height * static_cast<float>(image->height);
+            const float w = uv.width * static_cast<float>(image->width),
+                        h = uv.height * static_cast<float>(image->height);
             EXPECT_NEAR(w, std::round(w), 0.01f) << path << " sprite " << i;
             EXPECT_NEAR(h, std::round(h), 0.01f) << path << " sprite " << i;
         }
@@ -145,8 +156,10 @@ TEST_F(SpriteContentTest, EveryBundleLoadsOverAtlasesThatLoad) {
         const std::string path = contenttest::ResourcePath(file);
         std::shared_ptr<VoSpriteBundle> bundle = VoSpriteBundle::LoadPath(path);
         ASSERT_TRUE(bundle) << path;
-        for (std::size_t i = 0; i < bundle->atlases.size(); ++i) EXPECT_TRUE(bundle->atlases[i]) << path << " atlas " << i;
-        for (const std::string& name : bundle->atlasNames) EXPECT_TRUE(VoSpriteAtlas::Load(name)) << path << ": " << name;
+        for (std::size_t i = 0; i < bundle->atlases.size(); ++i)
+            EXPECT_TRUE(bundle->atlases[i]) << path << " atlas " << i;
+        for (const std::string& name : bundle->atlasNames)
+            EXPECT_TRUE(VoSpriteAtlas::Load(name)) << path << ": " << name;
         EXPECT_GT(bundle->GetAnimationCount(), 0) << path;
     }
     EXPECT_GT(bundles, 0) << "no bundle under SpriteBundles/";
@@ -164,50 +177,56 @@ TEST_F(SpriteContentTest, EveryAnimationASceneOrTemplateNamesExists) {
         if (!description) continue;
         // The bundle of each object's VoSprite, by the object's path in the file.
         std::map<std::string, std::string> bundles;
-        contenttest::WalkObjects(*description, contenttest::ResourcePath(file), "", [&](const contenttest::FoundObject& at) {
-            for (const json& c : (*at.object)["components"])
-                if (c.is_object() && c.value("type", std::string()) == "VoSprite") bundles[at.path] = c.value("spriteBundle", std::string());
-        });
-        contenttest::WalkObjects(*description, contenttest::ResourcePath(file), "", [&](const contenttest::FoundObject& at) {
-            const json& components = (*at.object)["components"];
-            // The bundle of the object's own VoSprite, for the components that play on it.
-            std::string spriteBundle;
-            for (const json& c : components)
-                if (c.is_object() && c.value("type", std::string()) == "VoSprite") spriteBundle = c.value("spriteBundle", std::string());
-            for (const json& c : components) {
-                if (!c.is_object()) continue;
-                const std::string type = c.value("type", std::string());
-                for (const BundleFields& rule : BundleFieldRules()) {
-                    if (rule.type != type) continue;
-                    std::vector<std::string> names;
-                    for (const std::string& field : rule.names)
-                        if (auto v = c.find(field); v != c.end() && v->is_string() && !v->get<std::string>().empty())
-                            names.push_back(v->get<std::string>());
-                    report(at, Missing(c.value(rule.bundle, std::string()), names));
-                    checked += static_cast<int>(names.size());
-                }
-                for (const SpriteUser& rule : SpriteUserRules()) {
-                    if (rule.type != type) continue;
-                    const std::vector<std::string> names = rule.names(c);
-                    report(at, Missing(spriteBundle, names));
-                    checked += static_cast<int>(names.size());
-                }
-                for (const ReferencedSpriteUser& rule : ReferencedSpriteUserRules()) {
-                    if (rule.type != type) continue;
-                    const json* ref = c.contains(rule.field) ? &c[rule.field] : nullptr;
-                    if (!ref || !ref->is_object() || !(*ref)["ref"].is_string()) continue;
-                    const std::string target = "/" + (*ref)["ref"].get<std::string>();
-                    const auto bundle = bundles.find(target);
-                    if (bundle == bundles.end()) {
-                        problems.push_back(at.file + " " + at.path + ": " + rule.field + " names no sprite at " + target);
-                        continue;
-                    }
-                    const std::vector<std::string> names = rule.names(c);
-                    report(at, Missing(bundle->second, names));
-                    checked += static_cast<int>(names.size());
-                }
-            }
-        });
+        contenttest::WalkObjects(*description, contenttest::ResourcePath(file), "",
+                                 [&](const contenttest::FoundObject& at) {
+                                     for (const json& c : (*at.object)["components"])
+                                         if (c.is_object() && c.value("type", std::string()) == "VoSprite")
+                                             bundles[at.path] = c.value("spriteBundle", std::string());
+                                 });
+        contenttest::WalkObjects(*description, contenttest::ResourcePath(file), "",
+                                 [&](const contenttest::FoundObject& at) {
+                                     const json& components = (*at.object)["components"];
+                                     // The bundle of the object's own VoSprite, for the components that play on it.
+                                     std::string spriteBundle;
+                                     for (const json& c : components)
+                                         if (c.is_object() && c.value("type", std::string()) == "VoSprite")
+                                             spriteBundle = c.value("spriteBundle", std::string());
+                                     for (const json& c : components) {
+                                         if (!c.is_object()) continue;
+                                         const std::string type = c.value("type", std::string());
+                                         for (const BundleFields& rule : BundleFieldRules()) {
+                                             if (rule.type != type) continue;
+                                             std::vector<std::string> names;
+                                             for (const std::string& field : rule.names)
+                                                 if (auto v = c.find(field);
+                                                     v != c.end() && v->is_string() && !v->get<std::string>().empty())
+                                                     names.push_back(v->get<std::string>());
+                                             report(at, Missing(c.value(rule.bundle, std::string()), names));
+                                             checked += static_cast<int>(names.size());
+                                         }
+                                         for (const SpriteUser& rule : SpriteUserRules()) {
+                                             if (rule.type != type) continue;
+                                             const std::vector<std::string> names = rule.names(c);
+                                             report(at, Missing(spriteBundle, names));
+                                             checked += static_cast<int>(names.size());
+                                         }
+                                         for (const ReferencedSpriteUser& rule : ReferencedSpriteUserRules()) {
+                                             if (rule.type != type) continue;
+                                             const json* ref = c.contains(rule.field) ? &c[rule.field] : nullptr;
+                                             if (!ref || !ref->is_object() || !(*ref)["ref"].is_string()) continue;
+                                             const std::string target = "/" + (*ref)["ref"].get<std::string>();
+                                             const auto bundle = bundles.find(target);
+                                             if (bundle == bundles.end()) {
+                                                 problems.push_back(at.file + " " + at.path + ": " + rule.field +
+                                                                    " names no sprite at " + target);
+                                                 continue;
+                                             }
+                                             const std::vector<std::string> names = rule.names(c);
+                                             report(at, Missing(bundle->second, names));
+                                             checked += static_cast<int>(names.size());
+                                         }
+                                     }
+                                 });
     }
     std::string all;
     for (const std::string& p : problems) all += "\n  " + p;

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The picture file of a texture resource path; nothing when none exists.
-std::optional<std::string> PictureFile(const std::string& path) { return engine::Resources::Locate(path, {".png", ".jpg"}); }
+std::optional<std::string> PictureFile(const std::string& path) {
+    return engine::Resources::Locate(path, {".png", ".jpg"});
+}
 
 class StoryContentTest : public contenttest::ComponentContentTest {
 protected:
@@ -51,7 +53,8 @@ protected:
             if (made) engine::DestroyAtOnce(made);
             return;
         }
-        if (!made->GetComponent<VoTech::TouchLayerArea>()) problems.push_back(where + ": the box has no TouchLayerArea");
+        if (!made->GetComponent<VoTech::TouchLayerArea>())
+            problems.push_back(where + ": the box has no TouchLayerArea");
         if (!box->opacityController) problems.push_back(where + ": the box has no opacity controller");
         engine::Object* line = engine_->Instantiate(box->chatMessagePrototype, {0, 0, 49});
         auto* message = line ? line->GetComponent<Kestrava::ChatMessageEmpty>() : nullptr;
@@ -89,14 +92,14 @@ TEST_F(StoryContentTest, EveryComicsScreenNamesPagesThatLoadAndBoxesThatMakeACap
         for (const char* page : pages) CheckPage(where + " " + page, screen.value(page, std::string()));
         for (const char* box : boxes) CheckBox(where + " " + box, screen.value(box, std::string()));
     };
-    const int opening = ForEach("Kestrava.Tome1.ComicsScreen1", [&](const json& file, const contenttest::FoundObject& at,
-                                                                  const json& screen) {
-        check(file, at, screen, {"frame1", "frame2", "frame3"}, {"chatPrototype"});
-    });
-    const int closing = ForEach("Kestrava.Tome1.ComicsScreen2", [&](const json& file, const contenttest::FoundObject& at,
-                                                                  const json& screen) {
-        check(file, at, screen, {"frame1", "frame2"}, {"chatPrototype", "bigChatPrototype"});
-    });
+    const int opening = ForEach("Kestrava.Tome1.ComicsScreen1",
+                                [&](const json& file, const contenttest::FoundObject& at, const json& screen) {
+                                    check(file, at, screen, {"frame1", "frame2", "frame3"}, {"chatPrototype"});
+                                });
+    const int closing = ForEach(
+        "Kestrava.Tome1.ComicsScreen2", [&](const json& file, const contenttest::FoundObject& at, const json& screen) {
+            check(file, at, screen, {"frame1", "frame2"}, {"chatPrototype", "bigChatPrototype"});
+        });
     EXPECT_EQ(opening, 1);
     EXPECT_EQ(closing, 1);
     EXPECT_EQ(checked, 8);

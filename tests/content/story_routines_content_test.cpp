@@ -5,8 +5,8 @@
 // makes both kinds of message.
 #include <set>
 
-#include "campaign/story/story_table.h"
 #include "battle/tutorial/battle_tutorial_message.h"
+#include "campaign/story/story_table.h"
 #include "campaign/story/tome1_hero_windows.h"
 #include "campaign/story/tome1_world_map_script.h"
 #include "campaign/windows/army_popup.h"
@@ -61,8 +61,10 @@ TEST_F(StoryRoutinesContentTest, TheKeysFollowTheRoutinesNamesAndLineCounts) {
     const StoryRoutine* treasure = find("ChatS1Treasure");
     const StoryRoutine* scout = find("JoinScout");
     ASSERT_TRUE(robber && treasure && scout);
-    EXPECT_EQ(Kestrava::KeysOf(*robber), (std::vector<std::string>{"Chat.Robber.1", "Chat.Robber.2", "Chat.Robber.3", "Chat.Robber.4"}));
-    EXPECT_EQ(Kestrava::KeysOf(*treasure), (std::vector<std::string>{"ChatS1.Treasure.1", "ChatS1.Treasure.2", "ChatS1.Treasure.3"}));
+    EXPECT_EQ(Kestrava::KeysOf(*robber),
+              (std::vector<std::string>{"Chat.Robber.1", "Chat.Robber.2", "Chat.Robber.3", "Chat.Robber.4"}));
+    EXPECT_EQ(Kestrava::KeysOf(*treasure),
+              (std::vector<std::string>{"ChatS1.Treasure.1", "ChatS1.Treasure.2", "ChatS1.Treasure.3"}));
     EXPECT_EQ(Kestrava::KeysOf(*scout).back(), "Chat.JoinScout.5");
     EXPECT_EQ(Kestrava::MessageFileOf("ChatS1.Treasure.3"), "ChatS1");
     EXPECT_EQ(Kestrava::KeyPrefix("ChatShopFirst"), "Chat.ShopFirst") << "S without a number is no tag";
@@ -77,7 +79,8 @@ TEST_F(StoryRoutinesContentTest, EverySpeakerHasAPortraitAndEveryRewardPictureIs
     for (const StoryRoutine* row : Kestrava::AllStoryRoutines()) {
         for (const Kestrava::StoryLine& line : row->lines)
             if (line.kind != Kestrava::StoryLineKind::Narration) {
-                EXPECT_TRUE(bundle->FindAnimation(Kestrava::PortraitSprite(line.portrait))) << row->name << ": " << line.portrait;
+                EXPECT_TRUE(bundle->FindAnimation(Kestrava::PortraitSprite(line.portrait)))
+                    << row->name << ": " << line.portrait;
             }
         for (const auto* effects : {&row->before, &row->after})
             for (const Kestrava::StoryEffect& effect : *effects)
@@ -94,13 +97,15 @@ TEST_F(StoryRoutinesContentTest, WhatJoinsAndWhatIsLearnedExistsAndTheSpellSlots
         for (const auto* effects : {&row->before, &row->after})
             for (const Kestrava::StoryEffect& effect : *effects) {
                 if (effect.kind == StoryEffectKind::Join) {
-                    EXPECT_TRUE(Kestrava::GameData::CreatureMetadata::Find(effect.name)) << row->name << ": " << effect.name;
+                    EXPECT_TRUE(Kestrava::GameData::CreatureMetadata::Find(effect.name))
+                        << row->name << ": " << effect.name;
                 }
                 if (effect.kind == StoryEffectKind::Item) {
                     EXPECT_TRUE(Kestrava::GameData::Item::Find(effect.name)) << row->name << ": " << effect.name;
                 }
                 if (effect.kind == StoryEffectKind::Spell) {
-                    EXPECT_TRUE(Kestrava::GameData::SpellTemplate::Find(effect.name)) << row->name << ": " << effect.name;
+                    EXPECT_TRUE(Kestrava::GameData::SpellTemplate::Find(effect.name))
+                        << row->name << ": " << effect.name;
                     spells.emplace(effect.name);
                 }
             }
@@ -121,7 +126,8 @@ TEST_F(StoryRoutinesContentTest, TheMapsDialogueBoxMakesSpeechAndNarration) {
     engine::Object* speech = engine_->Instantiate(box->chatMessagePrototype, {0, 0, 34});
     auto* bubble = speech ? speech->GetComponent<Kestrava::ChatMessage>() : nullptr;
     ASSERT_TRUE(bubble);
-    EXPECT_TRUE(bubble->text && bubble->portrait && bubble->bubble && bubble->fastForward && bubble->fastForwardGamepad);
+    EXPECT_TRUE(bubble->text && bubble->portrait && bubble->bubble && bubble->fastForward &&
+                bubble->fastForwardGamepad);
     engine::Object* narration = engine_->Instantiate(box->chatMessageEmptyPrototype, {0, 0, 34});
     auto* line = narration ? narration->GetComponent<Kestrava::ChatMessageEmpty>() : nullptr;
     ASSERT_TRUE(line);
@@ -132,7 +138,8 @@ TEST_F(StoryRoutinesContentTest, TheMapsStoryScriptHasEveryRoutineAndWhatItsRout
     engine::Object* made = engine_->Instantiate("Tome 1/WorldMap/Story", {0, 0, 0});
     auto* script = made ? made->GetComponent<Kestrava::Tome1::WorldMapScript>() : nullptr;
     ASSERT_TRUE(script);
-    for (const StoryRoutine* row : Kestrava::AllStoryRoutines()) EXPECT_TRUE(script->HasRoutine(row->name)) << row->name;
+    for (const StoryRoutine* row : Kestrava::AllStoryRoutines())
+        EXPECT_TRUE(script->HasRoutine(row->name)) << row->name;
     auto rewards = VoTech::VoSpriteBundle::LoadPath(script->attributeRewardsBundle);
     ASSERT_TRUE(rewards);
     for (const char* picture : {"chest", "altar_attack", "altar_knowledge", "altar_spirit", "power_shot"})
@@ -149,7 +156,8 @@ TEST_F(StoryRoutinesContentTest, TheMapsStoryScriptHasEveryRoutineAndWhatItsRout
     EXPECT_TRUE(items && items->GetComponent<Kestrava::Tome1::UI::HeroItemsPopup>());
     // The items window a slot of the hero window opens is one with the tutorial's step too.
     engine::Object* opened = engine_->Instantiate(heroWindow->itemsPopupPrototype, {0, 0, 15});
-    EXPECT_TRUE(opened && opened->GetComponent<Kestrava::Tome1::UI::ExtendedItemsPopup>()) << heroWindow->itemsPopupPrototype.path;
+    EXPECT_TRUE(opened && opened->GetComponent<Kestrava::Tome1::UI::ExtendedItemsPopup>())
+        << heroWindow->itemsPopupPrototype.path;
 }
 
 }  // namespace

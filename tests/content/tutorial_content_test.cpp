@@ -37,7 +37,8 @@ TEST_F(TutorialContentTest, EveryBubbleTheBattleSceneNamesBuildsWithEveryPart) {
         EXPECT_EQ(arrow != nullptr, kind == Kind::Arrow);
         if (corner) {
             EXPECT_FALSE(corner->transforms.empty());
-            for (const auto& placed : corner->transforms) EXPECT_TRUE(placed) << "an object at the corner does not resolve";
+            for (const auto& placed : corner->transforms)
+                EXPECT_TRUE(placed) << "an object at the corner does not resolve";
         }
         if (arrow) {
             EXPECT_TRUE(arrow->arrow);
@@ -49,11 +50,12 @@ TEST_F(TutorialContentTest, EveryBubbleTheBattleSceneNamesBuildsWithEveryPart) {
 }
 
 TEST_F(TutorialContentTest, TheTutorialTextsExistInEveryLocaleAndNameTheTapWhereTheyAskForOne) {
-    const char* ids[] = {"Tutorial.Mission1Alt.1", "Tutorial.Mission1Alt.2", "Tutorial.Mission1Alt.3", "Tutorial.Mission1Alt.4",
-                         "Tutorial.Mission1Alt.5", "Tutorial.Mission1Alt.6", "Tutorial.Mission1Alt.7", "Tutorial.Mission1Alt.8",
-                         "Tutorial.Mission2Alt.1", "Tutorial.Mission2Alt.2", "Tutorial.Mission2Alt.3", "Tutorial.Mission2Alt.4",
-                         "Tutorial.Mission2Alt.5", "Tutorial.Mission3Alt.1", "Tutorial.Mission3Alt.2", "Tutorial.Mission3Alt.3",
-                         "Tutorial.Mission3Alt.4", "Tutorial.Mission4.1",    "Tutorial.Mission4.2",    "Tutorial.Mission4.3"};
+    const char* ids[] = {
+        "Tutorial.Mission1Alt.1", "Tutorial.Mission1Alt.2", "Tutorial.Mission1Alt.3", "Tutorial.Mission1Alt.4",
+        "Tutorial.Mission1Alt.5", "Tutorial.Mission1Alt.6", "Tutorial.Mission1Alt.7", "Tutorial.Mission1Alt.8",
+        "Tutorial.Mission2Alt.1", "Tutorial.Mission2Alt.2", "Tutorial.Mission2Alt.3", "Tutorial.Mission2Alt.4",
+        "Tutorial.Mission2Alt.5", "Tutorial.Mission3Alt.1", "Tutorial.Mission3Alt.2", "Tutorial.Mission3Alt.3",
+        "Tutorial.Mission3Alt.4", "Tutorial.Mission4.1",    "Tutorial.Mission4.2",    "Tutorial.Mission4.3"};
     for (const engine::SystemLanguage language : {engine::SystemLanguage::English, engine::SystemLanguage::Russian}) {
         VoTech::Localization::SetCurrentLocale(language);
         const std::string tap = VoTech::Localization::GetMessage("Common.TapCapImp");

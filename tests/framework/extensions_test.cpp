@@ -59,8 +59,8 @@ TEST(ExtensionsTest, TextFallBacksAndStringSearch) {
         const char* text;
         bool blank;
     };
-    for (const Case& c : {Case{"", true}, Case{" \t\r\n", true}, Case{"\u00A0\u3000\u2029", true},
-                          Case{" x ", false}, Case{"\u200B", false}, Case{"\xE3\x80", false}}) {
+    for (const Case& c : {Case{"", true}, Case{" \t\r\n", true}, Case{"\u00A0\u3000\u2029", true}, Case{" x ", false},
+                          Case{"\u200B", false}, Case{"\xE3\x80", false}}) {
         EXPECT_EQ(VoTech::Unicode::IsNullOrWhiteSpace(c.text), c.blank) << c.text;
         EXPECT_EQ(Extensions::IfWhiteSpace(c.text, "b"), c.blank ? "b" : c.text);
     }
@@ -174,7 +174,7 @@ TEST(JsonExtensionsTest, MembershipConversionsAndAppending) {
 TEST(UtilitiesTest, DirectionsAreInTheirFixedOrderAndOppositesAreThreeApart) {
     using VoTech::IntVector2;
     using VoTech::Utilities;
-    const std::array<IntVector2, 6> expected{IntVector2{1, 0},   IntVector2{1, 1},   IntVector2{0, 1},
+    const std::array<IntVector2, 6> expected{IntVector2{1, 0},  IntVector2{1, 1},   IntVector2{0, 1},
                                              IntVector2{-1, 0}, IntVector2{-1, -1}, IntVector2{0, -1}};
     EXPECT_EQ(Utilities::Directions, expected);
     for (int i = 0; i < Utilities::DirectionCount; ++i) {

@@ -155,7 +155,8 @@ TEST_F(PlatformUtilitiesTest, BackgroundRequestsGoOnlyToWebAddresses) {
     EXPECT_EQ(bridge->calls[0].method, "addBackgroundRequest");
     EXPECT_TRUE(bridge->calls[0].arguments.at(1).is_null());
     const std::string body = "Logs=%5B1%5D&projectId=k+s";
-    EXPECT_EQ(bridge->calls[1].arguments.at(1), BridgeValue::binary(std::vector<std::uint8_t>(body.begin(), body.end())));
+    EXPECT_EQ(bridge->calls[1].arguments.at(1),
+              BridgeValue::binary(std::vector<std::uint8_t>(body.begin(), body.end())));
 }
 
 TEST_F(PlatformUtilitiesTest, SharingPassesItsArgumentsInOrder) {
@@ -199,8 +200,8 @@ TEST_F(PlatformConfigurationTest, AsyncLoadingNeedsEnoughCores) {
         int cores;
         bool expected;
     };
-    for (const Case& c : {Case{true, 4, 2, false}, Case{true, 4, 4, true}, Case{true, 0, 1, true},
-                          Case{false, 0, 8, false}}) {
+    for (const Case& c :
+         {Case{true, 4, 2, false}, Case{true, 4, 4, true}, Case{true, 0, 1, true}, Case{false, 0, 8, false}}) {
         PlatformConfiguration configuration;
         configuration.asyncLoading = c.asyncLoading;
         configuration.ayncLoadingMinCores = c.minCores;
@@ -264,7 +265,8 @@ TEST_F(PlatformConfigurationTest, TheServiceFacadesCanBeHeldByAScene) {
          "data": [{"remember": true, "values": [{"key": "k", "value": "v"}]}]}]}]})"));
     auto* services = eng().FindObject("Services");
     ASSERT_TRUE(services);
-    EXPECT_EQ(VoTech::Facebook::FacebookManager::current(), services->GetComponent<VoTech::Facebook::FacebookManager>());
+    EXPECT_EQ(VoTech::Facebook::FacebookManager::current(),
+              services->GetComponent<VoTech::Facebook::FacebookManager>());
     auto* data = services->GetComponent<VoTech::NodeContainerData>();
     ASSERT_TRUE(data);
     ASSERT_EQ(data->data.size(), 1u);

@@ -135,8 +135,9 @@ TEST_F(SettingsProviderTest, ADocumentThatIsNotAnObjectReadsAsEmpty) {
 }
 
 TEST_F(SettingsProviderTest, MembersOfAnotherKindGiveTheDefault) {
-    ASSERT_TRUE(DefaultStorage(tmp_.path().string())
-                    .Write("settings", SaveData::parse(R"({"s": "abc", "d": 2.5, "i": 3, "big": 5000000000, "o": {"x": 1}})")));
+    ASSERT_TRUE(
+        DefaultStorage(tmp_.path().string())
+            .Write("settings", SaveData::parse(R"({"s": "abc", "d": 2.5, "i": 3, "big": 5000000000, "o": {"x": 1}})")));
     auto p = Provider();
     EXPECT_EQ(p->GetInt("s", 9), 9);
     EXPECT_EQ(p->GetFloat("s", 1.5f), 1.5f);

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_builder.h"
 #include "framework/auto_release_manager.h"
 #include "framework/pooled_object.h"
 #include "tests/engine/core/engine_fixture.h"
-#include "engine/core/scene_builder.h"
 
 using engine::Object;
 using engine::Ref;
@@ -59,7 +59,8 @@ TEST(PooledObjectTest, SixReleasesPoolFiveAndDeleteTheSixthAtOnce) {
 
     std::vector<C*> again;
     for (int i = 0; i < 6; ++i) again.push_back(C::Acquire(10 + i));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(again[static_cast<std::size_t>(i)], made[static_cast<std::size_t>(4 - i)]) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(again[static_cast<std::size_t>(i)], made[static_cast<std::size_t>(4 - i)]) << i;
     EXPECT_EQ(C::pooledCount(), 0u);
     EXPECT_EQ(C::counts.initializes, 12);
     EXPECT_EQ(again[0]->value, 10);
@@ -85,9 +86,7 @@ TEST(PooledObjectTest, AMisuseAtZeroRaisesAndLeavesTheCountAlone) {
             if (i == 0) c->Release();
             else c->Retain();
             ADD_FAILURE() << "no error raised";
-        } catch (const VoTech::InvalidOperationError& e) {
-            EXPECT_STREQ(e.what(), "Object is already released");
-        }
+        } catch (const VoTech::InvalidOperationError& e) { EXPECT_STREQ(e.what(), "Object is already released"); }
         EXPECT_EQ(c->refCount(), 0);
     }
     EXPECT_EQ(C::counts.cleanups, 1);

@@ -35,7 +35,8 @@ constexpr std::string_view kKeyHex = "3c81a05e97d2f64b";
 constexpr std::string_view kIvHex = "7e20c3d15b8a46f9";
 
 Bytes Encrypt(std::string_view plain, std::string_view keyHex = kKeyHex) {
-    return *engine::DesCbcEncrypt(*engine::ParseDesBlock(keyHex), *engine::ParseDesBlock(kIvHex), engine::AsBytes(plain));
+    return *engine::DesCbcEncrypt(*engine::ParseDesBlock(keyHex), *engine::ParseDesBlock(kIvHex),
+                                  engine::AsBytes(plain));
 }
 
 void WriteRaw(const fs::path& file, const Bytes& bytes) {
@@ -433,10 +434,8 @@ TEST_F(StorageTest, ADocumentSurvivesACrashInTheMiddleOfItsWrite) {
         fs::create_directories(dir());
         ASSERT_TRUE(DefaultStorage(dir().string()).Write("0-Save", old));
 
-        if (c.completes)
-            EXPECT_EXIT(StoreAndDie(dir(), next, c.limit), testing::KilledBySignal(SIGKILL), "");
-        else
-            EXPECT_EXIT(StoreAndDie(dir(), next, c.limit), testing::KilledBySignal(SIGXFSZ), "");
+        if (c.completes) EXPECT_EXIT(StoreAndDie(dir(), next, c.limit), testing::KilledBySignal(SIGKILL), "");
+        else EXPECT_EXIT(StoreAndDie(dir(), next, c.limit), testing::KilledBySignal(SIGXFSZ), "");
 
         // What the crash left: the document, and a temporary cut off at the limit when it died writing.
         std::vector<std::string> left = FilesIn(dir());

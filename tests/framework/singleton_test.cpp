@@ -269,8 +269,8 @@ public:
     static inline bool anyMade = false;
     void OnDestroy() override {
         asked = true;
-        anyMade = GlobalService::current() || AutoService::current() || ClockService::current() ||
-                  PlainService::current();
+        anyMade =
+            GlobalService::current() || AutoService::current() || ClockService::current() || PlainService::current();
     }
 };
 

@@ -30,7 +30,9 @@ class Script final : public engine::Component {};
 class TimeTest : public enginetest::EngineTest {
 protected:
     TimeManager& manager() { return *TimeManager::current(); }
-    void FreshScene(const char* name) { eng().builder().LoadSceneNow(name, nlohmann::json::parse(R"({"objects": []})")); }
+    void FreshScene(const char* name) {
+        eng().builder().LoadSceneNow(name, nlohmann::json::parse(R"({"objects": []})"));
+    }
 
     // Steps a routine by hand, one frame between steps; the number of steps up to and including the one
     // that ended it.
@@ -71,7 +73,8 @@ TEST_F(TimeTest, PauseScaleEffectsAndParentChains) {
         {"child after its parent", {{2}, {3, false, {}, 0}}, {{false, 2}, {false, 6}}},
         {"child before its parent", {{3, false, {}, 1}, {2}}, {{false, 6}, {false, 2}}},
         {"three levels", {{2, false, {}, 1}, {3, false, {}, 2}, {0.5f}}, {{false, 3}, {false, 1.5f}, {false, 0.5f}}},
-        {"a paused grandparent", {{2, false, {}, 1}, {3, false, {}, 2}, {1, false, {0}}},
+        {"a paused grandparent",
+         {{2, false, {}, 1}, {3, false, {}, 2}, {1, false, {0}}},
          {{true, 0}, {true, 0}, {true, 0}}},
     };
     for (const ChainCase& c : cases) {

@@ -82,9 +82,9 @@ TEST(IntSegmentTest, ContainsClampIntersectAndText) {
         bool overlap;
         IntSegment c;
     };
-    for (const Case& k : {Case{{0, 5}, {5, 3}, false, {0, 0}}, Case{{0, 5}, {3, 10}, true, {3, 2}},
-                          Case{{3, 10}, {0, 5}, true, {3, 2}}, Case{{0, 10}, {2, 3}, true, {2, 3}},
-                          Case{{4, 1}, {0, 2}, false, {0, 0}}}) {
+    for (const Case& k :
+         {Case{{0, 5}, {5, 3}, false, {0, 0}}, Case{{0, 5}, {3, 10}, true, {3, 2}}, Case{{3, 10}, {0, 5}, true, {3, 2}},
+          Case{{0, 10}, {2, 3}, true, {2, 3}}, Case{{4, 1}, {0, 2}, false, {0, 0}}}) {
         IntSegment c{9, 9};
         EXPECT_EQ(IntSegment::Intersect(k.a, k.b, c), k.overlap) << k.a.ToString() << " " << k.b.ToString();
         EXPECT_EQ(c, k.c);

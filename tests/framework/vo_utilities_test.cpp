@@ -38,8 +38,8 @@ TEST(VoUtilitiesTest, LerpInt) {
     };
     for (const Case& c : {Case{0, 2, 0.99f, 2}, Case{5, 3, 0.5f, 4}, Case{0, 10, -0.5f, 0}, Case{0, 2, 0.3f, 0},
                           Case{0, 2, 1.0f / 3.0f, 1}, Case{0, 2, 0.67f, 2}, Case{0, 10, 1.5f, 10}, Case{0, 2, 1, 2},
-                          Case{7, 7, 0.5f, 7}, Case{3, -3, 0.5f, 0}, Case{0, 2, kNaN, 0},
-                          Case{kMin, kMax, 1, kMax}, Case{kMax, kMin, 0.5f, -1}}) {
+                          Case{7, 7, 0.5f, 7}, Case{3, -3, 0.5f, 0}, Case{0, 2, kNaN, 0}, Case{kMin, kMax, 1, kMax},
+                          Case{kMax, kMin, 0.5f, -1}}) {
         EXPECT_EQ(VoUtilities::LerpInt(c.from, c.to, c.t), c.result) << c.from << ".." << c.to << " at " << c.t;
     }
 }
@@ -50,8 +50,8 @@ TEST(VoUtilitiesTest, LerpIntStrictReachesTheEndsOnlyAtTheEndsOfT) {
         float t;
         std::int32_t result;
     };
-    for (const Case& c : {Case{0, 255, 0.001f, 1}, Case{0, 255, 0.999f, 254}, Case{0, 255, 0, 0},
-                          Case{0, 255, 1, 255}, Case{0, 255, 0.5f, 128}, Case{0, 255, 2, 254}, Case{5, 0, 0.01f, 4},
+    for (const Case& c : {Case{0, 255, 0.001f, 1}, Case{0, 255, 0.999f, 254}, Case{0, 255, 0, 0}, Case{0, 255, 1, 255},
+                          Case{0, 255, 0.5f, 128}, Case{0, 255, 2, 254}, Case{5, 0, 0.01f, 4},
                           // Ranges without inner values give the plain interpolation.
                           Case{0, 1, 0.2f, 0}, Case{0, 1, 0.5f, 1}, Case{5, 4, 0.7f, 4}, Case{3, 3, 0.5f, 3}}) {
         EXPECT_EQ(VoUtilities::LerpIntStrict(c.from, c.to, c.t), c.result) << c.from << ".." << c.to << " at " << c.t;
@@ -61,7 +61,8 @@ TEST(VoUtilitiesTest, LerpIntStrictReachesTheEndsOnlyAtTheEndsOfT) {
 TEST(VoUtilitiesTest, BinarySearchFirstFindsTheFirstEqualKeyOrTheInsertionPoint) {
     std::vector<int> keys{1, 3, 3, 5};
     auto search = [&](const std::vector<int>& list, int key) {
-        return VoUtilities::BinarySearchFirst(list, key, [](int v) { return v; }, [](int a, int b) { return a - b; });
+        return VoUtilities::BinarySearchFirst(
+            list, key, [](int v) { return v; }, [](int a, int b) { return a - b; });
     };
     EXPECT_EQ(search(keys, 3), 1);
     EXPECT_EQ(search(keys, 4), ~3);
@@ -75,8 +76,8 @@ TEST(VoUtilitiesTest, BinarySearchFirstFindsTheFirstEqualKeyOrTheInsertionPoint)
         int order;
     };
     std::vector<Item> items{{"a", 2}, {"b", 4}, {"c", 4}};
-    EXPECT_EQ(VoUtilities::BinarySearchFirst(items, 4, [](const Item& i) { return i.order; },
-                                             [](int a, int b) { return a - b; }),
+    EXPECT_EQ(VoUtilities::BinarySearchFirst(
+                  items, 4, [](const Item& i) { return i.order; }, [](int a, int b) { return a - b; }),
               1);
 }
 

@@ -58,12 +58,13 @@ TEST_F(GraphicsCoreTest, CameraSizingOnFourThreeSixteenNineAndTwentyOneNine) {
         float expected;
     };
     const Case cases[] = {
-        {1024, 768, 0, 0, 384},    {1920, 1080, 0, 0, 540},     {2560, 1080, 0, 0, 540},
-        {1024, 768, 683, 0, 512.25f}, {1920, 1080, 683, 0, 540}, {2560, 1080, 683, 0, 540},
-        {1920, 1080, 1024, 0, 576}, {2560, 1080, 0, 1024, 432},  {1024, 768, 0, 1024, 384},
+        {1024, 768, 0, 0, 384},       {1920, 1080, 0, 0, 540},    {2560, 1080, 0, 0, 540},
+        {1024, 768, 683, 0, 512.25f}, {1920, 1080, 683, 0, 540},  {2560, 1080, 683, 0, 540},
+        {1920, 1080, 1024, 0, 576},   {2560, 1080, 0, 1024, 432}, {1024, 768, 0, 1024, 384},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " min " << c.minWidth << " max " << c.maxWidth);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " min " << c.minWidth << " max "
+                                        << c.maxWidth);
         TearDown();
         SetUp();
         ServeConfiguration(kAdapting);
@@ -174,7 +175,8 @@ public:
 };
 
 TEST_F(GraphicsCoreTest, ARegisteredSubclassSuppliesItsTags) {
-    VoTech::VoGraphicsConfiguration::RegisterType("Test.TallConfiguration", [] { return std::make_shared<TallConfiguration>(); });
+    VoTech::VoGraphicsConfiguration::RegisterType("Test.TallConfiguration",
+                                                  [] { return std::make_shared<TallConfiguration>(); });
     ServeConfiguration(R"({"type": "Test.TallConfiguration", "defaultSize": 300})");
     engine::Screen::SetSize({2048, 1536});
     VoGraphicsCore* core = VoGraphicsCore::current();
@@ -206,8 +208,8 @@ TEST_F(GraphicsCoreTest, SnappingRoundsHalvesToEvenAndKeepsTheSize) {
     struct Case {
         float in, scale, out;
     };
-    const Case cases[] = {{10.5f, 1, 10}, {11.5f, 1, 12}, {-0.5f, 1, 0}, {-2.5f, 1, -2}, {3.49f, 1, 3},
-                          {10.25f, 0.5f, 10}, {10.3f, 0.5f, 10.5f}, {10.75f, 0.5f, 11}, {7, 4, 8}, {6, 4, 8}};
+    const Case cases[] = {{10.5f, 1, 10},     {11.5f, 1, 12},       {-0.5f, 1, 0},      {-2.5f, 1, -2}, {3.49f, 1, 3},
+                          {10.25f, 0.5f, 10}, {10.3f, 0.5f, 10.5f}, {10.75f, 0.5f, 11}, {7, 4, 8},      {6, 4, 8}};
     for (const Case& c : cases) {
         engine::Rect r = core->CorrectSpriteArea(engine::Rect{c.in, c.in, 33.3f, 12.7f}, c.scale);
         EXPECT_FLOAT_EQ(r.x, c.out) << c.in << " at " << c.scale;

@@ -38,9 +38,7 @@ protected:
         sprite->area = {-width / 2, -10, width, 20};
         return o;
     }
-    static float LeftEdge(Object* o) {
-        return o->transform().position().x + o->GetComponent<AreaSprite>()->area.x;
-    }
+    static float LeftEdge(Object* o) { return o->transform().position().x + o->GetComponent<AreaSprite>()->area.x; }
 };
 
 TEST_F(LayoutTest, AnchorsOnASixteenNineScreenMoveByTheExtraExtent) {

@@ -6,9 +6,9 @@
 
 #include "engine/graphics/asset.h"
 #include "render/core/graphics_core.h"
-#include "render/materials/vo_material.h"
 #include "render/materials/texture_bundle.h"
 #include "render/materials/texture_variants.h"
+#include "render/materials/vo_material.h"
 #include "tests/render/render_fixture.h"
 
 using VoTech::VoInstanceMaterial;
@@ -246,7 +246,8 @@ TEST_F(MaterialTest, AMaterialDroppedWithoutItsLastReleaseStillStopsListening) {
 }
 
 TEST_F(MaterialTest, BundlesFromResourcePathsAreSharedAndTheirMaterialToo) {
-    engine::Resources::Override("TextureBundles/Test", R"({"textures": [{"path": "Bg/A", "platformTags": ["retina"]}, {"path": "Bg/B"}]})");
+    engine::Resources::Override("TextureBundles/Test",
+                                R"({"textures": [{"path": "Bg/A", "platformTags": ["retina"]}, {"path": "Bg/B"}]})");
     loader->resources["Bg/B"] = 1;
     auto one = VoTech::VoTextureBundleBase::Load("TextureBundles/Test");
     auto two = VoTech::VoTextureBundleBase::Load("TextureBundles/Test");

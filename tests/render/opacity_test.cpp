@@ -92,10 +92,19 @@ TEST(OpacityAlphaRules, QuadsFloorTimes256AndSpritesRoundHalvesToEven) {
         int sprite;
     };
     const Case cases[] = {
-        {0.0f, 0, 0},       {1.0f, 255, 255}, {0.5f, 128, 128},   {0.25f, 64, 64},
-        {0.999f, 255, 255}, {1.8f, 255, 255}, {0.998f, 255, 254}, {0.2f, 51, 51},
+        {0.0f, 0, 0},
+        {1.0f, 255, 255},
+        {0.5f, 128, 128},
+        {0.25f, 64, 64},
+        {0.999f, 255, 255},
+        {1.8f, 255, 255},
+        {0.998f, 255, 254},
+        {0.2f, 51, 51},
         // 0.3 × 255 is 76.5 in float: the half goes to the even 76, not up to 77.
-        {0.3f, 76, 76},     {0.6f, 153, 153}, {0.75f, 192, 191},  {-0.5f, 0, 0},
+        {0.3f, 76, 76},
+        {0.6f, 153, 153},
+        {0.75f, 192, 191},
+        {-0.5f, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VoTech::VoOpacityAlpha::QuadAlpha(c.opacity), c.quad) << c.opacity;

@@ -58,7 +58,9 @@ public:
     std::unique_ptr<VoTech::VoTextureRequest> LoadResourceAsync(std::string_view path) override {
         return Make(asyncLoads, std::string(path));
     }
-    std::unique_ptr<VoTech::VoTextureRequest> FetchWeb(const std::string& address) override { return Make(webLoads, address); }
+    std::unique_ptr<VoTech::VoTextureRequest> FetchWeb(const std::string& address) override {
+        return Make(webLoads, address);
+    }
     std::unique_ptr<VoTech::VoTextureRequest> ReadStreamingAsset(const std::string& address) override {
         return Make(streamingLoads, address);
     }

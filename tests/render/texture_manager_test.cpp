@@ -275,7 +275,8 @@ TEST_F(TextureManagerTest, EnsuringIsReadyWhileOnlyAResourceLoadRuns) {
 TEST_F(TextureManagerTest, BackgroundLoadingFollowsThePlatformConfiguration) {
     // No policy of the test's own: the platform configuration decides, and this one wants background loads.
     manager->SetShouldLoadAsync(nullptr);
-    engine::Resources::Override("Configuration/VoPlatformConfiguration", R"({"asyncLoading": true, "ayncLoadingMinCores": 1})");
+    engine::Resources::Override("Configuration/VoPlatformConfiguration",
+                                R"({"asyncLoading": true, "ayncLoadingMinCores": 1})");
     manager->RequestTexture("Bg/Async", kRes, nullptr, kDefault);
     EXPECT_EQ(loader->asyncLoads.size(), 1u);
     EXPECT_EQ(manager->StateOf("Bg/Async"), VoTextureState::Loading);

@@ -132,10 +132,13 @@ TEST_F(BackKeyTest, TheMapGoesBackToTheMainMenu) {
     Kestrava::GameData::Save::Current()->WorldMap().SetEventEnabled("start", "Intro", false);
     eng().SetBuildList({"b1_worldmap", "b1_mainmenu"});
     ASSERT_TRUE(eng().LoadScene("b1_worldmap"));
-    ASSERT_GE(FramesUntil([&] {
-                  const Kestrava::WorldMap* map = Kestrava::WorldMap::current();
-                  return map && map->mapControlsEnabled();
-              }, 600), 0);
+    ASSERT_GE(FramesUntil(
+                  [&] {
+                      const Kestrava::WorldMap* map = Kestrava::WorldMap::current();
+                      return map && map->mapControlsEnabled();
+                  },
+                  600),
+              0);
     Back();
     EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mainmenu"; }), 0);
 }

@@ -46,9 +46,10 @@ protected:
         Save::Reload();
         auto& hero = Save::Current()->Player();
         // The forest's enemies were met before, so that their cards do not hold the battle's start-up.
-        for (const char* kind : {"Orc", "Wolf", "Bandit", "ArcherBandit"}) Save::Current()->Progress().encounteredCreatures.Add(kind);
-        hero.SetEquippedArmy(0, std::make_shared<Kestrava::GameData::PlayerArmy>(
-                                    Kestrava::GameData::PlayerArmy{Kestrava::GameData::CreatureMetadata::Find("Footman"), 10}));
+        for (const char* kind : {"Orc", "Wolf", "Bandit", "ArcherBandit"})
+            Save::Current()->Progress().encounteredCreatures.Add(kind);
+        hero.SetEquippedArmy(0, std::make_shared<Kestrava::GameData::PlayerArmy>(Kestrava::GameData::PlayerArmy{
+                                    Kestrava::GameData::CreatureMetadata::Find("Footman"), 10}));
         for (const char* spell : {"FireArrow", "Haste", "Blessing", "Curse", "StoneSkin"})
             hero.AddSpell(Kestrava::GameData::SpellTemplate::Find(spell));
     }
@@ -57,13 +58,15 @@ protected:
     BattleScene* FirstChoice(const std::string& mission) {
         EXPECT_TRUE(eng().LoadScene(mission));
         BattleScene* battle = nullptr;
-        const int frames = FramesUntil([&] {
-            for (VoTech::UnitInfoShortPopup* card : eng().FindComponents<VoTech::UnitInfoShortPopup>())
-                if (card->isReady()) card->Close();
-            battle = eng().FindComponent<BattleScene>();
-            const VoTech::VoButtonBase* defend = battle ? battle->hud().defenseButton.get() : nullptr;
-            return defend && defend->IsEnabled && battle->roster().currentStack;
-        }, 1500);
+        const int frames = FramesUntil(
+            [&] {
+                for (VoTech::UnitInfoShortPopup* card : eng().FindComponents<VoTech::UnitInfoShortPopup>())
+                    if (card->isReady()) card->Close();
+                battle = eng().FindComponent<BattleScene>();
+                const VoTech::VoButtonBase* defend = battle ? battle->hud().defenseButton.get() : nullptr;
+                return defend && defend->IsEnabled && battle->roster().currentStack;
+            },
+            1500);
         EXPECT_GE(frames, 0) << mission;
         if (frames < 0) return nullptr;
         Frames(30);
@@ -124,7 +127,8 @@ TEST_P(BattleLayoutTest, TheBattleScreenAndItsWindows) {
     FramesUntil([&] { return !held; }, 120);
 
     // The information card of every ability.
-    const nlohmann::json actions = nlohmann::json::parse(engine::Resources::LoadText("Localization/en/Actions.json").value_or("{}"));
+    const nlohmann::json actions =
+        nlohmann::json::parse(engine::Resources::LoadText("Localization/en/Actions.json").value_or("{}"));
     for (const auto& [name, entry] : actions.items()) {
         if (!entry.is_object()) continue;
         ExpectWindowFits(battle->hud().ShowInfo(Localization::GetMessage("Actions." + name + ".Title"),
@@ -137,21 +141,27 @@ TEST_P(BattleLayoutTest, TheTutorialBubblesWithEveryLessonsText) {
     BattleScene* battle = FirstChoice("b1_mission_forest");
     ASSERT_NE(battle, nullptr);
     Kestrava::FieldTile* tile = battle->userPlayer()->totalArmy().front()->tile();
-    const nlohmann::json texts = nlohmann::json::parse(engine::Resources::LoadText("Localization/en/Tutorial.json").value_or("{}"));
+    const nlohmann::json texts =
+        nlohmann::json::parse(engine::Resources::LoadText("Localization/en/Tutorial.json").value_or("{}"));
     int bubbles = 0;
     for (const auto& [lesson, lines] : texts.items()) {
         if (lesson.rfind("Mission", 0) != 0) continue;
         for (const auto& [line, text] : lines.items()) {
             const auto message = Kestrava::BattleTutorialLogic::GetMessage("Tutorial." + lesson + "." + line);
-            using Show = Kestrava::BattleTutorialMessage* (Kestrava::BattleTutorialHost::*)(Kestrava::FieldTile*,
-                                                                                         const Kestrava::BattleTutorialMessageData&, bool);
-            for (const auto& [kind, show] : {std::pair<const char*, Show>{"bubble", &Kestrava::BattleTutorialHost::ShowTutorialMessageLocalized},
-                                             {"arrow", &Kestrava::BattleTutorialHost::ShowTutorialMessageArrowLocalized},
-                                             {"corner", &Kestrava::BattleTutorialHost::ShowTutorialMessageWaitLocalized}}) {
+            using Show = Kestrava::BattleTutorialMessage* (
+                Kestrava::BattleTutorialHost::*)(Kestrava::FieldTile*, const Kestrava::BattleTutorialMessageData&,
+                                                 bool);
+            for (const auto& [kind, show] :
+                 {std::pair<const char*, Show>{"bubble", &Kestrava::BattleTutorialHost::ShowTutorialMessageLocalized},
+                  {"arrow", &Kestrava::BattleTutorialHost::ShowTutorialMessageArrowLocalized},
+                  {"corner", &Kestrava::BattleTutorialHost::ShowTutorialMessageWaitLocalized}}) {
                 Kestrava::BattleTutorialMessage* bubble = (battle->tutorials().*show)(tile, message, false);
                 ASSERT_NE(bubble, nullptr);
                 const engine::Ref<Kestrava::BattleTutorialMessage> shown(bubble);
-                ASSERT_GE(FramesUntil([&] { return shown && shown->state() == Kestrava::BattleTutorialMessage::State::Shown; }, 120), 0);
+                ASSERT_GE(
+                    FramesUntil(
+                        [&] { return shown && shown->state() == Kestrava::BattleTutorialMessage::State::Shown; }, 120),
+                    0);
                 ExpectFits({bubble->object()}, std::string("the ") + kind + " of Tutorial." + lesson + "." + line);
                 bubble->Close();
                 FramesUntil([&] { return !shown; }, 120);
@@ -187,7 +197,8 @@ TEST_P(BattleLayoutTest, TheEndOfBattleWindow) {
                 for (std::size_t i = 0; i < count; ++i) {
                     engine::Object* o = engine::Object::Create(std::string("Lost ") + kinds[i]);
                     auto* stack = o->AddComponent<Kestrava::CreatureStack>();
-                    ASSERT_NE(eng().Instantiate(std::string("Creatures/") + kinds[i], {0, 0, 0}, o), nullptr) << kinds[i];
+                    ASSERT_NE(eng().Instantiate(std::string("Creatures/") + kinds[i], {0, 0, 0}, o), nullptr)
+                        << kinds[i];
                     stack->count = 0;
                     stack->startCount = 1234;
                     stack->isDead = true;
@@ -207,12 +218,14 @@ TEST_P(BattleLayoutTest, TheEndOfBattleWindow) {
             popup->SetBattle(stacks, battle->userPlayer(), battle->cpuPlayer());
             made->SetActive(true);
             ASSERT_GE(FramesUntil([&] { return popup->isAnimationDone(); }, 900), 0);
-            ExpectWindowFits(popup, std::string(win ? "the victory" : "the defeat") + " with " + std::to_string(count) + " kinds a side");
+            ExpectWindowFits(popup, std::string(win ? "the victory" : "the defeat") + " with " + std::to_string(count) +
+                                        " kinds a side");
             for (Kestrava::CreatureStack* stack : stacks) engine::Destroy(stack->object());
             Frames(2);
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BattleLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases), shelltest::LayoutCaseName);
+INSTANTIATE_TEST_SUITE_P(Screens, BattleLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases),
+                         shelltest::LayoutCaseName);
 
 }  // namespace

@@ -12,14 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/object.h"
-#include "engine/graphics/camera.h"
-#include "engine/core/resources.h"
 #include "campaign/story/story_table.h"
 #include "campaign/story/world_map_script.h"
+#include "engine/core/object.h"
+#include "engine/core/resources.h"
+#include "engine/graphics/camera.h"
+#include "framework/localization/localization.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
-#include "framework/localization/localization.h"
 #include "render/text/vo_text_mesh.h"
 #include "shell/chat/chat.h"
 #include "shell/chat/chat_box.h"
@@ -59,20 +59,24 @@ protected:
             std::size_t k = 0;
             for (const auto* effects : {&routine->before, &routine->after})
                 for (const Kestrava::StoryEffect& effect : *effects)
-                    if (effect.showsText()) rewards.push_back({routine, &effect, Localization::GetMessage(Kestrava::TextKey(*routine, k++))});
+                    if (effect.showsText())
+                        rewards.push_back(
+                            {routine, &effect, Localization::GetMessage(Kestrava::TextKey(*routine, k++))});
         }
         return rewards;
     }
     // Every line key of the story's dialogue files, in the order of their files.
     static std::vector<std::string> StoryLines() {
         std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(KESTRAVA_ASSETS_DIR) + "/Localization/en"))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(KESTRAVA_ASSETS_DIR) + "/Localization/en"))
             if (entry.path().filename().string().rfind("Chat", 0) == 0) files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         std::vector<std::string> keys;
         for (const auto& file : files) {
             const nlohmann::json lines = nlohmann::json::parse(std::ifstream(file));
-            const auto collect = [&keys](const auto& self, const nlohmann::json& node, const std::string& prefix) -> void {
+            const auto collect = [&keys](const auto& self, const nlohmann::json& node,
+                                         const std::string& prefix) -> void {
                 for (const auto& [key, value] : node.items()) {
                     if (value.is_object()) self(self, value, prefix + key + ".");
                     else if (value.is_string()) keys.push_back(prefix + key);
@@ -85,17 +89,19 @@ protected:
 };
 
 TEST_P(CampaignLayoutTest, TheMapsWindowsAsTheirDeveloperScenesOpenThem) {
-    for (const char* scene : {"b1_window_army", "b1_window_hero", "b1_window_items", "b1_window_levelup", "b1_window_reward",
-                              "b1_window_shop"}) {
+    for (const char* scene : {"b1_window_army", "b1_window_hero", "b1_window_items", "b1_window_levelup",
+                              "b1_window_reward", "b1_window_shop"}) {
         ASSERT_TRUE(eng().LoadScene(scene)) << scene;
         // The windows the scene opened, once they have appeared (the scene's backdrop frames nothing).
         std::vector<const engine::Object*> windows;
-        ASSERT_GE(FramesUntil([&] {
-                      windows.clear();
-                      for (VoTech::Popup* p : eng().FindComponents<VoTech::Popup>())
-                          if (p->isReady() && !p->isAppearing()) windows.push_back(p->object());
-                      return eng().activeScene().name() == scene && !windows.empty();
-                  }, 600),
+        ASSERT_GE(FramesUntil(
+                      [&] {
+                          windows.clear();
+                          for (VoTech::Popup* p : eng().FindComponents<VoTech::Popup>())
+                              if (p->isReady() && !p->isAppearing()) windows.push_back(p->object());
+                          return eng().activeScene().name() == scene && !windows.empty();
+                      },
+                      600),
                   0)
             << scene;
         Frames(30);
@@ -114,8 +120,10 @@ TEST_P(CampaignLayoutTest, TheMapsItemAndSpellRewardsWithTheirCards) {
     // The story's text for each item and spell it gives.
     std::vector<std::pair<std::string, std::string>> items, spells;
     for (const StoryReward& reward : StoryRewards()) {
-        if (reward.effect->kind == Kestrava::StoryEffectKind::Item) items.emplace_back(reward.effect->name, reward.text);
-        if (reward.effect->kind == Kestrava::StoryEffectKind::Spell) spells.emplace_back(reward.effect->name, reward.text);
+        if (reward.effect->kind == Kestrava::StoryEffectKind::Item)
+            items.emplace_back(reward.effect->name, reward.text);
+        if (reward.effect->kind == Kestrava::StoryEffectKind::Spell)
+            spells.emplace_back(reward.effect->name, reward.text);
     }
     ASSERT_FALSE(items.empty());
     ASSERT_FALSE(spells.empty());
@@ -126,7 +134,8 @@ TEST_P(CampaignLayoutTest, TheMapsItemAndSpellRewardsWithTheirCards) {
         return text;
     };
     const auto add = [](auto& given, const std::string& name, const std::string& text) {
-        if (std::none_of(given.begin(), given.end(), [&](const auto& g) { return g.first == name; })) given.emplace_back(name, text);
+        if (std::none_of(given.begin(), given.end(), [&](const auto& g) { return g.first == name; }))
+            given.emplace_back(name, text);
     };
     const std::string itemText = longest(items), spellText = longest(spells);
     for (const Kestrava::GameData::Item* item : Kestrava::GameData::Item::All()) add(items, item->className, itemText);
@@ -168,7 +177,8 @@ TEST_P(CampaignLayoutTest, TheMapsCreatureAndPictureRewardsOfTheStory) {
             ++creatures;
         } else if (effect.kind == Kestrava::StoryEffectKind::Bonus || effect.kind == Kestrava::StoryEffectKind::Gold ||
                    effect.kind == Kestrava::StoryEffectKind::Reward) {
-            const std::string picture = effect.kind == Kestrava::StoryEffectKind::Gold ? "chest" : std::string(effect.name);
+            const std::string picture =
+                effect.kind == Kestrava::StoryEffectKind::Gold ? "chest" : std::string(effect.name);
             const engine::WaitHandle gone = windows.ShowReward(reward.text, bundle, picture, "");
             ASSERT_FALSE(gone.null()) << what;
             ExpectWindowFits(eng().FindComponent<VoTech::RewardPopup>(), what);
@@ -194,11 +204,14 @@ TEST_P(CampaignLayoutTest, TheMapsDialogueBoxWithEveryLineOfTheStory) {
     bool left = true;
     for (const std::string& key : keys) {
         const std::string text = Localization::GetMessage(key);
-        const engine::WaitHandle line =
-            left ? chat->SpeakLeftLocalized("face_hero_knight", key, 0) : chat->SpeakRightLocalized("face_peasant", key, 0);
+        const engine::WaitHandle line = left ? chat->SpeakLeftLocalized("face_hero_knight", key, 0)
+                                             : chat->SpeakRightLocalized("face_peasant", key, 0);
         left = !left;
         // A tap completes the line's typing; the next one ends it.
-        ASSERT_GE(FramesUntil([&] { return chat && !Shown(*chat).empty() && chat->currentMessage()->content == Shown(*chat); }, 600), 0)
+        ASSERT_GE(
+            FramesUntil(
+                [&] { return chat && !Shown(*chat).empty() && chat->currentMessage()->content == Shown(*chat); }, 600),
+            0)
             << key;
         ExpectFits({chat->object()}, "the dialogue box with " + key);
         for (int i = 0; i < 120 && !line.finished(); ++i) {
@@ -213,7 +226,8 @@ TEST_P(CampaignLayoutTest, TheComicsWithEachOfTheirLines) {
     Kestrava::MainMenuBookAd::show() = false;
     eng().SetBuildList({"b1_mainmenu", "b1_worldmap"});
     engine::Resources::Override("scenes/b1_worldmap", R"({"objects": [{"name": "Map"}]})");
-    for (const auto& [scene, end] : {std::pair<const char*, const char*>{"b1_comics_start", "b1_worldmap"}, {"b1_comics_end", "b1_mainmenu"}}) {
+    for (const auto& [scene, end] :
+         {std::pair<const char*, const char*>{"b1_comics_start", "b1_worldmap"}, {"b1_comics_end", "b1_mainmenu"}}) {
         ASSERT_TRUE(eng().LoadScene(scene));
         std::string last;
         int lines = 0;
@@ -235,6 +249,7 @@ TEST_P(CampaignLayoutTest, TheComicsWithEachOfTheirLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CampaignLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases), shelltest::LayoutCaseName);
+INSTANTIATE_TEST_SUITE_P(Screens, CampaignLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases),
+                         shelltest::LayoutCaseName);
 
 }  // namespace

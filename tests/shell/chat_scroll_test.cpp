@@ -109,9 +109,7 @@ TEST_F(ChatScrollTest, AColouredLineAndTheMissingKeyMarkerTypeWithoutShowingATag
     ASSERT_GE(labels.size(), 3u) << "it typed";
     for (const std::string& label : labels)
         for (const engine::StyledChar& c : engine::ParseRichText(label, true))
-            if (!c.color || c.color->a != 0) {
-                EXPECT_NE(c.c, U'<') << "a raw tag shows in " << label;
-            }
+            if (!c.color || c.color->a != 0) { EXPECT_NE(c.c, U'<') << "a raw tag shows in " << label; }
 }
 
 TEST_F(ChatScrollTest, ClosingBeforeAnyLineDestroysTheBoxAtOnceWithNothingToWaitFor) {

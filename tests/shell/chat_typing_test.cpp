@@ -56,16 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // the span shows yet.
                       Case{"ab<color=red>cd</color>ef", 2, "ab"},
                       // Inside the span: the rest of the span stays hidden although it has a colour of its own.
-                      Case{"ab<color=red>cd</color>ef", 3, "abc"},
-                      Case{"ab<color=red>cd</color>ef", 4, "abcd"},
+                      Case{"ab<color=red>cd</color>ef", 3, "abc"}, Case{"ab<color=red>cd</color>ef", 4, "abcd"},
                       // The missing-key marker: no raw tag ever shows, at any step.
                       Case{"<color=red>Chat.Intro.1</color>", 1, "C"},
                       Case{"<color=red>Chat.Intro.1</color>", 5, "Chat."},
                       // Nested spans and styles.
                       Case{"<b>x<color=#0f0>y<color=blue>z</color></color></b>w", 2, "xy"},
                       // A "<" that opens no tag is an ordinary character.
-                      Case{"a < b and c", 3, "a <"},
-                      Case{"ab<color=red>cd</color>ef", 6, "abcdef"}));
+                      Case{"a < b and c", 3, "a <"}, Case{"ab<color=red>cd</color>ef", 6, "abcdef"}));
 
 TEST(TypedTextTest, VisibleCharactersAreCountedWithoutTagsAndMultiByteLettersAreOneEach) {
     EXPECT_EQ(TypedText("ab<color=red>cd</color>ef").visibleCount(), 6u);

@@ -1,6 +1,6 @@
 // A fresh engine for the comics and dialogue-box tests: a 1366 × 768 headless screen (one pixel a world unit,
-// the origin at its centre), input, the silent audio device, the content folder, the first campaign's components, and helpers to tap,
-// to run frames until something holds and to read the scenes loaded so far; a tap on a button by code.
+// the origin at its centre), input, the silent audio device, the content folder, the first campaign's components, and
+// helpers to tap, to run frames until something holds and to read the scenes loaded so far; a tap on a button by code.
 #pragma once
 
 #include <functional>

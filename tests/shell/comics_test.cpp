@@ -172,7 +172,9 @@ protected:
         }
         return run;
     }
-    static std::string Line(const std::string& id, int wrap) { return VoTech::VoText::Wrap(Localization::GetMessage(id), wrap); }
+    static std::string Line(const std::string& id, int wrap) {
+        return VoTech::VoText::Wrap(Localization::GetMessage(id), wrap);
+    }
 };
 
 TEST_F(StoryTest, TheOpeningStoryNarratesThreePagesOverTheThemeAndTheBattleMusicAndEndsOnTheWorldMap) {
@@ -180,10 +182,11 @@ TEST_F(StoryTest, TheOpeningStoryNarratesThreePagesOverTheThemeAndTheBattleMusic
     const StoryRun run = Run("b1_comics_start", "b1_worldmap");
     ASSERT_EQ(eng().activeScene().name(), "b1_worldmap");
     EXPECT_TRUE(run.firstPageBehindOpaqueCurtain);
-    EXPECT_EQ(run.pages, (std::vector<std::string>{"Tome 1/TextureBundles/ComicsStart1", "Tome 1/TextureBundles/ComicsStart2",
-                                                    "Tome 1/TextureBundles/ComicsStart3"}));
+    EXPECT_EQ(run.pages,
+              (std::vector<std::string>{"Tome 1/TextureBundles/ComicsStart1", "Tome 1/TextureBundles/ComicsStart2",
+                                        "Tome 1/TextureBundles/ComicsStart3"}));
     EXPECT_EQ(run.lines, (std::vector<std::string>{Line("Comics.Start.1", 46), Line("Comics.Start.2", 46),
-                                                    Line("Comics.Start.3", 46)}));
+                                                   Line("Comics.Start.3", 46)}));
     // The theme, then the battle music, then silence before the world map.
     EXPECT_EQ(run.music, (std::vector<std::string>{"Music/Theme", "Music/Battle", ""}));
     EXPECT_EQ(ScenesLoaded().back(), "b1_worldmap");
@@ -194,12 +197,14 @@ TEST_F(StoryTest, TheClosingStoryTellsItsDialogueAndItsLastPageInTheBigBoxAndRet
     const StoryRun run = Run("b1_comics_end", "b1_mainmenu");
     ASSERT_EQ(eng().activeScene().name(), "b1_mainmenu");
     EXPECT_TRUE(Kestrava::MainMenuBookAd::show());
-    EXPECT_EQ(run.pages, (std::vector<std::string>{"Tome 1/TextureBundles/ComicsEnd1", "Tome 1/TextureBundles/ComicsEnd2"}));
+    EXPECT_EQ(run.pages,
+              (std::vector<std::string>{"Tome 1/TextureBundles/ComicsEnd1", "Tome 1/TextureBundles/ComicsEnd2"}));
     std::vector<std::string> expected;
     for (int i = 1; i <= 4; ++i) expected.push_back(Line("Comics.End." + std::to_string(i), 46));
     expected.push_back(Line("Comics.End.5", 34));
     EXPECT_EQ(run.lines, expected);
-    EXPECT_EQ(run.boxes, (std::vector<std::string>{"ComicsChat", "ComicsChat", "ComicsChat", "ComicsChat", "ComicsChatBig"}));
+    EXPECT_EQ(run.boxes,
+              (std::vector<std::string>{"ComicsChat", "ComicsChat", "ComicsChat", "ComicsChat", "ComicsChatBig"}));
     // The theme plays on into the menu, whose own music replaces it.
     EXPECT_EQ(run.music, (std::vector<std::string>{"Music/Theme"}));
 }

@@ -70,7 +70,8 @@ protected:
     }
 
     template <class Card>
-    Card* Open(const std::string& templatePath, const CreatureMetadata* kind, Kestrava::CreatureStack* stack = nullptr) {
+    Card* Open(const std::string& templatePath, const CreatureMetadata* kind,
+               Kestrava::CreatureStack* stack = nullptr) {
         engine::Object* o = eng().Instantiate(templatePath, engine::Vec3{0, 0, 20});
         Card* card = o ? o->GetComponent<Card>() : nullptr;
         if (!card) return nullptr;
@@ -196,10 +197,11 @@ TEST(CreatureCardRulesTest, DamageTextsAndColoursFollowTheirTable) {
     const struct {
         std::int32_t min, max;
         Change change;
-    } changes[] = {{3, 5, Change::Same}, {4, 5, Change::Buff}, {3, 7, Change::Buff}, {2, 5, Change::Debuff},
+    } changes[] = {{3, 5, Change::Same},   {4, 5, Change::Buff},  {3, 7, Change::Buff}, {2, 5, Change::Debuff},
                    {2, 4, Change::Debuff}, {4, 4, Change::Mixed}, {2, 6, Change::Mixed}};
     for (const auto& c : changes)
-        EXPECT_EQ(UnitInfoFullPopup::CompareDamage(base, {Kestrava::ActionDamageType::Physical, c.min, c.max, 0}), c.change)
+        EXPECT_EQ(UnitInfoFullPopup::CompareDamage(base, {Kestrava::ActionDamageType::Physical, c.min, c.max, 0}),
+                  c.change)
             << c.min << "-" << c.max;
 }
 
@@ -246,7 +248,8 @@ TEST_F(CreatureCardsTest, TheFullCardOfAStackShowsItsNumbersUnderEffectsAndItsLa
     const char* expected[] = {"Effect 5", "Effect 3", "Effect 2"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i]->description.title, expected[i]);
-        EXPECT_FLOAT_EQ(rows[i]->transform().localPosition().x, -full->effectsSpacing * 2 + full->effectsSpacing * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(rows[i]->transform().localPosition().x,
+                        -full->effectsSpacing * 2 + full->effectsSpacing * static_cast<float>(i));
     }
 
     // A row's tap explains the effect above it; a touch anywhere on the card closes it.

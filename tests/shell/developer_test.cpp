@@ -13,14 +13,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/graphics/clip_players.h"
-#include "render/buttons/vo_sprite_button.h"
-#include "shell/developer/main_menu_sound_screen.h"
-#include "shell/developer/save_indicator.h"
-#include "shell/loader.h"
 #include "framework/storage/save_storage.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
+#include "render/buttons/vo_sprite_button.h"
 #include "render/opacity/opacity_controller.h"
+#include "shell/developer/main_menu_sound_screen.h"
+#include "shell/developer/save_indicator.h"
+#include "shell/loader.h"
 #include "tests/shell/game_content_fixture.h"
 
 namespace {
@@ -35,7 +35,8 @@ TEST_F(DeveloperTest, TheLevelListLoadsTheSceneOfATappedButtonOnceItIsReady) {
     Frames(1);
     auto* screen = eng().FindComponent<MainMenuSoundScreen>();
     ASSERT_NE(screen, nullptr);
-    for (int i = 0; i < 200 && (!screen->ready() || !eng().FindComponents<Kestrava::Loader>(true).empty()); ++i) Frames(1);
+    for (int i = 0; i < 200 && (!screen->ready() || !eng().FindComponents<Kestrava::Loader>(true).empty()); ++i)
+        Frames(1);
     ASSERT_TRUE(screen->ready());
     EXPECT_TRUE(eng().FindComponents<Kestrava::Loader>(true).empty());
 

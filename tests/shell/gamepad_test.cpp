@@ -56,12 +56,12 @@ protected:
         for (const char* name : {"Ok", "Info", "Left", "Right", "Plain"}) {
             auto* button = eng().FindObject(name)->GetComponent<VoTech::VoSpriteButton>();
             button->TapHandler = [this, name](VoTech::VoButtonBase*) { taps.push_back(std::string("tap ") + name); };
-            button->TapCancelHandler = [this, name](VoTech::VoButtonBase*) { taps.push_back(std::string("cancel ") + name); };
+            button->TapCancelHandler = [this, name](VoTech::VoButtonBase*) {
+                taps.push_back(std::string("cancel ") + name);
+            };
         }
     }
-    void TearDown() override {
-        GameContentTest::TearDown();
-    }
+    void TearDown() override { GameContentTest::TearDown(); }
     template <class T>
     T* Find(const char* object) {
         return eng().FindObject(object)->GetComponent<T>();

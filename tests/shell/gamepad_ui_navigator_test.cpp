@@ -42,8 +42,8 @@ TEST(GamepadDirectionTest, TheStickPointsInOneOfFourDirectionsOnlyWhenPushedFarA
     struct Case {
         engine::Vec2 stick;
         std::int32_t dir;
-    } cases[] = {{{0.95f, 0.69f}, 1}, {{0.95f, 0.7f}, 0}, {{0.9f, 0}, 0},   {{0, -0.95f}, 4}, {{0, 1}, 2},
-                 {{-1, 0}, 3},        {{-0.91f, -0.69f}, 3}, {{0.5f, 0.5f}, 0}, {{1, 1}, 0},   {{0, 0}, 0}};
+    } cases[] = {{{0.95f, 0.69f}, 1}, {{0.95f, 0.7f}, 0},    {{0.9f, 0}, 0},    {{0, -0.95f}, 4}, {{0, 1}, 2},
+                 {{-1, 0}, 3},        {{-0.91f, -0.69f}, 3}, {{0.5f, 0.5f}, 0}, {{1, 1}, 0},      {{0, 0}, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(GamepadUINavigator::GetDirection(c.stick), c.dir) << c.stick.x << ", " << c.stick.y;
 }
@@ -75,13 +75,17 @@ protected:
             {"name": "Mark"}]})");
         nlohmann::json list = nlohmann::json::array();
         for (const auto& [name, at] : places) {
-            scene["objects"].push_back({{"name", name},
-                                        {"position", {at.x, at.y, 0}},
-                                        {"components", {{{"type", "VoSpriteButton"}, {"TouchArea", {-20, -20, 40, 40}}}}}});
+            scene["objects"].push_back(
+                {{"name", name},
+                 {"position", {at.x, at.y, 0}},
+                 {"components", {{{"type", "VoSpriteButton"}, {"TouchArea", {-20, -20, 40, 40}}}}}});
             list.push_back({{"ref", name}});
         }
-        nlohmann::json navigator = {{"type", type}, {"_buttons", list}, {"cancelButton", {{"ref", "Back"}}},
-                                    {"highlight", {{"ref", "Mark"}}}, {"highlightOffset", {0, -30, -1}}};
+        nlohmann::json navigator = {{"type", type},
+                                    {"_buttons", list},
+                                    {"cancelButton", {{"ref", "Back"}}},
+                                    {"highlight", {{"ref", "Mark"}}},
+                                    {"highlightOffset", {0, -30, -1}}};
         if (!extra.empty()) navigator.update(nlohmann::json::parse(extra));
         scene["objects"].push_back({{"name", "Menu"}, {"components", {navigator}}});
         eng().LoadSceneNow("menu", scene);
@@ -119,7 +123,7 @@ protected:
 };
 
 const std::vector<std::pair<std::string, engine::Vec2>> kGrid{{"A", {-100, 100}}, {"B", {0, 100}}, {"C", {100, 100}},
-                                                               {"D", {-100, 0}},  {"E", {0, 0}},   {"F", {100, 0}}};
+                                                              {"D", {-100, 0}},   {"E", {0, 0}},   {"F", {100, 0}}};
 
 TEST_F(NavigatorTest, TheStickWalksAGridOfButtonsAndActTapsTheHoveredOne) {
     Build("GamepadUINavigator", kGrid);
@@ -269,7 +273,8 @@ TEST_F(NavigatorTest, AButtonInLineWinsOverANearerOneOffTheLine) {
 }
 
 TEST_F(NavigatorTest, TheScrollingListTapsItsScrollButtonsOffTheEndsOfTheList) {
-    Build("GamepadUINavigatorScroll", {{"R0", {0, 150}}, {"R1", {0, 50}}, {"R2", {0, -50}}, {"Up", {200, 150}}, {"Down", {200, -150}}},
+    Build("GamepadUINavigatorScroll",
+          {{"R0", {0, 150}}, {"R1", {0, 50}}, {"R2", {0, -50}}, {"Up", {200, 150}}, {"Down", {200, -150}}},
           R"({"_buttons": [{"ref": "R0"}, {"ref": "R1"}, {"ref": "R2"}], "upButton": {"ref": "Up"},
               "downButton": {"ref": "Down"}})");
     PadMode();
@@ -292,9 +297,13 @@ TEST_F(NavigatorTest, TheScrollingListTapsItsScrollButtonsOffTheEndsOfTheList) {
 }
 
 TEST_F(NavigatorTest, TheGridSearchesRowBandsAndWholeRows) {
-    Build("GamepadUINavigatorTable",
-          {{"O", {0, 0}}, {"Above16", {50, 16}}, {"Right14", {80, -14}}, {"Down120", {30, -120}}, {"Down179", {-30, -179}},
-           {"Down180", {0, -180}}, {"Up61", {0, 61}}});
+    Build("GamepadUINavigatorTable", {{"O", {0, 0}},
+                                      {"Above16", {50, 16}},
+                                      {"Right14", {80, -14}},
+                                      {"Down120", {30, -120}},
+                                      {"Down179", {-30, -179}},
+                                      {"Down180", {0, -180}},
+                                      {"Up61", {0, 61}}});
     PadMode();
     Frames(1);
     ASSERT_EQ(Hovered(), "O");

@@ -65,7 +65,8 @@ protected:
         Kestrava::Testing::UnloadCatalogues();
         engine::Screen::SetSize({GetParam().width, GetParam().height});
         VoTech::Localization::SetCurrentLocale(GetParam().language);
-        Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
+        Kestrava::GameData::SaveManager::current()->UseStorage(
+            std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
         renderer_ = std::make_unique<engine::HeadlessRenderer>(engine::ScreenSize{GetParam().width, GetParam().height},
                                                                engine::DrawLists::WhenAsked);
     }
@@ -99,7 +100,8 @@ protected:
         ASSERT_FALSE(roots.empty()) << what;
         engine::Camera* camera = CameraFor(*roots.front());
         ASSERT_NE(camera, nullptr) << what;
-        const std::vector<std::string> faults = layouttest::LayoutCheck(layouttest::ViewOf(*camera)).Faults(roots, *camera);
+        const std::vector<std::string> faults =
+            layouttest::LayoutCheck(layouttest::ViewOf(*camera)).Faults(roots, *camera);
         if (faults.empty()) return;
         std::string list;
         for (const std::string& fault : faults) list += "\n  " + fault;
@@ -117,7 +119,8 @@ protected:
     }
     // The windows of the first campaign's map, made from the templates its scene names.
     static Kestrava::MapWindows MapsWindows() {
-        const nlohmann::json map = nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_worldmap.json"));
+        const nlohmann::json map =
+            nlohmann::json::parse(std::ifstream(std::string(KESTRAVA_ASSETS_DIR) + "/scenes/b1_worldmap.json"));
         nlohmann::json fields;
         const auto find = [&fields](const auto& self, const nlohmann::json& node) -> void {
             if (node.is_object() && node.contains("rewardPopupPrototype")) fields = node;
@@ -129,8 +132,9 @@ protected:
             return engine::Template{fields.value(field, std::string()), nullptr, {}};
         };
         EXPECT_FALSE(fields.is_null()) << "the map names no reward window";
-        return Kestrava::MapWindows(named("rewardPopupPrototype"), named("infoPopupPrototype"), named("unitInfoShortPopupPrototype"),
-                                    named("itemInfoPopupPrototype"), named("chatPrototype"));
+        return Kestrava::MapWindows(named("rewardPopupPrototype"), named("infoPopupPrototype"),
+                                    named("unitInfoShortPopupPrototype"), named("itemInfoPopupPrototype"),
+                                    named("chatPrototype"));
     }
     // A reward window that `show` opens, checked once it has appeared; then the card its information button
     // opens in front of it, checked and closed; then the reward closed. A reward with no card, or a card that
@@ -140,17 +144,20 @@ protected:
         ASSERT_FALSE(gone.null()) << what << " opens no reward";
         const engine::Ref<VoTech::RewardPopup> reward(eng().FindComponent<VoTech::RewardPopup>());
         ASSERT_TRUE(reward) << what;
-        ASSERT_GE(FramesUntil([&] { return !reward || (reward->isReady() && !reward->isAppearing()); }, 240), 0) << what;
+        ASSERT_GE(FramesUntil([&] { return !reward || (reward->isReady() && !reward->isAppearing()); }, 240), 0)
+            << what;
         ASSERT_TRUE(reward) << what;
         ExpectFits({reward->object()}, what);
         ASSERT_TRUE(reward->hintButton && reward->hintButton->IsEnabled) << what << " has no card to open";
         reward->hintButton->DoTap();
         VoTech::Popup* card = nullptr;
-        FramesUntil([&] {
-            for (VoTech::Popup* p : eng().FindComponents<VoTech::Popup>())
-                if (p != reward.get()) card = p;
-            return card != nullptr;
-        }, 60);
+        FramesUntil(
+            [&] {
+                for (VoTech::Popup* p : eng().FindComponents<VoTech::Popup>())
+                    if (p != reward.get()) card = p;
+                return card != nullptr;
+            },
+            60);
         ExpectWindowFits(card, what + "'s card");
         reward->Close();
         EXPECT_GE(FramesUntil([&] { return gone.finished(); }, 240), 0) << what << " does not close";

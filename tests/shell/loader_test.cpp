@@ -26,7 +26,8 @@ protected:
         engine::Screen::SetSize({1366, 768});
         Kestrava::GameData::ProductsManager::Initialize();
         engine::Resources::Override("scenes/b1_worldmap", R"({"objects": [{"name": "Map"}]})");
-        eng().builder().LoadSceneNow("start", nlohmann::json::parse(R"({"objects": [{"name": "Camera", "tag": "MainCamera",
+        eng().builder().LoadSceneNow("start",
+                                     nlohmann::json::parse(R"({"objects": [{"name": "Camera", "tag": "MainCamera",
             "position": [0, 0, -100], "components": [{"type": "Camera", "orthographicSize": 384}]}]})"));
     }
     void TearDown() override {
@@ -73,7 +74,8 @@ TEST_F(LoaderTest, ASecondLoadWhileOneIsUnderWayIsIgnoredInTheSameFrameAndInTheN
         EXPECT_EQ(Loader::LoadLevel("worldmap"), nullptr);
         EXPECT_EQ(Loader::LoadMain("loader"), nullptr);
         EXPECT_EQ(Curtains(), 1u);
-        ASSERT_TRUE(FramesUntil([&] { return eng().activeScene().name() == "b1_worldmap" && !eng().sceneLoadPending(); }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return eng().activeScene().name() == "b1_worldmap" && !eng().sceneLoadPending(); }));
         engine::WaitHandle hidden = Loader::FinishLoading()->Hide();
         ASSERT_TRUE(FramesUntil([&] { return hidden.finished(); }));
         Frames(1);

@@ -12,6 +12,7 @@
 #include "content/tome1/shell/main_menu_console_screen.h"
 #include "engine/core/object.h"
 #include "engine/platform/prefs.h"
+#include "framework/input/vo_input_manager.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/default_storage.h"
 #include "model/saves/save.h"
@@ -20,7 +21,6 @@
 #include "render/opacity/opacity_controller.h"
 #include "shell/gamepad/gamepad_manager.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
-#include "framework/input/vo_input_manager.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/shell/comics_fixture.h"
@@ -37,7 +37,9 @@ using Kestrava::Tome1::MainMenuConsoleScreen;
 class TestPad final : public Kestrava::Gamepad {
 public:
     bool isConnected() const override { return true; }
-    bool GetButton(GamepadButton b, const VoTech::VoInputLayer*) const override { return held.contains(b) || down.contains(b); }
+    bool GetButton(GamepadButton b, const VoTech::VoInputLayer*) const override {
+        return held.contains(b) || down.contains(b);
+    }
     bool GetButtonDown(GamepadButton b, const VoTech::VoInputLayer*) const override { return down.contains(b); }
     float GetAxis(Kestrava::GamepadAxis, const VoTech::VoInputLayer*) const override { return 0; }
     bool GetAnyButtonDown(const VoTech::VoInputLayer*) const override { return !down.empty(); }
@@ -103,7 +105,8 @@ protected:
     void TapButton(const engine::Ref<VoTech::VoButtonBase>& button) {
         auto* sprite = dynamic_cast<VoTech::VoSpriteButton*>(button.get());
         ASSERT_NE(sprite, nullptr);
-        engine::Object::Create("Finger")->AddComponent<shelltest::TapInFrame>()->button = engine::Ref<VoTech::VoSpriteButton>(sprite);
+        engine::Object::Create("Finger")->AddComponent<shelltest::TapInFrame>()->button =
+            engine::Ref<VoTech::VoSpriteButton>(sprite);
         Frames(1);
     }
     Kestrava::MainMenuSlot& SlotAt(MainMenuConsoleScreen& screen, int index) { return *screen.slots->slots[index]; }
@@ -204,8 +207,10 @@ TEST_F(MainMenuConsoleTest, ThePadAloneOpensTheSlotsOnTheFirstSlotAndStartsANewG
     for (auto& o : scene["objects"])
         if (o["name"] == "Slots")
             o["components"].push_back({{"type", "GamepadUINavigator"},
-                                       {"_buttons", {{{"ref", "Slots/Slot0/Button"}}, {{"ref", "Slots/Slot1/Button"}},
-                                                     {{"ref", "Slots/Slot2/Button"}}}}});
+                                       {"_buttons",
+                                        {{{"ref", "Slots/Slot0/Button"}},
+                                         {{"ref", "Slots/Slot1/Button"}},
+                                         {{"ref", "Slots/Slot2/Button"}}}}});
     engine::Resources::Override("scenes/b1_mainmenu_console", scene.dump());
     VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Gamepad);
     MainMenuConsoleScreen* screen = Open();

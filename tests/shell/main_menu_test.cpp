@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/graphics/screen.h"
+#include "engine/platform/fake_game_service.h"
+#include "engine/platform/web_address.h"
 #include "framework/localization/localization.h"
 #include "framework/prefs/vo_player_prefs.h"
 #include "framework/storage/default_storage.h"
@@ -15,17 +17,15 @@
 #include "model/saves/save_manager.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/buttons/vo_sprite_button.h"
+#include "shell/credits/credits_popup.h"
 #include "shell/display/change_resolution_screen.h"
 #include "shell/display/main_menu_settings_display_popup.h"
 #include "shell/display/main_menu_settings_popup.h"
-#include "shell/credits/credits_popup.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_screen.h"
-#include "tests/shell/game_content_fixture.h"
 #include "tests/engine/platform/platform_fixture.h"
 #include "tests/shell/comics_fixture.h"
-#include "engine/platform/fake_game_service.h"
-#include "engine/platform/web_address.h"
+#include "tests/shell/game_content_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/prompt_popup.h"
 
@@ -46,9 +46,7 @@ protected:
         SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(tmp_.path().string()));
         eng().SetBuildList({"b1_mainmenu", "change_resolution"});
     }
-    void TearDown() override {
-        GameContentTest::TearDown();
-    }
+    void TearDown() override { GameContentTest::TearDown(); }
 
     // Loads the menu and runs it until its curtain is gone and its questions are asked.
     MainMenuScreen* OpenMenu() {
@@ -74,7 +72,8 @@ protected:
     void Press(VoTech::VoButtonBase* button) {
         auto* sprite = dynamic_cast<VoTech::VoSpriteButton*>(button);
         ASSERT_NE(sprite, nullptr);
-        engine::Object::Create("Finger")->AddComponent<TapInFrame>()->button = engine::Ref<VoTech::VoSpriteButton>(sprite);
+        engine::Object::Create("Finger")->AddComponent<TapInFrame>()->button =
+            engine::Ref<VoTech::VoSpriteButton>(sprite);
         Frames(1);
     }
     void Tap(const std::string& path) {
@@ -249,7 +248,8 @@ TEST_F(MainMenuTest, SwitchingTheLanguageRelabelsTheMenuAndIsRemembered) {
     Tap("Languages/ru");
     for (int i = 0; i < 200 && ScenesLoaded("b1_mainmenu") < 2; ++i) Frames(1);
     ASSERT_EQ(ScenesLoaded("b1_mainmenu"), 2);
-    for (int i = 0; i < 200 && !(eng().FindComponent<MainMenuScreen>() && eng().FindComponent<MainMenuScreen>()->isReady()); ++i)
+    for (int i = 0;
+         i < 200 && !(eng().FindComponent<MainMenuScreen>() && eng().FindComponent<MainMenuScreen>()->isReady()); ++i)
         Frames(1);
     EXPECT_EQ(label(), "Играть");
     EXPECT_EQ(vk(), 1);

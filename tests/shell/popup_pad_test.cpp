@@ -32,6 +32,7 @@ public:
         VoTech::Localization::SetCurrentLocale(engine::SystemLanguage::English);
         PadTest::TearDown();
     }
+
 protected:
     static Kestrava::GamepadUINavigator* Navigator(VoTech::Popup* window) {
         return window->object()->GetComponent<Kestrava::GamepadUINavigator>();
@@ -85,7 +86,8 @@ TEST_P(PopupPadTest, TheStickWalksAQuestionAndActAnswersTheHoveredButton) {
 }
 
 TEST_P(PopupPadTest, ARewardClosesOnActAndOpensItsInformationOnSpecialUp) {
-    VoTech::RewardPopup* reward = VoTech::RewardPopup::Create(20, Message("Popups.Ok"), "SpriteBundles/PopupInterface", "popup_card");
+    VoTech::RewardPopup* reward =
+        VoTech::RewardPopup::Create(20, Message("Popups.Ok"), "SpriteBundles/PopupInterface", "popup_card");
     const engine::Ref<VoTech::RewardPopup> open(reward);
     int hints = 0;
     reward->SetHint([&hints](VoTech::RewardPopup&) { ++hints; });
@@ -103,7 +105,9 @@ TEST_P(PopupPadTest, ARewardClosesOnActAndOpensItsInformationOnSpecialUp) {
 TEST_P(PopupPadTest, AMessageAndARewardCloseOnCancel) {
     const std::function<VoTech::Popup*()> windows[] = {
         [] { return VoTech::AlertPopup::Create(20, Message("Popups.DungeonEmpty")); },
-        [] { return VoTech::RewardPopup::Create(20, Message("Popups.Ok"), "SpriteBundles/PopupInterface", "popup_card"); },
+        [] {
+            return VoTech::RewardPopup::Create(20, Message("Popups.Ok"), "SpriteBundles/PopupInterface", "popup_card");
+        },
     };
     for (const auto& make : windows) {
         VoTech::Popup* window = make();
@@ -117,7 +121,8 @@ TEST_P(PopupPadTest, AMessageAndARewardCloseOnCancel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PopupPadTest, ::testing::Values(engine::SystemLanguage::English, engine::SystemLanguage::Russian),
+INSTANTIATE_TEST_SUITE_P(Languages, PopupPadTest,
+                         ::testing::Values(engine::SystemLanguage::English, engine::SystemLanguage::Russian),
                          [](const ::testing::TestParamInfo<engine::SystemLanguage>& c) {
                              return c.param == engine::SystemLanguage::English ? "English" : "Russian";
                          });

@@ -15,14 +15,14 @@
 #include "engine/graphics/renderer.h"
 #include "engine/input/input_types.h"
 #include "framework/input/vo_input_manager.h"
+#include "framework/sound/vo_sound_manager.h"
+#include "model/saves/save.h"
 #include "render/buttons/vo_sprite_button.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/vo_sprite_animation.h"
+#include "shell/credits/credits_popup.h"
 #include "shell/gamepad/gamepad_icon.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
-#include "framework/sound/vo_sound_manager.h"
-#include "model/saves/save.h"
-#include "shell/credits/credits_popup.h"
 #include "shell/settings/settings_popup.h"
 #include "shell/settings/settings_volume_popup.h"
 #include "tests/shell/pad_fixture.h"
@@ -46,8 +46,8 @@ protected:
         const auto* sprite = glyph ? glyph->GetComponent<VoTech::VoSprite>() : nullptr;
         const auto* picture = glyph ? glyph->GetComponent<engine::Renderer>() : nullptr;
         const auto animation = sprite ? sprite->currentAnimation() : nullptr;
-        return sprite && picture && glyph->activeInHierarchy() && sprite->opacity() > 0 && picture->HasDrawing() && animation &&
-               animation->frameCount > 0 && sprite->spriteBundlePath == GamepadIcon::GlyphBundlePath;
+        return sprite && picture && glyph->activeInHierarchy() && sprite->opacity() > 0 && picture->HasDrawing() &&
+               animation && animation->frameCount > 0 && sprite->spriteBundlePath == GamepadIcon::GlyphBundlePath;
     }
 };
 
@@ -81,7 +81,8 @@ TEST_F(SettingsPadTest, TheStickWalksTheSettingsFromTheTopAndCancelClosesThem) {
         EXPECT_TRUE(mark->activeSelf());
         const engine::Object* arrow = mark->Find("Arrow");
         ASSERT_NE(arrow, nullptr);
-        EXPECT_LT(arrow->transform().position().x, navigator->currentHoveredItem().transform->transform().position().x - 140)
+        EXPECT_LT(arrow->transform().position().x,
+                  navigator->currentHoveredItem().transform->transform().position().x - 140)
             << "the arrow stands beside the button";
         Press(engine::PadButton::Cancel);
         ASSERT_GE(FramesUntil([&] { return !open; }, 120), 0) << "Cancel closes the settings";
@@ -120,11 +121,21 @@ TEST_F(SettingsPadTest, TheSettingsOwnWindowsAreWalkedByThePadAndCancelClosesEac
         };
     };
     const Case cases[] = {
-        {"volume", make("Settings/SettingsVolumePopup"), {{engine::PadAxis::MainX, 1}}, {"Left", "Right"},
+        {"volume",
+         make("Settings/SettingsVolumePopup"),
+         {{engine::PadAxis::MainX, 1}},
+         {"Left", "Right"},
          [sound] { return sound->musicVolumePersistent(); }},
-        {"difficulty", make("Settings/SettingsDifficultyPopup"), {{engine::PadAxis::MainY, -1}}, {},
+        {"difficulty",
+         make("Settings/SettingsDifficultyPopup"),
+         {{engine::PadAxis::MainY, -1}},
+         {},
          [] { return static_cast<float>(Kestrava::GameData::Save::Current()->Progress().difficulty()); }},
-        {"the main menu's settings", make("MainMenuSettingsPopup"), {{engine::PadAxis::MainY, -1}}, {"Volume", "Display"}, nullptr},
+        {"the main menu's settings",
+         make("MainMenuSettingsPopup"),
+         {{engine::PadAxis::MainY, -1}},
+         {"Volume", "Display"},
+         nullptr},
         {"display", make("MainMenuSettingsDisplayPopup"), {}, {}, nullptr},
         {"credits", [] { return Kestrava::CreditsPopup::Create(20); }, {}, {}, nullptr},
     };
@@ -146,10 +157,9 @@ TEST_F(SettingsPadTest, TheSettingsOwnWindowsAreWalkedByThePadAndCancelClosesEac
             Push(axis, value);
             walked.push_back(Hovered(*navigator));
         }
-        if (!c.walk.empty()) {
-            EXPECT_EQ(walked, c.walk);
-        }
-        EXPECT_EQ(std::set<std::string>(walked.begin(), walked.end()).size(), walked.size()) << "the stick moves the hover";
+        if (!c.walk.empty()) { EXPECT_EQ(walked, c.walk); }
+        EXPECT_EQ(std::set<std::string>(walked.begin(), walked.end()).size(), walked.size())
+            << "the stick moves the hover";
         if (c.read) {
             const float before = c.read();
             Press(engine::PadButton::Act);
@@ -175,11 +185,13 @@ TEST_F(SettingsPadTest, EveryPadButtonsGlyphIsDrawnFromTheGlyphSheetInThePadsMod
         glyphs.push_back(o);
     }
     Frames(2);
-    for (const engine::Object* glyph : glyphs) EXPECT_FALSE(GlyphShows(glyph)) << glyph->name() << " outside the pad's mode";
+    for (const engine::Object* glyph : glyphs)
+        EXPECT_FALSE(GlyphShows(glyph)) << glyph->name() << " outside the pad's mode";
     VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Gamepad);
     for (engine::Object* glyph : glyphs) {
         auto* icon = glyph->GetComponent<GamepadIcon>();
-        icon->OnInputModeChanged(nullptr, VoTech::VoInputMode::Unknown, VoTech::VoInputMode::Gamepad);  // as its owner does
+        icon->OnInputModeChanged(nullptr, VoTech::VoInputMode::Unknown,
+                                 VoTech::VoInputMode::Gamepad);  // as its owner does
     }
     Frames(2);
     for (const engine::Object* glyph : glyphs) EXPECT_TRUE(GlyphShows(glyph)) << glyph->name();

@@ -18,8 +18,8 @@
 #include "shell/loader.h"
 #include "shell/startup/splash_configuration.h"
 #include "shell/startup/startup_screens.h"
-#include "tests/shell/game_content_fixture.h"
 #include "tests/engine/platform/platform_fixture.h"
+#include "tests/shell/game_content_fixture.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ protected:
 TEST_F(StartupTest, TheChainRunsItsScenesInBuildOrderUpToTheMainMenu) {
     ASSERT_TRUE(eng().LoadScene(0));
     ASSERT_GE(FramesUntilScene("b1_mainmenu"), 0);
-    EXPECT_EQ(ScenesLoaded(), (std::vector<std::string>{"startup", "init_graphics", "splash", "autosave", "book", "loader",
-                                                         "b1_mainmenu"}));
+    EXPECT_EQ(ScenesLoaded(), (std::vector<std::string>{"startup", "init_graphics", "splash", "autosave", "book",
+                                                        "loader", "b1_mainmenu"}));
     // The loader scene started the services, and the main curtain is still up over the main menu.
     EXPECT_TRUE(Kestrava::GamepadManager::current()->isActive());
     EXPECT_NE(Kestrava::GooglePlatformExtras::current(), nullptr);
@@ -97,8 +97,8 @@ TEST_F(StartupTest, TheSplashConfigurationFallsBackToItsDefaults) {
 
 TEST_F(StartupTest, SplashPicturesAreJoinedUnderTheSplashFolderAndNamesThatLeaveItAreRefused) {
     SplashConfiguration configuration;
-    configuration.images = {"studio.png", "logos/second.png", "../scenes/build.json", "/etc/hostname", "", "a/../../b.png",
-                            "..\\up.png"};
+    configuration.images = {"studio.png",    "logos/second.png", "../scenes/build.json", "/etc/hostname", "",
+                            "a/../../b.png", "..\\up.png"};
     const auto paths = configuration.ImagePaths();
     const fs::path folder = fs::path(KESTRAVA_ASSETS_DIR) / "Splash";
     EXPECT_EQ(paths, (std::vector<fs::path>{folder / "studio.png", folder / "logos/second.png"}));
@@ -157,15 +157,14 @@ TEST_F(SplashSequenceTest, WhenTapsAreNotAllowedEveryPictureIsShownInFull) {
     EXPECT_LE(frames, 128);
 }
 
-TEST_F(SplashSequenceTest, NoConfigurationPassesStraightOn) {
-    EXPECT_LE(Run(-1), 2);
-}
+TEST_F(SplashSequenceTest, NoConfigurationPassesStraightOn) { EXPECT_LE(Run(-1), 2); }
 
 TEST_F(StartupTest, TheAutosaveNoticeFadesInAfterSevenTenthsAndPassesOnNoSoonerThanFiveSeconds) {
     eng().SetBuildList({"autosave", "b1_mainmenu"});
     ASSERT_TRUE(eng().LoadScene("autosave"));
     ASSERT_EQ(FramesUntilScene("autosave"), 1);
-    engine::Ref<VoTech::VoOpacityController> notice(eng().FindObject("Notice")->GetComponent<VoTech::VoOpacityController>());
+    engine::Ref<VoTech::VoOpacityController> notice(
+        eng().FindObject("Notice")->GetComponent<VoTech::VoOpacityController>());
     Frames(39);  // 0.65 s
     EXPECT_LT(notice->opacity(), 0.01f);
     Frames(24);  // 1.05 s

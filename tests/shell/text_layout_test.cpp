@@ -12,12 +12,12 @@
 #include "engine/core/object.h"
 #include "engine/graphics/renderer.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/saves/save.h"
 #include "render/opacity/opacity_controller.h"
 #include "shell/credits/credits_popup.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "shell/settings/settings_popup.h"
 #include "shell/settings/settings_volume_popup.h"
-#include "model/saves/save.h"
 #include "tests/shell/layout_fixture.h"
 #include "ui/alert_popup.h"
 #include "ui/info_popup.h"
@@ -56,7 +56,8 @@ TEST_P(TextLayoutTest, TheMainMenuAndItsPanels) {
         ASSERT_NE(panel, nullptr) << what;
         const engine::Ref<VoTech::VoOpacityController> opacity = panel->opacityController;
         const engine::Ref<engine::Renderer> back(panel->object()->template GetComponent<engine::Renderer>());
-        ASSERT_GE(FramesUntil([&] { return opacity && opacity->opacity() >= 1 && back && back->enabled(); }, 120), 0) << what;
+        ASSERT_GE(FramesUntil([&] { return opacity && opacity->opacity() >= 1 && back && back->enabled(); }, 120), 0)
+            << what;
         ExpectFits({panel->object()}, what);
     };
     menu->OnStartTap(nullptr);
@@ -71,13 +72,15 @@ TEST_P(TextLayoutTest, TheMessagesAndQuestionsWithTheirTexts) {
     ASSERT_NE(OpenMenu(), nullptr);
     for (const char* key : {"MainMenu.ArenaNotAvailable", "Arena.AvailableMessage", "MainMenu.SignInFailed"})
         ExpectWindowFits(VoTech::AlertPopup::Create(10, Localization::GetMessage(key)), key);
-    ExpectWindowFits(VoTech::AlertPopup::Create(10, Localization::GetMessageFormat("MainMenu.PageNotOpened", "https://example.org/a/long/page")),
+    ExpectWindowFits(VoTech::AlertPopup::Create(10, Localization::GetMessageFormat("MainMenu.PageNotOpened",
+                                                                                   "https://example.org/a/long/page")),
                      "MainMenu.PageNotOpened");
     for (const char* key : {"MainMenu.TutorialPrompt", "MainMenu.SlotDeletePrompt", "Popups.EscapeBattlePrompt"})
         ExpectWindowFits(VoTech::PromptPopup::Create(10, Localization::GetMessage(key), 0), key);
     ExpectWindowFits(VoTech::PromptPopup::Create(10, Localization::GetMessage("MainMenu.AcceptNewSettings"), 1),
                      "MainMenu.AcceptNewSettings");
-    ExpectWindowFits(VoTech::RewardPopup::Create(10, Localization::GetMessage("Arena.AvailableMessage"), "SpriteBundles/PopupInterface", "coins"),
+    ExpectWindowFits(VoTech::RewardPopup::Create(10, Localization::GetMessage("Arena.AvailableMessage"),
+                                                 "SpriteBundles/PopupInterface", "coins"),
                      "the reward window");
 }
 
@@ -123,10 +126,13 @@ TEST_P(TextLayoutTest, TheMap) {
     // The hero's first words heard: the map opens with its controls on.
     Kestrava::GameData::Save::Current()->WorldMap().SetEventEnabled("start", "Intro", false);
     ASSERT_TRUE(eng().LoadScene("b1_worldmap"));
-    ASSERT_GE(FramesUntil([&] {
-                  const Kestrava::WorldMap* map = Kestrava::WorldMap::current();
-                  return map && map->mapControlsEnabled();
-              }, 600), 0);
+    ASSERT_GE(FramesUntil(
+                  [&] {
+                      const Kestrava::WorldMap* map = Kestrava::WorldMap::current();
+                      return map && map->mapControlsEnabled();
+                  },
+                  600),
+              0);
     Frames(30);
     // The interface under the camera (the bars, the hero and settings buttons): the clouds and birds drift under
     // it by design.
@@ -135,6 +141,7 @@ TEST_P(TextLayoutTest, TheMap) {
     ExpectFits({camera}, "the map");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TextLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases), shelltest::LayoutCaseName);
+INSTANTIATE_TEST_SUITE_P(Screens, TextLayoutTest, ::testing::ValuesIn(shelltest::kLayoutCases),
+                         shelltest::LayoutCaseName);
 
 }  // namespace

@@ -87,9 +87,8 @@ TEST_F(Tome1MainMenuTest, TheBackgroundShowsTheMiddleOfItsArtOnNarrowScreensAndS
     struct Case {
         float aspect, x, width;
     };
-    const std::vector<Case> cases{{4.0f / 3.0f, (1 - 1024.0f / 1364.0f) / 2, 1024.0f / 1364.0f},
-                                  {1364.0f / 768.0f, 0, 1},
-                                  {21.0f / 9.0f, 0, 1}};
+    const std::vector<Case> cases{
+        {4.0f / 3.0f, (1 - 1024.0f / 1364.0f) / 2, 1024.0f / 1364.0f}, {1364.0f / 768.0f, 0, 1}, {21.0f / 9.0f, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aspect);
         const engine::Rect area = Kestrava::MenuBackgroundArea(c.aspect);

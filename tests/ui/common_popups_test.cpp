@@ -46,9 +46,7 @@ protected:
     bool Shown(Popup* popup) {
         return RunUntil([popup] { return popup->isReady() && !popup->isAppearing(); }) >= 0;
     }
-    static std::string TextOf(engine::Object* label) {
-        return label->GetComponent<VoTech::VoTextMesh>()->text();
-    }
+    static std::string TextOf(engine::Object* label) { return label->GetComponent<VoTech::VoTextMesh>()->text(); }
 };
 
 TEST_F(CommonPopupsTest, AnAlertShowsItsMessageWrappedAndClosesByItsButton) {
@@ -91,7 +89,8 @@ struct Answer {
 };
 
 TEST_F(CommonPopupsTest, APromptIsAnsweredYesOrNoByTaps) {
-    for (const Answer& answer : {Answer{kYes, PromptPopupResult::Yes, "yes"}, Answer{kNo, PromptPopupResult::No, "no"}}) {
+    for (const Answer& answer :
+         {Answer{kYes, PromptPopupResult::Yes, "yes"}, Answer{kNo, PromptPopupResult::No, "no"}}) {
         SCOPED_TRACE(answer.event);
         PromptPopup* prompt = PromptPopup::Create(20, "Leave the battle?");
         ASSERT_NE(prompt, nullptr);
@@ -167,7 +166,8 @@ TEST_F(CommonPopupsTest, APromptClosedByAnythingButItsButtonsReadsNo) {
 }
 
 TEST_F(CommonPopupsTest, ALargePromptGrowsItsPanelMovesItsButtonsAndWrapsWider) {
-    PromptPopup* prompt = PromptPopup::Create(20, "Accept the new display settings? They will be reverted in fifteen seconds.", 1);
+    PromptPopup* prompt =
+        PromptPopup::Create(20, "Accept the new display settings? They will be reverted in fifteen seconds.", 1);
     ASSERT_NE(prompt, nullptr);
     Frames(1);
     EXPECT_EQ(prompt->object()->GetComponent<VoTech::VoSprite>()->scale().x, 1.2f);

@@ -83,8 +83,8 @@ TEST(EasingsTest, TheInOutCurvesAtAQuarterAndThreeQuarters) {
         float quarter, threeQuarters;
     };
     const Case cases[] = {
-        {EasingType::easeInOutQuad, 2.5f, 5.5f},         {EasingType::easeInOutCubic, 2.25f, 5.75f},
-        {EasingType::easeInOutQuart, 2.125f, 5.875f},    {EasingType::easeInOutQuint, 2.0625f, 5.9375f},
+        {EasingType::easeInOutQuad, 2.5f, 5.5f},           {EasingType::easeInOutCubic, 2.25f, 5.75f},
+        {EasingType::easeInOutQuart, 2.125f, 5.875f},      {EasingType::easeInOutQuint, 2.0625f, 5.9375f},
         {EasingType::easeInOutSine, 2.585786f, 5.414214f}, {EasingType::easeInOutExpo, 2.0625f, 5.9375f},
         {EasingType::easeInOutCirc, 2.267949f, 5.732051f}, {EasingType::easeInOutBounce, 2.46875f, 5.53125f},
         {EasingType::easeInOutBack, 1.601273f, 6.398727f}, {EasingType::easeInOutElastic, 1.96875f, 6.03125f},

@@ -35,7 +35,8 @@ TEST_F(ItemInfoPopupTest, TheDescriptionFollowsTheItemAndTheHerosLevel) {
         {"no text, level reached", "", 3, 3, "<color=#3b1803>Hero level 3</color>", 1},
         {"no text, level not reached", "", 3, 2, "<color=#880000>Needs hero level 3</color>", 1},
         {"text, no level", "A sturdy shield.", 1, 1, "A sturdy shield.", 1},
-        {"text, level 2 not reached", "A sturdy shield.", 2, 1, "A sturdy shield.\n<color=#880000>Needs hero level 2</color>", 1},
+        {"text, level 2 not reached", "A sturdy shield.", 2, 1,
+         "A sturdy shield.\n<color=#880000>Needs hero level 2</color>", 1},
         {"text, level 4 reached", "A sturdy shield.", 4, 6, "A sturdy shield.\n<color=#3b1803>Hero level 4</color>", 1},
     };
     for (const DescriptionCase& c : cases) {

@@ -64,14 +64,16 @@ public:
     explicit LayoutCheck(engine::Rect view, float tolerance = 1) : view_(view), tolerance_(tolerance) {}
 
     // Checks everything drawn under the roots (a window, or a screen's root objects) on the camera's layers.
-    std::vector<std::string> Faults(const std::vector<const engine::Object*>& roots, const engine::Camera& camera) const {
+    std::vector<std::string> Faults(const std::vector<const engine::Object*>& roots,
+                                    const engine::Camera& camera) const {
         std::vector<Drawn> texts, pictures;
         for (engine::Renderer* r : engine::Renderer::allRenderers()) {
             const engine::Object* o = r->object();
             if (!o || o->destroying() || !camera.Culls(o->layer()) || !r->HasDrawing()) continue;
             // A burst of particles passes over whatever stands there for a moment: it frames nothing.
             if (o->GetComponent<engine::ParticleSystem>()) continue;
-            if (std::none_of(roots.begin(), roots.end(), [o](const engine::Object* root) { return root == o || IsAncestor(root, o); }))
+            if (std::none_of(roots.begin(), roots.end(),
+                             [o](const engine::Object* root) { return root == o || IsAncestor(root, o); }))
                 continue;
             const engine::Rect rect = RectOf(r->bounds());
             if (rect.width <= 0 || rect.height <= 0) continue;
@@ -119,9 +121,9 @@ private:
         const engine::Rect area = frame ? frame->rect : view_;
         const float out = Overhang(text.rect, area);
         if (out > tolerance_)
-            faults.push_back(Named(text) + " (" + Units(text.rect.width) + " × " + Units(text.rect.height) + ") passes " +
-                             (frame ? PathOf(frame->object) : std::string("the screen")) + " (" + Units(area.width) + " × " +
-                             Units(area.height) + ") by " + Units(out));
+            faults.push_back(Named(text) + " (" + Units(text.rect.width) + " × " + Units(text.rect.height) +
+                             ") passes " + (frame ? PathOf(frame->object) : std::string("the screen")) + " (" +
+                             Units(area.width) + " × " + Units(area.height) + ") by " + Units(out));
         for (const Drawn& other : texts)
             if (other.object < text.object && Overlap(text.rect, other.rect, tolerance_))
                 faults.push_back(Named(text) + " runs into " + Named(other));

@@ -45,7 +45,8 @@ TEST(MoverPathsTest, AHypotrochoidWithThreeTimesTheCircleAndDOfItsRadiusIsADelto
     for (int k = 0; k < 3; ++k) {
         const Vec2 cusp = HypotrochoidPose(shape, shape.r2, 1, 0, {0, 0}, 2 * kPi * static_cast<float>(k) / 3).position;
         EXPECT_NEAR(cusp.Length(), 90, 1e-3f) << k;
-        const Vec2 waist = HypotrochoidPose(shape, shape.r2, 1, 0, {0, 0}, 2 * kPi * static_cast<float>(k) / 3 + kPi / 3).position;
+        const Vec2 waist =
+            HypotrochoidPose(shape, shape.r2, 1, 0, {0, 0}, 2 * kPi * static_cast<float>(k) / 3 + kPi / 3).position;
         EXPECT_NEAR(waist.Length(), 30, 1e-3f) << k;
     }
 }

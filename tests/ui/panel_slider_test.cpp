@@ -40,8 +40,8 @@ protected:
         for (std::size_t i = 0; i < path.size(); ++i) {
             const char* what = i == 0 ? "down" : i + 1 == path.size() ? "up" : "move";
             text += std::to_string(first + static_cast<std::int64_t>(i)) + " " + what + " " +
-                    std::to_string(static_cast<int>(path[i].x + 400)) + " " + std::to_string(static_cast<int>(300 - path[i].y)) +
-                    " 1\n";
+                    std::to_string(static_cast<int>(path[i].x + 400)) + " " +
+                    std::to_string(static_cast<int>(300 - path[i].y)) + " 1\n";
         }
         PlayScript(text);
     }

@@ -24,8 +24,9 @@ using VoTech::RotationPulse;
 TEST(PulsePhaseTest, TheWaveRisesOverOnePeriodAndFallsOverTheNext) {
     struct Case {
         float elapsed, period, phase;
-    } cases[] = {{0, 0.5f, 0},     {0.25f, 0.5f, 0.5f}, {0.5f, 0.5f, 1},  {0.75f, 0.5f, 0.5f}, {1, 0.5f, 0},
-                 {1.5f, 0.5f, 1},  {10.25f, 0.5f, 0.5f}, {3, 2, 0.5f},   {4, 2, 0}};
+    } cases[] = {{0, 0.5f, 0},         {0.25f, 0.5f, 0.5f}, {0.5f, 0.5f, 1},
+                 {0.75f, 0.5f, 0.5f},  {1, 0.5f, 0},        {1.5f, 0.5f, 1},
+                 {10.25f, 0.5f, 0.5f}, {3, 2, 0.5f},        {4, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.elapsed << " s of " << c.period);
         EXPECT_NEAR(PulsePhase(c.elapsed, c.period), c.phase, 1e-5f);

@@ -88,7 +88,8 @@ TEST_F(BehavioursTest, AScrollingTexturePausesWithItsRendererWhileHidden) {
         bool invert;
         float opacity;
         bool scrolls;
-    } cases[] = {{false, 0, false}, {false, 0.5f, true}, {false, 1, true}, {true, 1, false}, {true, 0.5f, true}, {true, 0, true}};
+    } cases[] = {{false, 0, false}, {false, 0.5f, true}, {false, 1, true},
+                 {true, 1, false},  {true, 0.5f, true},  {true, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "invert " << c.invert << ", opacity " << c.opacity);
         engine::Object* o = engine::Object::Create("Sky");
@@ -188,7 +189,8 @@ TEST_F(BehavioursTest, APhoneOffsetMovesItsObjectOnlyOnSmallScreensAndGoes) {
 
 TEST_F(BehavioursTest, ATutorialOnlyObjectGoesWhenTheCampaignHasItsTutorialsSwitchedOff) {
     platformtest::TempFolder folder;
-    Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder.path().string()));
+    Kestrava::GameData::SaveManager::current()->UseStorage(
+        std::make_unique<VoTech::DefaultStorage>(folder.path().string()));
     for (bool disabled : {false, true}) {
         SCOPED_TRACE(disabled);
         Kestrava::GameData::Save::Reload();

@@ -7,11 +7,11 @@
 #include "engine/core/object.h"
 #include "framework/platform/platform_utilities.h"
 #include "render/buttons/vo_state_button.h"
+#include "render/materials/texture_bundle.h"
+#include "render/materials/vo_material.h"
 #include "render/sprites/sprite.h"
 #include "render/text/vo_text_mesh.h"
 #include "tests/ui/ui_fixture.h"
-#include "render/materials/vo_material.h"
-#include "render/materials/texture_bundle.h"
 #include "ui/visual_components.h"
 
 namespace uitest {

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "engine/core/math.h"
+#include "engine/core/utf8.h"
 #include "engine/graphics/asset.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/texture.h"
-#include "engine/core/utf8.h"
 
 namespace Kestrava::Tools {
 namespace {
@@ -61,7 +61,8 @@ engine::Image Outlined(const Coverage& c, int radius) {
             int edge = 0;
             for (int dy = -radius; dy <= radius; ++dy)
                 for (int dx = -radius; dx <= radius; ++dx)
-                    if (dx * dx + dy * dy <= radius * radius + radius) edge = std::max<int>(edge, c.At(x - radius + dx, y - radius + dy));
+                    if (dx * dx + dy * dy <= radius * radius + radius)
+                        edge = std::max<int>(edge, c.At(x - radius + dx, y - radius + dy));
             // Premultiplied, scaled by 255 × 255: the fill over the outline.
             const int alpha = fill * 255 + edge * (255 - fill);
             if (alpha == 0) continue;
@@ -69,8 +70,9 @@ engine::Image Outlined(const Coverage& c, int radius) {
                 const int premultiplied = 255 * fill * 255 + outlineValue * edge * (255 - fill);
                 return static_cast<std::uint8_t>((premultiplied + alpha / 2) / alpha);
             };
-            out.Set(x, y, {channel(kOutline.r), channel(kOutline.g), channel(kOutline.b),
-                           static_cast<std::uint8_t>((alpha + 127) / 255)});
+            out.Set(x, y,
+                    {channel(kOutline.r), channel(kOutline.g), channel(kOutline.b),
+                     static_cast<std::uint8_t>((alpha + 127) / 255)});
         }
     return out;
 }
@@ -110,8 +112,10 @@ std::optional<GeneratedBitmapFont> GenerateBitmapFont(const BitmapFontSettings& 
     for (char32_t c : characters) {
         Glyph g;
         g.code = c;
-        if (!font->GetCharacterInfo(c, g.info, s.size, style)) return fail("the font has no glyph for U+" + std::to_string(c));
-        if (g.info.glyphWidth() > 0 && g.info.glyphHeight() > 0) g.pixels = Outlined(ReadCoverage(*font, g.info), s.outline);
+        if (!font->GetCharacterInfo(c, g.info, s.size, style))
+            return fail("the font has no glyph for U+" + std::to_string(c));
+        if (g.info.glyphWidth() > 0 && g.info.glyphHeight() > 0)
+            g.pixels = Outlined(ReadCoverage(*font, g.info), s.outline);
         glyphs.push_back(std::move(g));
     }
 
@@ -119,7 +123,8 @@ std::optional<GeneratedBitmapFont> GenerateBitmapFont(const BitmapFontSettings& 
     std::vector<Glyph*> order;
     for (Glyph& g : glyphs)
         if (!g.pixels.empty()) order.push_back(&g);
-    std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->pixels.height > b->pixels.height; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Glyph* a, const Glyph* b) { return a->pixels.height > b->pixels.height; });
     int x = kSpacing, y = kSpacing, shelf = 0;
     for (Glyph* g : order) {
         if (g->pixels.width + 2 * kSpacing > s.pageWidth) return fail("a glyph is wider than the page");
@@ -153,17 +158,17 @@ std::optional<GeneratedBitmapFont> GenerateBitmapFont(const BitmapFontSettings& 
     for (const Glyph& g : glyphs) {
         const bool drawn = !g.pixels.empty();
         // The line's top lies `base` above the base line; yoffset runs down from it to the glyph's top.
-        d << "char id=" << static_cast<std::uint32_t>(g.code) << " x=" << (drawn ? g.x : 0) << " y=" << (drawn ? g.y : 0)
-          << " width=" << g.pixels.width << " height=" << g.pixels.height << " xoffset=" << (drawn ? g.info.minX - r : 0)
-          << " yoffset=" << (drawn ? ascent - g.info.maxY : 0) << " xadvance=" << g.info.advance + (drawn ? r : 0)
-          << " page=0 chnl=15\n";
+        d << "char id=" << static_cast<std::uint32_t>(g.code) << " x=" << (drawn ? g.x : 0)
+          << " y=" << (drawn ? g.y : 0) << " width=" << g.pixels.width << " height=" << g.pixels.height
+          << " xoffset=" << (drawn ? g.info.minX - r : 0) << " yoffset=" << (drawn ? ascent - g.info.maxY : 0)
+          << " xadvance=" << g.info.advance + (drawn ? r : 0) << " page=0 chnl=15\n";
     }
     std::vector<std::string> kernings;
     for (char32_t a : characters)
         for (char32_t b : characters)
             if (int amount = font->Kerning(a, b, s.size); amount != 0)
-                kernings.push_back("kerning first=" + std::to_string(static_cast<std::uint32_t>(a)) +
-                                   " second=" + std::to_string(static_cast<std::uint32_t>(b)) + " amount=" + std::to_string(amount));
+                kernings.push_back("kerning first=" + std::to_string(static_cast<std::uint32_t>(a)) + " second=" +
+                                   std::to_string(static_cast<std::uint32_t>(b)) + " amount=" + std::to_string(amount));
     d << "kernings count=" << kernings.size() << "\n";
     for (const std::string& k : kernings) d << k << "\n";
     out.descriptor = d.str();
@@ -184,9 +189,13 @@ std::string DemoBitmapFontAsset(const std::string& resourceFolder) {
            "  \"fontShader\": \"VoTech/Sprite\",\n"
            "  \"fonts\": [\n"
            "    {\"platformTags\": [\"default\"],\n"
-           "     \"fonts\": [{\"data\": \"" + f + "BattleNumbers.fnt\", \"textures\": [\"" + f + "BattleNumbers_0\"]}]},\n"
+           "     \"fonts\": [{\"data\": \"" +
+           f + "BattleNumbers.fnt\", \"textures\": [\"" + f +
+           "BattleNumbers_0\"]}]},\n"
            "    {\"platformTags\": [\"retina\"],\n"
-           "     \"fonts\": [{\"data\": \"" + f + "BattleNumbers@2x.fnt\", \"textures\": [\"" + f + "BattleNumbers@2x_0\"], \"scale\": 0.5}]}\n"
+           "     \"fonts\": [{\"data\": \"" +
+           f + "BattleNumbers@2x.fnt\", \"textures\": [\"" + f +
+           "BattleNumbers@2x_0\"], \"scale\": 0.5}]}\n"
            "  ]\n"
            "}\n";
 }

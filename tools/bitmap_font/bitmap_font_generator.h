@@ -16,9 +16,9 @@ struct BitmapFontSettings {
     std::string fontFile;  // a plain file name found in the font folders
     std::string face;      // the family name written in the descriptor
     int size = 32;
-    bool bold = false;     // the face is a bold one (written in the descriptor)
-    int outline = 2;       // outline radius in pixels
-    int pageWidth = 128;   // the page height grows to the next power of two that holds the glyphs
+    bool bold = false;    // the face is a bold one (written in the descriptor)
+    int outline = 2;      // outline radius in pixels
+    int pageWidth = 128;  // the page height grows to the next power of two that holds the glyphs
     std::u32string characters;
 };
 

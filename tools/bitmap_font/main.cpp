@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         }
         if (!engine::WritePng(font->page, (folder / (settings.name + "_0.png")).string(), &error) ||
             !WriteText(folder / (settings.name + ".fnt"), font->descriptor)) {
-            std::fprintf(stderr, "%s: cannot write into %s %s\n", settings.name.c_str(), folder.string().c_str(), error.c_str());
+            std::fprintf(stderr, "%s: cannot write into %s %s\n", settings.name.c_str(), folder.string().c_str(),
+                         error.c_str());
             return 1;
         }
     }

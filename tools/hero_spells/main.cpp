@@ -25,8 +25,10 @@
 namespace {
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "kestrava_hero_spells: %s\nusage: kestrava_hero_spells --data-dir DIR [--slot N] [--assets DIR] [SPELL ...]\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr,
+        "kestrava_hero_spells: %s\nusage: kestrava_hero_spells --data-dir DIR [--slot N] [--assets DIR] [SPELL ...]\n",
+        problem.c_str());
     return 2;
 }
 
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
         if (!seen.insert(spell->className).second) return Usage("\"" + name + "\" is named twice");
         names.push_back(spell->className);
     }
-    while (names.size() < static_cast<std::size_t>(Kestrava::Tome1::GameData::Player::SpellCount)) names.push_back(nullptr);
+    while (names.size() < static_cast<std::size_t>(Kestrava::Tome1::GameData::Player::SpellCount))
+        names.push_back(nullptr);
 
     VoTech::DefaultStorage storage(dataDir);
     const std::string document = std::to_string(slot) + "-" + std::string(Kestrava::GameData::Save::BaseId);

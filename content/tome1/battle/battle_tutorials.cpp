@@ -115,14 +115,16 @@ FieldTile* Tome1BattleTutorial::TileAt(const std::vector<std::int32_t>& index) c
 
 BattleTutorialMessage* Tome1BattleTutorial::Corner(FieldTile* tile, const std::string& id, bool right) const {
     BattleScene* battle = scene.get();
-    BattleTutorialMessage* bubble = battle ? battle->tutorials().ShowTutorialMessageWaitLocalized(tile, GetMessage(id), false) : nullptr;
+    BattleTutorialMessage* bubble =
+        battle ? battle->tutorials().ShowTutorialMessageWaitLocalized(tile, GetMessage(id), false) : nullptr;
     if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(bubble); corner && right) corner->SetRight(true);
     return bubble;
 }
 
 BattleTutorialMessage* Tome1BattleTutorial::Arrow(FieldTile* tile, const std::string& id, bool right) const {
     BattleScene* battle = scene.get();
-    BattleTutorialMessage* bubble = battle ? battle->tutorials().ShowTutorialMessageArrowLocalized(tile, GetMessage(id), false) : nullptr;
+    BattleTutorialMessage* bubble =
+        battle ? battle->tutorials().ShowTutorialMessageArrowLocalized(tile, GetMessage(id), false) : nullptr;
     if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(bubble); corner && right) corner->SetRight(true);
     return bubble;
 }
@@ -230,10 +232,11 @@ engine::Routine BattleTutorial3::Logic() {
     // Bubbles standing at the special button and following it, turned down when the button stands in the
     // upper half of the screen; at a button in the lower half a bubble turned down would open off the screen,
     // so there it opens upwards.
-    const auto AtButton = [&](BattleScene& b, const engine::Template& prototype, const char* id) -> BattleTutorialMessage* {
+    const auto AtButton = [&](BattleScene& b, const engine::Template& prototype,
+                              const char* id) -> BattleTutorialMessage* {
         if (!button) return nullptr;
-        BattleTutorialMessage* bubble =
-            b.tutorials().ShowTutorialMessageLocalized(prototype, button->transform().position(), GetMessage(id), &button->transform(), 0);
+        BattleTutorialMessage* bubble = b.tutorials().ShowTutorialMessageLocalized(
+            prototype, button->transform().position(), GetMessage(id), &button->transform(), 0);
         const engine::Camera* ui = b.hud().uiCamera();
         const bool buttonLow = ui && button->transform().position().y < ui->transform().position().y;
         if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(bubble)) corner->SetDown(!buttonLow);
@@ -242,7 +245,8 @@ engine::Routine BattleTutorial3::Logic() {
     if (!battle) co_return;
     co_yield WaitOn(AtButton(*battle, battle->tutorials().tutorialMessageWaitPrototype, "Tutorial.Mission3Alt.1"));
     {
-        BattleTutorialMessage* arrow = AtButton(*battle, battle->tutorials().tutorialMessageArrowPrototype, "Tutorial.Mission3Alt.2");
+        BattleTutorialMessage* arrow =
+            AtButton(*battle, battle->tutorials().tutorialMessageArrowPrototype, "Tutorial.Mission3Alt.2");
         co_yield BattleTutorial::WaitForUser(Command::SelectSpecial, nullptr, false);
         Close(arrow);
     }
@@ -254,7 +258,8 @@ engine::Routine BattleTutorial3::Logic() {
     }
     co_yield BattleTutorial::WaitUntil(archer.get(), Phase::SelectStart);
     battle = scene.get();
-    if (battle) co_yield WaitOn(AtButton(*battle, battle->tutorials().tutorialMessageWaitPrototype, "Tutorial.Mission3Alt.4"));
+    if (battle)
+        co_yield WaitOn(AtButton(*battle, battle->tutorials().tutorialMessageWaitPrototype, "Tutorial.Mission3Alt.4"));
 }
 
 // ---- Rage and spells ----
@@ -284,10 +289,11 @@ engine::Routine BattleTutorial4::Logic() {
     const engine::Camera* ui = battle->hud().uiCamera();
     const engine::Vec3 middle = ui ? ui->transform().position() : engine::Vec3{};
     const bool buttonLeft = at.x < middle.x, buttonLow = at.y < middle.y;
-    const engine::Vec3 beside{at.x + (buttonLeft ? -RageBubbleX : RageBubbleX), at.y + (buttonLow ? RageBubbleY : -RageBubbleY),
-                              at.z};
-    const engine::Ref<BattleTutorialMessage> first(battle->tutorials().ShowTutorialMessageLocalized(
-        battle->tutorials().tutorialMessagePrototype, beside, GetMessage("Tutorial.Mission4.1"), &button->transform(), 0));
+    const engine::Vec3 beside{at.x + (buttonLeft ? -RageBubbleX : RageBubbleX),
+                              at.y + (buttonLow ? RageBubbleY : -RageBubbleY), at.z};
+    const engine::Ref<BattleTutorialMessage> first(
+        battle->tutorials().ShowTutorialMessageLocalized(battle->tutorials().tutorialMessagePrototype, beside,
+                                                         GetMessage("Tutorial.Mission4.1"), &button->transform(), 0));
     while (first && !first->isVisible()) co_yield nullptr;
     co_yield BattleTutorial::Wait(DefaultWaitTime);
     if (first) first->Close();
@@ -296,8 +302,8 @@ engine::Routine BattleTutorial4::Logic() {
     co_yield std::static_pointer_cast<BattleTutorialState>(std::make_shared<WaitForRageState>(held->GetCost()));
     {
         BattleTutorialMessage* arrow = battle->tutorials().ShowTutorialMessageLocalized(
-            battle->tutorials().tutorialMessageArrowPrototype, button->transform().position(), GetMessage("Tutorial.Mission4.2"),
-            &button->transform(), 0);
+            battle->tutorials().tutorialMessageArrowPrototype, button->transform().position(),
+            GetMessage("Tutorial.Mission4.2"), &button->transform(), 0);
         if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(arrow)) {
             corner->SetDown(!buttonLow);
             corner->SetRight(!buttonLeft);
@@ -310,8 +316,8 @@ engine::Routine BattleTutorial4::Logic() {
     BattleTutorialMessage* arrow =
         popup && held && popup->GetSpellPosition(held.get(), place)
             ? battle->tutorials().ShowTutorialMessageLocalized(battle->tutorials().tutorialMessageArrowPrototype, place,
-                                                   GetMessage("Tutorial.Mission4.3"), nullptr,
-                                                   popup->transform().position().z - 15)
+                                                               GetMessage("Tutorial.Mission4.3"), nullptr,
+                                                               popup->transform().position().z - 15)
             : nullptr;
     // The place's point lies below the spell: the bubble opens downwards from it, leaving the spells free.
     if (auto* corner = dynamic_cast<BattleTutorialMessageCorner*>(arrow)) corner->SetDown(true);

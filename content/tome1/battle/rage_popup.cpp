@@ -22,7 +22,6 @@
 
 namespace Kestrava::Tome1::UI {
 
-
 void RagePopupSpell::Fields(engine::FieldSet& f) {
     f("opacityController", opacityController)("title", title)("cost", cost)("icon", icon)("button", button)(
         "helpButton", helpButton);
@@ -42,7 +41,8 @@ void RagePopupSpell::ShowUnavailable(bool value) {
     constexpr engine::Color Greyed{0.45f, 0.45f, 0.45f, 1};
     constexpr engine::Color Shown{1, 1, 1, 1};
     if (VoTech::VoSprite* picture = icon.get()) picture->SetColor(value ? Greyed : Shown);
-    if (VoTech::VoTextMesh* label = cost.get()) label->SetColor(value ? engine::Color{1, 0.38f, 0.31f, 1} : engine::Color{1, 0.82f, 0.38f, 1});
+    if (VoTech::VoTextMesh* label = cost.get())
+        label->SetColor(value ? engine::Color{1, 0.38f, 0.31f, 1} : engine::Color{1, 0.82f, 0.38f, 1});
 }
 
 void RagePopup::Fields(engine::FieldSet& f) {
@@ -77,7 +77,8 @@ void RagePopup::OnConfigure() {
         if (spellSlots_.size() >= spellContainers.size()) break;
         engine::Object* place = spellContainers[spellSlots_.size()].get();
         if (!place) break;
-        engine::Object* copy = engine::Engine::current().Instantiate(*prototype->object(), place->transform().position(), place);
+        engine::Object* copy =
+            engine::Engine::current().Instantiate(*prototype->object(), place->transform().position(), place);
         auto* slot = copy ? copy->GetComponent<RagePopupSpell>() : nullptr;
         if (!slot) {
             engine::Log::Error("rage popup: the spell prototype makes no spell slot");
@@ -113,10 +114,12 @@ void RagePopup::OnConfigure() {
     for (std::size_t i = spellSlots_.size(); locked && i < spellContainers.size(); ++i) {
         engine::Object* place = spellContainers[i].get();
         if (!place) continue;
-        engine::Object* mark = engine::Engine::current().Instantiate(*locked->object(), place->transform().position(), place);
+        engine::Object* mark =
+            engine::Engine::current().Instantiate(*locked->object(), place->transform().position(), place);
         if (!mark) continue;
         mark->SetActive(true);
-        if (auto* picture = mark->GetComponent<VoTech::VoSprite>(); picture && windowOpacity) windowOpacity->Register(picture);
+        if (auto* picture = mark->GetComponent<VoTech::VoSprite>(); picture && windowOpacity)
+            windowOpacity->Register(picture);
     }
 }
 
@@ -127,7 +130,8 @@ void RagePopup::OnAppear() {
 
 RagePopupSpell* RagePopup::SlotOf(const VoTech::VoButtonBase* button) const {
     for (const auto& slot : spellSlots_)
-        if (RagePopupSpell* s = slot.get(); s && button && (s->button.get() == button || s->helpButton.get() == button)) return s;
+        if (RagePopupSpell* s = slot.get(); s && button && (s->button.get() == button || s->helpButton.get() == button))
+            return s;
     return nullptr;
 }
 
@@ -158,11 +162,12 @@ engine::Routine RagePopup::ShowSpellInfo(Spell* spell) {
     isReady_ = false;
     BattleScene* battle = BattleScene::current();
     VoTech::InfoPopup* info =
-        battle && spell ? battle->hud().ShowInfo(spell->title(), spell->description(),
-                                           spell->iconSpriteBundle.empty() ? nullptr
-                                                                           : VoTech::VoSpriteBundle::LoadPath(spell->iconSpriteBundle),
-                                           spell->iconSprite)
-                        : nullptr;
+        battle && spell
+            ? battle->hud().ShowInfo(
+                  spell->title(), spell->description(),
+                  spell->iconSpriteBundle.empty() ? nullptr : VoTech::VoSpriteBundle::LoadPath(spell->iconSpriteBundle),
+                  spell->iconSprite)
+            : nullptr;
     if (info) {
         const engine::Vec3 at = transform().position();
         info->transform().SetPosition({at.x, at.y, at.z - InfoNearer});
@@ -177,10 +182,12 @@ engine::Routine RagePopup::ShowUnavailableReason(Spell* spell) {
     const std::string reason =
         currentRage < spell->GetCost()
             ? VoTech::Localization::GetMessageFormat("Rage.NotEnough", spell->title(), spell->GetCost(), currentRage)
-        : spell->HasAvailabilityDescription() ? spell->GetAvailabilityDescription()
-                                              : VoTech::Localization::GetMessageFormat("Rage.Unavailable", spell->title());
+        : spell->HasAvailabilityDescription()
+            ? spell->GetAvailabilityDescription()
+            : VoTech::Localization::GetMessageFormat("Rage.Unavailable", spell->title());
     engine::Log::Info("rage popup: " + reason);
-    const engine::Ref<VoTech::AlertPopup> message(VoTech::AlertPopup::Create(transform().position().z - InfoNearer, reason));
+    const engine::Ref<VoTech::AlertPopup> message(
+        VoTech::AlertPopup::Create(transform().position().z - InfoNearer, reason));
     while (message) co_yield engine::NextFrame{};
     isReady_ = true;
 }
@@ -198,7 +205,8 @@ void RagePopup::DoClose(Handler callback) {
 engine::Routine RagePopup::CloseTutorial(BattleScene& scene, Handler callback) {
     const engine::Ref<BattleScene> battle(&scene);
     battle->tutorials().skipPhase = false;
-    while (battle && battle->tutorials().tutorial && battle->tutorials().tutorial->ProcessPhase(*battle, BattleTutorialPhase::SpecialPopupEnd))
+    while (battle && battle->tutorials().tutorial &&
+           battle->tutorials().tutorial->ProcessPhase(*battle, BattleTutorialPhase::SpecialPopupEnd))
         co_yield engine::NextFrame{};
     if (battle && battle->tutorials().skipPhase) {
         // The tutorial refuses the choice: the window stays open for another.

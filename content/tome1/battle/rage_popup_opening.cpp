@@ -13,7 +13,8 @@ namespace Kestrava::Tome1 {
 
 engine::Routine BattlePlayer::ProcessSpecialButton(WaitingForPlayerActionState* state) {
     if (!state) co_return;
-    engine::Object* made = engine::Engine::current().Instantiate(std::string(RagePopupPath), {0, 0, BattleHudPresenter::PopupZ});
+    engine::Object* made =
+        engine::Engine::current().Instantiate(std::string(RagePopupPath), {0, 0, BattleHudPresenter::PopupZ});
     auto* popup = made ? made->GetComponent<UI::RagePopup>() : nullptr;
     if (!popup) {
         engine::Log::Error(std::string("battle: ") + RagePopupPath + " makes no rage popup");
@@ -23,7 +24,9 @@ engine::Routine BattlePlayer::ProcessSpecialButton(WaitingForPlayerActionState* 
     popup->spells = availableSpells;
     popup->maxRage = maxRage;
     popup->currentRage = rage;
-    popup->select = [state](UI::RagePopup* picked) { state->OnPlayerSpellSelect(picked ? picked->selectedSpell.get() : nullptr); };
+    popup->select = [state](UI::RagePopup* picked) {
+        state->OnPlayerSpellSelect(picked ? picked->selectedSpell.get() : nullptr);
+    };
     popup->close = [state](UI::RagePopup*) { state->OnPlayerSpecialClose(); };
     currentRagePopup = popup;
     state->Wait();
@@ -32,7 +35,8 @@ engine::Routine BattlePlayer::ProcessSpecialButton(WaitingForPlayerActionState* 
     if (!battle || !battle->tutorials().tutorial) co_return;
     const engine::Ref<BattleScene> held(battle);
     held->tutorials().skipPhase = false;
-    while (held && held->tutorials().tutorial && held->tutorials().tutorial->ProcessPhase(*held, BattleTutorialPhase::SpecialPopupStart))
+    while (held && held->tutorials().tutorial &&
+           held->tutorials().tutorial->ProcessPhase(*held, BattleTutorialPhase::SpecialPopupStart))
         co_yield engine::NextFrame{};
     if (!held || !held->tutorials().skipPhase) co_return;
     // The tutorial does not let the popup open: it goes away at once, and the input state, which would wait

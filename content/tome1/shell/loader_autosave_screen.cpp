@@ -5,10 +5,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "framework/easings.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/textures/texture_manager.h"
 #include "shell/startup/startup_screens.h"
-#include "framework/easings.h"
 
 namespace Kestrava::Tome1 {
 

@@ -17,7 +17,9 @@ public:
     static constexpr float AppearTime = 0.3f;
     static constexpr float ShowTime = 4.0f;
 
-    void Fields(engine::FieldSet& f) override { f("opacityController", opacityController)("popupTransform", popupTransform); }
+    void Fields(engine::FieldSet& f) override {
+        f("opacityController", opacityController)("popupTransform", popupTransform);
+    }
     void Start() override;
 
     engine::Ref<VoTech::VoOpacityController> opacityController;

@@ -11,8 +11,8 @@ namespace Kestrava::Tome1 {
 void LoaderBookScreen::OnCreated() {
     GameData::ProductsManager::SetCurrentProductId(GameData::ProductsManager::Tome1);
     const std::vector<std::string> allowed = allowedLanguages;
-    VoTech::Localization::AddLoadLanguages(VoTech::Localization::LoadLanguagesHandler::Bind(
-        [allowed](const void*, VoTech::LoadLocalesEventArgs& args) {
+    VoTech::Localization::AddLoadLanguages(
+        VoTech::Localization::LoadLanguagesHandler::Bind([allowed](const void*, VoTech::LoadLocalesEventArgs& args) {
             args.locales().RemoveIf([&](const VoTech::LocalizationInfo& info) {
                 const std::string name(engine::SystemLanguageName(info.language));
                 return std::find(allowed.begin(), allowed.end(), name) == allowed.end();

@@ -12,10 +12,8 @@ void LoaderMain::ConfigureBackground(float newSize) {
     const float a = cam->aspect();
     const engine::Vec2 authored = area->size;
     const float r = authored.y > 0 ? authored.x / authored.y : BackgroundAspect;
-    if (a > r)
-        area->uvArea = {0, (1 - r / a) * 0.7f, 1, r / a};
-    else
-        area->uvArea = {(1 - a / r) * 0.5f, 0, a / r, 1};
+    if (a > r) area->uvArea = {0, (1 - r / a) * 0.7f, 1, r / a};
+    else area->uvArea = {(1 - a / r) * 0.5f, 0, a / r, 1};
     area->SetBackgroundSize({2 * a * newSize + 2, 2 * newSize + 2});
 }
 

@@ -87,8 +87,10 @@ bool MainMenuConsoleScreen::IntroTapped() {
     VoTech::VoInputManager* input = VoTech::VoInputManager::current();
     VoTech::VoInputLayer* ground = input ? input->groundLayer() : nullptr;
     if (const Gamepad* pad = GamepadManager::current()->currentGamepad()) {
-        const bool left = pad->GetButtonDown(GamepadButton::LShoulder, ground) && pad->GetButton(GamepadButton::RShoulder, ground);
-        const bool right = pad->GetButtonDown(GamepadButton::RShoulder, ground) && pad->GetButton(GamepadButton::LShoulder, ground);
+        const bool left =
+            pad->GetButtonDown(GamepadButton::LShoulder, ground) && pad->GetButton(GamepadButton::RShoulder, ground);
+        const bool right =
+            pad->GetButtonDown(GamepadButton::RShoulder, ground) && pad->GetButton(GamepadButton::LShoulder, ground);
         if (left || right) return true;
     }
     if (!ground) return false;
@@ -170,7 +172,5 @@ void MainMenuConsoleScreen::OnSlotDeleteTap(VoButtonBase* button) {
     if (!slot || leaving_ || asking_) return;
     StartRoutine(AskToDeleteSlot(engine::Ref<MainMenuSlot>(slot), WindowDepth, &asking_), "DeleteCoroutine");
 }
-
-
 
 }  // namespace Kestrava::Tome1

@@ -81,8 +81,9 @@ engine::Routine MainMenuScreen::AnnounceArena() {
     if (!prefs || prefs->GetInt(PromoShownKey, 0) != 0) co_return;
     prefs->SetInt(PromoShownKey, 1);
     prefs->Save();
-    co_yield WaitUntilDone(engine::Ref<VoTech::RewardPopup>(VoTech::RewardPopup::Create(
-        PromoDepth, Localization::GetMessage("Arena.ElementalistAvailableMessage"), elementalistBundle, elementalistSprite)));
+    co_yield WaitUntilDone(engine::Ref<VoTech::RewardPopup>(
+        VoTech::RewardPopup::Create(PromoDepth, Localization::GetMessage("Arena.ElementalistAvailableMessage"),
+                                    elementalistBundle, elementalistSprite)));
 }
 
 }  // namespace Kestrava::Tome1

@@ -13,8 +13,8 @@ float HeadlessBackend::NextFrameTime() {
 }
 
 std::vector<Resolution> HeadlessBackend::resolutions() const {
-    std::vector<Resolution> modes{{800, 600, RefreshRate},   {1024, 768, RefreshRate}, {1280, 720, RefreshRate},
-                                  {1366, 768, RefreshRate},  {1600, 900, RefreshRate}, {1920, 1080, RefreshRate}};
+    std::vector<Resolution> modes{{800, 600, RefreshRate},  {1024, 768, RefreshRate}, {1280, 720, RefreshRate},
+                                  {1366, 768, RefreshRate}, {1600, 900, RefreshRate}, {1920, 1080, RefreshRate}};
     const Resolution start{startSize_.width, startSize_.height, RefreshRate};
     if (std::find(modes.begin(), modes.end(), start) == modes.end()) modes.push_back(start);
     return modes;

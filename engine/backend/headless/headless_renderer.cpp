@@ -7,6 +7,7 @@ namespace engine {
 HeadlessRenderer::HeadlessRenderer(const Backend& backend, DrawLists drawLists)
     : system_([&backend] { return backend.screenSize(); }, drawLists) {}
 
-HeadlessRenderer::HeadlessRenderer(ScreenSize size, DrawLists drawLists) : system_([size] { return size; }, drawLists) {}
+HeadlessRenderer::HeadlessRenderer(ScreenSize size, DrawLists drawLists)
+    : system_([size] { return size; }, drawLists) {}
 
 }  // namespace engine

@@ -34,7 +34,9 @@ SdlBackend::SdlBackend(const std::string& title, ScreenSize size, SdlRendering r
 bool SdlBackend::OpenRenderer(SdlRendering rendering) {
     if (rendering == SdlRendering::Accelerated) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) Log::Warning(std::string("window: no accelerated renderer (") + SDL_GetError() + "); drawing with SDL's software renderer");
+        if (!renderer_)
+            Log::Warning(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                         "); drawing with SDL's software renderer");
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -46,8 +48,8 @@ bool SdlBackend::OpenRenderer(SdlRendering rendering) {
     SDL_GetRendererInfo(renderer_, &info);
     rendererName_ = info.name ? info.name : "unknown";
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    Log::Info("window: renderer " + rendererName_ + (software_ ? " (software)" : " (accelerated)") + ", vertical sync " +
-              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? "on" : "off") + ", textures up to " +
+    Log::Info("window: renderer " + rendererName_ + (software_ ? " (software)" : " (accelerated)") +
+              ", vertical sync " + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? "on" : "off") + ", textures up to " +
               std::to_string(info.max_texture_width) + "x" + std::to_string(info.max_texture_height));
     return true;
 }
@@ -117,7 +119,8 @@ float SdlBackend::NextFrameTime() {
 }
 
 double SdlBackend::Now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 std::vector<Resolution> SdlBackend::resolutions() const {
@@ -126,7 +129,8 @@ std::vector<Resolution> SdlBackend::resolutions() const {
     const int count = SDL_GetNumDisplayModes(std::max(display, 0));
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode{};
-        if (SDL_GetDisplayMode(std::max(display, 0), i, &mode) == 0) modes.push_back({mode.w, mode.h, mode.refresh_rate});
+        if (SDL_GetDisplayMode(std::max(display, 0), i, &mode) == 0)
+            modes.push_back({mode.w, mode.h, mode.refresh_rate});
     }
     return modes;
 }
@@ -136,7 +140,8 @@ Resolution SdlBackend::currentResolution() const {
     if (!window_) return out;
     SDL_GetWindowSize(window_, &out.width, &out.height);
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0) out.refreshRate = mode.refresh_rate;
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0)
+        out.refreshRate = mode.refresh_rate;
     return out;
 }
 
@@ -170,6 +175,8 @@ void SdlBackend::SetVSyncCount(int count) {
 
 Connection SdlBackend::AddEventHandler(EventHandler handler) { return eventHandlers_.Connect(std::move(handler)); }
 
-Connection SdlBackend::AddPresentHandler(PresentHandler handler) { return presentHandlers_.Connect(std::move(handler)); }
+Connection SdlBackend::AddPresentHandler(PresentHandler handler) {
+    return presentHandlers_.Connect(std::move(handler));
+}
 
 }  // namespace engine

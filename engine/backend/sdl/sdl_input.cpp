@@ -199,10 +199,22 @@ void SdlInput::PadButtonEvent(std::int32_t instance, int sdlButton, bool down) {
     int* dpad = nullptr;
     int direction = 0;
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpad = &pad.dpad[0]; direction = -1; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpad = &pad.dpad[0]; direction = 1; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dpad = &pad.dpad[1]; direction = -1; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: dpad = &pad.dpad[1]; direction = 1; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            dpad = &pad.dpad[0];
+            direction = -1;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            dpad = &pad.dpad[0];
+            direction = 1;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            dpad = &pad.dpad[1];
+            direction = -1;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            dpad = &pad.dpad[1];
+            direction = 1;
+            break;
         default: break;
     }
     if (dpad) {
@@ -219,8 +231,14 @@ void SdlInput::PadAxisEvent(std::int32_t instance, int sdlAxis, int value) {
     if (it == pads_.end()) return;
     Pad& pad = it->second;
     switch (sdlAxis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: pad.stick[0] = Stick(value); ReportAxes(pad); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: pad.stick[1] = -Stick(value); ReportAxes(pad); break;  // SDL's y points down
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            pad.stick[0] = Stick(value);
+            ReportAxes(pad);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            pad.stick[1] = -Stick(value);
+            ReportAxes(pad);
+            break;  // SDL's y points down
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
             int side = sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;

@@ -30,9 +30,9 @@ private:
     struct Pad {
         _SDL_GameController* controller = nullptr;
         int slot = -1;
-        float stick[2] = {};     // x right, y up, after the dead zone
-        int dpad[2] = {};        // -1, 0 or 1 for x and y
-        bool trigger[2] = {};    // left and right, as buttons
+        float stick[2] = {};   // x right, y up, after the dead zone
+        int dpad[2] = {};      // -1, 0 or 1 for x and y
+        bool trigger[2] = {};  // left and right, as buttons
     };
 
     Vec2 MousePoint(int x, int y) const;
@@ -49,7 +49,7 @@ private:
     bool controllers_ = false;  // the game controller subsystem is up
     bool mouseDown_ = false;
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;  // (device, finger) -> finger id
-    std::map<std::int32_t, Pad> pads_;                               // by joystick instance id
+    std::map<std::int32_t, Pad> pads_;                              // by joystick instance id
 };
 
 }  // namespace engine

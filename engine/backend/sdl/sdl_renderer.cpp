@@ -48,10 +48,8 @@ bool SpoilsThePicture(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            return true;
-        default:
-            return false;
+        case SDL_WINDOWEVENT_MAXIMIZED: return true;
+        default: return false;
     }
 }
 
@@ -107,7 +105,8 @@ void SdlRenderer::Draw(SDL_Renderer* renderer) {
     SDL_RenderClear(renderer);
     for (const CameraPass& pass : system_.lastFrame().passes) {
         if (pass.clearFlags == CameraClearFlags::SolidColor) {
-            SDL_SetRenderDrawColor(renderer, Channel(pass.background.r), Channel(pass.background.g), Channel(pass.background.b), 255);
+            SDL_SetRenderDrawColor(renderer, Channel(pass.background.r), Channel(pass.background.g),
+                                   Channel(pass.background.b), 255);
             SDL_RenderClear(renderer);
         }
         for (const engine::DrawBatch& batch : pass.batches) DrawBatch(renderer, batch);
@@ -129,15 +128,16 @@ void SdlRenderer::DrawBatch(SDL_Renderer* renderer, const engine::DrawBatch& bat
     const std::vector<ScreenVertex>* vertices = &batch.vertices;
     const std::vector<int>* indices = &batch.indices;
     if (!BatchFitsOneCopy(batch, textured)) {
-        CutIntoCopies(batch, textured ? std::optional<WrapMode>(texture->wrapMode()) : std::nullopt, cutVertices_, cutIndices_);
+        CutIntoCopies(batch, textured ? std::optional<WrapMode>(texture->wrapMode()) : std::nullopt, cutVertices_,
+                      cutIndices_);
         vertices = &cutVertices_;
         indices = &cutIndices_;
     }
     if (indices->empty()) return;
     const ScreenVertex& first = vertices->front();
     constexpr int stride = sizeof(ScreenVertex);
-    if (SDL_RenderGeometryRaw(renderer, copy, &first.x, stride, reinterpret_cast<const SDL_Color*>(&first.color), stride,
-                              &first.u, stride, static_cast<int>(vertices->size()), indices->data(),
+    if (SDL_RenderGeometryRaw(renderer, copy, &first.x, stride, reinterpret_cast<const SDL_Color*>(&first.color),
+                              stride, &first.u, stride, static_cast<int>(vertices->size()), indices->data(),
                               static_cast<int>(indices->size()), sizeof(int)) != 0 &&
         !drawFailed_) {
         drawFailed_ = true;
@@ -150,10 +150,10 @@ void SdlRenderer::Capture(SDL_Renderer* renderer) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     Image image(w, h);
-    if (w > 0 && h > 0 && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) == 0)
+    if (w > 0 && h > 0 &&
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) == 0)
         captured_ = std::move(image);
-    else
-        Log::Error(std::string("window: cannot read the pixels: ") + SDL_GetError());
+    else Log::Error(std::string("window: cannot read the pixels: ") + SDL_GetError());
 }
 
 }  // namespace engine

@@ -33,13 +33,15 @@ bool SdlTextureCache::Upload(const Texture& texture, Entry& entry) {
     if (image.empty()) return false;
     if (!entry.copy || entry.width != image.width || entry.height != image.height) {
         if (entry.copy) SDL_DestroyTexture(entry.copy);
-        entry.copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        entry.copy =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
         entry.width = entry.copy ? image.width : 0;
         entry.height = entry.copy ? image.height : 0;
         if (!entry.copy) return false;
     }
     ++uploads_;
-    SDL_SetTextureScaleMode(entry.copy, texture.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(entry.copy,
+                            texture.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (SDL_UpdateTexture(entry.copy, nullptr, image.rgba.data(), image.width * 4) != 0) {
         SDL_DestroyTexture(entry.copy);
         entry.copy = nullptr;

@@ -17,7 +17,8 @@ void ActionEffect::Fields(engine::FieldSet& f) {
     f("effect", effect)("failurePercent", failurePercent)("applyAnimation", applyAnimation);
 }
 
-bool ActionEffect::Apply(CreatureStack* target, IBattlePlayer* player, std::int32_t count, AnimationSequence* sequence) const {
+bool ActionEffect::Apply(CreatureStack* target, IBattlePlayer* player, std::int32_t count,
+                         AnimationSequence* sequence) const {
     CreatureStackEffectBuilder* builder = effect.get();
     if (!builder || !target || target->isDead || !builder->CanAffect(target)) return false;
     const std::int32_t success = successPercent();
@@ -41,14 +42,15 @@ void Activatable::DetachFromTiles() {
 
 void HealingApplicator::Fields(engine::FieldSet& f) { f("healingMode", healingMode)("value", value); }
 
-void HealingApplicator::Apply(AnimatedActivatable* /*activatable*/, AnimationSequence* sequence, CreatureStack* activator) {
+void HealingApplicator::Apply(AnimatedActivatable* /*activatable*/, AnimationSequence* sequence,
+                              CreatureStack* activator) {
     if (activator) activator->TakeHealing(nullptr, nullptr, value, healingMode, sequence);
 }
 
 void AnimatedActivatable::Fields(engine::FieldSet& f) {
     Activatable::Fields(f);
-    f("passability", passability)("showTarget", showTarget)("destroyOnActivate", destroyOnActivate)("animation", animation)(
-        "animationEvent", animationEvent);
+    f("passability", passability)("showTarget", showTarget)("destroyOnActivate", destroyOnActivate)(
+        "animation", animation)("animationEvent", animationEvent);
 }
 
 void AnimatedActivatable::RunApplicators(AnimationSequence* sequence, CreatureStack* activator) {

@@ -19,9 +19,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "model/board/battle_seam.h"
-#include "model/model_types.h"
 #include "model/board/field_object.h"
 #include "model/effects/damage.h"
+#include "model/model_types.h"
 
 namespace VoTech {
 class VoSound;
@@ -88,7 +88,8 @@ public:
     void Fields(engine::FieldSet& f) override;
     bool isPassable() const override { return passability != AnimatedActivatablePassability::None; }
     bool canBePassedThrough() const override {
-        return passability == AnimatedActivatablePassability::PassButStop || passability == AnimatedActivatablePassability::Full;
+        return passability == AnimatedActivatablePassability::PassButStop ||
+               passability == AnimatedActivatablePassability::Full;
     }
     bool markAsTarget() const override { return showTarget; }
     engine::Routine Activate(AnimationSequence* sequence, CreatureStack* activator) override;

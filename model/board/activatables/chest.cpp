@@ -35,7 +35,8 @@ void Chest::Fields(engine::FieldSet& f) {
 
 void Chest::Awake() {
     if (!openSound.empty())
-        if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current()) openSound_ = sounds->RequestSound(openSound);
+        if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current())
+            openSound_ = sounds->RequestSound(openSound);
 }
 
 void Chest::OnDestroy() {
@@ -53,7 +54,8 @@ void Chest::ShowCoins(FieldTile* where, std::int32_t gold) {
         return;
     }
     engine::Object* first = copy->child(0);
-    if (auto* label = first ? first->GetComponent<VoTech::VoTextLabelBase>() : nullptr) label->SetText(std::to_string(gold));
+    if (auto* label = first ? first->GetComponent<VoTech::VoTextLabelBase>() : nullptr)
+        label->SetText(std::to_string(gold));
     where->AddIndicator(indicator, visualHeight);
 }
 
@@ -100,11 +102,11 @@ engine::Routine Chest::Activate(AnimationSequence* sequence, CreatureStack* acti
     if (VoTech::VoSprite* s = sprite.get()) s->SetOpacity(0);
     engine::Object* body = object();
     if (sequence)
-        sequence->Finished(AnimationSequence::FinishedHandler::Bind([ref = engine::Ref<engine::Object>(body)](AnimationSequence*) {
-            if (engine::Object* o = ref.get()) engine::Destroy(o);
-        }));
-    else
-        engine::Destroy(body);
+        sequence->Finished(
+            AnimationSequence::FinishedHandler::Bind([ref = engine::Ref<engine::Object>(body)](AnimationSequence*) {
+                if (engine::Object* o = ref.get()) engine::Destroy(o);
+            }));
+    else engine::Destroy(body);
 }
 
 void Loot::Fields(engine::FieldSet& f) {

@@ -39,7 +39,8 @@ float FrameTime() { return engine::Engine::current().time().deltaTime; }
 
 void Trap::Fields(engine::FieldSet& f) {
     Activatable::Fields(f);
-    f("animation", animation)("animationEvent", animationEvent)("count", count)("damage", damage)("damageFactor", damageFactor);
+    f("animation", animation)("animationEvent", animationEvent)("count", count)("damage", damage)("damageFactor",
+                                                                                                  damageFactor);
     f("effect", effect)("friendlyFire", friendlyFire);
 }
 
@@ -77,8 +78,10 @@ engine::Routine Trap::Activate(AnimationSequence* sequence, CreatureStack* activ
 
 void JungleTrap::Fields(engine::FieldSet& f) {
     Activatable::Fields(f);
-    f("probability", probability)("damage", damage)("effect", effect)("_coverSprite", coverSprite)("_trapSprite", trapSprite);
-    f("_trapSpriteClosed", trapSpriteClosed)("_particleEffect", particleEffect)("_wooshSound", wooshSound)("_springSound", springSound);
+    f("probability", probability)("damage", damage)("effect", effect)("_coverSprite", coverSprite)("_trapSprite",
+                                                                                                   trapSprite);
+    f("_trapSpriteClosed", trapSpriteClosed)("_particleEffect", particleEffect)("_wooshSound", wooshSound)(
+        "_springSound", springSound);
 }
 
 void JungleTrap::Awake() {

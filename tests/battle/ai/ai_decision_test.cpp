@@ -48,8 +48,8 @@ TEST_F(DecisionTest, TheSidesStrengthsDecideBetweenAttackDefenceAndWaiting) {
     const struct {
         std::int32_t ally, enemy;
         float waitDraw;
-        bool attacks;    // a candidate acts on the orcs
-        bool defends;    // Defend 100 is a candidate
+        bool attacks;  // a candidate acts on the orcs
+        bool defends;  // Defend 100 is a candidate
         bool waitAllowed;
     } cases[] = {
         // The archers cover the orcs and nothing reaches them: not offensive by itself.
@@ -116,7 +116,9 @@ TEST_F(DecisionTest, AnEngagedShooterRetreatsThenDecidesAgainWithoutRetreatingTw
     ASSERT_NE(away, nullptr);
     // Every tile the archers reach with points to spare and no enemy beside it: none is farther from the
     // wolves than the one chosen.
-    const auto steps = [&](FieldTile* t) { return battle->search().GetDistance(archers->tile()->index(), t->index(), false); };
+    const auto steps = [&](FieldTile* t) {
+        return battle->search().GetDistance(archers->tile()->index(), t->index(), false);
+    };
     const auto fromWolves = [&](FieldTile* t) { return Kestrava::Hex::Distance(t->index(), wolves->tile()->index()); };
     EXPECT_LT(steps(away), ai.moverActionPoints());
     EXPECT_GT(fromWolves(away), 1);
@@ -148,7 +150,8 @@ TEST_F(DecisionTest, AnEngagedShooterRetreatsThenDecidesAgainWithoutRetreatingTw
     archers->actionPointsSpent += walked;
     battle->search().CalculateActionMap(archers->GetActionPoints());
     ai.Think();
-    for (const PossibleAction& a : ai.possibleActions()) EXPECT_NE(a.special, PossibleActionSpecial::Escape) << a.ToString();
+    for (const PossibleAction& a : ai.possibleActions())
+        EXPECT_NE(a.special, PossibleActionSpecial::Escape) << a.ToString();
     EXPECT_EQ(battle->decision().action(), BattleScenePlayerAction::SelectDefaultAction);
     battle->turns().currentAction = shot;
     ai.Think();
@@ -160,7 +163,11 @@ TEST_F(DecisionTest, AnEngagedShooterRetreatsThenDecidesAgainWithoutRetreatingTw
 TEST_F(DecisionTest, AStackThatCannotMoveDropsEveryCandidateThatWalks) {
     Begin({{"Knight", 1}});
     CreatureStack* knight = Stack("Knight");
-    Place({{knight, {1, 1}}, {Stack("Orc"), {9, 3}}, {Stack("Wolf"), {10, 4}}, {Stack("Bandit"), {9, 2}}, {Stack("ArcherBandit"), {10, 2}}});
+    Place({{knight, {1, 1}},
+           {Stack("Orc"), {9, 3}},
+           {Stack("Wolf"), {10, 4}},
+           {Stack("Bandit"), {9, 2}},
+           {Stack("ArcherBandit"), {10, 2}}});
     knight->specialsAIDelay = 1;
     Acting(knight);
     ai.Decide();

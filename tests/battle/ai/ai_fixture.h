@@ -14,13 +14,13 @@
 #include "battle/battle_player.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_state.h"
+#include "engine/core/resources.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
-#include "engine/core/resources.h"
 #include "tests/battle/battle_fixture.h"
 #include "tests/battle/made_battle.h"
 #include "tests/battle/scripted_battle.h"
@@ -55,7 +55,8 @@ protected:
     void Begin(const std::vector<std::pair<std::string, int>>& army) {
         static const IntVector2 slots[] = {{2, 3}, {2, 4}, {1, 2}, {3, 5}, {1, 1}, {3, 6}, {0, 0}};
         std::vector<madebattle::Stack> hero;
-        for (std::size_t i = 0; i < army.size() && i < std::size(slots); ++i) hero.push_back({army[i].first, army[i].second, slots[i]});
+        for (std::size_t i = 0; i < army.size() && i < std::size(slots); ++i)
+            hero.push_back({army[i].first, army[i].second, slots[i]});
         const std::vector<madebattle::Stack> enemy = {
             {"Orc", 6, {10, 3}}, {"Wolf", 4, {11, 4}}, {"Bandit", 5, {10, 2}}, {"ArcherBandit", 3, {11, 5}}};
         engine::Resources::Override("scenes/ai_board", madebattle::Mission(hero, enemy).dump());

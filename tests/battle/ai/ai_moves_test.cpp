@@ -39,7 +39,8 @@ class TeleportTest : public SpecialTest, public ::testing::WithParamInterface<Te
 // trickster walks 4; the orcs, its main target, stand 8 steps from (1, 1).
 TEST_P(TeleportTest, TheRegionTileNearestTheTargetWithinRange) {
     const TeleportCase& c = GetParam();
-    const std::vector<CreatureStack*> stacks = Stage({{"Trickster", 2}}, {{"Trickster", c.trickster}, {"Orc", OrcsTile}});
+    const std::vector<CreatureStack*> stacks =
+        Stage({{"Trickster", 2}}, {{"Trickster", c.trickster}, {"Orc", OrcsTile}});
     CreatureStack* trickster = stacks[0];
     auto* vanish = dynamic_cast<Kestrava::ActionTeleport*>(Ready(trickster));
     ASSERT_NE(vanish, nullptr);
@@ -62,7 +63,8 @@ TEST_P(TeleportTest, TheRegionTileNearestTheTargetWithinRange) {
     } else {
         // Of the tiles beside the orcs, one nearest the trickster (the first the walk from it reaches).
         int nearest = std::numeric_limits<int>::max();
-        for (FieldTile* next : Tile(OrcsTile)->neighbours()) nearest = std::min(nearest, Distance(next->index(), c.trickster));
+        for (FieldTile* next : Tile(OrcsTile)->neighbours())
+            nearest = std::min(nearest, Distance(next->index(), c.trickster));
         EXPECT_EQ(Distance(target->index(), c.trickster), nearest);
     }
 }

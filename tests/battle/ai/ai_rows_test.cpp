@@ -21,8 +21,8 @@
 #include "model/actions/action_charge.h"
 #include "model/actions/action_targeted.h"
 #include "model/board/hex.h"
-#include "model/effects/damage.h"
 #include "model/effects/attribute_effects.h"
+#include "model/effects/damage.h"
 #include "tests/battle/ai/special_fixture.h"
 
 namespace {
@@ -90,23 +90,87 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReachBuffTest,
     ::testing::Values(
         // The burst's bonus of 2: 5 steps are within 5 + 2, 7 are not; with a bonus of 1, 6 are not.
-        ReachCase{"a burst that brings the enemy within reach", "MercenaryBurst", Builder::Burst, 2, {"Wolf", {8, 3}}, false, 0, true},
+        ReachCase{"a burst that brings the enemy within reach",
+                  "MercenaryBurst",
+                  Builder::Burst,
+                  2,
+                  {"Wolf", {8, 3}},
+                  false,
+                  0,
+                  true},
         ReachCase{"a burst that falls short", "MercenaryBurst", Builder::Burst, 2, {"Wolf", {10, 3}}, false, 0, false},
         ReachCase{"a burst one step short", "MercenaryBurst", Builder::Burst, 1, {"Wolf", {9, 3}}, false, 0, false},
         // The rage is taken when the main target is less than a walk away, and remembered.
-        ReachCase{"a rage with the target within a walk", "OgreRage", Builder::Unchanged, 0, {"Wolf", {7, 3}}, true, 0, true},
-        ReachCase{"a rage with the target a whole walk away", "OgreRage", Builder::Unchanged, 0, {"Wolf", {8, 3}}, true, 0, false},
+        ReachCase{
+            "a rage with the target within a walk", "OgreRage", Builder::Unchanged, 0, {"Wolf", {7, 3}}, true, 0, true},
+        ReachCase{"a rage with the target a whole walk away",
+                  "OgreRage",
+                  Builder::Unchanged,
+                  0,
+                  {"Wolf", {8, 3}},
+                  true,
+                  0,
+                  false},
         ReachCase{"a rage without a main target", "OgreRage", Builder::Unchanged, 0, {"Wolf", {7, 3}}, false, 0, false},
         // The frozen skin slows by its penalty: within 5 - 1 = 4 steps, or exactly 4 for a shooter ...
-        ReachCase{"a frozen skin with the enemy within its slowed walk", "GolemSnowFrozenSkin", Builder::GolemDefense, 1, {"Wolf", {6, 3}}, false, 0, true},
-        ReachCase{"a frozen skin with a melee enemy just at its slowed walk", "GolemSnowFrozenSkin", Builder::GolemDefense, 1, {"Wolf", {7, 3}}, false, 0, false},
-        ReachCase{"a frozen skin with a shooter just at its slowed walk", "GolemSnowFrozenSkin", Builder::GolemDefense, 1, {"ArcherBandit", {7, 3}}, false, 0, true},
+        ReachCase{"a frozen skin with the enemy within its slowed walk",
+                  "GolemSnowFrozenSkin",
+                  Builder::GolemDefense,
+                  1,
+                  {"Wolf", {6, 3}},
+                  false,
+                  0,
+                  true},
+        ReachCase{"a frozen skin with a melee enemy just at its slowed walk",
+                  "GolemSnowFrozenSkin",
+                  Builder::GolemDefense,
+                  1,
+                  {"Wolf", {7, 3}},
+                  false,
+                  0,
+                  false},
+        ReachCase{"a frozen skin with a shooter just at its slowed walk",
+                  "GolemSnowFrozenSkin",
+                  Builder::GolemDefense,
+                  1,
+                  {"ArcherBandit", {7, 3}},
+                  false,
+                  0,
+                  true},
         // ... never slower than 1 step ...
-        ReachCase{"a frozen skin slowed to 1 with the enemy beside", "GolemSnowFrozenSkin", Builder::GolemDefense, 10, {"Wolf", {3, 3}}, false, 0, true},
-        ReachCase{"a frozen skin slowed to 1 with the enemy a step off", "GolemSnowFrozenSkin", Builder::GolemDefense, 10, {"Wolf", {4, 3}}, false, 0, false},
+        ReachCase{"a frozen skin slowed to 1 with the enemy beside",
+                  "GolemSnowFrozenSkin",
+                  Builder::GolemDefense,
+                  10,
+                  {"Wolf", {3, 3}},
+                  false,
+                  0,
+                  true},
+        ReachCase{"a frozen skin slowed to 1 with the enemy a step off",
+                  "GolemSnowFrozenSkin",
+                  Builder::GolemDefense,
+                  10,
+                  {"Wolf", {4, 3}},
+                  false,
+                  0,
+                  false},
         // ... and always after two hits in a row.
-        ReachCase{"a frozen skin after two hits", "GolemSnowFrozenSkin", Builder::GolemDefense, 1, {"Wolf", {10, 3}}, false, 2, true},
-        ReachCase{"a frozen skin after one hit", "GolemSnowFrozenSkin", Builder::GolemDefense, 1, {"Wolf", {10, 3}}, false, 1, false}));
+        ReachCase{"a frozen skin after two hits",
+                  "GolemSnowFrozenSkin",
+                  Builder::GolemDefense,
+                  1,
+                  {"Wolf", {10, 3}},
+                  false,
+                  2,
+                  true},
+        ReachCase{"a frozen skin after one hit",
+                  "GolemSnowFrozenSkin",
+                  Builder::GolemDefense,
+                  1,
+                  {"Wolf", {10, 3}},
+                  false,
+                  1,
+                  false}));
 
 TEST_F(RowTest, AFrozenSkinOnAStackThatCannotMoveWaitsForHits) {
     const std::vector<CreatureStack*> stacks = Stage({{"Scout", 4}}, {{"Scout", {2, 3}}, {"Wolf", {3, 3}}});
@@ -161,7 +225,8 @@ class FreezeTest : public EnemyBuffTest, public ::testing::WithParamInterface<Fr
 // they add 1 if the wolves would reach them first.
 TEST_P(FreezeTest, TheEnemyThatThreatensMost) {
     const FreezeCase& c = GetParam();
-    Places placed{{"Footman", {3, 5}}, {"Archer", {11, 4}}, {"Knight", c.knights}, {"Wolf", {10, 4}}, {"ArcherBandit", {1, 1}}};
+    Places placed{
+        {"Footman", {3, 5}}, {"Archer", {11, 4}}, {"Knight", c.knights}, {"Wolf", {10, 4}}, {"ArcherBandit", {1, 1}}};
     if (c.banditsWithoutAttack) placed.push_back({"Bandit", {6, 0}});
     const std::vector<CreatureStack*> stacks = Stage({{"Footman", 3}, {"Archer", 4}, {"Knight", 2}}, placed);
     CreatureStack* knights = stacks[2];
@@ -195,14 +260,22 @@ TEST_P(FreezeTest, TheEnemyThatThreatensMost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FreezeTest,
-    ::testing::Values(FreezeCase{"the wolves beside a shooter outweigh the archers beside a melee stack", false, false, {2, 1}, false, false, "wolves", 200},
-                      FreezeCase{"wolves that cannot move are passed over", true, false, {2, 1}, false, false, "shooters", 100},
-                      FreezeCase{"a stack without an attack ends the search", false, true, {2, 1}, false, false, nullptr, 0},
-                      // The knights 4 steps from the wolves: a walk for wolves that have not finished when
-                      // the knights have ...
-                      FreezeCase{"a stack the wolves reach before it acts", false, false, {6, 4}, false, true, "wolves", 300},
-                      // ... but nothing when the wolves have finished and the knights have not.
-                      FreezeCase{"a stack that acts before the wolves", false, false, {6, 4}, true, false, "wolves", 200}));
+    ::testing::Values(
+        FreezeCase{"the wolves beside a shooter outweigh the archers beside a melee stack",
+                   false,
+                   false,
+                   {2, 1},
+                   false,
+                   false,
+                   "wolves",
+                   200},
+        FreezeCase{"wolves that cannot move are passed over", true, false, {2, 1}, false, false, "shooters", 100},
+        FreezeCase{"a stack without an attack ends the search", false, true, {2, 1}, false, false, nullptr, 0},
+        // The knights 4 steps from the wolves: a walk for wolves that have not finished when
+        // the knights have ...
+        FreezeCase{"a stack the wolves reach before it acts", false, false, {6, 4}, false, true, "wolves", 300},
+        // ... but nothing when the wolves have finished and the knights have not.
+        FreezeCase{"a stack that acts before the wolves", false, false, {6, 4}, true, false, "wolves", 200}));
 
 TEST_F(EnemyBuffTest, ASlashGoesToTheEnemyThatDefendsBest) {
     const std::vector<CreatureStack*> stacks =
@@ -241,7 +314,8 @@ TEST_F(EnemyBuffTest, ABurnGoesToTheBestScoredEnemy) {
     const std::vector<PossibleAction> uses = Uses(burn);
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_EQ(uses[0].target.get(), best->tile());
-    EXPECT_EQ(uses[0].priority, static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(burn, best, nullptr).k)));
+    EXPECT_EQ(uses[0].priority,
+              static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(burn, best, nullptr).k)));
     EXPECT_FALSE(uses[0].moveTo) << "an unlimited buff acts from where the footmen stand";
 }
 
@@ -262,7 +336,8 @@ protected:
         return javelin;
     }
     std::vector<PossibleAction> UsesWithDraw(Kestrava::CreatureAction* silence, std::uint32_t raw) {
-        const engine::ScopedRandomSource scoped(std::make_unique<engine::ScriptedRandom>(std::vector<std::uint32_t>{raw}));
+        const engine::ScopedRandomSource scoped(
+            std::make_unique<engine::ScriptedRandom>(std::vector<std::uint32_t>{raw}));
         return Uses(silence);
     }
     CreatureStack* orcs = nullptr;
@@ -313,7 +388,8 @@ TEST_F(RowTest, ARaiseDrawsAmongTheCorpsesInReach) {
         }
     ASSERT_GE(corpses.size(), 3u);
     for (const auto& [raw, expected] : {std::pair{0u, corpses.front()}, std::pair{0xFFFFFFFFu, corpses.back()}}) {
-        const engine::ScopedRandomSource scoped(std::make_unique<engine::ScriptedRandom>(std::vector<std::uint32_t>{raw}));
+        const engine::ScopedRandomSource scoped(
+            std::make_unique<engine::ScriptedRandom>(std::vector<std::uint32_t>{raw}));
         const std::vector<PossibleAction> uses = Uses(raise);
         ASSERT_EQ(uses.size(), 1u);
         EXPECT_EQ(uses[0].target.get(), expected);
@@ -350,7 +426,9 @@ class WhistleTest : public SpecialTest, public ::testing::WithParamInterface<Whi
 TEST_P(WhistleTest, TwoStacksOfTheKindsNamed) {
     const WhistleCase& c = GetParam();
     const std::vector<CreatureStack*> stacks =
-        Stage({{"Footman", 3}}, {{c.whistler, {8, 3}}, {std::string(c.whistler) == "Bandit" ? "ArcherBandit" : "Bandit", {9, 4}}, {"Footman", {2, 3}}});
+        Stage({{"Footman", 3}}, {{c.whistler, {8, 3}},
+                                 {std::string(c.whistler) == "Bandit" ? "ArcherBandit" : "Bandit", {9, 4}},
+                                 {"Footman", {2, 3}}});
     auto* whistle = GiveSpecial<Kestrava::ActionBuffAll>(stacks[0], "Whistle");
     whistle->targetType = ActionTargetType::Ally;
     whistle->targetSide = Kestrava::ActionTargetSide::Ally;
@@ -366,11 +444,12 @@ TEST_P(WhistleTest, TwoStacksOfTheKindsNamed) {
     EXPECT_EQ(uses[0].priority, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WhistleTest,
-                         ::testing::Values(WhistleCase{"both kinds named", "ArcherBandit", {"Bandit", "ArcherBandit"}, true},
-                                           WhistleCase{"no kind named: every stack", "ArcherBandit", {}, true},
-                                           WhistleCase{"one kind named", "ArcherBandit", {"Bandit"}, false},
-                                           WhistleCase{"a whistler of another kind", "Bandit", {}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WhistleTest,
+    ::testing::Values(WhistleCase{"both kinds named", "ArcherBandit", {"Bandit", "ArcherBandit"}, true},
+                      WhistleCase{"no kind named: every stack", "ArcherBandit", {}, true},
+                      WhistleCase{"one kind named", "ArcherBandit", {"Bandit"}, false},
+                      WhistleCase{"a whistler of another kind", "Bandit", {}, false}));
 
 // ---- The empty action. ----
 

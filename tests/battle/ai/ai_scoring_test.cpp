@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "model/actions/action_ranged.h"
 #include "model/board/hex.h"
-#include "engine/core/random.h"
 #include "tests/battle/ai/ai_fixture.h"
 
 namespace {
@@ -43,9 +43,11 @@ TEST_F(TargetScoreTest, TheScoreMultipliesItsFactors) {
     EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, orcs, nullptr).value, base(orcs, 1.3f) * line * 2);
     // The bandits' archers shoot both stacks this turn: 2 + (1/1 + 1)/2 = 3; a shooter; the walk there goes
     // round the orcs.
-    const float steps = static_cast<float>(battle->search().GetDistance(footmen->tile()->index(), shooters->tile()->index(), false));
+    const float steps =
+        static_cast<float>(battle->search().GetDistance(footmen->tile()->index(), shooters->tile()->index(), false));
     EXPECT_EQ(steps, 7);
-    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, shooters, nullptr).value, base(shooters, 1 + 0.3f * steps) * 2 * line * 3);
+    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, shooters, nullptr).value,
+                    base(shooters, 1 + 0.3f * steps) * 2 * line * 3);
 
     struct Case {
         const char* name;
@@ -130,14 +132,19 @@ TEST_F(OffensiveTest, AMemorizedTargetStopsTheScanAndBecomesTheMainTarget) {
     Begin({{"Knight", 2}});
     CreatureStack* knights = Stack("Knight");
     CreatureStack* bandits = Stack("Bandit");
-    Place({{knights, {3, 3}}, {Stack("Orc"), {5, 3}}, {Stack("Wolf"), {3, 5}}, {bandits, {1, 3}}, {Stack("ArcherBandit"), {5, 4}}});
+    Place({{knights, {3, 3}},
+           {Stack("Orc"), {5, 3}},
+           {Stack("Wolf"), {3, 5}},
+           {bandits, {1, 3}},
+           {Stack("ArcherBandit"), {5, 4}}});
     Acting(knights);
     knights->scriptData()[std::string(AILogicState::MemorizedTargetKey)] = engine::Ref<FieldTile>(bandits->tile());
     EXPECT_EQ(ai.DecideOffensive(), bandits->tile());
     ASSERT_EQ(ai.possibleTargets().size(), 2u) << "only the orcs and the wolves were listed";
     EXPECT_EQ(ai.possibleTargets()[0].target.get(), Stack("Orc")->tile());
     EXPECT_EQ(ai.possibleTargets()[1].target.get(), Stack("Wolf")->tile());
-    EXPECT_EQ(Candidates(), (std::vector<std::string>{"Bandit,  100()", "Wait,  0()"})) << "no flanking with two listed";
+    EXPECT_EQ(Candidates(), (std::vector<std::string>{"Bandit,  100()", "Wait,  0()"}))
+        << "no flanking with two listed";
 }
 
 // The knight's only target is a weaker stack of wolves; the orcs threaten the footmen elsewhere: the knight
@@ -161,7 +168,9 @@ TEST_F(OffensiveTest, AWeakerLoneTargetIsFlankedTowardsTheNearestThreat) {
     ASSERT_NE(flank, nullptr);
     EXPECT_TRUE(ai.CanGoToAct(flank));
     EXPECT_EQ(Kestrava::Hex::Distance(flank->index(), wolves->tile()->index()), 1) << "beside the wolves";
-    const auto toOrcs = [&](FieldTile* t) { return battle->search().GetDistance(t->index(), orcs->tile()->index(), false); };
+    const auto toOrcs = [&](FieldTile* t) {
+        return battle->search().GetDistance(t->index(), orcs->tile()->index(), false);
+    };
     for (FieldTile* next : wolves->tile()->neighbours()) {
         if (!ai.CanGoToAct(next)) continue;
         EXPECT_LE(toOrcs(flank), toOrcs(next)) << next->index().ToString();
@@ -173,7 +182,11 @@ TEST_F(OffensiveTest, AWeakerLoneTargetIsFlankedTowardsTheNearestThreat) {
 TEST_F(OffensiveTest, WithoutATargetInReachTheStackWaitsForFasterEnemiesOrApproaches) {
     Begin({{"Knight", 1}});
     CreatureStack* knight = Stack("Knight");
-    Place({{knight, {1, 1}}, {Stack("Orc"), {9, 3}}, {Stack("Wolf"), {10, 4}}, {Stack("Bandit"), {9, 2}}, {Stack("ArcherBandit"), {10, 2}}});
+    Place({{knight, {1, 1}},
+           {Stack("Orc"), {9, 3}},
+           {Stack("Wolf"), {10, 4}},
+           {Stack("Bandit"), {9, 2}},
+           {Stack("ArcherBandit"), {10, 2}}});
     knight->specialsAIDelay = 1;
     for (const float draw : {0.9f, 0.5f}) {
         SCOPED_TRACE(draw);
@@ -185,7 +198,8 @@ TEST_F(OffensiveTest, WithoutATargetInReachTheStackWaitsForFasterEnemiesOrApproa
         // Four enemies, one of them faster with points left: 50 + 200 × 1 ÷ 4 when waiting is allowed.
         const bool waits = draw >= 0.6f;
         EXPECT_EQ(ai.waitAllowed(), waits);
-        EXPECT_EQ(Candidates(), (std::vector<std::string>{waits ? "Wait,  100()" : "Wait,  0()", "ArcherBandit,  50()", "Wait,  0()"}));
+        EXPECT_EQ(Candidates(), (std::vector<std::string>{waits ? "Wait,  100()" : "Wait,  0()", "ArcherBandit,  50()",
+                                                          "Wait,  0()"}));
         EXPECT_EQ(chosen.special, waits ? PossibleActionSpecial::Wait : PossibleActionSpecial::None);
     }
 }

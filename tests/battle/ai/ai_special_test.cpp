@@ -19,7 +19,8 @@ class MoverSpecialTest : public SpecialTest {
 protected:
     // Knights at (3, 3) with orcs beside them and wolves two tiles off.
     CreatureAction* KnightsBesideOrcs() {
-        const std::vector<CreatureStack*> stacks = Stage({{"Knight", 2}}, {{"Knight", {3, 3}}, {"Orc", {4, 3}}, {"Wolf", {3, 5}}});
+        const std::vector<CreatureStack*> stacks =
+            Stage({{"Knight", 2}}, {{"Knight", {3, 3}}, {"Orc", {4, 3}}, {"Wolf", {3, 5}}});
         knights = stacks[0];
         orcs = stacks[1];
         wolves = stacks[2];
@@ -74,8 +75,9 @@ TEST_F(MoverSpecialTest, ARangedSpecialAimsAtTheBestScoredTarget) {
     // The hero's archers have their fire arrow once the story has taught it.
     Kestrava::GameData::Save::Current()->Variables().SetFlag("ArcherSpecialEnabled", true);
     // The bandits stand beside the footmen, the bandits' archers across the board.
-    const std::vector<CreatureStack*> stacks = Stage({{"Archer", 6}, {"Footman", 3}},
-                                                     {{"Archer", {1, 1}}, {"Footman", {5, 3}}, {"Bandit", {6, 3}}, {"ArcherBandit", {10, 4}}});
+    const std::vector<CreatureStack*> stacks =
+        Stage({{"Archer", 6}, {"Footman", 3}},
+              {{"Archer", {1, 1}}, {"Footman", {5, 3}}, {"Bandit", {6, 3}}, {"ArcherBandit", {10, 4}}});
     CreatureStack* archers = stacks[0];
     CreatureStack* bandits = stacks[2];
     CreatureStack* shooters = stacks[3];
@@ -88,7 +90,8 @@ TEST_F(MoverSpecialTest, ARangedSpecialAimsAtTheBestScoredTarget) {
     const float banditScore = ai.CalculateTargetPriority(fire, bandits, nullptr).value;
     CreatureStack* best = shooterScore > banditScore ? shooters : bandits;
     EXPECT_EQ(choices[0].target.get(), best->tile());
-    EXPECT_EQ(choices[0].priority, static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(fire, best, nullptr).k)));
+    EXPECT_EQ(choices[0].priority,
+              static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(fire, best, nullptr).k)));
 }
 
 TEST_F(MoverSpecialTest, AControlAbilityTakesARandomEnemyItCanTarget) {

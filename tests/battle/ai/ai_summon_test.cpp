@@ -62,7 +62,8 @@ protected:
         if (!controller->GetComponent<Kestrava::InfernalPoints>()) controller->AddComponent<Kestrava::InfernalPoints>();
         auto* set = controller->AddComponent<Kestrava::InfernalPointsSet>();
         for (IntVector2 at : {FirstPoint, SecondPoint}) {
-            const engine::Vec3 local = battle->field()->transform().InverseTransformPoint(Tile(at)->transform().position());
+            const engine::Vec3 local =
+                battle->field()->transform().InverseTransformPoint(Tile(at)->transform().position());
             set->locations.push_back({local.x, local.y});
         }
         spawn->UpdateState();
@@ -74,14 +75,13 @@ protected:
 TEST_P(SummonTest, TheBestPointIsChosen) {
     const SummonCase& c = GetParam();
     if (c.servedSpeed >= 0)
-        ServeKind("Wolf", c.summoned, 1, false, [&](nlohmann::json& creature) { creature["attributes"]["speed"] = c.servedSpeed; });
+        ServeKind("Wolf", c.summoned, 1, false,
+                  [&](nlohmann::json& creature) { creature["attributes"]["speed"] = c.servedSpeed; });
     const std::vector<CreatureStack*> stacks = Stage(HeroArmy, Joined({{"Shaman", ShamanTile}}, c.placed));
     ASSERT_FALSE(stacks.empty());
     Kestrava::ActionTargetedSpawn* summon = SummonOntoPoints(stacks[0], c.summoned);
     ASSERT_NE(summon, nullptr);
-    if (c.servedSpeed >= 0) {
-        ASSERT_EQ(Kind(c.summoned)->attributes.speed, c.servedSpeed);
-    }
+    if (c.servedSpeed >= 0) { ASSERT_EQ(Kind(c.summoned)->attributes.speed, c.servedSpeed); }
     const std::vector<PossibleAction> uses = Uses(summon);
     if (c.chosen < 0) {
         for (const PossibleAction& a : uses) ADD_FAILURE() << "a summon: " << a.ToString();
@@ -103,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Orcs beside the first point (1); the bandits' archers beside the second (2), 10 steps from the first.
         SummonCase{"a shooter counts twice", "Wolf", -1, {{"Orc", {3, 5}}, {"ArcherBandit", {10, 1}}}, 1},
         // Orcs and bandits beside the first point weigh as much as the archers beside the second.
-        SummonCase{"the first of equal points", "Wolf", -1, {{"Orc", {3, 5}}, {"Bandit", {2, 4}}, {"ArcherBandit", {10, 1}}}, 0},
+        SummonCase{"the first of equal points",
+                   "Wolf",
+                   -1,
+                   {{"Orc", {3, 5}}, {"Bandit", {2, 4}}, {"ArcherBandit", {10, 1}}},
+                   0},
         // Footmen walk 3: archers 3 steps from the first point are two turns' walk off and count 1 ...
         SummonCase{"a shooter two turns off counts once", "Footman", -1, {{"ArcherBandit", {1, 1}}}, 0},
         // ... where orcs as far count nothing.
@@ -122,7 +126,8 @@ using SummonBoardTest = SpecialTest;
 TEST_F(SummonBoardTest, WalledInOrcsAreAtTheLargestDistance) {
     const std::vector<CreatureStack*> stacks = Stage(HeroArmy, Joined({{"Shaman", ShamanTile}}, WalledInOrcs));
     for (IntVector2 point : {FirstPoint, SecondPoint})
-        EXPECT_EQ(battle->search().GetDistance(point, stacks[1]->tile()->index(), false), std::numeric_limits<std::int32_t>::max());
+        EXPECT_EQ(battle->search().GetDistance(point, stacks[1]->tile()->index(), false),
+                  std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ TEST_F(KindAbilityTest, TheChargeIsTakenAgainstAnEnemyThatOutlastsSixChargedBolt
 
 // The chieftain calls the ally that hurts an enemy most with its own attack.
 TEST_F(KindAbilityTest, TheCallGoesToTheAllyWhoseAttackHurtsMost) {
-    const std::vector<CreatureStack*> stacks = Stage({{"Chieftain", 1}, {"Footman", 2}, {"Knight", 3}},
-                                                     {{"Chieftain", {2, 3}}, {"Footman", {3, 2}}, {"Knight", {3, 4}}, {"Orc", {5, 3}}});
+    const std::vector<CreatureStack*> stacks =
+        Stage({{"Chieftain", 1}, {"Footman", 2}, {"Knight", 3}},
+              {{"Chieftain", {2, 3}}, {"Footman", {3, 2}}, {"Knight", {3, 4}}, {"Orc", {5, 3}}});
     CreatureStack* knights = stacks[2];
     CreatureAction* call = Ready(stacks[0]);
     ASSERT_EQ(call->className, "JarlCall");
@@ -148,7 +149,8 @@ TEST_F(KindAbilityTest, TheCallGoesToTheAllyWhoseAttackHurtsMost) {
 // A splash special named as the mage's meteor: against stacks standing together it is worth 500; against a
 // lone stack that the stack's own attack hurts more it is not used.
 TEST_F(KindAbilityTest, AMeteorIsWorthMostWhereItsSplashHitsNeighbours) {
-    const std::vector<CreatureStack*> stacks = Stage({{"Brute", 2}}, {{"Brute", {3, 3}}, {"Orc", {4, 3}}, {"Wolf", {5, 3}}});
+    const std::vector<CreatureStack*> stacks =
+        Stage({{"Brute", 2}}, {{"Brute", {3, 3}}, {"Orc", {4, 3}}, {"Wolf", {5, 3}}});
     CreatureStack* brutes = stacks[0];
     CreatureStack* orcs = stacks[1];
     CreatureStack* wolves = stacks[2];

@@ -36,9 +36,9 @@ TEST_F(BattleLogTest, AnActionsLineNamesTheStacksAndWhatEachLost) {
     const std::int32_t orcLoss = orcHitPoints - orcs->totalHitPoints();
     EXPECT_EQ(orcLoss, maxHitPoints + 4);
     EXPECT_EQ(BattleLog::Line(*battle, before),
-              "battle log: round 1, " + footmanName + " (hero) acts Strike at " + orcs->tile()->index().ToString() + " " + orcName +
-                  ": damage " + std::to_string(orcLoss + 5) + ", deaths 1 (" + footmanName + " -5 hp -0, " + orcName + " -" +
-                  std::to_string(orcLoss) + " hp -1)");
+              "battle log: round 1, " + footmanName + " (hero) acts Strike at " + orcs->tile()->index().ToString() +
+                  " " + orcName + ": damage " + std::to_string(orcLoss + 5) + ", deaths 1 (" + footmanName +
+                  " -5 hp -0, " + orcName + " -" + std::to_string(orcLoss) + " hp -1)");
 }
 
 TEST_F(BattleLogTest, MovesWaitsAndDefencesHaveLinesAndSelectionsNone) {
@@ -51,11 +51,14 @@ TEST_F(BattleLogTest, MovesWaitsAndDefencesHaveLinesAndSelectionsNone) {
     EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)),
               "battle log: round 1, " + name + " (hero) moves to (4, 3): damage 0, deaths 0");
     battle->decision().Choose(BattleScenePlayerAction::Wait);
-    EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)), "battle log: round 1, " + name + " (hero) waits: damage 0, deaths 0");
+    EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)),
+              "battle log: round 1, " + name + " (hero) waits: damage 0, deaths 0");
     battle->decision().Choose(BattleScenePlayerAction::Defend);
-    EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)), "battle log: round 1, " + name + " (hero) defends: damage 0, deaths 0");
-    for (const auto selection : {BattleScenePlayerAction::SelectDefaultAction, BattleScenePlayerAction::SelectSpecialAction,
-                                 BattleScenePlayerAction::HintMode, BattleScenePlayerAction::None}) {
+    EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)),
+              "battle log: round 1, " + name + " (hero) defends: damage 0, deaths 0");
+    for (const auto selection :
+         {BattleScenePlayerAction::SelectDefaultAction, BattleScenePlayerAction::SelectSpecialAction,
+          BattleScenePlayerAction::HintMode, BattleScenePlayerAction::None}) {
         battle->decision().Choose(selection);
         EXPECT_EQ(BattleLog::Line(*battle, BattleLog::Take(*battle)), "");
     }

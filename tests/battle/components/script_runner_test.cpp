@@ -14,8 +14,8 @@
 
 namespace {
 
-using Kestrava::BattleSceneScriptBase;
 using Kestrava::BattleScene;
+using Kestrava::BattleSceneScriptBase;
 using Kestrava::CreatureStack;
 using scriptedbattle::Decision;
 using scriptedbattle::Log;
@@ -61,8 +61,8 @@ protected:
         return s;
     }
     static Runner StartRunner(std::vector<engine::Ref<BattleSceneScriptBase>> scripts) {
-        return Runner(std::move(scripts), [](BattleSceneScriptBase* s, CreatureStack* c) { return s->OnStartTurn(c); },
-                      nullptr);
+        return Runner(
+            std::move(scripts), [](BattleSceneScriptBase* s, CreatureStack* c) { return s->OnStartTurn(c); }, nullptr);
     }
 };
 
@@ -84,12 +84,13 @@ TEST_F(ScriptRunnerTest, EachScriptsRoutineRunsToItsEndBeforeTheNextScriptIsAske
     std::vector<std::string> asked;
     TurnScript* first = Script("first", 3);
     TurnScript* second = Script("second", 1);
-    Runner runner({first, Script("none", -1), second},
-                  [&](BattleSceneScriptBase* s, CreatureStack* c) {
-                      asked.push_back(static_cast<TurnScript*>(s)->label);
-                      return s->OnStartTurn(c);
-                  },
-                  nullptr);
+    Runner runner(
+        {first, Script("none", -1), second},
+        [&](BattleSceneScriptBase* s, CreatureStack* c) {
+            asked.push_back(static_cast<TurnScript*>(s)->label);
+            return s->OnStartTurn(c);
+        },
+        nullptr);
     std::vector<int> values;
     while (runner.MoveNext()) {
         const auto* value = std::get_if<std::any>(&runner.current());

@@ -45,7 +45,8 @@ TEST_F(SingleStackBuilderTest, TheStackHoldsOneCreatureWithTheBadgeAndBarOfItsKi
         ASSERT_NE(creature, nullptr);
         EXPECT_EQ(creature->object(), builder->object());
         EXPECT_EQ(stack->count, 1);
-        EXPECT_EQ(stack->indicationType, c.boss ? CreatureStackIndicationType::Boss : CreatureStackIndicationType::None);
+        EXPECT_EQ(stack->indicationType,
+                  c.boss ? CreatureStackIndicationType::Boss : CreatureStackIndicationType::None);
         EXPECT_EQ(stack->showHealthBar, !c.boss);
         ASSERT_TRUE(stack->scriptData().contains("SingleUnit"));
         EXPECT_FALSE(stack->scriptData().at("SingleUnit").has_value()) << "the key carries no value";

@@ -45,8 +45,9 @@ public:
         const Kestrava::ActionBase* ability =
             creature && !creature->specialActions.empty() ? creature->specialActions.front().get() : nullptr;
         seen.push_back({phase, side && side->playerSide() == Kestrava::PlayerSide::Player, stack && stack->isWaiting,
-                        scene.hud().waitButton->IsEnabled, scene.hud().defenseButton->IsEnabled, scene.hud().settingsButton->IsEnabled,
-                        special && special->isDisabled, special && special->action() == ability});
+                        scene.hud().waitButton->IsEnabled, scene.hud().defenseButton->IsEnabled,
+                        scene.hud().settingsButton->IsEnabled, special && special->isDisabled,
+                        special && special->action() == ability});
         return false;
     }
     std::vector<Buttons> seen;
@@ -58,7 +59,8 @@ public:
     engine::Routine Logic() override {
         co_yield engine::NextFrame{};
         const CreatureStack* stack = scene->roster().currentStack.get();
-        scene->decision().Choose(stack && !stack->isWaiting && waits ? BattleScenePlayerAction::Wait : BattleScenePlayerAction::Defend);
+        scene->decision().Choose(stack && !stack->isWaiting && waits ? BattleScenePlayerAction::Wait
+                                                                     : BattleScenePlayerAction::Defend);
         ++decisions;
     }
     bool waits = true;

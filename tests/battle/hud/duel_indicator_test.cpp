@@ -8,9 +8,9 @@
 
 #include "battle/hud/duel_indicator.h"
 #include "framework/localization/localization.h"
+#include "render/buttons/vo_sprite_button.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/text/vo_text_mesh.h"
-#include "render/buttons/vo_sprite_button.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace battletest {
@@ -50,11 +50,13 @@ TEST_F(DuelIndicatorTest, EachSideIsAnnouncedWhenItComesToChoose) {
 
     const auto expectAnnounced = [&] {
         EXPECT_EQ(banner->announcesSecondPlayer(), battle->roster().currentPlayer.get() == battle->cpuPlayer());
-        const char* key = banner->announcesSecondPlayer() ? DuelNextPlayerIndicator::SecondPlayerKey : DuelNextPlayerIndicator::FirstPlayerKey;
+        const char* key = banner->announcesSecondPlayer() ? DuelNextPlayerIndicator::SecondPlayerKey
+                                                          : DuelNextPlayerIndicator::FirstPlayerKey;
         EXPECT_EQ(OneLine(banner->label->text()), VoTech::Localization::GetMessage(key));
     };
     expectAnnounced();
-    EXPECT_GE(UntilClosingCards([&] { return banner->opacityController->opacity() >= 1; }, 60), 0) << "the banner shows";
+    EXPECT_GE(UntilClosingCards([&] { return banner->opacityController->opacity() >= 1; }, 60), 0)
+        << "the banner shows";
 
     // Stack after stack defends; the banner comes again each time the other side comes to choose.
     int changes = 0;
@@ -73,15 +75,18 @@ TEST_F(DuelIndicatorTest, EachSideIsAnnouncedWhenItComesToChoose) {
         ASSERT_GE(UntilClosingCards([&] {
                       watch();
                       if (battle->roster().currentStack.get() != acting) return true;
-                      engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button = engine::Ref<VoTech::VoSpriteButton>(defend);
+                      engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button =
+                          engine::Ref<VoTech::VoSpriteButton>(defend);
                       return false;
                   }),
                   0);
         // A second in which the next choice begins.
-        UntilClosingCards([&] {
-            watch();
-            return false;
-        }, 60);
+        UntilClosingCards(
+            [&] {
+                watch();
+                return false;
+            },
+            60);
         EXPECT_EQ(banner->plays(), 1 + changes);
         expectAnnounced();
     }

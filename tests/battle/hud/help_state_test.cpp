@@ -127,8 +127,10 @@ TEST_F(HelpStateTest, EachHelpIconExplainsItsOwnControl) {
         int index;
         const char* prefix;
         const char* sprite;
-    } topics[] = {{0, "Popups.NoAbility", "ability_none"}, {1, "Popups.Wait", "hourglass"},
-                  {2, "Popups.Defense", "shield"},        {3, "Popups.Rage", "flash"},
+    } topics[] = {{0, "Popups.NoAbility", "ability_none"},
+                  {1, "Popups.Wait", "hourglass"},
+                  {2, "Popups.Defense", "shield"},
+                  {3, "Popups.Rage", "flash"},
                   {4, "Popups.Mana", "magic_button"}};
     for (const auto& t : topics) {
         const HelpState::Help help = state.ConfigureHelp(*Icon(t.index));

@@ -57,14 +57,18 @@ TEST_F(HintModeTapsTest, TheHelpButtonStartsHintModeAgainAfterAnExplanationClose
         ASSERT_GE(UntilClosingCards([&] { return wait->IsEnabled; }, 30), 0);
         Click(*wait, *camera);
         VoTech::InfoPopup* window = nullptr;
-        ASSERT_GE(UntilClosingCards([&] {
-                      for (VoTech::InfoPopup* w : eng().FindComponents<VoTech::InfoPopup>())
-                          if (w->isReady() && !w->isAppearing()) window = w;
-                      return window != nullptr;
-                  }, 120),
+        ASSERT_GE(UntilClosingCards(
+                      [&] {
+                          for (VoTech::InfoPopup* w : eng().FindComponents<VoTech::InfoPopup>())
+                              if (w->isReady() && !w->isAppearing()) window = w;
+                          return window != nullptr;
+                      },
+                      120),
                   0);
         Click(*window->okButton, *camera);
-        ASSERT_GE(UntilClosingCards([&] { return !help->isSelected() && eng().FindComponents<VoTech::InfoPopup>().empty(); }, 120), 0)
+        ASSERT_GE(UntilClosingCards(
+                      [&] { return !help->isSelected() && eng().FindComponents<VoTech::InfoPopup>().empty(); }, 120),
+                  0)
             << "OK ends hint mode";
         EXPECT_TRUE(battle->hud().waitButton->ShouldReceiveInput) << "the control takes taps again";
     }

@@ -25,10 +25,10 @@ protected:
     // The battle's buttons, each with its name.
     static std::vector<std::pair<std::string, VoTech::VoButtonBase*>> Buttons(Kestrava::BattleScene& battle) {
         auto& hud = battle.hud();
-        return {{"special", hud.specialButton.get()}, {"wait", hud.waitButton.get()},
-                {"defend", hud.defenseButton.get()},  {"rage", hud.rageButton.get()},
-                {"help", hud.helpButton.get()},       {"eye", hud.eyeButton.get()},
-                {"speed", hud.speedButton.get()},     {"exit", hud.exitButton.get()},
+        return {{"special", hud.specialButton.get()},  {"wait", hud.waitButton.get()},
+                {"defend", hud.defenseButton.get()},   {"rage", hud.rageButton.get()},
+                {"help", hud.helpButton.get()},        {"eye", hud.eyeButton.get()},
+                {"speed", hud.speedButton.get()},      {"exit", hud.exitButton.get()},
                 {"settings", hud.settingsButton.get()}};
     }
     // The button's touch rectangle on the screen, in pixels, as the camera drawing its layer shows it.
@@ -37,8 +37,8 @@ protected:
         if (!camera) return {};
         const engine::Vec3 p = button.transform().position();
         const engine::Vec3 low = camera->WorldToScreenPoint({p.x + button.TouchArea.x, p.y + button.TouchArea.y, p.z});
-        const engine::Vec3 high = camera->WorldToScreenPoint(
-            {p.x + button.TouchArea.x + button.TouchArea.width, p.y + button.TouchArea.y + button.TouchArea.height, p.z});
+        const engine::Vec3 high = camera->WorldToScreenPoint({p.x + button.TouchArea.x + button.TouchArea.width,
+                                                              p.y + button.TouchArea.y + button.TouchArea.height, p.z});
         return {low.x, low.y, high.x - low.x, high.y - low.y};
     }
     Kestrava::BattleScene* PlayersTurn() {
@@ -56,7 +56,8 @@ protected:
     void ZoomBoard(Kestrava::BattleScene& battle) {
         engine::Camera* world = battle.hud().worldCamera();
         ASSERT_NE(world, nullptr);
-        if (auto* view = world->object()->GetComponent<Kestrava::BattleFieldCameraConfiguration>()) view->SetEnabled(false);
+        if (auto* view = world->object()->GetComponent<Kestrava::BattleFieldCameraConfiguration>())
+            view->SetEnabled(false);
         world->SetOrthographicSize(world->orthographicSize() * 0.6f);
         const engine::Vec3 at = world->transform().position();
         world->transform().SetPosition({at.x + 40, at.y - 90, at.z});

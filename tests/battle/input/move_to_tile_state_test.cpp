@@ -6,10 +6,10 @@
 
 #include "battle/battle_scene.h"
 #include "battle/input/move_to_tile_state.h"
+#include "engine/core/random.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
-#include "engine/core/random.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -56,7 +56,8 @@ protected:
     }
     FieldTile* TileAt(int steps) const {
         for (FieldTile* tile : battle->field()->tiles())
-            if (tile->IsFreeFor(footmen) && battle->search().GetDistance(footmen->tile()->index(), tile->index(), false) == steps)
+            if (tile->IsFreeFor(footmen) &&
+                battle->search().GetDistance(footmen->tile()->index(), tile->index(), false) == steps)
                 return tile;
         return nullptr;
     }
@@ -137,4 +138,3 @@ TEST_F(MoveToTileStateTest, AWalkWithoutSpeedOrWithoutItsStartEventStillArrives)
 }
 
 }  // namespace
-

@@ -12,6 +12,7 @@
 #include "battle/hud/help_button.h"
 #include "battle/input/move_to_tile_state.h"
 #include "battle/input/waiting_for_player_action_state.h"
+#include "engine/core/random.h"
 #include "engine/graphics/camera.h"
 #include "model/actions/targeting.h"
 #include "model/board/creature_stack.h"
@@ -21,7 +22,6 @@
 #include "model/creatures/creature.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/buttons/vo_sprite_button.h"
-#include "engine/core/random.h"
 #include "tests/battle/battle_fixture.h"
 #include "ui/unit_info_full_popup.h"
 
@@ -196,7 +196,8 @@ TEST_F(PlayerInputTest, ATapOnAMeleeEnemyWithinAWalkWalksNextToItAndStrikesWitho
     // Before the first round the orcs come to where the footmen reach them after a walk of two steps.
     FieldTile* within = nullptr;
     for (FieldTile* tile : battle->field()->tiles())
-        if (!within && tile->IsFreeFor(orcs) && battle->search().GetDistance(footmen->tile()->index(), tile->index(), false) == 3)
+        if (!within && tile->IsFreeFor(orcs) &&
+            battle->search().GetDistance(footmen->tile()->index(), tile->index(), false) == 3)
             within = tile;
     ASSERT_NE(within, nullptr);
     battle->field()->AssignStackToTile(orcs, within);
@@ -287,10 +288,13 @@ TEST_F(PlayerInputTest, AFingerHeldThroughTheEndOfABattleIsLetGoAndTheNextBattle
     for (int i = 0; i < 4 && !enemyActs(); ++i) {
         engine::Object::Create("Tap")->AddComponent<shelltest::TapInFrame>()->button = defend;
         FramesUntil([&] { return enemyActs() || (battle->roster().currentStack.get() != archers && i == 0); }, 120);
-        FramesUntil([&] {
-            const CreatureStack* acting = battle->roster().currentStack.get();
-            return enemyActs() || (acting && acting->tile() && acting->tile()->accent() == FieldTileAccent::Selected);
-        }, 300);
+        FramesUntil(
+            [&] {
+                const CreatureStack* acting = battle->roster().currentStack.get();
+                return enemyActs() ||
+                       (acting && acting->tile() && acting->tile()->accent() == FieldTileAccent::Selected);
+            },
+            300);
     }
     ASSERT_TRUE(enemyActs());
     EXPECT_TRUE(state().isFollowingTouch()) << "the finger is kept while the enemy acts";
@@ -354,8 +358,9 @@ public:
     Kestrava::ActionTargetType GetTargetType() override { return Kestrava::ActionTargetType::FreeTile; }
     Kestrava::ActionTargetCheckInfo CheckTarget(FieldTile* tile) override {
         CreatureStack* stack = owner();
-        const bool beside = stack && stack->tile() && tile && !tile->creature &&
-                            BattleScene::current()->search().GetDistance(stack->tile()->index(), tile->index(), true) == 1;
+        const bool beside =
+            stack && stack->tile() && tile && !tile->creature &&
+            BattleScene::current()->search().GetDistance(stack->tile()->index(), tile->index(), true) == 1;
         return beside ? Kestrava::ActionTargetCheckInfo::Action : Kestrava::ActionTargetCheckInfo::None;
     }
     std::int32_t GetDistanceToAct(FieldTile*, FieldTile*& from) override {

@@ -7,13 +7,13 @@
 
 #include "battle/battle_scene.h"
 #include "battle/input/waiting_for_player_action_state.h"
+#include "engine/core/random.h"
 #include "engine/graphics/camera.h"
 #include "model/board/activatables/activatable.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/creature.h"
-#include "engine/core/random.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -56,7 +56,8 @@ protected:
         start = archers->tile();
         // The lever three steps from the archers, before the first round.
         for (FieldTile* tile : battle->field()->tiles())
-            if (!leverTile && !tile->creature && battle->search().GetDistance(start->index(), tile->index(), false) == 3)
+            if (!leverTile && !tile->creature &&
+                battle->search().GetDistance(start->index(), tile->index(), false) == 3)
                 leverTile = tile;
         ASSERT_NE(leverTile, nullptr);
         lever = engine::Object::Create("Lever")->AddComponent<Lever>();

@@ -13,9 +13,9 @@
 #include "model/actions/action_ranged.h"
 #include "model/actions/action_targeted.h"
 #include "model/actions/targeting.h"
+#include "model/board/board_utilities.h"
 #include "model/board/field.h"
 #include "model/board/hex.h"
-#include "model/board/board_utilities.h"
 #include "render/sprites/sprite.h"
 #include "tests/battle/scripted_battle.h"
 
@@ -33,9 +33,11 @@ protected:
     // A board of `rows` rows with hexes `size` wide and high and vertical edges half as long.
     Field* Board(int rows, int columns, float size) {
         const std::string scene = R"({"objects": [{"name": "Board", "position": [300, -200, 0], "components": [
-            {"type": "Field", "tileWidth": )" + std::to_string(size) + R"(, "tileHeight": )" + std::to_string(size) +
-                                  R"(, "tileThickness": )" + std::to_string(size / 2) + R"(, "rows": )" + std::to_string(rows) +
-                                  R"(, "columns": )" + std::to_string(columns) + R"(, "tilePrototype": "Battle/FieldTile"}]}]})";
+            {"type": "Field", "tileWidth": )" +
+                                  std::to_string(size) + R"(, "tileHeight": )" + std::to_string(size) +
+                                  R"(, "tileThickness": )" + std::to_string(size / 2) + R"(, "rows": )" +
+                                  std::to_string(rows) + R"(, "columns": )" + std::to_string(columns) +
+                                  R"(, "tilePrototype": "Battle/FieldTile"}]}]})";
         engine_->builder().LoadSceneNow("perimeter", nlohmann::json::parse(scene));
         field = engine_->FindObject("Board")->GetComponent<Field>();
         grid = UtilityMap(field->tilesWidth(), field->tilesHeight());

@@ -22,20 +22,12 @@ constexpr std::int32_t kUnreachable = 2147483647;
 
 // A wall at x 3 with one gap at the top.
 const Rows kWall = {
-    ". . . . . . .",
-    ". . . # . . .",
-    ". . . # . . .",
-    ". . . # . . .",
-    ". . . # . . .",
+    ". . . . . . .", ". . . # . . .", ". . . # . . .", ". . . # . . .", ". . . # . . .",
 };
 
 // The middle tile (2, 2) with a stack on each of its six sides.
 const Rows kBoxedIn = {
-    ". . . . .",
-    ". . S S .",
-    ". S . S .",
-    ". S S . .",
-    ". . . . .",
+    ". . . . .", ". . S S .", ". S . S .", ". S S . .", ". . . . .",
 };
 
 // A free tile walled in on all six sides.
@@ -82,7 +74,8 @@ TEST(DistancesTest, DistancesAsAStackWouldWalkThem) {
     for (const Case& c : cases) {
         UtilityMapPool pool;
         const BoardDistances distances(c.picture->board, pool);
-        EXPECT_EQ(distances.GetDistance(c.a, c.b, c.passThrough), c.distance) << c.a.ToString() << " to " << c.b.ToString();
+        EXPECT_EQ(distances.GetDistance(c.a, c.b, c.passThrough), c.distance)
+            << c.a.ToString() << " to " << c.b.ToString();
         EXPECT_EQ(distances.GetDistance(c.a.x, c.a.y, c.b.x, c.b.y, c.passThrough), c.distance);
     }
 }
@@ -134,14 +127,10 @@ TEST(DistancesTest, TheTrimmedTileLiesThatFarAlongThePath) {
         IntVector2 tile;
     };
     const Case cases[] = {
-        {2, {3, 4}},   // two steps from the start: the gap
-        {5, {5, 3}},
-        {-1, {5, 3}},  // one step short of the goal
-        {-4, {3, 4}},
-        {0, {1, 2}},   // fewer than one step: the start
-        {-6, {1, 2}},
-        {-9, {1, 2}},
-        {6, {5, 2}},   // the whole way or more: the goal
+        {2, {3, 4}},                              // two steps from the start: the gap
+        {5, {5, 3}},  {-1, {5, 3}},               // one step short of the goal
+        {-4, {3, 4}}, {0, {1, 2}},                // fewer than one step: the start
+        {-6, {1, 2}}, {-9, {1, 2}}, {6, {5, 2}},  // the whole way or more: the goal
         {40, {5, 2}},
     };
     for (const Case& c : cases) {

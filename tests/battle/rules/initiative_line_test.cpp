@@ -53,19 +53,19 @@ TEST(InitiativeTest, ComparisonOfTwoActors) {
         int sign;  // -1: a first, 1: b first
     };
     const Case cases[] = {
-        {{"a", 9, 0.5f}, {"b", 4, 0.5f}, -1},                      // higher initiative first
+        {{"a", 9, 0.5f}, {"b", 4, 0.5f}, -1},  // higher initiative first
         {{"a", 4, 0.9f}, {"b", 9, 0.1f}, 1},
-        {{"a", 9, 0.5f, 0, true}, {"b", 4, 0.5f}, 1},              // the waiting one after
+        {{"a", 9, 0.5f, 0, true}, {"b", 4, 0.5f}, 1},  // the waiting one after
         {{"a", 1, 0.5f}, {"b", 9, 0.5f, 0, true}, -1},
-        {{"a", 9, 0.5f, 0, true}, {"b", 4, 0.5f, 0, true}, 1},     // waiting: lower initiative first
-        {{"a", 5, 0.7f}, {"b", 5, 0.2f}, -1},                      // equal initiative: higher order first
-        {{"a", 5, 0.7f, 0, true}, {"b", 5, 0.2f, 0, true}, 1},     // waiting: lower order first
-        {{"a", 5, 0.5f}, {"b", 5, 0.5f}, 0},                       // all equal
-        {{"a", 5, 0.5f, 2}, {"b", 5, 0.5f, 1}, 1},                 // both extra orders: the smaller first
-        {{"a", 5, 0.5f, 1}, {"b", 5, 0.5f, 0}, -1},                // only one: the one that has it first
+        {{"a", 9, 0.5f, 0, true}, {"b", 4, 0.5f, 0, true}, 1},  // waiting: lower initiative first
+        {{"a", 5, 0.7f}, {"b", 5, 0.2f}, -1},                   // equal initiative: higher order first
+        {{"a", 5, 0.7f, 0, true}, {"b", 5, 0.2f, 0, true}, 1},  // waiting: lower order first
+        {{"a", 5, 0.5f}, {"b", 5, 0.5f}, 0},                    // all equal
+        {{"a", 5, 0.5f, 2}, {"b", 5, 0.5f, 1}, 1},              // both extra orders: the smaller first
+        {{"a", 5, 0.5f, 1}, {"b", 5, 0.5f, 0}, -1},             // only one: the one that has it first
         {{"a", 5, 0.5f, 0}, {"b", 5, 0.5f, 3}, 1},
-        {{"a", 5, 0.5f, 1, true}, {"b", 5, 0.5f, 0, true}, -1},    // extra order ignores the group
-        {{"a", 2147483647, 0.5f}, {"b", -2147483647, 0.5f}, -1},   // no overflow at the ends
+        {{"a", 5, 0.5f, 1, true}, {"b", 5, 0.5f, 0, true}, -1},   // extra order ignores the group
+        {{"a", 2147483647, 0.5f}, {"b", -2147483647, 0.5f}, -1},  // no overflow at the ends
     };
     for (const Case& c : cases) {
         Actor a = c.a, b = c.b;

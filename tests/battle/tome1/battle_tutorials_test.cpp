@@ -9,8 +9,8 @@
 #include "battle/tutorial/battle_tutorial_message.h"
 #include "content/tome1/battle/battle_tutorials.h"
 #include "model/board/field.h"
-#include "model/creatures/creature_action.h"
 #include "model/board/field_tile.h"
+#include "model/creatures/creature_action.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -27,9 +27,12 @@ protected:
         engine::Resources::Override("scenes/" + name, mission.dump());
     }
     static json Lesson1() {
-        return {{"type", "Kestrava.Tome1.BattleTutorial1"}, {"className", "Mission1"}, {"peasantType", "Peasant"},
+        return {{"type", "Kestrava.Tome1.BattleTutorial1"},
+                {"className", "Mission1"},
+                {"peasantType", "Peasant"},
                 {"wolf", "Wolf"},
-                {"wolfTarget", {9, 4}}, {"peasantTarget", {3, 3}}};
+                {"wolfTarget", {9, 4}},
+                {"peasantTarget", {3, 3}}};
     }
     static bool Completed(const std::string& name) {
         return Kestrava::GameData::Save::Current()->Progress().completedTutorials.Contains(name);
@@ -71,7 +74,9 @@ TEST_F(BattleTutorialsTest, TheFirstLessonWalksTheWolfAndThenTalksToThePeasants)
 
 TEST_F(BattleTutorialsTest, TheSpecialAbilityLessonWithTheAbilityLockedCountsAsDone) {
     Equip(0, "Archer", 10);
-    Serve({{"type", "Kestrava.Tome1.BattleTutorial3"}, {"className", "Mission3"}, {"archerType", "Archer"},
+    Serve({{"type", "Kestrava.Tome1.BattleTutorial3"},
+           {"className", "Mission3"},
+           {"archerType", "Archer"},
            {"peon", "Wolf"}});
     Kestrava::BattleScene* battle = LoadMission("b1_mission_lesson");
     ASSERT_NE(battle, nullptr);

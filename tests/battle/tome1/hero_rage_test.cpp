@@ -31,7 +31,8 @@ protected:
         bonuses.Set(PlayerAttribute::Spirit,
                     bonuses.Get(PlayerAttribute::Spirit) + spirit - hero.GetAttributeValue(PlayerAttribute::Spirit));
         ASSERT_EQ(hero.GetAttributeValue(PlayerAttribute::Spirit), spirit);
-        for (const char* name : spells) ASSERT_TRUE(hero.AddSpell(Kestrava::GameData::SpellTemplate::Find(name))) << name;
+        for (const char* name : spells)
+            ASSERT_TRUE(hero.AddSpell(Kestrava::GameData::SpellTemplate::Find(name))) << name;
     }
     Side* HeroSide() {
         battle = LoadMission();

@@ -31,7 +31,8 @@ protected:
     // The lesson's bubble of this text id that is not closing, or null.
     Kestrava::BattleTutorialMessage* Bubble(const std::string& id) {
         for (auto* bubble : eng().FindComponents<Kestrava::BattleTutorialMessage>())
-            if (bubble->data().baseId == id && bubble->state() != Kestrava::BattleTutorialMessage::State::Closing) return bubble;
+            if (bubble->data().baseId == id && bubble->state() != Kestrava::BattleTutorialMessage::State::Closing)
+                return bubble;
         return nullptr;
     }
     void TapAt(engine::Vec2 pixel) {

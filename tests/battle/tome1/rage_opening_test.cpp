@@ -40,9 +40,12 @@ protected:
         ASSERT_NE(side, nullptr);
         battle->tutorials().tutorial = &skipper;
         // The footmen's first choice.
-        ASSERT_GE(FramesUntil([&] {
-                      return battle->roster().currentStack.get() == side->totalArmy().front() && battle->hud().rageButton->enabled();
-                  }, 1200),
+        ASSERT_GE(FramesUntil(
+                      [&] {
+                          return battle->roster().currentStack.get() == side->totalArmy().front() &&
+                                 battle->hud().rageButton->enabled();
+                      },
+                      1200),
                   0);
         Frames(3);
     }

@@ -10,12 +10,12 @@
 #include "battle/tutorial/battle_tutorial.h"
 #include "content/tome1/battle/battle_player.h"
 #include "content/tome1/battle/rage_popup.h"
+#include "framework/input/vo_input_manager.h"
 #include "model/creatures/spell.h"
 #include "render/buttons/vo_button_base.h"
-#include "render/sprites/sprite.h"
 #include "render/buttons/vo_sprite_button.h"
+#include "render/sprites/sprite.h"
 #include "render/text/vo_text_mesh.h"
-#include "framework/input/vo_input_manager.h"
 #include "shell/gamepad/gamepad_manager.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
 #include "tests/battle/battle_fixture.h"
@@ -73,7 +73,9 @@ protected:
         popup->spells = std::move(spells);
         popup->maxRage = side->maxRage;
         popup->currentRage = rage;
-        popup->select = [this](RagePopup* p) { picked.push_back(p->selectedSpell ? p->selectedSpell->className : "none"); };
+        popup->select = [this](RagePopup* p) {
+            picked.push_back(p->selectedSpell ? p->selectedSpell->className : "none");
+        };
         popup->close = [this](RagePopup*) { picked.push_back("closed"); };
         EXPECT_GE(FramesUntil([&] { return popup->isReady(); }), 0);
         // The battle goes on behind the popup and may have handed the turn on meanwhile.

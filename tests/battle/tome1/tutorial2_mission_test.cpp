@@ -50,7 +50,8 @@ TEST_F(Tutorial2MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
     const int wolfHitPoints = wolf->hitPoints, wolfCount = wolf->count;
     TapTile(wolf->tile());
     ASSERT_GE(FramesUntil([&] { return Completed("Tutorial2"); }, 120), 0) << "the lesson ends with the shot chosen";
-    ASSERT_GE(FramesUntil([&] { return wolf->isDead || wolf->count < wolfCount || wolf->hitPoints < wolfHitPoints; }, 600), 0)
+    ASSERT_GE(
+        FramesUntil([&] { return wolf->isDead || wolf->count < wolfCount || wolf->hitPoints < wolfHitPoints; }, 600), 0)
         << "the archers shot the wolf";
     EXPECT_EQ(Bubble("Tutorial.Mission2Alt.5"), nullptr);
 

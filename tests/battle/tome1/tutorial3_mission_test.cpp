@@ -62,7 +62,9 @@ TEST_F(Tutorial3MissionTest, TapsPlayTheLessonToItsEndAndTheBattleOnToVictory) {
 
     TapTile(peon->tile());
     ASSERT_GE(FramesUntil([&] { return fireArrow->cooldownTurnsLeft() > 0; }, 600), 0) << "the fire arrow was shot";
-    ASSERT_GE(FramesUntil([&] { return peon->isDead || peon->count < peonCount || peon->hitPoints < peonHitPoints; }, 600), 0);
+    ASSERT_GE(
+        FramesUntil([&] { return peon->isDead || peon->count < peonCount || peon->hitPoints < peonHitPoints; }, 600),
+        0);
     EXPECT_FALSE(Completed("Tutorial3")) << "the last word comes at the archers' next choice";
 
     TapAway("Tutorial.Mission3Alt.4");

@@ -51,7 +51,8 @@ protected:
     // The hero knows these spells, in this order of slots; the mission starts.
     void StartKnowing(const std::vector<const char*>& spells) {
         auto& hero = Kestrava::GameData::Save::Current()->Player();
-        for (const char* name : spells) ASSERT_TRUE(hero.AddSpell(Kestrava::GameData::SpellTemplate::Find(name))) << name;
+        for (const char* name : spells)
+            ASSERT_TRUE(hero.AddSpell(Kestrava::GameData::SpellTemplate::Find(name))) << name;
         LessonMissionTest::Start("b1_mission_tutorial4");
         ASSERT_FALSE(HasFatalFailure());
         side = dynamic_cast<Kestrava::Tome1::BattlePlayer*>(battle->userPlayer());
@@ -96,15 +97,20 @@ protected:
     // every choice (which the lesson lets pass while the rage is short) until the lesson points at the rage
     // button. The number of turns the hero defended.
     int DefendUntilTheRageButtonIsShown(int cost) {
-        EXPECT_GE(FramesUntil([&] { return Bubble("Tutorial.Mission4.1") && Bubble("Tutorial.Mission4.1")->isVisible(); }, 1200), 0);
-        EXPECT_GE(FramesUntil([&] { return !Bubble("Tutorial.Mission4.1"); }, 400), 0) << "the first bubble goes by itself";
+        EXPECT_GE(
+            FramesUntil([&] { return Bubble("Tutorial.Mission4.1") && Bubble("Tutorial.Mission4.1")->isVisible(); },
+                        1200),
+            0);
+        EXPECT_GE(FramesUntil([&] { return !Bubble("Tutorial.Mission4.1"); }, 400), 0)
+            << "the first bubble goes by itself";
         int defended = 0;
         for (int i = 0; i < 400 && !Bubble("Tutorial.Mission4.2") && !battle->outcome().hasEnded(); ++i) {
             if (FramesUntil([&] { return HeroChoosing() || Bubble("Tutorial.Mission4.2"); }, 1200) < 0) break;
             Frames(10);
             if (Bubble("Tutorial.Mission4.2")) break;
             EXPECT_LT(side->rage, cost) << "the lesson lets the hero defend only while the rage is short";
-            EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); })) << "a defence before the rage pays is taken";
+            EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); }))
+                << "a defence before the rage pays is taken";
             ++defended;
         }
         return defended;
@@ -183,18 +189,21 @@ TEST_F(Tutorial4MissionTest, WhileTheRageButtonCannotOpenThePopupNoChoiceIsRefus
     side->ConsumeSpell(nullptr);
     ASSERT_FALSE(side->isSpecialButtonAvailable());
     const std::int32_t round = battle->currentRound();
-    EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); })) << "the defence is taken while the popup cannot open";
+    EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); }))
+        << "the defence is taken while the popup cannot open";
     EXPECT_NE(Bubble("Tutorial.Mission4.2"), nullptr) << "the lesson still waits for the popup";
     for (int i = 0; i < 20 && battle->currentRound() == round; ++i) {
         if (FramesUntil([&] { return HeroChoosing() || battle->currentRound() != round; }, 1200) < 0) break;
         if (battle->currentRound() != round) break;
         Frames(10);
-        EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); })) << "every choice of this round is taken";
+        EXPECT_TRUE(Taken([&] { TapButton(battle->hud().defenseButton.get()); }))
+            << "every choice of this round is taken";
     }
     ASSERT_GE(FramesUntil([&] { return HeroChoosing() && battle->currentRound() != round; }, 2400), 0);
     EXPECT_TRUE(side->isSpecialButtonAvailable());
     Frames(20);
-    EXPECT_FALSE(Taken([&] { TapButton(battle->hud().defenseButton.get()); }, 60)) << "in the next round the lesson refuses again";
+    EXPECT_FALSE(Taken([&] { TapButton(battle->hud().defenseButton.get()); }, 60))
+        << "in the next round the lesson refuses again";
     TapButton(battle->hud().rageButton.get());
     EXPECT_GE(FramesUntil([&] { return OpenPopup() && OpenPopup()->isReady(); }, 120), 0);
 }

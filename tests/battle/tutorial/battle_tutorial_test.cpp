@@ -96,12 +96,14 @@ TEST_F(BattleTutorialTest, TurnsAreSkippedUntilTheWolfsWhichTheTutorialPlaysAndT
 
 TEST_F(BattleTutorialTest, AWaitForThePlayerReleasedAtOnceEndsAtTheChoice) {
     const Log played = PlayWaitForAttack(true);
-    EXPECT_EQ(played, (Log{"lesson over", "Peasants taps (1, 1)", "Peasants hits Wolf", "Wolf strikes back at Peasants"}));
+    EXPECT_EQ(played,
+              (Log{"lesson over", "Peasants taps (1, 1)", "Peasants hits Wolf", "Wolf strikes back at Peasants"}));
 }
 
 TEST_F(BattleTutorialTest, AWaitForThePlayerOtherwiseEndsOnceTheChoiceHasBeenCarriedOut) {
     const Log played = PlayWaitForAttack(false);
-    EXPECT_EQ(played, (Log{"Peasants taps (1, 1)", "Peasants hits Wolf", "Wolf strikes back at Peasants", "lesson over"}));
+    EXPECT_EQ(played,
+              (Log{"Peasants taps (1, 1)", "Peasants hits Wolf", "Wolf strikes back at Peasants", "lesson over"}));
 }
 
 TEST_F(BattleTutorialTest, ALessonThatEndsAtOnceCountsAsCompletedAndLetsEveryPhasePass) {

@@ -52,7 +52,8 @@ public:
             scene->decision().Choose(tap.action);
             scene->decision().Aim(scene->field()->GetTileAtIndex(tap.tile));
             if (tap.action == Kestrava::BattleScenePlayerAction::Action)
-                scene->turns().currentAction = static_cast<Kestrava::ActionBase*>(stack->creature()->GetDefaultAction());
+                scene->turns().currentAction =
+                    static_cast<Kestrava::ActionBase*>(stack->creature()->GetDefaultAction());
             co_yield Raise(BattleTutorialPhase::SelectEnd);
             if (scene->decision().action() != Kestrava::BattleScenePlayerAction::None) {
                 log_.push_back(scriptedbattle::NameOf(stack) + " taps " + tap.tile.ToString());
@@ -64,7 +65,8 @@ public:
 
 private:
     engine::Routine Raise(BattleTutorialPhase phase) {
-        while (scene->tutorials().tutorial && scene->tutorials().tutorial->ProcessPhase(*scene, phase)) co_yield engine::NextFrame{};
+        while (scene->tutorials().tutorial && scene->tutorials().tutorial->ProcessPhase(*scene, phase))
+            co_yield engine::NextFrame{};
     }
     Log& log_;
     std::deque<Decision> taps_;
@@ -74,7 +76,8 @@ class TutorialBattleTest : public scriptedbattle::ScriptedBattleTest {
 protected:
     void SetUp() override {
         ScriptedBattleTest::SetUp();
-        Kestrava::GameData::SaveManager::current()->UseStorage(std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
+        Kestrava::GameData::SaveManager::current()->UseStorage(
+            std::make_unique<VoTech::DefaultStorage>(folder_.path().string()));
         Kestrava::GameData::Save::Reload();
     }
     static bool Completed(const std::string& name) {

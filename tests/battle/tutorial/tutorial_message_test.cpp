@@ -18,9 +18,9 @@ namespace {
 
 using Kestrava::BattleTutorialLogic;
 using Kestrava::BattleTutorialMessage;
-using Kestrava::BattleTutorialPhase;
-using Kestrava::BattleTutorialMessageCorner;
 using Kestrava::BattleTutorialMessageArrow;
+using Kestrava::BattleTutorialMessageCorner;
+using Kestrava::BattleTutorialPhase;
 
 class TutorialMessageTest : public battletest::BattleTest {
 protected:
@@ -62,8 +62,8 @@ TEST_F(TutorialMessageTest, TextsPreferTheirTapVariantAndOtherwiseNameTheTap) {
 }
 
 TEST_F(TutorialMessageTest, ABubbleFadesInShowsItsTextAndGoesAwayWhenItsTimeHasRunOut) {
-    BattleTutorialMessage* bubble =
-        battle->tutorials().ShowTutorialMessageWaitLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.1"), false);
+    BattleTutorialMessage* bubble = battle->tutorials().ShowTutorialMessageWaitLocalized(
+        tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.1"), false);
     ASSERT_NE(bubble, nullptr);
     EXPECT_NE(dynamic_cast<BattleTutorialMessageCorner*>(bubble), nullptr);
     const engine::Ref<engine::Object> made(bubble->object());
@@ -84,8 +84,8 @@ TEST_F(TutorialMessageTest, ABubbleFadesInShowsItsTextAndGoesAwayWhenItsTimeHasR
 TEST_F(TutorialMessageTest, ATapAlreadyHeldDoesNotCloseTheBubbleButANewOneDoes) {
     input->PointerDown(1, {683, 384});
     Frames(1);
-    BattleTutorialMessage* bubble =
-        battle->tutorials().ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.2"), false);
+    BattleTutorialMessage* bubble = battle->tutorials().ShowTutorialMessageLocalized(
+        tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.2"), false);
     ASSERT_NE(bubble, nullptr);
     auto wait = bubble->WaitTutorial(BattleTutorialLogic::LongWaitTime);
     EXPECT_EQ(FramesUntilDone(*wait, 60), -1) << "the held tap is no new one";
@@ -102,8 +102,8 @@ TEST_F(TutorialMessageTest, ATapAlreadyHeldDoesNotCloseTheBubbleButANewOneDoes) 
 }
 
 TEST_F(TutorialMessageTest, TheWaitsTimeRunsOnlyOnceTheBubbleIsFullyShown) {
-    BattleTutorialMessage* bubble =
-        battle->tutorials().ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.3"), false);
+    BattleTutorialMessage* bubble = battle->tutorials().ShowTutorialMessageLocalized(
+        tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.3"), false);
     ASSERT_NE(bubble, nullptr);
     auto wait = bubble->WaitTutorial(1);
     for (int i = 0; i < 10; ++i) {
@@ -120,8 +120,8 @@ TEST_F(TutorialMessageTest, TheWaitsTimeRunsOnlyOnceTheBubbleIsFullyShown) {
 }
 
 TEST_F(TutorialMessageTest, ACornerBubbleTurnsItsPictureAndTheObjectsAtItsCorner) {
-    auto* bubble = dynamic_cast<BattleTutorialMessageCorner*>(
-        battle->tutorials().ShowTutorialMessageWaitLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.5"), false));
+    auto* bubble = dynamic_cast<BattleTutorialMessageCorner*>(battle->tutorials().ShowTutorialMessageWaitLocalized(
+        tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.5"), false));
     ASSERT_NE(bubble, nullptr);
     VoTech::VoSprite* picture = bubble->object()->GetComponent<VoTech::VoSprite>();
     ASSERT_NE(picture, nullptr);
@@ -147,11 +147,11 @@ TEST_F(TutorialMessageTest, ACornerBubbleTurnsItsPictureAndTheObjectsAtItsCorner
 }
 
 TEST_F(TutorialMessageTest, AnArrowBubbleStandsOverItsTileAndTurnsItsArrow) {
-    auto* bubble = dynamic_cast<BattleTutorialMessageArrow*>(
-        battle->tutorials().ShowTutorialMessageArrowLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.6"), false));
+    auto* bubble = dynamic_cast<BattleTutorialMessageArrow*>(battle->tutorials().ShowTutorialMessageArrowLocalized(
+        tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.6"), false));
     ASSERT_NE(bubble, nullptr);
-    const engine::Vec3 expected =
-        battle->hud().uiCamera()->ScreenToWorldPoint(battle->hud().worldCamera()->WorldToScreenPoint(tile->transform().position()));
+    const engine::Vec3 expected = battle->hud().uiCamera()->ScreenToWorldPoint(
+        battle->hud().worldCamera()->WorldToScreenPoint(tile->transform().position()));
     EXPECT_NEAR(bubble->transform().position().x, expected.x, 1e-3);
     EXPECT_NEAR(bubble->transform().position().y, expected.y, 1e-3);
     EXPECT_FLOAT_EQ(bubble->transform().position().z, 10);
@@ -175,15 +175,16 @@ TEST_F(TutorialMessageTest, AnArrowBubbleStandsOverItsTileAndTurnsItsArrow) {
     EXPECT_FLOAT_EQ(pulse->origin().y, -4);
     EXPECT_FLOAT_EQ(pulse->offset.y, -offset.y);
     // Refreshed at once: the arrow stands where the turned bob puts it.
-    const float k = VoTech::EasePhase(VoTech::Easings::Get(pulse->easing), VoTech::PulsePhase(pulse->elapsed(), pulse->period));
+    const float k =
+        VoTech::EasePhase(VoTech::Easings::Get(pulse->easing), VoTech::PulsePhase(pulse->elapsed(), pulse->period));
     EXPECT_NEAR(arrow->object()->transform().localPosition().y, -4 - offset.y * k, 1e-3f);
     bubble->SetArrowEnabled(false);
     EXPECT_FALSE(bubble->arrowEnabled());
 }
 
 TEST_F(TutorialMessageTest, ABubbleClosedBeforeItStartsIsGoneAtOnce) {
-    BattleTutorialMessage* bubble =
-        battle->tutorials().ShowTutorialMessageLocalized(tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.7"), false);
+    BattleTutorialMessage* bubble = battle->tutorials().ShowTutorialMessageLocalized(
+        tile, BattleTutorialLogic::GetMessage("Tutorial.Mission1Alt.7"), false);
     ASSERT_NE(bubble, nullptr);
     const engine::Ref<engine::Object> made(bubble->object());
     bubble->Close();

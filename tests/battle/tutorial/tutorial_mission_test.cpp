@@ -35,9 +35,7 @@ public:
 // A tutorial a mission file can name; it keeps the recorder current for the whole battle.
 class RecordingTutorial final : public Kestrava::BattleTutorialLogic {
 public:
-    engine::Routine Logic() override {
-        co_yield Kestrava::BattleTutorialStatePtr(recorder);
-    }
+    engine::Routine Logic() override { co_yield Kestrava::BattleTutorialStatePtr(recorder); }
     static inline std::shared_ptr<Recorder> recorder;
 };
 

@@ -23,13 +23,16 @@ public:
     }
     void Refresh() override { ++refreshes; }
     Kestrava::GameData::Json* ResolveConfig(const Kestrava::ShopItem& item) override { return states.Resolve(item); }
-    const Kestrava::GameData::Json* FindConfig(const Kestrava::ShopItem& item) const override { return states.Find(item); }
+    const Kestrava::GameData::Json* FindConfig(const Kestrava::ShopItem& item) const override {
+        return states.Find(item);
+    }
     VoTech::Popup* MakeUnitInfoPopup(const Kestrava::GameData::CreatureMetadata& /*creature*/) override {
         cards.push_back("unit");
         return nullptr;
     }
-    VoTech::Popup* MakeInfo(const std::string& title, const std::string& /*description*/, const std::string& /*comment*/,
-                            const std::string& /*bundle*/, const std::string& /*sprite*/) override {
+    VoTech::Popup* MakeInfo(const std::string& title, const std::string& /*description*/,
+                            const std::string& /*comment*/, const std::string& /*bundle*/,
+                            const std::string& /*sprite*/) override {
         cards.push_back("info " + title);
         return nullptr;
     }

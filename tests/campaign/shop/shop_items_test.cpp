@@ -165,7 +165,8 @@ TEST_F(ShopItemsTest, ABoughtSpellIsKnownAndNotSoldAgain) {
 }
 
 TEST_F(ShopItemsTest, AnAttributeBonusRaisesTheHerosBonus) {
-    auto* offer = Offer<AttributeBonusShopItem>("attack", {{"attribute", 1}, {"value", 2}, {"cost", 5}, {"iconBundle", "SpriteBundles/Icons"}});
+    auto* offer = Offer<AttributeBonusShopItem>(
+        "attack", {{"attribute", 1}, {"value", 2}, {"cost", 5}, {"iconBundle", "SpriteBundles/Icons"}});
     EXPECT_EQ(offer->GetComment(), "+2");
     EXPECT_EQ(offer->GetCost(), 5);
     EXPECT_EQ(offer->GetIcon().sprite, GameData::Tables::GetAttribute(PlayerAttribute::Attack).Icon);
@@ -181,7 +182,8 @@ TEST_F(ShopItemsTest, AnAttributeBonusRaisesTheHerosBonus) {
 
 TEST_F(ShopItemsTest, ACreatureAbilityIsAStoryFlagWithTheAbilitysCard) {
     auto* offer = Offer<CreatureAbilityShopItem>(
-        "volley", {{"flagName", "ArcherSpecialEnabled"}, {"creature", "Archer"}, {"creatureAbilityIndex", 0}, {"cost", 70}});
+        "volley",
+        {{"flagName", "ArcherSpecialEnabled"}, {"creature", "Archer"}, {"creatureAbilityIndex", 0}, {"cost", 70}});
     EXPECT_TRUE(offer->CanBeBought());
     EXPECT_TRUE(offer->HasHint()) << "the archer has a special action";
     offer->ShowHint();
@@ -192,7 +194,8 @@ TEST_F(ShopItemsTest, ACreatureAbilityIsAStoryFlagWithTheAbilitysCard) {
     EXPECT_TRUE(Variables().GetFlag("ArcherSpecialEnabled"));
     EXPECT_FALSE(offer->CanBeBought());
 
-    auto* outOfRange = Offer<CreatureAbilityShopItem>("none", {{"flagName", "X"}, {"creature", "Archer"}, {"creatureAbilityIndex", 9}});
+    auto* outOfRange = Offer<CreatureAbilityShopItem>(
+        "none", {{"flagName", "X"}, {"creature", "Archer"}, {"creatureAbilityIndex", 9}});
     EXPECT_FALSE(outOfRange->HasHint());
 }
 

@@ -34,7 +34,13 @@ protected:
     }
     ShopPopup* ShownShop() {
         ShopPopup* window = nullptr;
-        EXPECT_GE(FramesUntil([&] { return (window = eng().FindComponent<ShopPopup>()) && window->isVisible() && !window->isAppearing(); }, 600), 0);
+        EXPECT_GE(FramesUntil(
+                      [&] {
+                          return (window = eng().FindComponent<ShopPopup>()) && window->isVisible() &&
+                                 !window->isAppearing();
+                      },
+                      600),
+                  0);
         return window;
     }
     static const Kestrava::GameData::Json* Record() { return Kestrava::MapRecord::Event("2", "Shop"); }

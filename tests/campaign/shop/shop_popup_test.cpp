@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/tutorial/battle_tutorial_message.h"
 #include "campaign/shop/shop_item_kinds.h"
 #include "campaign/shop/shop_popup.h"
 #include "campaign/shop/shop_popup_slot.h"
-#include "battle/tutorial/battle_tutorial_message.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
@@ -40,7 +40,10 @@ protected:
     }
     // A bonus offer (bought again and again while in stock).
     AttributeBonusShopItem* Bonus(const std::string& name, int stock, int cost) {
-        return Offer<AttributeBonusShopItem>(name, {{"attribute", 1}, {"value", 1}, {"cost", cost}, {"startAmount", stock},
+        return Offer<AttributeBonusShopItem>(name, {{"attribute", 1},
+                                                    {"value", 1},
+                                                    {"cost", cost},
+                                                    {"startAmount", stock},
                                                     {"iconBundle", "SpriteBundles/Tome1Shop"}});
     }
     // The window over the offers, appeared.
@@ -54,7 +57,9 @@ protected:
         EXPECT_GE(FramesUntil([&] { return popup->isVisible() && !popup->isAppearing(); }), 0);
         return popup;
     }
-    ShopPopupItemSlot* Slot(std::size_t i) const { return i < popup->slotList().size() ? popup->slotList()[i].get() : nullptr; }
+    ShopPopupItemSlot* Slot(std::size_t i) const {
+        return i < popup->slotList().size() ? popup->slotList()[i].get() : nullptr;
+    }
     static float Opacity(const engine::Ref<VoTech::VoOpacityController>& c) { return c ? c->opacity() : -1; }
     static std::string Text(const engine::Ref<VoTech::VoTextMesh>& t) { return t ? t->text() : "(none)"; }
     // A touch down and up on the button's middle (a pixel a world unit at 1366 x 768; the input's pixels
@@ -68,9 +73,7 @@ protected:
         input->PointerUp(1, screen);
         Frames(1);
     }
-    int Flights() {
-        return static_cast<int>(eng().FindComponents<ShopPopupItemSlotAmountAnimation>().size());
-    }
+    int Flights() { return static_cast<int>(eng().FindComponents<ShopPopupItemSlotAmountAnimation>().size()); }
 
     ShopPopup* popup = nullptr;
 };
@@ -179,7 +182,8 @@ TEST_F(ShopPopupTest, AFreeOfferSaysSoAndIsTakenWithNoGold) {
 
 TEST_F(ShopPopupTest, ASecondTapWhileAPurchaseRunsIsIgnored) {
     Hero().SetGold(100);
-    auto* offer = Offer<AttributeBonusShopItem>("hooked", {{"attribute", 1}, {"value", 1}, {"cost", 10}, {"startAmount", 5}, {"onBuy", "Bought"}});
+    auto* offer = Offer<AttributeBonusShopItem>(
+        "hooked", {{"attribute", 1}, {"value", 1}, {"cost", 10}, {"startAmount", 5}, {"onBuy", "Bought"}});
     ASSERT_TRUE(Open({offer}));
     ShopPopupItemSlot* slot = Slot(0);
     slot->OnBuyTap();
@@ -201,7 +205,8 @@ TEST_P(ShopTutorialTest, TheFirstFreeItemIsPointedAtAndAfterwardsOnlyCloseIsUsab
         {"type": "Item", "iconBundle": "SpriteBundles/Tome1Items", "iconSprite": "item_helm_straw_hat", "cost": 0, "slot": 0}]})");
     std::vector<ShopItem*> offers;
     for (std::size_t i = 0; i < 5; ++i)
-        offers.push_back(i == GetParam() ? static_cast<ShopItem*>(Offer<PlayerItemShopItem>("gift", {{"item", "GiftHat"}, {"startAmount", 1}}))
+        offers.push_back(i == GetParam() ? static_cast<ShopItem*>(Offer<PlayerItemShopItem>(
+                                               "gift", {{"item", "GiftHat"}, {"startAmount", 1}}))
                                          : Bonus("bonus" + std::to_string(i), 2, 5));
     Hero().SetGold(100);
     ASSERT_TRUE(Open(offers));
@@ -292,14 +297,16 @@ TEST_P(ShopLayoutTest, EveryTextFitsItsFrame) {
     Hero().SetGold(12345);
     for (const int count : {3, 4}) {
         SCOPED_TRACE(count);
-        std::vector<ShopItem*> offers{Offer<CreatureShopItem>("archers" + std::to_string(count), {{"creature", "Archer"}, {"startAmount", 12}}),
-                                      Offer<PlayerItemShopItem>("free" + std::to_string(count), {{"item", "HelmStrawHat"}, {"startAmount", 1}}),
-                                      Bonus("bonus" + std::to_string(count), 3, 1200)};
+        std::vector<ShopItem*> offers{
+            Offer<CreatureShopItem>("archers" + std::to_string(count), {{"creature", "Archer"}, {"startAmount", 12}}),
+            Offer<PlayerItemShopItem>("free" + std::to_string(count), {{"item", "HelmStrawHat"}, {"startAmount", 1}}),
+            Bonus("bonus" + std::to_string(count), 3, 1200)};
         if (count == 4) offers.push_back(Bonus("sold" + std::to_string(count), 0, 5));
         ASSERT_TRUE(Open(offers));
         uitest::ExpectWindowFits(*popup, *eng().FindComponent<engine::Camera>());
         const engine::Object& window = *popup->object();
-        ExpectTextInside(popup->object()->Find("Title")->GetComponent<engine::TextMesh>(), window, {-150, 154, 300, 56}, "title");
+        ExpectTextInside(popup->object()->Find("Title")->GetComponent<engine::TextMesh>(), window, {-150, 154, 300, 56},
+                         "title");
         ExpectTextInside(popup->goldText->textMesh(), window, {-110, -224, 220, 42}, "gold");
         for (const engine::Ref<ShopPopupItemSlot>& s : popup->slotList()) {
             const engine::Object& card = *s->object();
@@ -325,7 +332,8 @@ engine::Rect AreaIn(const VoTech::VoSprite& sprite, const engine::Vec3& origin) 
     return {a.x + p.x, a.y + p.y, a.width, a.height};
 }
 std::string Show(const engine::Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " + std::to_string(r.height) + ")";
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
 }
 
 TEST_P(ShopLayoutTest, TheTutorialsArrowAndBubbleCoverNothingOfTheWindow) {
@@ -338,9 +346,11 @@ TEST_P(ShopLayoutTest, TheTutorialsArrowAndBubbleCoverNothingOfTheWindow) {
             const std::string tag = std::to_string(count) + "_" + std::to_string(gift);
             std::vector<ShopItem*> offers;
             for (std::size_t i = 0; i < count; ++i)
-                offers.push_back(i == gift ? static_cast<ShopItem*>(Offer<PlayerItemShopItem>("gift" + tag, {{"item", "HelmStrawHat"}, {"startAmount", 1}}))
-                                 : i % 2 ? Offer<CreatureShopItem>("archers" + tag + std::to_string(i), {{"creature", "Archer"}, {"startAmount", 12}})
-                                         : static_cast<ShopItem*>(Bonus("bonus" + tag + std::to_string(i), 3, 1200)));
+                offers.push_back(i == gift ? static_cast<ShopItem*>(Offer<PlayerItemShopItem>(
+                                                 "gift" + tag, {{"item", "HelmStrawHat"}, {"startAmount", 1}}))
+                                 : i % 2   ? Offer<CreatureShopItem>("archers" + tag + std::to_string(i),
+                                                                   {{"creature", "Archer"}, {"startAmount", 12}})
+                                           : static_cast<ShopItem*>(Bonus("bonus" + tag + std::to_string(i), 3, 1200)));
             GameData::Save::Current()->Progress().completedTutorials.Remove("shop");
             ASSERT_TRUE(Open(offers));
             BattleTutorialMessageArrow* message = Slot(gift)->tutorialMessage();
@@ -351,13 +361,14 @@ TEST_P(ShopLayoutTest, TheTutorialsArrowAndBubbleCoverNothingOfTheWindow) {
             ASSERT_NE(bubble, nullptr);
             ASSERT_NE(message->arrow.get(), nullptr);
             const std::vector<std::pair<const char*, engine::Rect>> covers{{"bubble", AreaIn(*bubble, origin)},
-                                                                          {"arrow", AreaIn(*message->arrow, origin)}};
+                                                                           {"arrow", AreaIn(*message->arrow, origin)}};
             std::vector<std::pair<std::string, engine::Rect>> parts;
             for (engine::TextMesh* text : popup->object()->GetComponentsInChildren<engine::TextMesh>()) {
                 if (text->text().empty() || !text->object()->activeInHierarchy()) continue;
                 const engine::Bounds b = text->textBounds();
                 const engine::Vec3 p = text->transform().position() - origin;
-                parts.push_back({"the text \"" + text->text() + "\"", {p.x + b.min().x, p.y + b.min().y, b.size().x, b.size().y}});
+                parts.push_back(
+                    {"the text \"" + text->text() + "\"", {p.x + b.min().x, p.y + b.min().y, b.size().x, b.size().y}});
             }
             for (VoTech::VoButtonBase* button : popup->object()->GetComponentsInChildren<VoTech::VoButtonBase>()) {
                 const engine::Vec3 p = button->transform().position() - origin;
@@ -365,11 +376,13 @@ TEST_P(ShopLayoutTest, TheTutorialsArrowAndBubbleCoverNothingOfTheWindow) {
                 parts.push_back({"the button " + button->object()->name(), {p.x + a.x, p.y + a.y, a.width, a.height}});
             }
             for (const engine::Ref<ShopPopupItemSlot>& slot : popup->slotList())
-                if (slot->image) parts.push_back({"the picture of " + slot->item->object()->name(), AreaIn(*slot->image, origin)});
+                if (slot->image)
+                    parts.push_back({"the picture of " + slot->item->object()->name(), AreaIn(*slot->image, origin)});
             ASSERT_GT(parts.size(), 3 * count);
             for (const auto& [what, area] : covers)
                 for (const auto& [part, at] : parts)
-                    EXPECT_FALSE(Overlap(area, at)) << "the " << what << " " << Show(area) << " covers " << part << " " << Show(at);
+                    EXPECT_FALSE(Overlap(area, at))
+                        << "the " << what << " " << Show(area) << " covers " << part << " " << Show(at);
             // The arrow points at the gift's buy button from just below it, and the bubble is on the screen.
             const VoTech::VoButtonBase* buy = Slot(gift)->buyButton.get();
             const engine::Vec3 b = buy->transform().position() - origin;
@@ -379,7 +392,8 @@ TEST_P(ShopLayoutTest, TheTutorialsArrowAndBubbleCoverNothingOfTheWindow) {
             EXPECT_LE(tip, b.x + buy->TouchArea.xMax() + 0.5f);
             EXPECT_LE(arrow.yMax(), b.y + buy->TouchArea.y + 0.5f);
             EXPECT_GE(arrow.yMax(), b.y + buy->TouchArea.y - 20) << "close under it";
-            EXPECT_TRUE(shown.x >= -683 && shown.xMax() <= 683 && shown.y >= -384 && shown.yMax() <= 384) << Show(shown);
+            EXPECT_TRUE(shown.x >= -683 && shown.xMax() <= 683 && shown.y >= -384 && shown.yMax() <= 384)
+                << Show(shown);
             uitest::ExpectWindowFits(*popup, *eng().FindComponent<engine::Camera>());
             popup->Close();
             EXPECT_GE(FramesUntil([&] { return eng().FindComponent<ShopPopup>() == nullptr; }, 120), 0);

@@ -46,16 +46,17 @@ TEST(ShopRulesTest, TheBuyButtonNeedsStockTheOffersOwnCheckAndTheGold) {
         bool enabled;
     };
     const Case cases[] = {
-        {{-1, true, 50}, 50, true},    // unlimited and affordable
-        {{-1, false, 50}, 500, false}, // unlimited, but a one-time offer already bought
-        {{-1, true, 50}, 49, false},   // unlimited, the price is still asked
-        {{2, true, 0}, 0, true},       // free with an empty purse
-        {{2, true, -5}, 0, true},      // a negative price takes nothing
-        {{0, true, 0}, 100, false},    // sold out
-        {{-3, true, 0}, 100, false},   // below -1: sold out
+        {{-1, true, 50}, 50, true},     // unlimited and affordable
+        {{-1, false, 50}, 500, false},  // unlimited, but a one-time offer already bought
+        {{-1, true, 50}, 49, false},    // unlimited, the price is still asked
+        {{2, true, 0}, 0, true},        // free with an empty purse
+        {{2, true, -5}, 0, true},       // a negative price takes nothing
+        {{0, true, 0}, 100, false},     // sold out
+        {{-3, true, 0}, 100, false},    // below -1: sold out
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "amount " << c.offer.amount << ", cost " << c.offer.cost << ", gold " << c.gold);
+        SCOPED_TRACE(testing::Message() << "amount " << c.offer.amount << ", cost " << c.offer.cost << ", gold "
+                                        << c.gold);
         EXPECT_EQ(Rules::BuyEnabled(c.offer, c.gold), c.enabled);
     }
 }

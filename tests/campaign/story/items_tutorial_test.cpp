@@ -80,7 +80,8 @@ protected:
     // A tutorial already under way, as after the map's step.
     void PutUnderWay() {
         FindItem("WeaponBow");
-        engine::WaitHandle step = runner->StartRoutine(tutorial.MapStep(hero, [](bool) {}, [] {}));
+        engine::WaitHandle step = runner->StartRoutine(tutorial.MapStep(
+            hero, [](bool) {}, [] {}));
         TapNext(hero);
         Frames(2);
         ASSERT_TRUE(tutorial.underWay());
@@ -101,11 +102,13 @@ TEST_F(ItemsTutorialTest, ItStaysSilentWithTutorialsOffWhenDoneOrWithoutANewItem
     EXPECT_TRUE(ItemsTutorial::Due(save));
     save.Progress().disableTutorial = true;
     EXPECT_FALSE(ItemsTutorial::Due(save));
-    EXPECT_FALSE(tutorial.MapStep(hero, [](bool) {}, [] {}));
+    EXPECT_FALSE(tutorial.MapStep(
+        hero, [](bool) {}, [] {}));
     save.Progress().disableTutorial = false;
     save.Progress().completedTutorials.Add("items");
     EXPECT_FALSE(ItemsTutorial::Due(save));
-    EXPECT_FALSE(tutorial.MapStep(hero, [](bool) {}, [] {}));
+    EXPECT_FALSE(tutorial.MapStep(
+        hero, [](bool) {}, [] {}));
     EXPECT_EQ(Arrows(), 0u);
 }
 
@@ -188,7 +191,8 @@ TEST_F(ItemsTutorialTest, TheItemsWindowPointsAtTheNewRowAndItsTapEndsTheTutoria
     screen.ok = engine::Ref(Button("Ok"));
     const auto ref = [](VoSpriteButton* b) { return engine::Ref<VoButtonBase>(b); };
     ItemsScreen::Row old{false, true, ref(Button("OldItem")), ref(Button("OldIcon")), ref(Button("OldSell"))};
-    ItemsScreen::Row fresh{true, false, ref(Button("NewItem", 100, -100)), ref(Button("NewIcon")), ref(Button("NewSell"))};
+    ItemsScreen::Row fresh{true, false, ref(Button("NewItem", 100, -100)), ref(Button("NewIcon")),
+                           ref(Button("NewSell"))};
     screen.list = {old, fresh};
     engine::WaitHandle step = runner->StartRoutine(tutorial.ItemsStep(screen));
     Frames(2);

@@ -67,11 +67,14 @@ TEST_F(LaterChaptersTest, TheScriptHoldsBothChaptersRoutinesInTheirTagsNumbers) 
 TEST_F(LaterChaptersTest, TheFirstMagicSpeaksEightLinesBeforeTheFireArrow) {
     engine::WaitHandle routine = script->Run("ChatH2FirstMagic");
     Read(8);
-    const Journal expected{"L face_hero_knight " + Text("ChatH2.FirstMagic.7"), "R face_librarian " + Text("ChatH2.FirstMagic.8"),
-                           "close", "reward " + Text("ChatH2.FirstMagic.9") + " | spell FireArrow"};
+    const Journal expected{"L face_hero_knight " + Text("ChatH2.FirstMagic.7"),
+                           "R face_librarian " + Text("ChatH2.FirstMagic.8"), "close",
+                           "reward " + Text("ChatH2.FirstMagic.9") + " | spell FireArrow"};
     ASSERT_GE(journal.size(), expected.size());
     EXPECT_EQ(Journal(journal.end() - 4, journal.end()), expected);
-    EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.starts_with("R face_librarian"); }), 6);
+    EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                            [](const std::string& l) { return l.starts_with("R face_librarian"); }),
+              6);
     PlayOut(routine);
 }
 
@@ -92,7 +95,8 @@ TEST_F(LaterChaptersTest, ASpellWithoutAFreeSlotEndsAfterTheWholeDialogueWithout
     Read(2);
     Frames(2);
     EXPECT_TRUE(routine.finished());
-    EXPECT_EQ(journal, (Journal{"open chat", "N " + Text("ChatH2.ThirdMagic.1"), "L face_hero_knight " + Text("ChatH2.ThirdMagic.2"), "close"}));
+    EXPECT_EQ(journal, (Journal{"open chat", "N " + Text("ChatH2.ThirdMagic.1"),
+                                "L face_hero_knight " + Text("ChatH2.ThirdMagic.2"), "close"}));
 }
 
 TEST_F(LaterChaptersTest, TheSecondBossIsReportedBeforeTheBoxOpens) {
@@ -147,19 +151,21 @@ TEST_P(AltarTest, TheAltarRaisesItsAttributeByExactlyOneAndStoresTheSaveBeforeIt
     EXPECT_EQ(bonuses.Get(c.attribute), before + 1) << "once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Altars, AltarTest,
-                         ::testing::Values(AltarCase{"ChatS2KnowledgeGet", PlayerAttribute::Knowledge, "altar_knowledge", 3},
-                                           AltarCase{"ChatS2AltarPowerGet", PlayerAttribute::Attack, "altar_attack", 1},
-                                           AltarCase{"ChatS3SpiritAltarAfterGolems", PlayerAttribute::Spirit, "altar_spirit", 1},
-                                           AltarCase{"ChatS3FireGolemAltarDefence", PlayerAttribute::Spirit, "altar_spirit", 1},
-                                           AltarCase{"ChatS3AltarKnowledgeInSnow", PlayerAttribute::Knowledge, "altar_knowledge", 1},
-                                           AltarCase{"ChatS3SpiritAltarOnWolvesPath", PlayerAttribute::Spirit, "altar_spirit", 1}),
-                         [](const auto& test) { return std::string(test.param.routine); });
+INSTANTIATE_TEST_SUITE_P(
+    Altars, AltarTest,
+    ::testing::Values(AltarCase{"ChatS2KnowledgeGet", PlayerAttribute::Knowledge, "altar_knowledge", 3},
+                      AltarCase{"ChatS2AltarPowerGet", PlayerAttribute::Attack, "altar_attack", 1},
+                      AltarCase{"ChatS3SpiritAltarAfterGolems", PlayerAttribute::Spirit, "altar_spirit", 1},
+                      AltarCase{"ChatS3FireGolemAltarDefence", PlayerAttribute::Spirit, "altar_spirit", 1},
+                      AltarCase{"ChatS3AltarKnowledgeInSnow", PlayerAttribute::Knowledge, "altar_knowledge", 1},
+                      AltarCase{"ChatS3SpiritAltarOnWolvesPath", PlayerAttribute::Spirit, "altar_spirit", 1}),
+    [](const auto& test) { return std::string(test.param.routine); });
 
 TEST_F(LaterChaptersTest, TheThreeSpiritAltarsTogetherRaiseTheSpiritByThree) {
     auto& bonuses = Save::Current()->Player().AttributeBonuses();
     const std::int32_t before = bonuses.Get(PlayerAttribute::Spirit);
-    for (const char* altar : {"ChatS3SpiritAltarAfterGolems", "ChatS3FireGolemAltarDefence", "ChatS3SpiritAltarOnWolvesPath"})
+    for (const char* altar :
+         {"ChatS3SpiritAltarAfterGolems", "ChatS3FireGolemAltarDefence", "ChatS3SpiritAltarOnWolvesPath"})
         PlayOut(script->Run(altar));
     EXPECT_EQ(bonuses.Get(PlayerAttribute::Spirit), before + 3);
 }
@@ -177,7 +183,9 @@ TEST_F(LaterChaptersTest, TheFactorysBlastSwitchesTheGatesNoticeOffOnlyOnceItsSi
     Read(1);
     EXPECT_TRUE(routine.finished());
     EXPECT_EQ(After("close"), (Journal{"event 30_10_3/Info off"}));
-    EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.starts_with("R face_peon"); }), 4);
+    EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                            [](const std::string& l) { return l.starts_with("R face_peon"); }),
+              4);
     EXPECT_FALSE(Logged("Locked gate node not found!!!"));
 }
 

@@ -37,7 +37,9 @@ public:
         return Line("R " + std::string(icon) + " key " + std::string(key));
     }
     engine::WaitHandle SpeakEmpty(std::string_view text, float) override { return Line("N " + std::string(text)); }
-    engine::WaitHandle SpeakEmptyLocalized(std::string_view key, float) override { return Line("N key " + std::string(key)); }
+    engine::WaitHandle SpeakEmptyLocalized(std::string_view key, float) override {
+        return Line("N key " + std::string(key));
+    }
     engine::WaitHandle Close() override {
         journal->push_back("close");
         return {};

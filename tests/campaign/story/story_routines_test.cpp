@@ -37,9 +37,9 @@ protected:
         return event;
     }
     std::size_t IndexStarting(const std::string& prefix) const {
-        return static_cast<std::size_t>(
-            std::find_if(journal.begin(), journal.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
-            journal.begin());
+        return static_cast<std::size_t>(std::find_if(journal.begin(), journal.end(),
+                                                     [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
+                                        journal.begin());
     }
     std::size_t IndexOf(const std::string& line) const {
         return static_cast<std::size_t>(std::find(journal.begin(), journal.end(), line) - journal.begin());
@@ -147,7 +147,8 @@ TEST_F(StoryRoutinesTest, ChatIntroOpensTheFirstArrowOnlyOnceItsLineWasRead) {
     Frames(3);
     EXPECT_EQ(IndexOf("script 1_1/TutorialArrow on"), journal.size());
     PlayOut(routine);
-    EXPECT_EQ(journal, (Journal{"open chat", "L face_hero_knight " + Text("Chat.Intro.1"), "close", "script 1_1/TutorialArrow on"}));
+    EXPECT_EQ(journal, (Journal{"open chat", "L face_hero_knight " + Text("Chat.Intro.1"), "close",
+                                "script 1_1/TutorialArrow on"}));
 }
 
 struct BossCase {
@@ -177,11 +178,12 @@ TEST_P(ChatBossEndTest, TheBossIsReportedFirstAndTheArenaOpensOnceOutsideTheOmni
     EXPECT_EQ(stage->arenaAvailable, c.arenaAvailable || !c.omnibus);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChatBossEndTest,
-                         ::testing::Values(BossCase{"NotYetAvailable", false, false, {"arena opens", "message", "rating prompt"}},
-                                           BossCase{"AlreadyAvailable", true, false, {"rating prompt"}},
-                                           BossCase{"Omnibus", false, true, {}}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChatBossEndTest,
+    ::testing::Values(BossCase{"NotYetAvailable", false, false, {"arena opens", "message", "rating prompt"}},
+                      BossCase{"AlreadyAvailable", true, false, {"rating prompt"}},
+                      BossCase{"Omnibus", false, true, {}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StoryRoutinesTest, TheShopHandlersOpenTheirNodesAtOnce) {
     EXPECT_TRUE(script->Run("ArchersBought", std::any(static_cast<ShopItem*>(nullptr))).finished());

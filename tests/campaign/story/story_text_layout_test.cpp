@@ -6,10 +6,10 @@
 #include "campaign/story/story_table.h"
 #include "engine/core/object.h"
 #include "framework/localization/localization.h"
-#include "ui/label_text.h"
 #include "shell/chat/chat_message.h"
 #include "tests/campaign/window_fixture.h"
 #include "tests/ui/layout_check.h"
+#include "ui/label_text.h"
 
 namespace campaigntest {
 namespace {
@@ -25,7 +25,8 @@ protected:
         configure(*message);
         VoTech::SetLabelText(message->text.get(), message->content);
         Frames(1);
-        std::vector<std::string> faults = layouttest::LayoutCheck(layouttest::ViewOf(*camera())).Faults({made}, *camera());
+        std::vector<std::string> faults =
+            layouttest::LayoutCheck(layouttest::ViewOf(*camera())).Faults({made}, *camera());
         engine::Destroy(made);
         Frames(1);
         return faults;
@@ -42,12 +43,15 @@ TEST_P(StoryTextLayoutTest, EveryLineFitsItsBubble) {
             const std::string text = VoTech::Localization::GetMessage(key);
             std::vector<std::string> faults;
             if (line.kind == Kestrava::StoryLineKind::Narration)
-                faults = FaultsOf<Kestrava::ChatMessageEmpty>("Tome 1/Prefabs/MapChatMessageEmpty",
-                                                              [&](Kestrava::ChatMessageEmpty& m) { m.Configure(text, 0, 1); });
+                faults = FaultsOf<Kestrava::ChatMessageEmpty>(
+                    "Tome 1/Prefabs/MapChatMessageEmpty",
+                    [&](Kestrava::ChatMessageEmpty& m) { m.Configure(text, 0, 1); });
             else
-                faults = FaultsOf<Kestrava::ChatMessage>("Tome 1/Prefabs/MapChatMessage", [&](Kestrava::ChatMessage& m) {
-                    m.Configure(text, Kestrava::PortraitSprite(line.portrait), line.kind == Kestrava::StoryLineKind::Left, 0);
-                });
+                faults =
+                    FaultsOf<Kestrava::ChatMessage>("Tome 1/Prefabs/MapChatMessage", [&](Kestrava::ChatMessage& m) {
+                        m.Configure(text, Kestrava::PortraitSprite(line.portrait),
+                                    line.kind == Kestrava::StoryLineKind::Left, 0);
+                    });
             ++lines;
             for (const std::string& fault : faults) ADD_FAILURE() << key << " \"" << text << "\": " << fault;
         }

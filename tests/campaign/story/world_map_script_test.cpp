@@ -60,7 +60,8 @@ TEST_F(WorldMapScriptTest, EachRoutineRunsWithTheArgumentItTakesAndIgnoresOneItD
     script->Run("OnEvent", std::any(static_cast<NodeEvent*>(nullptr)));
     script->Run("OnOffer", std::any(static_cast<ShopItem*>(nullptr)));
     script->Run("OnTrigger", std::any(std::string("ArcherSpecialEnabled")));
-    EXPECT_TRUE(script->Run("Bought", std::any(static_cast<ShopItem*>(nullptr))).finished()) << "a handler runs at once";
+    EXPECT_TRUE(script->Run("Bought", std::any(static_cast<ShopItem*>(nullptr))).finished())
+        << "a handler runs at once";
     EXPECT_EQ(script->started,
               (std::vector<std::string>{"plain", "no event", "offer", "trigger ArcherSpecialEnabled", "handler"}));
 }
@@ -113,7 +114,8 @@ TEST_F(WorldMapScriptTest, AStackThatFindsNoSlotShowsTheRewardThenTheArmyWindowA
     TestScript* script = MakeScript<TestScript>();
     auto& hero = Save::Current()->Player();
     // Every slot taken.
-    for (const char* kind : {"Archer", "Scout", "Footman", "Healer", "Knight", "Bandit"}) hero.AddCreatures(Kestrava::GameData::CreatureMetadata::Find(kind), 1);
+    for (const char* kind : {"Archer", "Scout", "Footman", "Healer", "Knight", "Bandit"})
+        hero.AddCreatures(Kestrava::GameData::CreatureMetadata::Find(kind), 1);
     journal.clear();
     engine::WaitHandle join = script->JoinCommon("Crossbowman", 2, "Two crossbowmen.");
     ASSERT_EQ(journal.size(), 1u);

@@ -28,9 +28,9 @@ struct WavShape {
     int bits = 16;
     std::uint32_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible, 2 ADPCM
     std::int64_t frames = 11025;
-    bool dataFirst = false;      // the data chunk before the format chunk
-    bool oddChunk = false;       // an odd-sized chunk (padded) before the data
-    std::int64_t factFrames = -1;  // a fact chunk with this many frames
+    bool dataFirst = false;           // the data chunk before the format chunk
+    bool oddChunk = false;            // an odd-sized chunk (padded) before the data
+    std::int64_t factFrames = -1;     // a fact chunk with this many frames
     std::uint32_t declaredExtra = 0;  // the data chunk claims this many bytes more than there are
 };
 

@@ -38,19 +38,51 @@ WavShape Shape(auto change) {
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, WavInfo,
-    ::testing::Values(
-        WavCase{"mono 16-bit", WavShape{}, 22050, 1, 11025},
-        WavCase{"stereo 8-bit", Shape([](WavShape& s) { s.channels = 2; s.bits = 8; s.rate = 8000; s.frames = 4000; }), 8000, 2, 4000},
-        WavCase{"float", Shape([](WavShape& s) { s.format = 3; s.bits = 32; s.rate = 48000; s.frames = 480; }), 48000, 1, 480},
-        WavCase{"extensible", Shape([](WavShape& s) { s.format = 0xFFFE; s.channels = 2; s.frames = 100; }), 22050, 2, 100},
-        WavCase{"data before format", Shape([](WavShape& s) { s.dataFirst = true; s.frames = 10; }), 22050, 1, 10},
-        WavCase{"odd chunk padded", Shape([](WavShape& s) { s.oddChunk = true; s.frames = 7; }), 22050, 1, 7},
-        WavCase{"data cut short", Shape([](WavShape& s) { s.frames = 50; s.declaredExtra = 1000; }), 22050, 1, 50},
-        WavCase{"compressed with a fact chunk",
-                Shape([](WavShape& s) { s.format = 2; s.bits = 8; s.frames = 1000; s.factFrames = 2000; }), 22050, 1, 2000}),
-    [](const auto& param) { return "Case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Shapes, WavInfo,
+                         ::testing::Values(WavCase{"mono 16-bit", WavShape{}, 22050, 1, 11025},
+                                           WavCase{"stereo 8-bit", Shape([](WavShape& s) {
+                                                       s.channels = 2;
+                                                       s.bits = 8;
+                                                       s.rate = 8000;
+                                                       s.frames = 4000;
+                                                   }),
+                                                   8000, 2, 4000},
+                                           WavCase{"float", Shape([](WavShape& s) {
+                                                       s.format = 3;
+                                                       s.bits = 32;
+                                                       s.rate = 48000;
+                                                       s.frames = 480;
+                                                   }),
+                                                   48000, 1, 480},
+                                           WavCase{"extensible", Shape([](WavShape& s) {
+                                                       s.format = 0xFFFE;
+                                                       s.channels = 2;
+                                                       s.frames = 100;
+                                                   }),
+                                                   22050, 2, 100},
+                                           WavCase{"data before format", Shape([](WavShape& s) {
+                                                       s.dataFirst = true;
+                                                       s.frames = 10;
+                                                   }),
+                                                   22050, 1, 10},
+                                           WavCase{"odd chunk padded", Shape([](WavShape& s) {
+                                                       s.oddChunk = true;
+                                                       s.frames = 7;
+                                                   }),
+                                                   22050, 1, 7},
+                                           WavCase{"data cut short", Shape([](WavShape& s) {
+                                                       s.frames = 50;
+                                                       s.declaredExtra = 1000;
+                                                   }),
+                                                   22050, 1, 50},
+                                           WavCase{"compressed with a fact chunk", Shape([](WavShape& s) {
+                                                       s.format = 2;
+                                                       s.bits = 8;
+                                                       s.frames = 1000;
+                                                       s.factFrames = 2000;
+                                                   }),
+                                                   22050, 1, 2000}),
+                         [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 TEST(SoundFileTest, LengthInSeconds) {
     auto info = engine::ReadWavInfo(audiotest::WavOfSeconds(0.5));

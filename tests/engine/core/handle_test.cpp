@@ -158,8 +158,8 @@ TEST(ConnectionTest, CallbacksMayDisconnectThemselvesAndOthersAndConnectNewOnesW
     Connection first, second, third, added;
     first = list.Connect([&] {
         calls.push_back("first");
-        first.Disconnect();   // itself
-        third.Disconnect();   // one not yet called in this walk
+        first.Disconnect();  // itself
+        third.Disconnect();  // one not yet called in this walk
         if (!added.connected()) added = list.Connect([&] { calls.push_back("added"); });
     });
     second = list.Connect([&] { calls.push_back("second"); });

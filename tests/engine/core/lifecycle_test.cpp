@@ -128,8 +128,8 @@ TEST_F(LifecycleTest, DestroyingDuringUpdateIsSafe) {
     trace.clear();
     Ref<Object> refB(b), refC(c);
     ra->onUpdate = [&](Recorder& self) {
-        engine::Destroy(self.object());  // itself, deferred
-        engine::Destroy(self.object());  // a second call does nothing
+        engine::Destroy(self.object());     // itself, deferred
+        engine::Destroy(self.object());     // a second call does nothing
         engine::DestroyAtOnce(refB.get());  // the next in the update list, at once
     };
     Frames(1);
@@ -184,8 +184,10 @@ TEST_F(LifecycleTest, MessagesReachHandlersOnTheObjectAndUpwards) {
     std::vector<std::string> got;
     auto* p = parent->AddComponent<Other>();
     auto* c = child->AddComponent<Other>();
-    p->OnMessage("OnButtonPlayTap", [&](const std::any& arg) { got.push_back("parent:" + std::any_cast<std::string>(arg)); });
-    c->OnMessage("OnButtonPlayTap", [&](const std::any& arg) { got.push_back("child:" + std::any_cast<std::string>(arg)); });
+    p->OnMessage("OnButtonPlayTap",
+                 [&](const std::any& arg) { got.push_back("parent:" + std::any_cast<std::string>(arg)); });
+    c->OnMessage("OnButtonPlayTap",
+                 [&](const std::any& arg) { got.push_back("child:" + std::any_cast<std::string>(arg)); });
     EXPECT_TRUE(child->SendMessage("OnButtonPlayTap", std::string("x")));
     EXPECT_EQ(got, (std::vector<std::string>{"child:x"}));
     got.clear();

@@ -51,7 +51,8 @@ TEST(LogFileTest, LinesCarryTheirTimeAndAFullFileIsKeptOnceAsTheOlderLog) {
     engine::Log::Info("next run");
     engine::Log::CloseFile();
     engine::Log::SetConsole(true);
-    EXPECT_TRUE(fs::file_size(file) > before || ReadAll(folder / "kestrava.log.1").find("line 39") != std::string::npos);
+    EXPECT_TRUE(fs::file_size(file) > before ||
+                ReadAll(folder / "kestrava.log.1").find("line 39") != std::string::npos);
     EXPECT_NE(ReadAll(file).find("next run"), std::string::npos);
     fs::remove_all(folder);
 }

@@ -1,10 +1,10 @@
 // The random source, resource paths and the log.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -53,10 +53,10 @@ TEST(ResourcesTest, OnlyRelativePathsOfContentCharactersAreSafe) {
         const char* path;
         bool safe;
     };
-    for (const Case& c : {Case{"Localization/en/Common", true}, Case{"Tome 1/Prefabs/Loader", true},
-                          Case{"Fonts/Main+24", true}, Case{"../secret", false}, Case{"a/../../b", false},
-                          Case{"/etc/passwd", false}, Case{"a//b", false}, Case{"a/./b", false}, Case{"", false},
-                          Case{"a\\b", false}, Case{"c:x", false}, Case{"trailing/", false}})
+    for (const Case& c :
+         {Case{"Localization/en/Common", true}, Case{"Tome 1/Prefabs/Loader", true}, Case{"Fonts/Main+24", true},
+          Case{"../secret", false}, Case{"a/../../b", false}, Case{"/etc/passwd", false}, Case{"a//b", false},
+          Case{"a/./b", false}, Case{"", false}, Case{"a\\b", false}, Case{"c:x", false}, Case{"trailing/", false}})
         EXPECT_EQ(engine::Resources::IsSafePath(c.path), c.safe) << c.path;
 }
 

@@ -113,24 +113,36 @@ TEST_P(RoutineTable, RunsAsTheTableSays) {
     EXPECT_EQ(t, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Semantics, RoutineTable,
-    ::testing::Values(
-        Case{"eager_start_then_one_step_a_frame", [](Trace& tr, auto&) { return CountFrames(tr, "f", 2); }, {}, 3,
-             {"f0", "|", "f1", "|", "f end", "|", "|"}},
-        Case{"nested_children_run_in_place", [](Trace& tr, auto&) { return Nested(tr); }, {}, 3,
-             {"outer start", "inner0", "|", "inner1", "|", "inner end", "outer after inner", "instant end", "outer end",
-              "|", "|"}},
-        Case{"wait_handle_and_null_handle", [](Trace& tr, auto& s) { return WaitOnHandle(tr, s); },
-             [](WaitHandle::Source& s, int frame) {
-                 if (frame == 2) s.Finish();
-             },
-             5, {"waiting", "|", "|", "|", "released", "|", "after null", "|", "|"}},
-        Case{"wait_seconds_in_scaled_time", [](Trace& tr, auto&) { return Timed(tr); }, {}, 4,
-             {"|", "|", "|", "after wait", "|", "|"}},
-        Case{"exception_ends_the_routine", [](Trace& tr, auto&) { return Throws(tr); }, {}, 2,
-             {"before throw", "|", "|", "|"}}),
-    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Semantics, RoutineTable,
+                         ::testing::Values(Case{"eager_start_then_one_step_a_frame",
+                                                [](Trace& tr, auto&) { return CountFrames(tr, "f", 2); },
+                                                {},
+                                                3,
+                                                {"f0", "|", "f1", "|", "f end", "|", "|"}},
+                                           Case{"nested_children_run_in_place",
+                                                [](Trace& tr, auto&) { return Nested(tr); },
+                                                {},
+                                                3,
+                                                {"outer start", "inner0", "|", "inner1", "|", "inner end",
+                                                 "outer after inner", "instant end", "outer end", "|", "|"}},
+                                           Case{"wait_handle_and_null_handle",
+                                                [](Trace& tr, auto& s) { return WaitOnHandle(tr, s); },
+                                                [](WaitHandle::Source& s, int frame) {
+                                                    if (frame == 2) s.Finish();
+                                                },
+                                                5,
+                                                {"waiting", "|", "|", "|", "released", "|", "after null", "|", "|"}},
+                                           Case{"wait_seconds_in_scaled_time",
+                                                [](Trace& tr, auto&) { return Timed(tr); },
+                                                {},
+                                                4,
+                                                {"|", "|", "|", "after wait", "|", "|"}},
+                                           Case{"exception_ends_the_routine",
+                                                [](Trace& tr, auto&) { return Throws(tr); },
+                                                {},
+                                                2,
+                                                {"before throw", "|", "|", "|"}}),
+                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 using RoutineTest = enginetest::EngineTest;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/field_set.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_builder.h"
 #include "tests/engine/core/engine_fixture.h"
@@ -71,8 +71,8 @@ protected:
 
 struct Case {
     const char* what;
-    const char* object;   // one object description in the scene "case"
-    const char* logged;   // part of the error expected
+    const char* object;                 // one object description in the scene "case"
+    const char* logged;                 // part of the error expected
     std::function<void(Object*)> kept;  // the defaults that must stand
 };
 
@@ -91,14 +91,14 @@ TEST_F(SceneBuilderTest, AMistypedOrOversizedValueIsLoggedWithItsPathAndKeepsIts
          [](Object* o) { EXPECT_TRUE(o->activeSelf()); }},
         {"layer", R"({"name": "a", "layer": "top"})", "/objects/0/layer: expected a whole number",
          [](Object* o) { EXPECT_EQ(o->layer(), 0); }},
-        {"layer too big", R"({"name": "a", "layer": 4294967296})", "/objects/0/layer: 4294967296 is not a layer (0 to 31)",
-         [](Object* o) { EXPECT_EQ(o->layer(), 0); }},
+        {"layer too big", R"({"name": "a", "layer": 4294967296})",
+         "/objects/0/layer: 4294967296 is not a layer (0 to 31)", [](Object* o) { EXPECT_EQ(o->layer(), 0); }},
         {"layer past the last", R"({"name": "a", "layer": 32})", "/objects/0/layer: 32 is not a layer (0 to 31)",
          [](Object* o) { EXPECT_EQ(o->layer(), 0); }},
         {"negative layer", R"({"name": "a", "layer": -1})", "/objects/0/layer: -1 is not a layer (0 to 31)",
          [](Object* o) { EXPECT_EQ(o->layer(), 0); }},
-        {"layer as a fraction", R"({"name": "a", "layer": 2.5})", "/objects/0/layer: expected a whole number, found 2.5",
-         [](Object* o) { EXPECT_EQ(o->layer(), 0); }},
+        {"layer as a fraction", R"({"name": "a", "layer": 2.5})",
+         "/objects/0/layer: expected a whole number, found 2.5", [](Object* o) { EXPECT_EQ(o->layer(), 0); }},
         {"tag", R"({"name": "a", "tag": {"x": 1}})", "/objects/0/tag: expected a text, found an object",
          [](Object* o) { EXPECT_EQ(o->tag(), ""); }},
         {"position", R"({"name": "a", "position": "left"})", "/objects/0/position: expected two or three numbers",
@@ -106,17 +106,22 @@ TEST_F(SceneBuilderTest, AMistypedOrOversizedValueIsLoggedWithItsPathAndKeepsIts
         {"position too big for a float", R"({"name": "a", "position": [1e39, 0]})", "/objects/0/position",
          [](Object* o) { EXPECT_EQ(o->transform().localPosition(), (engine::Vec3{})); }},
         {"scale", R"({"name": "a", "scale": [1, "2"]})", "/objects/0/scale",
-         [](Object* o) { EXPECT_EQ(o->transform().localScale(), (engine::Vec3{1, 1, 1})); }},
+         [](Object* o) {
+             EXPECT_EQ(o->transform().localScale(), (engine::Vec3{1, 1, 1}));
+         }},
         {"rotation", R"({"name": "a", "rotation": true})", "/objects/0/rotation: expected a number, found true",
          [](Object* o) { EXPECT_EQ(o->transform().localRotation(), 0.0f); }},
-        {"component list", R"({"name": "a", "components": {"type": "Sample"}})", "/objects/0/components: expected a list",
+        {"component list", R"({"name": "a", "components": {"type": "Sample"}})",
+         "/objects/0/components: expected a list", [](Object* o) { EXPECT_EQ(o->componentCount(), 0u); }},
+        {"component entry", R"({"name": "a", "components": ["Sample"]})",
+         "/objects/0/components/0: expected a component description",
          [](Object* o) { EXPECT_EQ(o->componentCount(), 0u); }},
-        {"component entry", R"({"name": "a", "components": ["Sample"]})", "/objects/0/components/0: expected a component description",
-         [](Object* o) { EXPECT_EQ(o->componentCount(), 0u); }},
-        {"component type", R"({"name": "a", "components": [{"type": 12}]})", "/objects/0/components/0/type: expected a component type name, found 12",
+        {"component type", R"({"name": "a", "components": [{"type": 12}]})",
+         "/objects/0/components/0/type: expected a component type name, found 12",
          [](Object* o) { EXPECT_EQ(o->componentCount(), 0u); }},
         {"unknown component type", R"({"name": "a", "components": [{"type": "Nothing"}]})",
-         "/objects/0/components/0: unknown component type \"Nothing\"", [](Object* o) { EXPECT_EQ(o->componentCount(), 0u); }},
+         "/objects/0/components/0: unknown component type \"Nothing\"",
+         [](Object* o) { EXPECT_EQ(o->componentCount(), 0u); }},
         {"enabled flag", R"({"name": "a", "components": [{"type": "Sample", "enabled": 0}]})",
          "/objects/0/components/0/enabled: expected true or false, found 0",
          [](Object* o) { SampleKeeps(o, [](const Sample& s) { EXPECT_TRUE(s.enabled()); }); }},
@@ -143,17 +148,22 @@ TEST_F(SceneBuilderTest, AMistypedOrOversizedValueIsLoggedWithItsPathAndKeepsIts
          [](Object* o) { SampleKeeps(o, [](const Sample& s) { EXPECT_EQ(s.title, "untitled"); }); }},
         {"vector field", R"({"name": "a", "components": [{"type": "Sample", "offset": [1, "b", 3]}]})",
          "/objects/0/components/0/offset: expected two or three numbers",
-         [](Object* o) { SampleKeeps(o, [](const Sample& s) { EXPECT_EQ(s.offset, (engine::Vec3{1, 2, 3})); }); }},
+         [](Object* o) { SampleKeeps(o, [](const Sample& s) {
+                             EXPECT_EQ(s.offset, (engine::Vec3{1, 2, 3}));
+                         }); }},
         {"colour field", R"({"name": "a", "components": [{"type": "Sample", "tint": "#GG0000"}]})",
          "/objects/0/components/0/tint: expected a colour, found \"#GG0000\"",
          [](Object* o) { SampleKeeps(o, [](const Sample& s) { EXPECT_EQ(s.tint, engine::Color::White()); }); }},
         {"rectangle field", R"({"name": "a", "components": [{"type": "Sample", "area": [0, 0, 1]}]})",
          "/objects/0/components/0/area: expected four numbers",
-         [](Object* o) { SampleKeeps(o, [](const Sample& s) { EXPECT_EQ(s.area, (engine::Rect{0, 0, 1, 1})); }); }},
+         [](Object* o) { SampleKeeps(o, [](const Sample& s) {
+                             EXPECT_EQ(s.area, (engine::Rect{0, 0, 1, 1}));
+                         }); }},
         {"list field", R"({"name": "a", "components": [{"type": "Sample", "entries": {"label": "x"}}]})",
          "/objects/0/components/0/entries: expected a list, found an object",
          [](Object* o) { SampleKeeps(o, [](const Sample& s) { EXPECT_TRUE(s.entries.empty()); }); }},
-        {"field inside a list element", R"({"name": "a", "components": [{"type": "Sample", "entries": [{"label": "x"}, {"weight": 70000}]}]})",
+        {"field inside a list element",
+         R"({"name": "a", "components": [{"type": "Sample", "entries": [{"label": "x"}, {"weight": 70000}]}]})",
          "/objects/0/components/0/entries/1/weight: 70000 does not fit a 16-bit whole number",
          [](Object* o) {
              SampleKeeps(o, [](const Sample& s) {
@@ -165,7 +175,8 @@ TEST_F(SceneBuilderTest, AMistypedOrOversizedValueIsLoggedWithItsPathAndKeepsIts
         {"reference", R"({"name": "a", "components": [{"type": "Sample", "target": "a"}]})",
          "/objects/0/components/0/target: expected a reference, found \"a\"",
          [](Object* o) { SampleKeeps(o, [](const Sample& s) { EXPECT_FALSE(s.target.assigned()); }); }},
-        {"reference by instance", R"({"name": "a", "components": [{"type": "Sample", "target": {"instance": "x", "generation": -1}}]})",
+        {"reference by instance",
+         R"({"name": "a", "components": [{"type": "Sample", "target": {"instance": "x", "generation": -1}}]})",
          "/objects/0/components/0/target: expected an instance and generation of 32 bits",
          [](Object* o) { SampleKeeps(o, [](const Sample& s) { EXPECT_FALSE(s.target.assigned()); }); }},
         {"template field", R"({"name": "a", "components": [{"type": "Sample", "prototype": 9}]})",
@@ -195,7 +206,8 @@ TEST_F(SceneBuilderTest, AMistypedOrOversizedValueIsLoggedWithItsPathAndKeepsIts
 }
 
 TEST_F(SceneBuilderTest, AFaultInATemplateIsLoggedWithTheTemplatesFileAndPath) {
-    engine::Resources::Override("Parts/Badge", R"({"name": "Badge", "components": [{"type": "Sample", "count": "x", "title": "badge"}]})");
+    engine::Resources::Override(
+        "Parts/Badge", R"({"name": "Badge", "components": [{"type": "Sample", "count": "x", "title": "badge"}]})");
     Object* o = LoadOne(R"({"template": "Parts/Badge", "layer": 2})");
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->name(), "Badge");
@@ -206,7 +218,8 @@ TEST_F(SceneBuilderTest, AFaultInATemplateIsLoggedWithTheTemplatesFileAndPath) {
 }
 
 TEST_F(SceneBuilderTest, ATemplateThatIncludesItselfIsRefusedAndTheRestLoads) {
-    engine::Resources::Override("Loops/Direct", R"({"name": "Direct", "children": [{"name": "Fine"}, {"template": "Loops/Direct"}]})");
+    engine::Resources::Override("Loops/Direct",
+                                R"({"name": "Direct", "children": [{"name": "Fine"}, {"template": "Loops/Direct"}]})");
     engine::Resources::Override("Loops/A", R"({"name": "A", "children": [{"template": "Loops/B"}]})");
     engine::Resources::Override("Loops/B", R"({"name": "B", "children": [{"template": "Loops/C"}]})");
     engine::Resources::Override("Loops/C", R"({"name": "C", "children": [{"template": "Loops/A"}]})");
@@ -220,7 +233,8 @@ TEST_F(SceneBuilderTest, ATemplateThatIncludesItselfIsRefusedAndTheRestLoads) {
     ASSERT_NE(direct, nullptr);
     ASSERT_EQ(direct->childCount(), 1u) << "the including child is left out";
     EXPECT_EQ(direct->child(0)->name(), "Fine");
-    EXPECT_TRUE(Logged("Loops/Direct: /children/1/template: template Loops/Direct includes itself (Loops/Direct > Loops/Direct)"));
+    EXPECT_TRUE(Logged(
+        "Loops/Direct: /children/1/template: template Loops/Direct includes itself (Loops/Direct > Loops/Direct)"));
     Object* c = eng().FindObject("C");
     ASSERT_NE(c, nullptr) << "a cycle through others stops where it closes";
     EXPECT_EQ(c->childCount(), 0u);
@@ -247,18 +261,22 @@ std::string DeepObject(int depth) {
     return text;
 }
 
-std::string DeepValue(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string DeepValue(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 TEST_F(SceneBuilderTest, NestingAHundredThousandDeepIsRefusedBelowTheBoundAndTheGameGoesOn) {
     const int deep = 100000;
-    engine::Resources::Override("scenes/deep", R"({"objects": [)" + DeepObject(deep) +
-                                                   R"(, {"name": "Beside", "components": [{"type": "Sample", "title": )" +
-                                                   DeepValue(deep) + R"(, "count": 8}]}]})");
+    engine::Resources::Override(
+        "scenes/deep", R"({"objects": [)" + DeepObject(deep) +
+                           R"(, {"name": "Beside", "components": [{"type": "Sample", "title": )" + DeepValue(deep) +
+                           R"(, "count": 8}]}]})");
     engine::Resources::Override("Parts/Deep", DeepObject(deep));
     ASSERT_TRUE(eng().LoadScene("deep"));
     Frames(2);
     EXPECT_TRUE(Logged("scene loaded: deep"));
-    EXPECT_TRUE(Logged("objects nested deeper than " + std::to_string(engine::kMaxObjectDepth) + " levels are left out"));
+    EXPECT_TRUE(
+        Logged("objects nested deeper than " + std::to_string(engine::kMaxObjectDepth) + " levels are left out"));
     EXPECT_TRUE(Logged("scenes/deep: /objects/1/components/0/title: nested deeper than"));
     Object* top = eng().activeScene().root(0);
     ASSERT_NE(top, nullptr);
@@ -303,7 +321,8 @@ TEST_F(SceneBuilderTest, ACopyThatCopiesItselfAsItWakesIsStoppedAtTheBound) {
     engine::Resources::Override("Loops/Copier", R"({"name": "Copier", "components": [{"type": "SelfCopier"}]})");
     Object* first = eng().Instantiate("Loops/Copier", engine::Vec3{});
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(Logged("Loops/Copier: a copy made while " + std::to_string(engine::kMaxBuildNesting) + " others are under way"));
+    EXPECT_TRUE(Logged("Loops/Copier: a copy made while " + std::to_string(engine::kMaxBuildNesting) +
+                       " others are under way"));
     std::size_t copies = 0;
     for (std::size_t i = 0; i < eng().activeScene().rootCount(); ++i)
         if (eng().activeScene().root(i)->name() == "Copier") ++copies;

@@ -1,9 +1,9 @@
 // Scenes and templates from data: loading, persistence across loads, copies and their references.
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/field_set.h"
 #include "engine/core/object.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_builder.h"
 #include "tests/engine/core/engine_fixture.h"

@@ -28,7 +28,8 @@ public:
 
 nlohmann::json PulseClip(bool loop) {
     return nlohmann::json::parse(R"({
-      "name": "pulse", "length": 1, "loop": )" + std::string(loop ? "true" : "false") + R"(,
+      "name": "pulse", "length": 1, "loop": )" +
+                                 std::string(loop ? "true" : "false") + R"(,
       "curves": [
         {"component": "Gauge", "field": "level", "keys": [[0, 0], [1, 10]]},
         {"path": "Child", "component": "Gauge", "field": "offset", "keys": [[0, [0, 0]], [0.5, [4, -2]]]},
@@ -97,7 +98,8 @@ TEST_F(ClipTest, LoopingClipFiresOncePerPassEvenInALongFrame) {
 }
 
 TEST_F(ClipTest, MalformedClipsAreRefusedAndUnknownNamesIgnored) {
-    for (auto text : {R"({"curves": [{"field": "level"}]})", R"({"curves": [{"component": "Gauge", "field": "level", "keys": [[0]]}]})",
+    for (auto text : {R"({"curves": [{"field": "level"}]})",
+                      R"({"curves": [{"component": "Gauge", "field": "level", "keys": [[0]]}]})",
                       R"({"events": [{"time": 1}]})", R"([1, 2])"})
         EXPECT_EQ(engine::AnimationClip::FromDescription(nlohmann::json::parse(text), "bad"), nullptr) << text;
     auto* animation = root_->AddComponent<engine::Animation>();

@@ -65,12 +65,12 @@ protected:
 // Channels within a small distance (rounding in blending).
 inline ::testing::AssertionResult Near(engine::Color32 actual, engine::Color32 expected, int tolerance = 2) {
     auto d = [](int a, int b) { return a > b ? a - b : b - a; };
-    if (d(actual.r, expected.r) <= tolerance && d(actual.g, expected.g) <= tolerance && d(actual.b, expected.b) <= tolerance &&
-        d(actual.a, expected.a) <= tolerance)
+    if (d(actual.r, expected.r) <= tolerance && d(actual.g, expected.g) <= tolerance &&
+        d(actual.b, expected.b) <= tolerance && d(actual.a, expected.a) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
-                                         << int(actual.a) << ") is not near (" << int(expected.r) << "," << int(expected.g)
-                                         << "," << int(expected.b) << "," << int(expected.a) << ")";
+                                         << int(actual.a) << ") is not near (" << int(expected.r) << ","
+                                         << int(expected.g) << "," << int(expected.b) << "," << int(expected.a) << ")";
 }
 
 }  // namespace graphicstest

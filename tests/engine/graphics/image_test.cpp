@@ -1,10 +1,10 @@
 // Image decoding and writing: PNG and JPEG bytes, the size caps for outside bytes, and broken input.
 #include <gtest/gtest.h>
 
+#include <jpeglib.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <jpeglib.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,8 +177,7 @@ TEST(TextureTest, ALoadedTextureDecodesOnItsFirstRead) {
     engine::Texture* shared = engine::ReadTextureCopy("textures/test/lazy.png");
     std::vector<std::thread> readers;
     std::vector<engine::Color32> seen(8);
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        readers.emplace_back([&, i] { seen[i] = shared->image().At(0, 0); });
+    for (std::size_t i = 0; i < seen.size(); ++i) readers.emplace_back([&, i] { seen[i] = shared->image().At(0, 0); });
     for (auto& r : readers) r.join();
     for (const auto& c : seen) EXPECT_EQ(c, (engine::Color32{200, 0, 0, 255}));
     for (engine::Texture* x : {t, filled, shared}) engine::DestroyAsset(x);
@@ -229,8 +228,8 @@ TEST(ImageTest, WritesAPngFile) {
 
 TEST(TextureTest, PixelsCountFromTheBottomAndSamplingFollowsTheModes) {
     engine::Texture* t = engine::Texture::Create(2, 2, "s");
-    t->SetPixel(0, 0, {255, 0, 0, 255});    // lower left
-    t->SetPixel(1, 1, {0, 0, 255, 255});    // upper right
+    t->SetPixel(0, 0, {255, 0, 0, 255});  // lower left
+    t->SetPixel(1, 1, {0, 0, 255, 255});  // upper right
     EXPECT_EQ(t->image().At(0, 1), (engine::Color32{255, 0, 0, 255}));
     t->SetFilterMode(engine::FilterMode::Point);
     EXPECT_EQ(t->Sample(0.25f, 0.25f), (engine::Color32{255, 0, 0, 255}));

@@ -92,9 +92,7 @@ TEST_F(ParticleTest, AHugeOrEndlessEmissionRateFillsTheSystemOnceAndTheUpdateEnd
         p->Play();
         Frames(3, 0.05f);
         EXPECT_LE(p->particleCount(), 50) << rate;
-        if (!std::isnan(rate)) {
-            EXPECT_EQ(p->particleCount(), 50) << rate;
-        }
+        if (!std::isnan(rate)) { EXPECT_EQ(p->particleCount(), 50) << rate; }
         p->emissionRate = 20;
         Frames(30, 0.05f);  // what was owed is not paid out later
         EXPECT_LT(p->particleCount(), 50) << rate;
@@ -103,10 +101,11 @@ TEST_F(ParticleTest, AHugeOrEndlessEmissionRateFillsTheSystemOnceAndTheUpdateEnd
 
 TEST_F(ParticleTest, ParticleCountsFromContentOutsideTheirRangeAreRefused) {
     std::vector<std::string> logged;
-    const engine::Connection listening = engine::Log::Subscribe(
-        [&logged](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
+    const engine::Connection listening =
+        engine::Log::Subscribe([&logged](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
     auto Logged = [&logged](std::string_view part) {
-        return std::any_of(logged.begin(), logged.end(), [part](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(logged.begin(), logged.end(),
+                           [part](const std::string& l) { return l.find(part) != std::string::npos; });
     };
     engine_->LoadSceneNow("fx", nlohmann::json::parse(R"({"objects": [
         {"name": "big", "components": [{"type": "ParticleSystem", "maxParticles": 2000000000, "burstCount": -4}]},

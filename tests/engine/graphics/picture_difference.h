@@ -22,11 +22,11 @@
 namespace graphicstest {
 
 struct PictureDifference {
-    double mean = 0;        // mean absolute difference of the colour channels, in 1/255
-    double within = 1;      // share of the pixels whose every colour channel is within kNear
+    double mean = 0;          // mean absolute difference of the colour channels, in 1/255
+    double within = 1;        // share of the pixels whose every colour channel is within kNear
     double withinAPixel = 1;  // the same against the nearest of the reference's 3 × 3 pixels around it
-    int largest = 0;        // largest difference of any channel
-    engine::Image picture;  // |window - reference| per channel, times 8, opaque
+    int largest = 0;          // largest difference of any channel
+    engine::Image picture;    // |window - reference| per channel, times 8, opaque
 
     static constexpr double kMeanLimit = 2.0;
     static constexpr int kNear = 8;
@@ -64,7 +64,8 @@ inline PictureDifference Compare(const engine::Image& window, const engine::Imag
             for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, window.height - 1) && !found; ++ny)
                 for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, window.width - 1) && !found; ++nx) {
                     const engine::Color32 a = window.At(x, y), b = reference.At(nx, ny);
-                    found = std::abs(a.r - b.r) <= PictureDifference::kNear && std::abs(a.g - b.g) <= PictureDifference::kNear &&
+                    found = std::abs(a.r - b.r) <= PictureDifference::kNear &&
+                            std::abs(a.g - b.g) <= PictureDifference::kNear &&
                             std::abs(a.b - b.b) <= PictureDifference::kNear;
                 }
             nearby += found;
@@ -86,15 +87,15 @@ inline void WritePictures(const engine::Image& window, const engine::Image& refe
 
 // Expects the two pictures to agree; on a failure writes NAME.window.png, NAME.reference.png and
 // NAME.difference.png into the folder.
-inline void ExpectSamePicture(const engine::Image& window, const engine::Image& reference, const std::filesystem::path& folder,
-                              const std::string& name) {
+inline void ExpectSamePicture(const engine::Image& window, const engine::Image& reference,
+                              const std::filesystem::path& folder, const std::string& name) {
     const PictureDifference d = Compare(window, reference);
     std::printf("%s: mean difference %.3f/255, %.2f %% of the pixels within %d/255, largest %d\n", name.c_str(), d.mean,
                 d.within * 100, PictureDifference::kNear, d.largest);
     EXPECT_TRUE(d.Agrees()) << name << ": mean difference " << d.mean << "/255 (limit " << PictureDifference::kMeanLimit
                             << "), " << d.within * 100 << " % of the pixels within " << PictureDifference::kNear
-                            << "/255 (at least " << PictureDifference::kWithinLimit * 100 << " %), largest " << d.largest
-                            << "; the pictures are in " << folder.string();
+                            << "/255 (at least " << PictureDifference::kWithinLimit * 100 << " %), largest "
+                            << d.largest << "; the pictures are in " << folder.string();
     if (!d.Agrees()) WritePictures(window, reference, d, folder, name);
 }
 
@@ -102,11 +103,12 @@ inline void ExpectSamePictureWithinAPixel(const engine::Image& window, const eng
                                           const std::filesystem::path& folder, const std::string& name) {
     const PictureDifference d = Compare(window, reference);
     const bool agrees = d.withinAPixel >= PictureDifference::kWithinLimit;
-    std::printf("%s: %.2f %% of the pixels within %d/255 a pixel away at most, mean difference %.3f/255\n", name.c_str(),
-                d.withinAPixel * 100, PictureDifference::kNear, d.mean);
-    EXPECT_TRUE(agrees) << name << ": " << d.withinAPixel * 100 << " % of the pixels within " << PictureDifference::kNear
-                        << "/255 of the reference a pixel away at most (at least " << PictureDifference::kWithinLimit * 100
-                        << " %); mean difference " << d.mean << "/255; the pictures are in " << folder.string();
+    std::printf("%s: %.2f %% of the pixels within %d/255 a pixel away at most, mean difference %.3f/255\n",
+                name.c_str(), d.withinAPixel * 100, PictureDifference::kNear, d.mean);
+    EXPECT_TRUE(agrees) << name << ": " << d.withinAPixel * 100 << " % of the pixels within "
+                        << PictureDifference::kNear << "/255 of the reference a pixel away at most (at least "
+                        << PictureDifference::kWithinLimit * 100 << " %); mean difference " << d.mean
+                        << "/255; the pictures are in " << folder.string();
     if (!agrees) WritePictures(window, reference, d, folder, name);
 }
 

@@ -22,10 +22,10 @@ TEST_F(GraphicsTest, OverlappingQuadsDrawFarToNearWithAlphaBlending) {
     engine::Image shot = renderer_->Screenshot();
     ASSERT_EQ(shot.width, 64);
     ASSERT_EQ(shot.height, 48);
-    EXPECT_TRUE(Near(shot.At(22, 24), {255, 0, 0, 255}));   // only the far quad
-    EXPECT_TRUE(Near(shot.At(42, 24), {0, 0, 128, 255}));   // only the half-transparent near one over black
-    EXPECT_TRUE(Near(shot.At(32, 24), {127, 0, 128, 255})); // the near one blended over the far one
-    EXPECT_TRUE(Near(shot.At(2, 2), {0, 0, 0, 255}));       // background
+    EXPECT_TRUE(Near(shot.At(22, 24), {255, 0, 0, 255}));    // only the far quad
+    EXPECT_TRUE(Near(shot.At(42, 24), {0, 0, 128, 255}));    // only the half-transparent near one over black
+    EXPECT_TRUE(Near(shot.At(32, 24), {127, 0, 128, 255}));  // the near one blended over the far one
+    EXPECT_TRUE(Near(shot.At(2, 2), {0, 0, 0, 255}));        // background
 
     const auto& items = renderer_->lastFrame().passes.at(0).items;
     ASSERT_EQ(items.size(), 2u);
@@ -142,11 +142,12 @@ TEST_F(GraphicsTest, CamerasListInDepthThenCreationOrderAndMainIsTagged) {
 TEST_F(GraphicsTest, ResolutionChangeIsNoticedOnce) {
     int calls = 0;
     engine::ScreenSize from, to;
-    engine::Connection listener = engine::Screen::AddResolutionListener([&](engine::ScreenSize a, engine::ScreenSize b) {
-        ++calls;
-        from = a;
-        to = b;
-    });
+    engine::Connection listener =
+        engine::Screen::AddResolutionListener([&](engine::ScreenSize a, engine::ScreenSize b) {
+            ++calls;
+            from = a;
+            to = b;
+        });
     engine::ScreenSize before = engine::Screen::size();
     engine::Screen::SetSize({320, 200});
     engine::Screen::SetSize({320, 200});

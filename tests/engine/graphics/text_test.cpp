@@ -116,9 +116,9 @@ TEST(RichTextTest, TagsAndColourForms) {
         std::optional<engine::Color32> color;
     };
     for (Case k : {Case{"#f80", engine::Color32{255, 136, 0, 255}}, Case{"#f80c", engine::Color32{255, 136, 0, 204}},
-                   Case{"#FF8800", engine::Color32{255, 136, 0, 255}}, Case{"#ff8800cc", engine::Color32{255, 136, 0, 204}},
-                   Case{"red", engine::Color32{255, 0, 0, 255}}, Case{"#ff880", std::nullopt}, Case{"#gg0000", std::nullopt},
-                   Case{"nocolour", std::nullopt}})
+                   Case{"#FF8800", engine::Color32{255, 136, 0, 255}},
+                   Case{"#ff8800cc", engine::Color32{255, 136, 0, 204}}, Case{"red", engine::Color32{255, 0, 0, 255}},
+                   Case{"#ff880", std::nullopt}, Case{"#gg0000", std::nullopt}, Case{"nocolour", std::nullopt}})
         EXPECT_EQ(engine::ParseColorValue(k.value), k.color) << k.value;
 
     auto chars = engine::ParseRichText("<color=red>x<color=#00f>y</color>z</color><b>w</b><size=20>v</size><u>", true);
@@ -156,7 +156,8 @@ TEST_F(TextTest, AtlasGrowthRebuildsAndTheTextLaysOutAgain) {
     engine::Texture* atlas = font_->texture();
     t->sourceMesh();
     std::vector<engine::Font*> rebuilt;
-    engine::Connection listener = engine::Font::AddTextureRebuiltListener([&](engine::Font* f) { rebuilt.push_back(f); });
+    engine::Connection listener =
+        engine::Font::AddTextureRebuiltListener([&](engine::Font* f) { rebuilt.push_back(f); });
     engine::Font* other = DemoFont(12);
     ASSERT_NE(other, nullptr);
     other->RequestCharactersInTexture("abc", 12);
@@ -252,9 +253,7 @@ TEST_F(TextTest, FontSizesOutsideTheirRangeAreRefused) {
         engine::Resources::Override(c.name, c.description);
         engine::Font* font = engine::Font::Load(c.name);
         EXPECT_EQ(font != nullptr, c.loads) << c.name;
-        if (font && std::string_view(c.name) == "Fonts/Fine+24") {
-            EXPECT_EQ(font->fontSize(), 24);
-        }
+        if (font && std::string_view(c.name) == "Fonts/Fine+24") { EXPECT_EQ(font->fontSize(), 24); }
     }
     engine::Resources::ClearOverrides();
     // The text mesh's own size from content: beyond the largest font size it keeps its value.

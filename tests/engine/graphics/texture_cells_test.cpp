@@ -28,7 +28,8 @@ protected:
         texture_ = engine::Texture::Create(5, 3, "cells");
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x)
-                texture_->SetPixel(x, y, {static_cast<std::uint8_t>(50 * x), static_cast<std::uint8_t>(120 * y), 90, 255});
+                texture_->SetPixel(x, y,
+                                   {static_cast<std::uint8_t>(50 * x), static_cast<std::uint8_t>(120 * y), 90, 255});
         texture_->Apply();
     }
     engine::Engine engine_;
@@ -40,7 +41,8 @@ engine::DrawBatch Quad(engine::Texture* texture, const CellCase& c) {
     engine::DrawBatch batch;
     batch.texture = texture;
     engine::Color32 white{255, 255, 255, 255};
-    batch.vertices = {{4, 6, c.u0, c.v0, white}, {58, 3, c.u1, c.v0, white}, {61, 44, c.u1, c.v1, white}, {2, 42, c.u0, c.v1, white}};
+    batch.vertices = {
+        {4, 6, c.u0, c.v0, white}, {58, 3, c.u1, c.v0, white}, {61, 44, c.u1, c.v1, white}, {2, 42, c.u0, c.v1, white}};
     batch.indices = {0, 1, 2, 0, 2, 3};
     return batch;
 }

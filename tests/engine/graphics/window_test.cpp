@@ -23,8 +23,8 @@
 
 namespace {
 
-engine::Object* Quad(const char* name, engine::Vec3 at, float side, engine::Color32 color, engine::Texture* texture = nullptr,
-                     const char* shader = "VoTech/Sprite") {
+engine::Object* Quad(const char* name, engine::Vec3 at, float side, engine::Color32 color,
+                     engine::Texture* texture = nullptr, const char* shader = "VoTech/Sprite") {
     engine::Object* o = engine::Object::Create(name);
     o->transform().SetLocalPosition(at);
     engine::Mesh* mesh = engine::Mesh::Create(name);
@@ -40,7 +40,9 @@ engine::Object* Quad(const char* name, engine::Vec3 at, float side, engine::Colo
     return o;
 }
 
-engine::Material* MaterialOf(engine::Object* o) { return o->GetComponent<engine::MeshRenderer>()->sharedMaterials().at(0); }
+engine::Material* MaterialOf(engine::Object* o) {
+    return o->GetComponent<engine::MeshRenderer>()->sharedMaterials().at(0);
+}
 
 void Camera(engine::Color background) {
     engine::Object* camera = engine::Object::Create("Camera");
@@ -55,7 +57,9 @@ engine::Texture* Checker(int side, engine::FilterMode filter, int square = 1) {
     engine::Texture* t = engine::Texture::Create(side, side, "checker");
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            t->SetPixel(x, y, (x / square + y / square) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{0, 0, 0, 255});
+            t->SetPixel(
+                x, y,
+                (x / square + y / square) % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{0, 0, 0, 255});
     t->SetFilterMode(filter);
     t->Apply();
     return t;
@@ -88,7 +92,8 @@ engine::Texture* PlainScene() {
 // shift, a clamped one stretched past its edges, a tint, additive glow, and colour and alpha from two pictures.
 void MaterialScene() {
     Camera({0.05f, 0.05f, 0.1f, 1});
-    engine::Object* tiled = Quad("tiled", {-24, 12, 4}, 28, {255, 255, 255, 255}, Checker(8, engine::FilterMode::Bilinear));
+    engine::Object* tiled =
+        Quad("tiled", {-24, 12, 4}, 28, {255, 255, 255, 255}, Checker(8, engine::FilterMode::Bilinear));
     MaterialOf(tiled)->SetTextureScale(engine::kMainTex, {3, 2});
     MaterialOf(tiled)->SetFloat("Shift", 0.37f);
     engine::Texture* clamped = Gradient();
@@ -98,7 +103,8 @@ void MaterialScene() {
     MaterialOf(stretched)->SetTextureOffset(engine::kMainTex, {-0.5f, -0.5f});
     engine::Object* tinted = Quad("tinted", {-22, -16, 2}, 22, {255, 255, 255, 255}, Gradient());
     MaterialOf(tinted)->SetColorTint({0.5f, 1.0f, 0.8f, 0.7f});
-    Quad("glow", {0, 0, 1}, 30, {200, 120, 60, 160}, Checker(2, engine::FilterMode::Bilinear), "VoTech/Particles Additive");
+    Quad("glow", {0, 0, 1}, 30, {200, 120, 60, 160}, Checker(2, engine::FilterMode::Bilinear),
+         "VoTech/Particles Additive");
     engine::Texture* alpha = engine::Texture::Create(2, 2, "alpha");
     alpha->SetPixel(0, 0, {255, 0, 0, 255});
     alpha->SetPixel(1, 0, {40, 0, 0, 255});
@@ -118,11 +124,14 @@ void PointScene() {
     Quad("far", {-12, 4, 5}, 30, {230, 60, 60, 255});
     Quad("near", {6, -4, 1}, 30, {60, 90, 230, 140});
     Quad("checker", {30, 16, 0}, 24, {255, 255, 255, 255}, Checker(16, engine::FilterMode::Point, 4));
-    engine::Object* turned = Quad("turned", {-30, -18, 0}, 26, {255, 255, 255, 255}, Checker(16, engine::FilterMode::Point, 4));
+    engine::Object* turned =
+        Quad("turned", {-30, -18, 0}, 26, {255, 255, 255, 255}, Checker(16, engine::FilterMode::Point, 4));
     turned->transform().SetLocalRotation(20);
-    engine::Object* tiled = Quad("tiled", {28, -18, 0}, 24, {255, 255, 255, 255}, Checker(16, engine::FilterMode::Point, 4));
+    engine::Object* tiled =
+        Quad("tiled", {28, -18, 0}, 24, {255, 255, 255, 255}, Checker(16, engine::FilterMode::Point, 4));
     MaterialOf(tiled)->SetTextureScale(engine::kMainTex, {2, 1});
-    Quad("glow", {-30, 18, 0}, 20, {200, 120, 60, 160}, Checker(16, engine::FilterMode::Point, 4), "VoTech/Particles Additive");
+    Quad("glow", {-30, 18, 0}, 20, {200, 120, 60, 160}, Checker(16, engine::FilterMode::Point, 4),
+         "VoTech/Particles Additive");
 }
 
 // A small window over the plain scene, stepped a frame at a time.
@@ -163,8 +172,8 @@ protected:
 
     // The scene's third frame in a window of the given renderer, and the software renderer's picture of that
     // frame, held to the tolerance.
-    static void ExpectWindowMatches(engine::SdlRendering rendering, engine::ScreenSize size, const std::function<void()>& scene,
-                                    const std::string& name) {
+    static void ExpectWindowMatches(engine::SdlRendering rendering, engine::ScreenSize size,
+                                    const std::function<void()>& scene, const std::string& name) {
         engine::SdlBackend backend("Kestrava window test", size, rendering);
         if (!backend.ok()) GTEST_SKIP() << "no display: " << backend.error();
         engine::Engine e;
@@ -175,8 +184,7 @@ protected:
         const engine::Image reference = engine::RasterizeFrame(renderer.lastFrame());
         if (rendering == engine::SdlRendering::Software)
             graphicstest::ExpectSamePictureWithinAPixel(*renderer.captured(), reference, KESTRAVA_PICTURE_FOLDER, name);
-        else
-            graphicstest::ExpectSamePicture(*renderer.captured(), reference, KESTRAVA_PICTURE_FOLDER, name);
+        else graphicstest::ExpectSamePicture(*renderer.captured(), reference, KESTRAVA_PICTURE_FOLDER, name);
     }
 };
 
@@ -232,8 +240,8 @@ TEST_F(WindowTest, ATextureIsUploadedOnceAndAgainOnlyWhenItChanges) {
     frame();
     EXPECT_EQ(renderer.textures().uploads(), first + 1);
     ASSERT_TRUE(renderer.captured().has_value());
-    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()), KESTRAVA_PICTURE_FOLDER,
-                                    "changed-texture");
+    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()),
+                                    KESTRAVA_PICTURE_FOLDER, "changed-texture");
 
     engine::DestroyAsset(w.checker);
     frame();
@@ -268,8 +276,8 @@ TEST_F(WindowTest, AnUnchangedFrameKeepsTheLastPicture) {
     frame();
     EXPECT_EQ(renderer.framesDrawn(), drawn + 3) << "a capture draws";
     ASSERT_TRUE(renderer.captured().has_value());
-    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()), KESTRAVA_PICTURE_FOLDER,
-                                    "kept");
+    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()),
+                                    KESTRAVA_PICTURE_FOLDER, "kept");
 
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
@@ -308,8 +316,8 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
     EXPECT_EQ(renderer.captured()->width, 160);
     EXPECT_EQ(renderer.captured()->height, 80);
     EXPECT_FLOAT_EQ(engine::Camera::allCameras().at(0)->aspect(), 2.0f);
-    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()), KESTRAVA_PICTURE_FOLDER,
-                                    "resized");
+    graphicstest::ExpectSamePicture(*renderer.captured(), engine::RasterizeFrame(renderer.lastFrame()),
+                                    KESTRAVA_PICTURE_FOLDER, "resized");
 }
 
 // A frame done early sleeps out its time: eleven frames of an empty scene take at least ten frames' time (the

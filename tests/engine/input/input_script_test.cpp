@@ -44,7 +44,8 @@ protected:
         for (auto& t : input->touches()) {
             if (!out.empty()) out += " ";
             out += std::to_string(t.fingerId) + ":" + std::string(engine::TouchPhaseName(t.phase)) + "@" +
-                   std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y));
+                   std::to_string(static_cast<int>(t.position.x)) + "," +
+                   std::to_string(static_cast<int>(t.position.y));
         }
         return out;
     }
@@ -56,7 +57,8 @@ protected:
 TEST_F(InputScriptTest, ATapBeginsStaysAndEndsOnItsFrames) {
     Play("3 tap 100 50\n");
     std::vector<std::string> expected = {"", "", "0:Began@100,718", "0:Stationary@100,718", "0:Ended@100,718", ""};
-    for (std::size_t frame = 0; frame < expected.size(); ++frame) EXPECT_EQ(Step(), expected[frame]) << "frame " << frame + 1;
+    for (std::size_t frame = 0; frame < expected.size(); ++frame)
+        EXPECT_EQ(Step(), expected[frame]) << "frame " << frame + 1;
     EXPECT_TRUE(player->finished());
 }
 
@@ -134,28 +136,26 @@ TEST_F(InputScriptTest, HoverMovesTheMouseWithoutATouch) {
 }
 
 TEST_F(InputScriptTest, ADragMovesBetweenDownAndUp) {
-    Play("# a drag to the right\n"
-         "2 down 10 10\n"
-         "\n"
-         "4 move 20 10   # half way\n"
-         "6 up 30 10\n");
-    std::vector<std::string> expected = {"",
-                                         "0:Began@10,758",
-                                         "0:Stationary@10,758",
-                                         "0:Moved@20,758",
-                                         "0:Stationary@20,758",
-                                         "0:Ended@30,758",
-                                         ""};
-    for (std::size_t frame = 0; frame < expected.size(); ++frame) EXPECT_EQ(Step(), expected[frame]) << "frame " << frame + 1;
+    Play(
+        "# a drag to the right\n"
+        "2 down 10 10\n"
+        "\n"
+        "4 move 20 10   # half way\n"
+        "6 up 30 10\n");
+    std::vector<std::string> expected = {
+        "", "0:Began@10,758", "0:Stationary@10,758", "0:Moved@20,758", "0:Stationary@20,758", "0:Ended@30,758", ""};
+    for (std::size_t frame = 0; frame < expected.size(); ++frame)
+        EXPECT_EQ(Step(), expected[frame]) << "frame " << frame + 1;
     ASSERT_EQ(input->touchCount(), 0);
 }
 
 TEST_F(InputScriptTest, TwoFingersAtOnce) {
-    Play("2 tap 10 10\n"
-         "2 tap 200 300\n"
-         "3 down 500 500 5\n"
-         "5 move 510 500 5\n"
-         "6 cancel 5\n");
+    Play(
+        "2 tap 10 10\n"
+        "2 tap 200 300\n"
+        "3 down 500 500 5\n"
+        "5 move 510 500 5\n"
+        "6 cancel 5\n");
     std::vector<std::string> expected = {"",
                                          "0:Began@10,758 1:Began@200,468",
                                          "0:Stationary@10,758 1:Stationary@200,468 5:Began@500,268",
@@ -163,7 +163,8 @@ TEST_F(InputScriptTest, TwoFingersAtOnce) {
                                          "5:Moved@510,268",
                                          "5:Canceled@510,268",
                                          ""};
-    for (std::size_t frame = 0; frame < expected.size(); ++frame) EXPECT_EQ(Step(), expected[frame]) << "frame " << frame + 1;
+    for (std::size_t frame = 0; frame < expected.size(); ++frame)
+        EXPECT_EQ(Step(), expected[frame]) << "frame " << frame + 1;
     EXPECT_EQ(input->mode(), InputMode::Touch);  // the last finger was not the mouse's
 }
 
@@ -180,10 +181,11 @@ TEST_F(InputScriptTest, TheBackKeyReadsDownForOneFrame) {
 TEST_F(InputScriptTest, ThePadSwitchesTheModeToGamepad) {
     std::vector<std::pair<InputMode, InputMode>> modes;
     auto sub = input->modeChanged().Connect([&](InputMode from, InputMode to) { modes.emplace_back(from, to); });
-    Play("2 key space\n"
-         "3 pad Act\n"
-         "5 axis MainX 0.75\n"
-         "7 axis MainX 0\n");
+    Play(
+        "2 key space\n"
+        "3 pad Act\n"
+        "5 axis MainX 0.75\n"
+        "7 axis MainX 0\n");
     EXPECT_EQ(input->padCount(), 1);
     Frames(1);
     ASSERT_TRUE(input->pad(0)->connected());
@@ -210,8 +212,9 @@ TEST_F(InputScriptTest, ThePadSwitchesTheModeToGamepad) {
 }
 
 TEST_F(InputScriptTest, LinesInAnyOrderPlayByFrame) {
-    Play("5 up 3 3\n"
-         "2 down 1 1\n");
+    Play(
+        "5 up 3 3\n"
+        "2 down 1 1\n");
     Frames(2);
     EXPECT_EQ(input->touches().at(0).phase, TouchPhase::Began);
     Frames(3);
@@ -249,38 +252,26 @@ TEST_P(InputScriptErrors, AreLoggedWithTheLineAndLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InputScriptErrors,
-    ::testing::Values(BadScript{"tap 10 10", 1, "the frame must be"},
-                      BadScript{"0 tap 10 10", 1, "the first frame is 1"},
-                      BadScript{"-3 tap 10 10", 1, "the frame must be"},
-                      BadScript{"1.5 tap 10 10", 1, "the frame must be"},
-                      BadScript{"7", 1, "expected <frame> <event>"},
-                      BadScript{"5 tapp 10 10", 1, "unknown event \"tapp\""},
-                      BadScript{"5 tap 10", 1, "expected <x> <y>"},
-                      BadScript{"5 tap 10 10 1 2", 1, "expected <x> <y>"},
-                      BadScript{"5 tap ten 10", 1, "two numbers"},
-                      BadScript{"5 tap nan 10", 1, "two numbers"},
-                      BadScript{"5 tap 1 1 10", 1, "from 0 to 9"},
-                      BadScript{"5 cancel 1 1", 1, "optional finger only"},
-                      BadScript{"5 key", 1, "one key name"},
-                      BadScript{"5 key hyper", 1, "unknown key \"hyper\""},
-                      BadScript{"5 pad Jump", 1, "unknown pad button \"Jump\""},
-                      BadScript{"5 axis MainZ 0.5", 1, "unknown pad axis"},
-                      BadScript{"5 axis MainX 1.5", 1, "from -1 to 1"},
-                      BadScript{"5 quit now", 1, "quit takes nothing"},
-                      BadScript{"5 up 1 1", 1, "no finger is down"},
-                      BadScript{"5 wait", 1, "the frames to wait at most"},
-                      BadScript{"5 wait 10", 1, "the frames to wait at most"},
-                      BadScript{"5 wait 0 the map", 1, "the frames to wait at most"},
-                      BadScript{"5 wait ten the map", 1, "the frames to wait at most"},
-                      BadScript{"5 autoplay", 1, "expected on or off"},
-                      BadScript{"5 autoplay maybe", 1, "expected on or off"},
-                      BadScript{"5 hover 1", 1, "expected <x> <y>"},
-                      BadScript{"5 hover 1 1 0", 1, "expected <x> <y>"},
-                      BadScript{"5 hover one 1", 1, "two numbers"},
-                      BadScript{"5 move 1 1 3", 1, "finger 3 is not down"},
-                      BadScript{"# a comment\n\n2 down 1 1\n2 up 1 1", 4, "from frame 3 on"},
-                      BadScript{"1 tap 1 1 0\n2 down 5 5 0", 2, "finger 0 is still down"},
-                      BadScript{"1 down 1 1 0\n3 down 5 5 0\n4 up 5 5 0", 2, "finger 0 is still down"}),
+    ::testing::Values(
+        BadScript{"tap 10 10", 1, "the frame must be"}, BadScript{"0 tap 10 10", 1, "the first frame is 1"},
+        BadScript{"-3 tap 10 10", 1, "the frame must be"}, BadScript{"1.5 tap 10 10", 1, "the frame must be"},
+        BadScript{"7", 1, "expected <frame> <event>"}, BadScript{"5 tapp 10 10", 1, "unknown event \"tapp\""},
+        BadScript{"5 tap 10", 1, "expected <x> <y>"}, BadScript{"5 tap 10 10 1 2", 1, "expected <x> <y>"},
+        BadScript{"5 tap ten 10", 1, "two numbers"}, BadScript{"5 tap nan 10", 1, "two numbers"},
+        BadScript{"5 tap 1 1 10", 1, "from 0 to 9"}, BadScript{"5 cancel 1 1", 1, "optional finger only"},
+        BadScript{"5 key", 1, "one key name"}, BadScript{"5 key hyper", 1, "unknown key \"hyper\""},
+        BadScript{"5 pad Jump", 1, "unknown pad button \"Jump\""}, BadScript{"5 axis MainZ 0.5", 1, "unknown pad axis"},
+        BadScript{"5 axis MainX 1.5", 1, "from -1 to 1"}, BadScript{"5 quit now", 1, "quit takes nothing"},
+        BadScript{"5 up 1 1", 1, "no finger is down"}, BadScript{"5 wait", 1, "the frames to wait at most"},
+        BadScript{"5 wait 10", 1, "the frames to wait at most"},
+        BadScript{"5 wait 0 the map", 1, "the frames to wait at most"},
+        BadScript{"5 wait ten the map", 1, "the frames to wait at most"},
+        BadScript{"5 autoplay", 1, "expected on or off"}, BadScript{"5 autoplay maybe", 1, "expected on or off"},
+        BadScript{"5 hover 1", 1, "expected <x> <y>"}, BadScript{"5 hover 1 1 0", 1, "expected <x> <y>"},
+        BadScript{"5 hover one 1", 1, "two numbers"}, BadScript{"5 move 1 1 3", 1, "finger 3 is not down"},
+        BadScript{"# a comment\n\n2 down 1 1\n2 up 1 1", 4, "from frame 3 on"},
+        BadScript{"1 tap 1 1 0\n2 down 5 5 0", 2, "finger 0 is still down"},
+        BadScript{"1 down 1 1 0\n3 down 5 5 0\n4 up 5 5 0", 2, "finger 0 is still down"}),
     [](const auto& param) { return "Line" + std::to_string(param.index); });
 
 TEST_F(InputScriptTest, ABadLineLeavesTheRestPlaying) {

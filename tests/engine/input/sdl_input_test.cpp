@@ -78,9 +78,7 @@ protected:
     std::unique_ptr<engine::SdlInput> sdl;
 };
 
-TEST_F(SdlInputTest, TheScreenIsTheRenderersOutput) {
-    EXPECT_EQ(input->screenSize(), (engine::ScreenSize{320, 240}));
-}
+TEST_F(SdlInputTest, TheScreenIsTheRenderersOutput) { EXPECT_EQ(input->screenSize(), (engine::ScreenSize{320, 240})); }
 
 TEST_F(SdlInputTest, TheLeftButtonDrivesFingerZeroFromTheLowerLeft) {
     Push(Mouse(SDL_MOUSEMOTION, 10, 20));

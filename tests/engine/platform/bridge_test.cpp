@@ -34,8 +34,7 @@ TEST_F(BridgeTest, OpensWebAddressesOnly) {
     auto yes = bridge.CallStatic(kUtilitiesClass, "openUrl", {BridgeValue("https://example.com/page")});
     EXPECT_TRUE(yes.ok());
     EXPECT_EQ(yes.value, true);
-    for (const char* address :
-         {"fb://profile/123", "file:///etc/passwd", "javascript:alert(1)", "intent://x"}) {
+    for (const char* address : {"fb://profile/123", "file:///etc/passwd", "javascript:alert(1)", "intent://x"}) {
         auto no = bridge.CallStatic(kUtilitiesClass, "openUrl", {BridgeValue(address)});
         EXPECT_TRUE(no.ok()) << address;  // the call exists; it answers that nothing was opened
         EXPECT_EQ(no.value, false) << address;
@@ -52,8 +51,7 @@ TEST_F(BridgeTest, AnswersPackageNameVersionAndFilesFolder) {
     engine::Files::SetFolder(tmp / "files");
     DesktopPlatformBridge bridge;
     EXPECT_EQ(bridge.CallStatic(kUtilitiesClass, "getPackageName").value, "com.quillfen.kestrava");
-    EXPECT_EQ(bridge.CallStatic(kUtilitiesClass, "getVersionString").value,
-              engine::Device::applicationVersion());
+    EXPECT_EQ(bridge.CallStatic(kUtilitiesClass, "getVersionString").value, engine::Device::applicationVersion());
     EXPECT_EQ(bridge.FilesFolder(), (tmp / "files").string() + "/");
     std::filesystem::remove_all(tmp / "files");
     EXPECT_EQ(bridge.FilesFolder(), (tmp / "files").string() + "/");
@@ -64,8 +62,8 @@ TEST_F(BridgeTest, AnswersPackageNameVersionAndFilesFolder) {
 TEST_F(BridgeTest, EverythingElseIsNotAvailableAndLoggedOnce) {
     DesktopPlatformBridge bridge;
     for (int i = 0; i < 3; ++i) {
-        auto share = bridge.CallStatic(kUtilitiesClass, "share",
-                                       {BridgeValue("a.png"), BridgeValue("m"), BridgeValue("t")});
+        auto share =
+            bridge.CallStatic(kUtilitiesClass, "share", {BridgeValue("a.png"), BridgeValue("m"), BridgeValue("t")});
         EXPECT_FALSE(share.available);
         EXPECT_TRUE(share.value.is_null());
         EXPECT_FALSE(bridge.CallStatic(kUtilitiesClass, "getProxySettings").available);
@@ -73,11 +71,8 @@ TEST_F(BridgeTest, EverythingElseIsNotAvailableAndLoggedOnce) {
         EXPECT_FALSE(bridge.MoveToBackground());
     }
     EXPECT_EQ(log.Count("not available on the desktop: com.vortane.tech.util.Utilities.share"), 1u);
-    EXPECT_EQ(log.Count("not available on the desktop: com.vortane.tech.util.Utilities.getProxySettings"),
-              1u);
-    EXPECT_EQ(
-        log.Count("not available on the desktop: com.quillfen.kestrava.platform.Extras.googlePlaySignIn"),
-        1u);
+    EXPECT_EQ(log.Count("not available on the desktop: com.vortane.tech.util.Utilities.getProxySettings"), 1u);
+    EXPECT_EQ(log.Count("not available on the desktop: com.quillfen.kestrava.platform.Extras.googlePlaySignIn"), 1u);
     EXPECT_EQ(log.Count("not available on the desktop: application.moveToBackground"), 1u);
     EXPECT_EQ(&engine::PlatformBridge::current(), &engine::PlatformBridge::current());
 }
@@ -86,9 +81,8 @@ TEST_F(BridgeTest, EverythingElseIsNotAvailableAndLoggedOnce) {
 class Receiver final : public engine::Component {
 public:
     Receiver() {
-        OnMessage("_ReportSignIn", [this](const std::any& argument) {
-            texts.push_back(std::any_cast<std::string>(argument));
-        });
+        OnMessage("_ReportSignIn",
+                  [this](const std::any& argument) { texts.push_back(std::any_cast<std::string>(argument)); });
     }
     std::vector<std::string> texts;
 };

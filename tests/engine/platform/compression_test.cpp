@@ -40,9 +40,7 @@ TEST(DeflateTest, RoundTripsSeveralSizes) {
             ASSERT_TRUE(back) << size;
             EXPECT_EQ(*back, *input) << size;
         }
-        if (size >= 1000) {
-            EXPECT_LT(engine::DeflateRaw(text).size(), size / 10) << size;
-        }
+        if (size >= 1000) { EXPECT_LT(engine::DeflateRaw(text).size(), size / 10) << size; }
     }
 }
 
@@ -50,14 +48,13 @@ TEST(DeflateTest, WritesNoZlibOrGzipHeader) {
     const std::string text(1000, 'x');
     Bytes packed = engine::DeflateRaw(engine::AsBytes(text));
     ASSERT_GE(packed.size(), 2u);
-    EXPECT_NE(packed[0], 0x78);  // a zlib header would start with 0x78 at window bits 15
+    EXPECT_NE(packed[0], 0x78);                            // a zlib header would start with 0x78 at window bits 15
     EXPECT_FALSE(packed[0] == 0x1f && packed[1] == 0x8b);  // gzip
 }
 
 TEST(DeflateTest, DamagedTruncatedOrOversizedStreamsAreErrors) {
     Bytes text(5000);
-    for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<std::uint8_t>(i % 251);
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(i % 251);
     Bytes packed = engine::DeflateRaw(text);
 
     std::string error;

@@ -63,8 +63,7 @@ TEST(DesCbcTest, RoundTripsEveryLengthAroundTheBlockSize) {
     const DesBlock key = Block("3c81a05e97d2f64b"), iv = Block("7e20c3d15b8a46f9");
     for (std::size_t n = 0; n <= 33; ++n) {
         Bytes plain(n);
-        for (std::size_t i = 0; i < n; ++i)
-            plain[i] = static_cast<std::uint8_t>(i * 37 + 5);
+        for (std::size_t i = 0; i < n; ++i) plain[i] = static_cast<std::uint8_t>(i * 37 + 5);
         auto cipher = engine::DesCbcEncrypt(key, iv, plain);
         ASSERT_TRUE(cipher);
         EXPECT_EQ(cipher->size(), (n / 8 + 1) * 8) << n;  // always 1 to 8 bytes of padding
@@ -130,8 +129,7 @@ TEST(Md5Test, DigestsOfKnownStrings) {
     };
     for (const Case& c :
          {Case{"", "d41d8cd98f00b204e9800998ecf8427e"}, Case{"a", "0cc175b9c0f1b6a831c399e269772661"},
-          Case{"abc", "900150983cd24fb0d6963f7d28e17f72"},
-          Case{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+          Case{"abc", "900150983cd24fb0d6963f7d28e17f72"}, Case{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
           Case{"Logs=[]projectId=7", "4f73c2d202273f48ca12b241740001b4"}})
         EXPECT_EQ(engine::Md5Hex(c.text), c.digest) << c.text;
 }

@@ -29,11 +29,10 @@ TEST(DeviceTest, LanguagesOfLocaleNames) {
           Case{"be_BY@latin", SystemLanguage::Belarusian}, Case{"de_DE.ISO-8859-1", SystemLanguage::German},
           Case{"pt-BR", SystemLanguage::Portuguese}, Case{"nb_NO", SystemLanguage::Norwegian},
           Case{"zh_CN", SystemLanguage::ChineseSimplified}, Case{"zh", SystemLanguage::ChineseSimplified},
-          Case{"zh_TW", SystemLanguage::ChineseTraditional},
-          Case{"zh-Hant-HK", SystemLanguage::ChineseTraditional}, Case{"iw_IL", SystemLanguage::Hebrew},
-          Case{"sr_RS", SystemLanguage::SerboCroatian}, Case{"EN_gb", SystemLanguage::English},
-          Case{"xx_YY", SystemLanguage::Unknown}, Case{"", SystemLanguage::Unknown},
-          Case{"C", SystemLanguage::Unknown}})
+          Case{"zh_TW", SystemLanguage::ChineseTraditional}, Case{"zh-Hant-HK", SystemLanguage::ChineseTraditional},
+          Case{"iw_IL", SystemLanguage::Hebrew}, Case{"sr_RS", SystemLanguage::SerboCroatian},
+          Case{"EN_gb", SystemLanguage::English}, Case{"xx_YY", SystemLanguage::Unknown},
+          Case{"", SystemLanguage::Unknown}, Case{"C", SystemLanguage::Unknown}})
         EXPECT_EQ(engine::LanguageOfLocale(c.locale), c.language) << c.locale;
 }
 

@@ -37,8 +37,8 @@ TEST(AppFoldersTest, FollowTheXdgRulesUnlessADataFolderIsGiven) {
     EXPECT_EQ(both.files, fs::path("/tmp/run"));
     EXPECT_EQ(both.config, fs::path("/tmp/run"));
 
-    auto xdg = engine::ResolveAppFolders(
-        "", Env({{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}}));
+    auto xdg =
+        engine::ResolveAppFolders("", Env({{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}}));
     EXPECT_EQ(xdg.files, fs::path("/d/kestrava"));
     EXPECT_EQ(xdg.config, fs::path("/c/kestrava"));
 
@@ -47,8 +47,8 @@ TEST(AppFoldersTest, FollowTheXdgRulesUnlessADataFolderIsGiven) {
     EXPECT_EQ(home.config, fs::path("/home/p/.config/kestrava"));
 
     // Relative XDG values do not count.
-    auto relative = engine::ResolveAppFolders(
-        "", Env({{"HOME", "/home/p"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CONFIG_HOME", ""}}));
+    auto relative =
+        engine::ResolveAppFolders("", Env({{"HOME", "/home/p"}, {"XDG_DATA_HOME", "rel"}, {"XDG_CONFIG_HOME", ""}}));
     EXPECT_EQ(relative.files, fs::path("/home/p/.local/share/kestrava"));
     EXPECT_EQ(relative.config, fs::path("/home/p/.config/kestrava"));
 }

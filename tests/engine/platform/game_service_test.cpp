@@ -79,8 +79,7 @@ TEST_F(GameServiceTest, DesktopKeepsAchievementsAndBestScoresInItsFile) {
     EXPECT_EQ(again.loadedAchievements(), std::nullopt);  // until the answer arrives
     MainThread::RunPending();
     EXPECT_EQ(loads, 2);
-    EXPECT_EQ(again.loadedAchievements(),
-              (std::vector<LoadedAchievement>{{"chest", true}, {"social", true}}));
+    EXPECT_EQ(again.loadedAchievements(), (std::vector<LoadedAchievement>{{"chest", true}, {"social", true}}));
 }
 
 TEST_F(GameServiceTest, AnUnreadableStateFileIsKeptAsideAndTheStateStartsEmpty) {

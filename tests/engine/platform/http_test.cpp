@@ -28,27 +28,23 @@ bool WaitDone(const HttpRequest& request) {
 struct Gate {
     std::atomic<bool> open{false};
     void Wait() const {
-        for (int i = 0; i < 10000 && !open; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 10000 && !open; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };
 
 TEST(HttpTest, GetsText) {
     LoopbackServer server([](const LoopbackServer::Request& r) {
-        return LoopbackServer::Reply{
-            200, {{"Content-Type", "application/json"}}, "{\"target\":\"" + r.target + "\"}"};
+        return LoopbackServer::Reply{200, {{"Content-Type", "application/json"}}, "{\"target\":\"" + r.target + "\"}"};
     });
     ASSERT_TRUE(server.ok());
     HttpClient client;
-    HttpRequest request =
-        client.Get(server.Url("/manifest.json?v=2"), {.headers = {{"Accept", "application/json"}}});
+    HttpRequest request = client.Get(server.Url("/manifest.json?v=2"), {.headers = {{"Accept", "application/json"}}});
     ASSERT_TRUE(WaitDone(request));
     EXPECT_TRUE(request.succeeded()) << request.error();
     EXPECT_EQ(request.status(), 200);
     EXPECT_EQ(request.text(), "{\"target\":\"/manifest.json?v=2\"}");
     bool typed = false;
-    for (const auto& h : request.responseHeaders())
-        typed |= h.name == "Content-Type" && h.value == "application/json";
+    for (const auto& h : request.responseHeaders()) typed |= h.name == "Content-Type" && h.value == "application/json";
     EXPECT_TRUE(typed);
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
@@ -94,15 +90,12 @@ TEST(HttpTest, PostsAFormWithHeadersInFieldOrder) {
 }
 
 TEST(HttpTest, PostsARawBodyWithItsOwnType) {
-    LoopbackServer server([](const LoopbackServer::Request& r) {
-        return LoopbackServer::Reply{200, {}, r.body};
-    });
+    LoopbackServer server([](const LoopbackServer::Request& r) { return LoopbackServer::Reply{200, {}, r.body}; });
     ASSERT_TRUE(server.ok());
     std::string body("\x00\x01\xfe\xff raw", 8);
     HttpClient client;
-    HttpRequest request =
-        client.Post(server.Url("/stats"), body,
-                    {.headers = {{"Content-type", "application/x-www-form-urlencoded-gzip"}}});
+    HttpRequest request = client.Post(server.Url("/stats"), body,
+                                      {.headers = {{"Content-type", "application/x-www-form-urlencoded-gzip"}}});
     ASSERT_TRUE(WaitDone(request));
     EXPECT_TRUE(request.succeeded()) << request.error();
     EXPECT_EQ(request.text(), body);
@@ -113,9 +106,7 @@ TEST(HttpTest, PostsARawBodyWithItsOwnType) {
 }
 
 TEST(HttpTest, AnErrorStatusIsAnErrorThatKeepsTheBody) {
-    LoopbackServer server([](const LoopbackServer::Request&) {
-        return LoopbackServer::Reply{404, {}, "missing"};
-    });
+    LoopbackServer server([](const LoopbackServer::Request&) { return LoopbackServer::Reply{404, {}, "missing"}; });
     ASSERT_TRUE(server.ok());
     HttpClient client;
     HttpRequest request = client.Get(server.Url("/nothing"));
@@ -141,9 +132,8 @@ TEST(HttpTest, ARefusedConnectionIsAnError) {
 TEST(HttpTest, OnlyHttpAndHttpsAddressesAreFetched) {
     platformtest::LogCapture log;
     HttpClient client;
-    for (const char* address :
-         {"file:///etc/hostname", "ftp://127.0.0.1/x", "javascript:alert(1)", "", "127.0.0.1:80/", "http://",
-          "https:///path", "gopher://127.0.0.1/", "http://exa mple.com/"}) {
+    for (const char* address : {"file:///etc/hostname", "ftp://127.0.0.1/x", "javascript:alert(1)", "", "127.0.0.1:80/",
+                                "http://", "https:///path", "gopher://127.0.0.1/", "http://exa mple.com/"}) {
         HttpRequest request = client.Get(address);
         EXPECT_TRUE(request.done()) << address;  // refused at once, without a round to the worker
         EXPECT_EQ(request.error(), "only http and https addresses can be fetched") << address;
@@ -153,8 +143,7 @@ TEST(HttpTest, OnlyHttpAndHttpsAddressesAreFetched) {
 
 TEST(HttpTest, RedirectsAreFollowedOnlyToHttpAddresses) {
     LoopbackServer server([](const LoopbackServer::Request& r) {
-        if (r.target == "/to-file")
-            return LoopbackServer::Reply{302, {{"Location", "file:///etc/hostname"}}, ""};
+        if (r.target == "/to-file") return LoopbackServer::Reply{302, {{"Location", "file:///etc/hostname"}}, ""};
         if (r.target == "/to-final") return LoopbackServer::Reply{302, {{"Location", "/final"}}, ""};
         return LoopbackServer::Reply{200, {}, "arrived at " + r.target};
     });
@@ -204,8 +193,7 @@ TEST(HttpTest, ACancelledRequestEndsSoon) {
     ASSERT_TRUE(server.ok());
     HttpClient client;
     HttpRequest request = client.Get(server.Url("/slow"));
-    while (server.requests().empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (server.requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     request.Cancel();
     ASSERT_TRUE(WaitDone(request));
     EXPECT_EQ(request.error(), "cancelled");
@@ -243,8 +231,7 @@ TEST(HttpTest, ADefaultHandleIsDoneWithAnError) {
 }
 
 TEST(HttpFormTest, EncodesAsFormsDo) {
-    EXPECT_EQ(engine::HttpForm::EncodeComponent("a b&c=d/\xC3\xA9*-._~+%"),
-              "a+b%26c%3Dd%2F%C3%A9*-._%7E%2B%25");
+    EXPECT_EQ(engine::HttpForm::EncodeComponent("a b&c=d/\xC3\xA9*-._~+%"), "a+b%26c%3Dd%2F%C3%A9*-._%7E%2B%25");
     engine::HttpForm form;
     EXPECT_EQ(form.Encode(), "");
     form.Add("k", "");
@@ -253,13 +240,12 @@ TEST(HttpFormTest, EncodesAsFormsDo) {
 }
 
 TEST(WebAddressTest, OnlyHttpAndHttpsWithAHost) {
-    for (const char* good : {"http://example.com", "https://example.com/path?q=1#top", "HTTPS://EXAMPLE.COM/",
-                             "http://127.0.0.1:8080/x"})
+    for (const char* good :
+         {"http://example.com", "https://example.com/path?q=1#top", "HTTPS://EXAMPLE.COM/", "http://127.0.0.1:8080/x"})
         EXPECT_TRUE(engine::IsWebAddress(good)) << good;
-    for (const char* bad :
-         {"", "http://", "https://", "http:///x", "https://?q", "file:///etc/passwd", "fb://page/1",
-          "market://details?id=x", "javascript:alert(1)", "mailto:a@b.c", " http://x.com", "http://x.com/a b",
-          "http://x.com/\n", "httpx://x.com", "//x.com"})
+    for (const char* bad : {"", "http://", "https://", "http:///x", "https://?q", "file:///etc/passwd", "fb://page/1",
+                            "market://details?id=x", "javascript:alert(1)", "mailto:a@b.c", " http://x.com",
+                            "http://x.com/a b", "http://x.com/\n", "httpx://x.com", "//x.com"})
         EXPECT_FALSE(engine::IsWebAddress(bad)) << bad;
 }
 

@@ -80,9 +80,9 @@ TEST(JsonTest, FloatsAreWrittenShortAndReadBackExactly) {
         float value;
         const char* text;
     };
-    for (const Case& c : {Case{0.3f, "0.3"}, Case{1.0f, "1.0"}, Case{0.1f, "0.1"}, Case{-2.5f, "-2.5"},
-                          Case{16777216.0f, "16777216.0"}, Case{1e-7f, "1e-07"},
-                          Case{std::numeric_limits<float>::denorm_min(), "1e-45"}}) {
+    for (const Case& c :
+         {Case{0.3f, "0.3"}, Case{1.0f, "1.0"}, Case{0.1f, "0.1"}, Case{-2.5f, "-2.5"}, Case{16777216.0f, "16777216.0"},
+          Case{1e-7f, "1e-07"}, Case{std::numeric_limits<float>::denorm_min(), "1e-45"}}) {
         OrderedJson j = engine::FloatJson(c.value);
         EXPECT_EQ(engine::WriteJson(j), c.text);
         auto back = engine::ReadJson(engine::WriteJson(j));
@@ -94,10 +94,8 @@ TEST(JsonTest, FloatsAreWrittenShortAndReadBackExactly) {
 
 TEST(JsonTest, OrderedTreesKeepTheKeyOrderTheyWereGiven) {
     OrderedJson doc = OrderedJson::object();
-    for (const char* key : {"progressId", "playTime", "gold", "availableArmy", "dateSaved"})
-        doc[key] = 0;
-    EXPECT_EQ(engine::WriteJson(doc),
-              R"({"progressId":0,"playTime":0,"gold":0,"availableArmy":0,"dateSaved":0})");
+    for (const char* key : {"progressId", "playTime", "gold", "availableArmy", "dateSaved"}) doc[key] = 0;
+    EXPECT_EQ(engine::WriteJson(doc), R"({"progressId":0,"playTime":0,"gold":0,"availableArmy":0,"dateSaved":0})");
     auto back = engine::ReadJson(R"({"z":1,"a":2,"m":3})");
     ASSERT_TRUE(back);
     EXPECT_EQ(engine::WriteJson(*back), R"({"z":1,"a":2,"m":3})");

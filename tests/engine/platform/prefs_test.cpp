@@ -21,9 +21,7 @@ using platformtest::FilesIn;
 using platformtest::LogCapture;
 using platformtest::TempFolder;
 
-bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void WriteRaw(const fs::path& file, const std::string& content) {
     std::ofstream out(file, std::ios::binary);

@@ -29,8 +29,7 @@ bool WaitFor(const Handle& handle) {
 struct Gate {
     std::atomic<bool> open{false};
     void Wait() const {
-        for (int i = 0; i < 10000 && !open; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 10000 && !open; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };
 
@@ -39,8 +38,7 @@ TEST(ThreadPoolTest, ComputedValuesAreReadOnceTheWorkSucceeded) {
     EXPECT_EQ(pool.workerCount(), 2u);
     auto sum = pool.Compute([] {
         long total = 0;
-        for (int i = 1; i <= 1000; ++i)
-            total += i;
+        for (int i = 1; i <= 1000; ++i) total += i;
         return total;
     });
     ASSERT_TRUE(WaitFor(sum));
@@ -73,8 +71,7 @@ TEST(ThreadPoolTest, QueuedWorkCanBeCancelledAndRunningWorkEnds) {
         ++ran;
     });
     auto queued = pool.Run([&] { ++ran; });
-    while (blocker.status() == WorkStatus::Queued)
-        std::this_thread::yield();
+    while (blocker.status() == WorkStatus::Queued) std::this_thread::yield();
     queued.Cancel();
     blocker.Cancel();  // already running: it runs to its end
     gate.open = true;
@@ -90,8 +87,7 @@ TEST(ThreadPoolTest, StoppingThePoolCancelsWhatHasNotStarted) {
     auto pool = std::make_unique<ThreadPool>(1);
     engine::WorkItem running = pool->Run([&] { gate.Wait(); });
     engine::WorkItem waiting = pool->Run([] {});
-    while (running.status() == WorkStatus::Queued)
-        std::this_thread::yield();
+    while (running.status() == WorkStatus::Queued) std::this_thread::yield();
     // Lets the running item end only once the stopping pool has dropped the waiting one.
     std::thread opener([&gate, watched = waiting] {
         for (int i = 0; i < 10000 && watched.status() != WorkStatus::Cancelled; ++i)

@@ -77,14 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"InsideLeavingBottom", {5, 5}, {0, -5}, kBox, true, 1, VoRectSide::Bottom, 1, VoRectSide::Bottom},
         RectCase{"CrossingFromLeft", {-10, 5}, {1, 0}, kBox, true, 20, VoRectSide::Right, 10, VoRectSide::Left},
         RectCase{"CrossingFromAbove", {5, 30}, {0, -1}, kBox, true, 30, VoRectSide::Bottom, 20, VoRectSide::Top},
-        RectCase{"CrossingFromBelowRight", {20, -5}, {-1, 1}, kBox, true, 15, VoRectSide::Top, 10,
-                 VoRectSide::Right},
+        RectCase{"CrossingFromBelowRight", {20, -5}, {-1, 1}, kBox, true, 15, VoRectSide::Top, 10, VoRectSide::Right},
         // Through the corners (0, 0) and (10, 10): two edges at each; the earlier of bottom, right, top, left.
         RectCase{"ThroughCornersOutside", {-5, -5}, {1, 1}, kBox, true, 15, VoRectSide::Right, 5, VoRectSide::Bottom},
         RectCase{"FromCornerInside", {0, 0}, {1, 1}, kBox, true, 10, VoRectSide::Right, 0, VoRectSide::Bottom},
         RectCase{"PointingAway", {-10, 5}, {-1, 0}, kBox, false, 0, VoRectSide::Right, 0, VoRectSide::Right},
         RectCase{"Missing", {-10, 20}, {1, 0}, kBox, false, 0, VoRectSide::Right, 0, VoRectSide::Right},
-        RectCase{"ZeroSizeRect", {-10, 0}, {1, 0}, Rect{0, 0, 0, 0}, false, 0, VoRectSide::Right, 0,
-                 VoRectSide::Right},
+        RectCase{"ZeroSizeRect", {-10, 0}, {1, 0}, Rect{0, 0, 0, 0}, false, 0, VoRectSide::Right, 0, VoRectSide::Right},
         RectCase{"ZeroDirection", {5, 5}, {0, 0}, kBox, false, 0, VoRectSide::Right, 0, VoRectSide::Right}),
     [](const ::testing::TestParamInfo<RectCase>& param) { return std::string(param.param.name); });

@@ -3,9 +3,9 @@
 
 #include <array>
 
+#include "engine/graphics/camera.h"
 #include "engine/graphics/debug_draw.h"
 #include "engine/graphics/render_frame.h"
-#include "engine/graphics/camera.h"
 #include "framework/debug/vo_debug.h"
 #include "framework/debug/vo_gizmos.h"
 #include "tests/engine/core/engine_fixture.h"
@@ -38,10 +38,8 @@ protected:
 
 TEST_F(GizmosTest, BoxesAndRectanglesGoBottomRightTopLeft) {
     VoGizmos::DrawBox({1, 2, 5}, 4, 2);
-    const std::vector<std::pair<Vec3, Vec3>> box{{{-1, 1, 5}, {3, 1, 5}},
-                                                 {{3, 1, 5}, {3, 3, 5}},
-                                                 {{3, 3, 5}, {-1, 3, 5}},
-                                                 {{-1, 3, 5}, {-1, 1, 5}}};
+    const std::vector<std::pair<Vec3, Vec3>> box{
+        {{-1, 1, 5}, {3, 1, 5}}, {{3, 1, 5}, {3, 3, 5}}, {{3, 3, 5}, {-1, 3, 5}}, {{-1, 3, 5}, {-1, 1, 5}}};
     EXPECT_EQ(Segments(), box);
     EXPECT_EQ(DebugDraw::lines().front().kind, DebugLineKind::Outline);
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/object_pool.h"
@@ -331,8 +331,8 @@ TEST_F(InputLayersTest, TheGroundStaysAtTheBottomAndEqualLayersGoBelowTheOlderOn
 
 TEST_F(InputLayersTest, LayerChangesAreReported) {
     int reports = 0;
-    manager().layersChanged.AddListener(VoTech::EventHandler<void(VoTech::VoInputManager*)>::Bind(
-        [&](VoTech::VoInputManager*) { ++reports; }));
+    manager().layersChanged.AddListener(
+        VoTech::EventHandler<void(VoTech::VoInputManager*)>::Bind([&](VoTech::VoInputManager*) { ++reports; }));
     VoInputLayer* quiet = manager().CreateLayer(5, nullptr, VoTech::VoInputLayerMode::CancelAll, false);
     EXPECT_EQ(reports, 0);
     VoInputLayer* layer = manager().CreateLayer(6);
@@ -354,10 +354,11 @@ TEST_F(InputLayersTest, LayerChangesAreReported) {
 
 TEST_F(InputLayersTest, ModeChangesAreReportedAndMoveTheCursor) {
     std::vector<std::pair<VoInputMode, VoInputMode>> changes;
-    manager().modeChanged.AddListener(VoTech::EventHandler<void(VoTech::VoInputManager*, VoInputMode, VoInputMode)>::Bind(
-        [&](VoTech::VoInputManager*, VoInputMode from, VoInputMode to) { changes.emplace_back(from, to); }));
+    manager().modeChanged.AddListener(
+        VoTech::EventHandler<void(VoTech::VoInputManager*, VoInputMode, VoInputMode)>::Bind(
+            [&](VoTech::VoInputManager*, VoInputMode from, VoInputMode to) { changes.emplace_back(from, to); }));
     EXPECT_FALSE(input->mouseEmulation());
-    Frames(1);  // the first synchronisation reports the start mode (no touch screen here)
+    Frames(1);                        // the first synchronisation reports the start mode (no touch screen here)
     input->PointerDown(1, {10, 10});  // a finger
     Frames(1);
     EXPECT_FALSE(input->cursorVisible());

@@ -59,9 +59,9 @@ TEST_F(LocalizationContentTest, BothLocalesCarryTheSameIdsAndReadCleanly) {
     EXPECT_FALSE(english.empty());
     EXPECT_EQ(english, russian);
     EXPECT_EQ(Count("error"), 0);
-    for (const char* id : {"Common.TapCapImp", "MainMenu.AcceptNewSettings", "MainMenu.SlotDeletePrompt",
-                           "MainMenu.TutorialPrompt", "MainMenu.ArenaNotAvailable", "Arena.AvailableMessage",
-                           "Arena.ElementalistAvailableMessage"})
+    for (const char* id :
+         {"Common.TapCapImp", "MainMenu.AcceptNewSettings", "MainMenu.SlotDeletePrompt", "MainMenu.TutorialPrompt",
+          "MainMenu.ArenaNotAvailable", "Arena.AvailableMessage", "Arena.ElementalistAvailableMessage"})
         EXPECT_TRUE(english.contains(id)) << id;
 }
 

@@ -55,7 +55,7 @@ protected:
     }
     static nlohmann::json Locale(const std::string& language, const std::string& code, float wrapFactor = 1.0f,
                                  const std::string& wrapChars = "") {
-        return {{"language", language}, {"code", code},           {"title", language},
+        return {{"language", language},     {"code", code},        {"title", language},
                 {"wrapFactor", wrapFactor}, {"fontSizeFactor", 1}, {"wrapChars", wrapChars}};
     }
     // English and Russian, as the game ships them.

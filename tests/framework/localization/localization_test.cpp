@@ -188,12 +188,12 @@ TEST_F(LocaleChoiceTest, LocaleFactorsRoundHalvesToEven) {
         int fontSize;
     };
     const Case cases[] = {
-        {SystemLanguage::English, 5, 8, 2},   // 7.5 to the even 8; 2.5 to the even 2
-        {SystemLanguage::English, 3, 4, 2},   // 4.5 to 4; 1.5 to 2
-        {SystemLanguage::Russian, 1, 1, 2},   // 0.5 rounds to 0, raised to 1 for a wrap only
-        {SystemLanguage::Russian, 5, 2, 8},   // 2.5 to 2; 7.5 to 8
-        {SystemLanguage::German, 7, 7, 7},    // factors at most 0 change nothing
-        {SystemLanguage::French, 7, 7, 7},    // not in the table
+        {SystemLanguage::English, 5, 8, 2},  // 7.5 to the even 8; 2.5 to the even 2
+        {SystemLanguage::English, 3, 4, 2},  // 4.5 to 4; 1.5 to 2
+        {SystemLanguage::Russian, 1, 1, 2},  // 0.5 rounds to 0, raised to 1 for a wrap only
+        {SystemLanguage::Russian, 5, 2, 8},  // 2.5 to 2; 7.5 to 8
+        {SystemLanguage::German, 7, 7, 7},   // factors at most 0 change nothing
+        {SystemLanguage::French, 7, 7, 7},   // not in the table
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(engine::SystemLanguageName(c.language)) + " " + std::to_string(c.value));
@@ -254,8 +254,9 @@ TEST_F(LookupTest, NestedObjectsFlattenIntoIdsJoinedByDots) {
 }
 
 TEST_F(LookupTest, NumbersKeepTheirKindAndConvertOnTheWayOut) {
-    File("Localization/en/N.json",
-         R"({"Pos": 2.9, "Neg": -2.9, "Whole": 3, "Exp": 1e2, "Big": 4294967298, "Huge": 1e300, "Max": 18446744073709551615})");
+    File(
+        "Localization/en/N.json",
+        R"({"Pos": 2.9, "Neg": -2.9, "Whole": 3, "Exp": 1e2, "Big": 4294967298, "Huge": 1e300, "Max": 18446744073709551615})");
     struct Case {
         const char* id;
         int integer;
@@ -302,7 +303,11 @@ TEST_F(LookupTest, BrokenMessageFilesAreLoggedAndNeverThrow) {
     const Case cases[] = {
         {"Array", R"({"A": "a", "L": ["x", {"Y": "y"}], "B": "b"})", {"A", "B"}, {"L", "L.Y", "Y"}, "holds an array"},
         {"Bool", R"({"A": "a", "T": true, "B": "b"})", {"A", "B"}, {"T"}, "holds a boolean"},
-        {"Null", R"({"A": "a", "Z": null, "Sub": {"Q": null, "B": "b"}})", {"A", "Sub.B"}, {"Z", "Sub.Q"}, "holds null"},
+        {"Null",
+         R"({"A": "a", "Z": null, "Sub": {"Q": null, "B": "b"}})",
+         {"A", "Sub.B"},
+         {"Z", "Sub.Q"},
+         "holds null"},
         {"Truncated", R"({"A": "a", "B":)", {"A"}, {"B"}, "malformed JSON"},
         {"Garbage", R"({"A": "a", "B" "b", "C": "c"})", {"A"}, {"B", "C"}, "malformed JSON"},
         {"NotAnObject", R"(["A", "a"])", {}, {"A"}, ""},
@@ -315,7 +320,8 @@ TEST_F(LookupTest, BrokenMessageFilesAreLoggedAndNeverThrow) {
         const std::string file = std::string("Broken") + c.name;
         File("Localization/en/" + file + ".json", c.text);
         for (const std::string& key : c.found)
-            EXPECT_EQ(Localization::GetMessage(file + "." + key), std::string(1, static_cast<char>(std::tolower(key.back()))));
+            EXPECT_EQ(Localization::GetMessage(file + "." + key),
+                      std::string(1, static_cast<char>(std::tolower(key.back()))));
         for (const std::string& key : c.missing)
             EXPECT_EQ(Localization::GetMessage(file + "." + key), "<color=red>" + file + "." + key + "</color>");
         if (*c.logged) {
@@ -389,7 +395,8 @@ TEST_F(ReplacementTest, TemplatesAreReplacedInListOrder) {
     ConfigureReplacements({{{"template", "{Tap}"}, {"value", "Common.TapCapImp"}, {"isLocalized", true}},
                            {{"template", "{Gold}"}, {"value", "<color=#fc0>gold</color>"}},
                            {{"template", "{Empty}"}, {"value", nullptr}}});
-    File("Localization/en/Common.json", R"({"TapCapImp": "Tap", "Hint": "{Tap} to get {Gold}{Empty}, {Tap}!", "Plain": "No templates"})");
+    File("Localization/en/Common.json",
+         R"({"TapCapImp": "Tap", "Hint": "{Tap} to get {Gold}{Empty}, {Tap}!", "Plain": "No templates"})");
     EXPECT_EQ(Localization::GetMessage("Common.Hint"), "Tap to get <color=#fc0>gold</color>, Tap!");
     EXPECT_EQ(Localization::GetMessage("Common.Plain"), "No templates");
 }

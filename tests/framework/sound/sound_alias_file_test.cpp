@@ -33,9 +33,13 @@ TEST(SoundAliasFileTest, LinesBecomeAliasesInTheOrderWritten) {
         {"keys and values are trimmed", "  \t spaced key \t =   a path  ", {{"spaced key", "a path"}}},
         {"CRLF line ends", "a = x\r\n@prefix = p_\r\nb = y\r\n", {{"a", "x"}, {"p_b", "y"}}},
         {"a lone CR is trimmed at the end of the text", "a = x\r", {{"a", "x"}}},
-        {"other white space", "\xC2\xA0" "a = x\xC2\xA0", {{"a", "x"}}},
+        {"other white space",
+         "\xC2\xA0"
+         "a = x\xC2\xA0",
+         {{"a", "x"}}},
         {"lines without an equals sign, an empty key or an empty value are ignored",
-         "junk\n = x\na =\nb = // nothing\n\n\r\nc = z", {{"c", "z"}}},
+         "junk\n = x\na =\nb = // nothing\n\n\r\nc = z",
+         {{"c", "z"}}},
         {"a later line keeps both entries (the table keeps the last)", "a = x\na = y", {{"a", "x"}, {"a", "y"}}},
         {"empty text", "", {}},
     };

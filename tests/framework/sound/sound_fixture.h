@@ -37,7 +37,9 @@ protected:
     VoTech::VoSoundManager& manager() { return *VoTech::VoSoundManager::current(); }
 
     // A text resource under "Sounds/".
-    void AliasFile(const std::string& name, const std::string& text) { engine::Resources::Override("Sounds/" + name, text); }
+    void AliasFile(const std::string& name, const std::string& text) {
+        engine::Resources::Override("Sounds/" + name, text);
+    }
     // A silent clip of this length at a resource path.
     void Clip(const std::string& path, double seconds) {
         engine::Resources::Override(path, audiotest::AsText(audiotest::WavOfSeconds(seconds)));

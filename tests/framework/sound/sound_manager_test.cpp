@@ -44,7 +44,7 @@ TEST_F(SoundTest, AliasFilesFeedOneTableEachStartingWithoutAPrefix) {
     EXPECT_TRUE(manager().isInitialized());
     EXPECT_EQ(manager().AliasPath("ui_click"), "ui/click2");  // a later file replaces
     EXPECT_EQ(manager().AliasPath("ui_miss"), "ui/miss");
-    EXPECT_EQ(manager().AliasPath("miss"), "battle/miss");    // the second file starts without the prefix
+    EXPECT_EQ(manager().AliasPath("miss"), "battle/miss");  // the second file starts without the prefix
     EXPECT_EQ(manager().AliasPath("click"), std::nullopt);
     EXPECT_FALSE(manager().isLoading());
 }

@@ -21,9 +21,7 @@ namespace {
 std::string CastMessage(const std::function<void()>& read) {
     try {
         read();
-    } catch (const VoTech::InvalidOperationError& e) {
-        return e.what();
-    }
+    } catch (const VoTech::InvalidOperationError& e) { return e.what(); }
     return "(no error)";
 }
 
@@ -179,15 +177,15 @@ TEST(CValueTest, ReadingNothingAndMalformedText) {
 
 TEST(CValueTest, MomentsAreWrittenInTheRoundTripFormAndReadBack) {
     using namespace std::chrono;
-    const sys_time<system_clock::duration> moment =
-        sys_days{year{2026} / 12 / 26} + hours{23} + minutes{19} + seconds{26} +
-        duration_cast<system_clock::duration>(microseconds{123456});
+    const sys_time<system_clock::duration> moment = sys_days{year{2026} / 12 / 26} + hours{23} + minutes{19} +
+                                                    seconds{26} +
+                                                    duration_cast<system_clock::duration>(microseconds{123456});
     CValue value(time_point_cast<system_clock::duration>(moment));
     EXPECT_EQ(value.String(), "2026-12-26T23:19:26.1234560Z");
     EXPECT_EQ(value.DateTimeUtc(), moment);
     // A text without a zone is universal time; an offset is taken into account.
-    EXPECT_EQ(CValue("2026-12-26T23:19:26").DateTimeUtc(), sys_days{year{2026} / 12 / 26} + hours{23} +
-                                                               minutes{19} + seconds{26});
+    EXPECT_EQ(CValue("2026-12-26T23:19:26").DateTimeUtc(),
+              sys_days{year{2026} / 12 / 26} + hours{23} + minutes{19} + seconds{26});
     EXPECT_EQ(CValue("2026-12-27T01:19:26+02:00").DateTime(), CValue("2026-12-26T23:19:26Z").DateTime());
     const system_clock::time_point fallback = sys_days{year{2000} / 1 / 1};
     EXPECT_EQ(CValue("not a date").DateTimeUtc(fallback), fallback);

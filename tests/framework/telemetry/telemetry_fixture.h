@@ -62,7 +62,7 @@ protected:
 
     // Enabled and signed, posting to `url`, uncompressed unless asked.
     static std::unique_ptr<VoTech::Telemetry::TelemetryConfiguration> Configuration(std::string url,
-                                                                                   bool compress = false) {
+                                                                                    bool compress = false) {
         auto config = std::make_unique<VoTech::Telemetry::TelemetryConfiguration>();
         config->ApiUrl = std::move(url);
         config->ProjectId = kProject;

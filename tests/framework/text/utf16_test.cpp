@@ -18,11 +18,13 @@ TEST(Utf16Test, LengthsCountCodeUnitsNotBytes) {
     const Case cases[] = {
         {"", 0},
         {"abc", 3},
-        {"абв", 3},                 // two bytes each
-        {"日本", 2},                // three bytes each
-        {"\xF0\x9F\x98\x80", 2},    // U+1F600: four bytes, a surrogate pair
-        {"a\xFF" "b", 3},           // a malformed byte is one replacement character
-        {"\xD0", 1},                // a truncated sequence too
+        {"абв", 3},               // two bytes each
+        {"日本", 2},              // three bytes each
+        {"\xF0\x9F\x98\x80", 2},  // U+1F600: four bytes, a surrogate pair
+        {"a\xFF"
+         "b",
+         3},          // a malformed byte is one replacement character
+        {"\xD0", 1},  // a truncated sequence too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -35,7 +37,9 @@ TEST(Utf16Test, ConversionsRoundTripAndLoneSurrogatesBecomeReplacements) {
     const std::string text = "Привет, 世界 \xF0\x9F\x98\x80!";
     EXPECT_EQ(Unicode::FromUtf16(Unicode::ToUtf16(text)), text);
     const std::u16string lone = {u'a', static_cast<char16_t>(0xD83D), u'b', static_cast<char16_t>(0xDE00)};
-    EXPECT_EQ(Unicode::FromUtf16(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(Unicode::FromUtf16(lone),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 TEST(Utf16Test, SubstringsAreTakenByCodeUnits) {
@@ -49,10 +53,16 @@ TEST(Utf16Test, SubstringsAreTakenByCodeUnits) {
         {"привет", 2, 3, "иве"},
         {"привет", 4, 100, "ет"},
         {"привет", 10, 2, ""},
-        {"a\xF0\x9F\x98\x80" "b", 1, 2, "\xF0\x9F\x98\x80"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         1, 2, "\xF0\x9F\x98\x80"},
         // A cut between the halves of a pair moves past the whole character.
-        {"a\xF0\x9F\x98\x80" "b", 0, 2, "a\xF0\x9F\x98\x80"},
-        {"a\xF0\x9F\x98\x80" "b", 2, 1, "b"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         0, 2, "a\xF0\x9F\x98\x80"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         2, 1, "b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.start) + "+" + std::to_string(c.length));

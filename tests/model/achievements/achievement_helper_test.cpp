@@ -15,8 +15,8 @@
 #include "model/achievements/achievement_helper.h"
 #include "model/achievements/achievement_manager.h"
 #include "model/achievements/achievements.h"
-#include "model/achievements/spell_use_achievements.h"
 #include "model/achievements/game_service_bridge.h"
+#include "model/achievements/spell_use_achievements.h"
 #include "model/catalogue/item.h"
 #include "model/catalogue/spell_template.h"
 #include "model/data/player_parts.h"
@@ -264,9 +264,7 @@ TEST_F(AchievementHelperTest, SpellUsesCountToTenAndReportTheirShare) {
         EXPECT_EQ(Save::Current()->Progress().speedUsed, std::min(use, 10));
         EXPECT_FLOAT_EQ(ProgressOf("defense"), std::min(use, 10) / 10.0f) << use;
         EXPECT_FLOAT_EQ(ProgressOf("speed"), std::min(use, 10) / 10.0f) << use;
-        if (use == 1) {
-            EXPECT_TRUE(SavePending()) << "the first use stores the save";
-        }
+        if (use == 1) { EXPECT_TRUE(SavePending()) << "the first use stores the save"; }
     }
     Step(2);
     EXPECT_FALSE(SavePending());

@@ -127,8 +127,8 @@ TEST_F(AchievementsTest, ACompletionWhileSignedOutIsSentAfterALaterSignIn) {
 TEST_F(AchievementsTest, AtStartCompletedAchievementsTheServiceShowsLockedAreSentAgain) {
     manager->Save("Achievements", Json::parse(R"({"data": [{"id": "chest", "progress": 1},
         {"id": "speed", "progress": 1}, {"id": "skill_2", "progress": 0.5}]})"));
-    service->SetLoadedAchievements(std::vector<engine::LoadedAchievement>{
-        {"chest", false}, {"speed", true}, {"skill_2", false}});
+    service->SetLoadedAchievements(
+        std::vector<engine::LoadedAchievement>{{"chest", false}, {"speed", true}, {"skill_2", false}});
     StartUp();
     Step(1);
     EXPECT_EQ(service->loadRequests, 1);

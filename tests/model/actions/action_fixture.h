@@ -137,10 +137,11 @@ protected:
         const std::string name = "Fighter" + std::to_string(++made_);
         json numbers = {{"maxHitPoints", 10}, {"initiative", 5}, {"speed", 3}};
         for (auto& [k, v] : attributes.items()) numbers[k] = v;
-        json description = CreatureJson({{"attributes", numbers}, {"defaultAction", {{"ref", "$/Action"}}}},
-                                        json::array({{{"name", "Action"},
-                                                     {"components", action.is_array() ? action : json::array({action})},
-                                                     {"children", actionChildren}}}));
+        json description =
+            CreatureJson({{"attributes", numbers}, {"defaultAction", {{"ref", "$/Action"}}}},
+                         json::array({{{"name", "Action"},
+                                       {"components", action.is_array() ? action : json::array({action})},
+                                       {"children", actionChildren}}}));
         description["components"].push_back(
             {{"type", "CreatureMetadata"}, {"className", name}, {"level", level}, {"leadership", 1}});
         const std::string path = ServeCreature(name, description);
@@ -176,7 +177,8 @@ protected:
     }
     // Whether the game's log has a line containing the text.
     bool InLog(const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        return std::any_of(logged.begin(), logged.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
     }
     // The number of log entries of the battle that begin with the text.
     int Logged(const std::string& prefix) const {

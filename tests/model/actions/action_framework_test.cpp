@@ -12,13 +12,13 @@
 
 namespace {
 
+using actiontest::ActionTest;
+using actiontest::CountingAction;
+using actiontest::ScriptedAnimation;
 using Kestrava::ActionResult;
 using Kestrava::ActionTargetCheckInfo;
 using Kestrava::CreatureAction;
 using Kestrava::CreatureStack;
-using actiontest::ActionTest;
-using actiontest::CountingAction;
-using actiontest::ScriptedAnimation;
 using nlohmann::json;
 
 class AnimatedActionTest : public ActionTest {
@@ -31,7 +31,8 @@ protected:
         ASSERT_NE(action, nullptr);
     }
     ScriptedAnimation* Animation(int length, std::vector<int> frames) {
-        auto* a = engine::Object::Create("Animation " + std::to_string(++animations))->AddComponent<ScriptedAnimation>();
+        auto* a =
+            engine::Object::Create("Animation " + std::to_string(++animations))->AddComponent<ScriptedAnimation>();
         a->length = length;
         a->eventFrames = std::move(frames);
         return a;
@@ -107,8 +108,12 @@ public:
     std::string id() const override { return "Dodge"; }
     bool isActive() const override { return true; }
     Kestrava::CreatureStackEffectType type() const override { return Kestrava::CreatureStackEffectType::Mechanics; }
-    Kestrava::CreatureStackEffectIndication GetIndication() const override { return Kestrava::CreatureStackEffectIndication::None; }
-    void BeforeReceiveAction(CreatureStack*, Kestrava::ActionBase*, Kestrava::ActionState& state) override { state.result = result; }
+    Kestrava::CreatureStackEffectIndication GetIndication() const override {
+        return Kestrava::CreatureStackEffectIndication::None;
+    }
+    void BeforeReceiveAction(CreatureStack*, Kestrava::ActionBase*, Kestrava::ActionState& state) override {
+        state.result = result;
+    }
     ActionResult result;
 };
 
@@ -190,7 +195,10 @@ TEST_F(CooldownTest, TurnsTable) {
         {"initial cooldown 1", {{"initialCooldown", 1}}, {}, "-AAA"},
         {"initial cooldown 2", {{"initialCooldown", 2}}, {}, "--AA"},
         {"initial cooldown 2, then cooldown 2", {{"initialCooldown", 2}, {"cooldown", 2}}, {3}, "--A-A"},
-        {"two charges with cooldown 3: no cooldown after the last", {{"charges", 2}, {"cooldown", 3}}, {1, 4}, "A--A---"},
+        {"two charges with cooldown 3: no cooldown after the last",
+         {{"charges", 2}, {"cooldown", 3}},
+         {1, 4},
+         "A--A---"},
         {"locked", {{"isLocked", true}}, {}, "---"},
     };
     for (const Row& row : rows) {
@@ -295,7 +303,8 @@ protected:
 };
 
 TEST_F(TargetingTest, RingOfDistancesTable) {
-    CreatureStack* owner = Fighter({2, 2}, 1, hero, {{"type", "ActionRanged"}, {"targetType", 1}, {"range", 3}, {"rangeMin", 2}});
+    CreatureStack* owner =
+        Fighter({2, 2}, 1, hero, {{"type", "ActionRanged"}, {"targetType", 1}, {"range", 3}, {"rangeMin", 2}});
     auto* a = ActionOf<Kestrava::LegacyCreatureAction>(owner);
     ASSERT_NE(a, nullptr);
     Fighter({3, 2}, 1, enemy, {{"type", "CountingAction"}});  // distance 1
@@ -317,7 +326,8 @@ TEST_F(TargetingTest, RingOfDistancesTable) {
 }
 
 TEST_F(TargetingTest, TheDefaultTargetListTakesTheLivingOfTheTypeWithinAWalk) {
-    CreatureStack* owner = Fighter({1, 1}, 1, hero, {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"maxValue", 1}}}});
+    CreatureStack* owner =
+        Fighter({1, 1}, 1, hero, {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"maxValue", 1}}}});
     CreatureStack* near = Fighter({2, 1}, 1, enemy, {{"type", "CountingAction"}});
     CreatureStack* walk = Fighter({3, 3}, 1, enemy, {{"type", "CountingAction"}});
     Fighter({8, 1}, 1, enemy, {{"type", "CountingAction"}});  // too far for 3 points

@@ -11,12 +11,12 @@
 
 namespace {
 
-using Kestrava::ActionTargetCheckInfo;
-using Kestrava::CreatureStack;
-using Kestrava::FieldTile;
 using actiontest::ActionTest;
 using actiontest::ScriptedAnimation;
 using actiontest::TemplateAnimation;
+using Kestrava::ActionTargetCheckInfo;
+using Kestrava::CreatureStack;
+using Kestrava::FieldTile;
 using nlohmann::json;
 
 json Blow() { return {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}}; }
@@ -42,7 +42,10 @@ protected:
 };
 
 TEST_F(AreaTest, ThePatternKeepsTheTilesOnTheBoardInItsOrder) {
-    json area = {{"type", "ActionArea"}, {"targetType", 7}, {"affectedTargets", 3}, {"damage", Damage(2)},
+    json area = {{"type", "ActionArea"},
+                 {"targetType", 7},
+                 {"affectedTargets", 3},
+                 {"damage", Damage(2)},
                  {"tiles", json::array({{{"x", 0}, {"y", 0}}, nullptr, {{"x", 1}, {"y", 0}}, {{"x", -1}, {"y", 0}}})}};
     CreatureStack* caster = Fighter({9, 4}, 1, hero, area);
     auto* action = ActionOf<Kestrava::ActionArea>(caster);
@@ -69,20 +72,21 @@ TEST_F(AreaTest, EachPatternTileIsAppliedOnceWhicheverEventComesFirst) {
         int tileApplyFrame;  // 0: the per-tile animation never raises it
     };
     const Row rows[] = {
-        {"per-tile event first", 4, 1, 1},
-        {"main event first", 1, 2, 1},
-        {"both in one frame", 2, 1, 1},
-        {"no apply event anywhere", 0, 1, 0},
-        {"no per-tile animation", 0, 0, 0},
+        {"per-tile event first", 4, 1, 1},    {"main event first", 1, 2, 1},      {"both in one frame", 2, 1, 1},
+        {"no apply event anywhere", 0, 1, 0}, {"no per-tile animation", 0, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TemplateAnimation::played().clear();
-        json area = {{"type", "ActionArea"}, {"targetType", 7}, {"affectedTargets", 3}, {"damage", Damage(1)},
+        json area = {{"type", "ActionArea"},
+                     {"targetType", 7},
+                     {"affectedTargets", 3},
+                     {"damage", Damage(1)},
                      {"perTargetAnimationTrigger", "tiles"},
                      {"tiles", json::array({{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}, {{"x", -1}, {"y", 0}}})}};
         CreatureStack* caster = Fighter({9, 4}, 1, hero, area);
-        std::vector<CreatureStack*> struck = {Put(Tile({4, 2}), enemy), Put(Tile({5, 2}), enemy), Put(Tile({3, 2}), enemy)};
+        std::vector<CreatureStack*> struck = {Put(Tile({4, 2}), enemy), Put(Tile({5, 2}), enemy),
+                                              Put(Tile({3, 2}), enemy)};
         auto* action = ActionOf<Kestrava::ActionArea>(caster);
         auto* main = engine::Object::Create("Main")->AddComponent<ScriptedAnimation>();
         auto* trigger = engine::Object::Create("Trigger")->AddComponent<ScriptedAnimation>();
@@ -116,7 +120,10 @@ TEST_F(AreaTest, EachPatternTileIsAppliedOnceWhicheverEventComesFirst) {
 }
 
 TEST_F(AreaTest, WithoutAnApplyEventTheTilesAreAppliedOnlyAfterTheMainAnimation) {
-    json area = {{"type", "ActionArea"}, {"targetType", 7}, {"affectedTargets", 3}, {"damage", Damage(1)},
+    json area = {{"type", "ActionArea"},
+                 {"targetType", 7},
+                 {"affectedTargets", 3},
+                 {"damage", Damage(1)},
                  {"tiles", json::array({{{"x", 0}, {"y", 0}}})}};
     CreatureStack* caster = Fighter({9, 4}, 1, hero, area);
     CreatureStack* target = Put(Tile({4, 2}), enemy);
@@ -134,8 +141,12 @@ TEST_F(AreaTest, WithoutAnApplyEventTheTilesAreAppliedOnlyAfterTheMainAnimation)
 }
 
 TEST_F(AreaTest, ALivePerTileAnimationIsRefusedWithALogAndTheTilesStillApply) {
-    json area = {{"type", "ActionArea"}, {"className", "Quake"}, {"targetType", 7}, {"affectedTargets", 3},
-                 {"damage", Damage(1)}, {"perTargetAnimationTrigger", "tiles"},
+    json area = {{"type", "ActionArea"},
+                 {"className", "Quake"},
+                 {"targetType", 7},
+                 {"affectedTargets", 3},
+                 {"damage", Damage(1)},
+                 {"perTargetAnimationTrigger", "tiles"},
                  {"tiles", json::array({{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}})}};
     CreatureStack* caster = Fighter({9, 4}, 1, hero, area);
     CreatureStack* first = Put(Tile({4, 2}), enemy);
@@ -167,7 +178,10 @@ TEST_F(AreaTest, AffectedTargetsPickTheSidesThePatternHurts) {
     };
     for (const Row row : {Row{1, false, true}, Row{2, true, false}, Row{3, true, true}, Row{0, false, false}}) {
         SCOPED_TRACE(row.affected);
-        json area = {{"type", "ActionArea"}, {"targetType", 7}, {"affectedTargets", row.affected}, {"damage", Damage(1)},
+        json area = {{"type", "ActionArea"},
+                     {"targetType", 7},
+                     {"affectedTargets", row.affected},
+                     {"damage", Damage(1)},
                      {"tiles", json::array({{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 0}}})}};
         CreatureStack* caster = Fighter({9, 4}, 1, hero, area);
         CreatureStack* ally = Put(Tile({4, 2}), hero);
@@ -220,7 +234,8 @@ TEST_F(AreaTest, ARingVisitsEveryTileOnceNearestFirst) {
 }
 
 TEST_F(AreaTest, AFearWaveFrightensOnlyEnemiesOfALowEnoughLevelOnce) {
-    json wave = {{"type", "ActionWaveFear"}, {"targetType", 3}, {"radius", 1}, {"damage", Damage(1)}, {"maxFearLevel", 1}};
+    json wave = {
+        {"type", "ActionWaveFear"}, {"targetType", 3}, {"radius", 1}, {"damage", Damage(1)}, {"maxFearLevel", 1}};
     CreatureStack* caster = Fighter({9, 4}, 1, hero, wave);
     FieldTile* centre = Tile({4, 2});
     const std::vector<FieldTile*> one = At(centre, 1);
@@ -290,7 +305,8 @@ protected:
     // A shooter whose default action is a charged shot, with a charge on an object of its own.
     void SetUp() override {
         AreaTest::SetUp();
-        json shot = {{"type", "ActionRangedCharged"}, {"targetType", 1}, {"damage", Damage(1)}, {"chargedDamage", Damage(5)}};
+        json shot = {
+            {"type", "ActionRangedCharged"}, {"targetType", 1}, {"damage", Damage(1)}, {"chargedDamage", Damage(5)}};
         shooter = Fighter({1, 2}, 1, hero, shot);
         shot_ = ActionOf<Kestrava::ActionRangedCharged>(shooter);
         charge = engine::Object::Create("Charge")->AddComponent<Kestrava::ActionCharge>();

@@ -12,6 +12,12 @@
 
 namespace {
 
+using actiontest::ActionTest;
+using actiontest::BuilderChild;
+using actiontest::Has;
+using actiontest::ScriptedAnimation;
+using actiontest::Strike;
+using actiontest::TemplateAnimation;
 using Kestrava::ActionBuff;
 using Kestrava::ActionBuffAll;
 using Kestrava::ActionBuffAndDamage;
@@ -21,12 +27,6 @@ using Kestrava::ActionHeal;
 using Kestrava::ActionTargetCheckInfo;
 using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
-using actiontest::ActionTest;
-using actiontest::ScriptedAnimation;
-using actiontest::TemplateAnimation;
-using actiontest::BuilderChild;
-using actiontest::Strike;
-using actiontest::Has;
 using nlohmann::json;
 
 class BuffTest : public ActionTest {
@@ -36,7 +36,8 @@ protected:
         BigBoard();
     }
     ScriptedAnimation* Animation(int length, std::vector<int> frames, const std::string& event = "apply") {
-        auto* a = engine::Object::Create("Animation " + std::to_string(++animations_))->AddComponent<ScriptedAnimation>();
+        auto* a =
+            engine::Object::Create("Animation " + std::to_string(++animations_))->AddComponent<ScriptedAnimation>();
         a->length = length;
         a->eventFrames = std::move(frames);
         a->event = event;
@@ -123,7 +124,8 @@ TEST_F(BuffTest, WhereABuffActsFrom) {
         placed.push_back(Fighter(row.target, 1, hero, Strike()));
         FieldTile* from = nullptr;
         EXPECT_EQ(ActionOf<ActionBuff>(owner)->GetDistanceToAct(Tile(row.target), from), row.distance);
-        EXPECT_EQ(from, Tile(row.from)) << (from ? std::to_string(from->tileX) + ", " + std::to_string(from->tileY) : "none");
+        EXPECT_EQ(from, Tile(row.from)) << (from ? std::to_string(from->tileX) + ", " + std::to_string(from->tileY)
+                                                 : "none");
         for (CreatureStack* s : placed) {
             s->tile()->creature = nullptr;
             engine::Destroy(s->object());
@@ -134,7 +136,8 @@ TEST_F(BuffTest, WhereABuffActsFrom) {
 
 TEST_F(BuffTest, TheZoneSearchAnswersMinusOneWhereThereIsNoWay) {
     FieldTile* from = Tile({0, 0});
-    EXPECT_EQ(Kestrava::BoardSearch::ZoneReach(nullptr, Tile({3, 2}), 2, from), -1) << "a limited range without a stack";
+    EXPECT_EQ(Kestrava::BoardSearch::ZoneReach(nullptr, Tile({3, 2}), 2, from), -1)
+        << "a limited range without a stack";
     EXPECT_EQ(from, nullptr);
     EXPECT_EQ(Kestrava::BoardSearch::ZoneReach(nullptr, Tile({3, 2}), -1, from), 0) << "an unlimited one";
     CreatureStack* owner = Fighter({1, 2}, 1, hero, Strike());
@@ -239,7 +242,8 @@ TEST_F(BuffTest, AHealMendsValuePerCreatureOfTheHealerInItsMode) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.mode));
-        const json heal = {{"type", "ActionHeal"}, {"targetType", 2}, {"value", 3}, {"mode", static_cast<int>(row.mode)}};
+        const json heal = {
+            {"type", "ActionHeal"}, {"targetType", 2}, {"value", 3}, {"mode", static_cast<int>(row.mode)}};
         CreatureStack* healer = Fighter({2, 2}, 4, hero, heal);
         CreatureStack* ally = Fighter({5, 2}, 2, hero, Strike());
         ally->startCount = 3;
@@ -335,7 +339,8 @@ TEST_F(BuffTest, ARandomMassBuffTakesAtMostItsNumberOfStacks) {
         CreatureStack* foe = Fighter({0, 0}, 1, enemy, Strike());
         CreatureStack* crier = Fighter({4, 4}, 1, hero, cry, json::object(), 1, json::array({BuilderChild("Cry")}));
         // The battle's list is row by row: the foe, the three allies, then the crier, one of its own side too.
-        const std::vector<CreatureStack*> qualifying{Fighter({2, 1}, 1, hero, Strike()), Fighter({2, 2}, 1, hero, Strike()),
+        const std::vector<CreatureStack*> qualifying{Fighter({2, 1}, 1, hero, Strike()),
+                                                     Fighter({2, 2}, 1, hero, Strike()),
                                                      Fighter({2, 3}, 1, hero, Strike()), crier};
         DrawsOf(row.draws);
         auto* action = ActionOf<ActionBuffRandom>(crier);
@@ -345,7 +350,9 @@ TEST_F(BuffTest, ARandomMassBuffTakesAtMostItsNumberOfStacks) {
         for (int i : row.taken) expected.push_back(qualifying[static_cast<std::size_t>(i)]->tile());
         EXPECT_EQ(action->targets(), expected);
         for (std::size_t i = 0; i < qualifying.size(); ++i)
-            EXPECT_EQ(Has(qualifying[i], "Cry"), std::count(row.taken.begin(), row.taken.end(), static_cast<int>(i)) == 1) << i;
+            EXPECT_EQ(Has(qualifying[i], "Cry"),
+                      std::count(row.taken.begin(), row.taken.end(), static_cast<int>(i)) == 1)
+                << i;
         EXPECT_FALSE(Has(foe, "Cry"));
         for (CreatureStack* s : {foe, qualifying[0], qualifying[1], qualifying[2], crier}) {
             s->tile()->creature = nullptr;
@@ -358,14 +365,16 @@ TEST_F(BuffTest, ARandomMassBuffTakesAtMostItsNumberOfStacks) {
 class MassStepTest : public BuffTest {
 protected:
     // A mass buff of 1 raw damage over the three enemies, with the given animations.
-    ActionBuffAll* Volley(Kestrava::AnimationBase* main, Kestrava::AnimationBase* perTarget, const std::string& trigger) {
+    ActionBuffAll* Volley(Kestrava::AnimationBase* main, Kestrava::AnimationBase* perTarget,
+                          const std::string& trigger) {
         const json volley = {{"type", "ActionBuffAll"},
                              {"targetType", 1},
                              {"targetSide", 1},
                              {"damage", {{"type", 2}, {"minValue", 1}, {"maxValue", 1}}},
                              {"perTargetAnimationTrigger", trigger}};
         CreatureStack* owner = Fighter({2, 2}, 1, hero, volley);
-        targets = {Fighter({5, 1}, 1, enemy, Strike()), Fighter({5, 2}, 1, enemy, Strike()), Fighter({5, 3}, 1, enemy, Strike())};
+        targets = {Fighter({5, 1}, 1, enemy, Strike()), Fighter({5, 2}, 1, enemy, Strike()),
+                   Fighter({5, 3}, 1, enemy, Strike())};
         auto* action = ActionOf<ActionBuffAll>(owner);
         action->actionAnimation = main;
         action->perTargetAnimation = perTarget;

@@ -7,12 +7,12 @@
 
 namespace {
 
+using actiontest::ActionTest;
 using Kestrava::ActionMelee;
 using Kestrava::ActionMeleeFear;
 using Kestrava::ActionTargetCheckInfo;
 using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
-using actiontest::ActionTest;
 using nlohmann::json;
 
 json Melee(int min, int max, const char* type = "ActionMelee") {
@@ -40,11 +40,21 @@ TEST_F(MeleeTest, ReachTable) {
     };
     const Row rows[] = {
         {"adjacent", {3, 2}, {}, 0, {2, 2}, ActionTargetCheckInfo::Action},
-        {"one step, the first free neighbour in direction order", {4, 2}, {}, 1, {3, 2}, ActionTargetCheckInfo::MoveAndAction},
+        {"one step, the first free neighbour in direction order",
+         {4, 2},
+         {},
+         1,
+         {3, 2},
+         ActionTargetCheckInfo::MoveAndAction},
         {"around an ally in the gap", {4, 2}, {{3, 2}}, 2, {4, 3}, ActionTargetCheckInfo::MoveAndAction},
         {"two steps need three points left: 3 is enough", {5, 2}, {}, 2, {4, 2}, ActionTargetCheckInfo::MoveAndAction},
         {"three steps are too far for 3 points", {6, 2}, {}, 3, {5, 2}, ActionTargetCheckInfo::None},
-        {"enclosed by allies", {5, 3}, {{6, 3}, {6, 4}, {5, 4}, {4, 3}, {4, 2}, {5, 2}}, -1, {-1, -1}, ActionTargetCheckInfo::None},
+        {"enclosed by allies",
+         {5, 3},
+         {{6, 3}, {6, 4}, {5, 4}, {4, 3}, {4, 2}, {5, 2}},
+         -1,
+         {-1, -1},
+         ActionTargetCheckInfo::None},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -78,8 +88,9 @@ TEST_F(MeleeTest, AStackWithTwoPointsLeftStrikesOnlyOneStepAway) {
 TEST_F(MeleeTest, AStrikeDealsTheWholeStacksDamageAddsItsEffectAndTheStruckStackStrikesBackOnceARound) {
     json attack = Melee(4, 4);
     attack["effects"] = json::array({{{"effect", {{"ref", "$/Action/Poison"}}}, {"failurePercent", 0}}});
-    CreatureStack* attacker = Fighter({2, 2}, 3, hero, attack, json::object(), 1,
-                                      json::array({{{"name", "Poison"}, {"components", {{{"type", "TestBuilder"}, {"className", "Poison"}}}}}}));
+    CreatureStack* attacker = Fighter(
+        {2, 2}, 3, hero, attack, json::object(), 1,
+        json::array({{{"name", "Poison"}, {"components", {{{"type", "TestBuilder"}, {"className", "Poison"}}}}}}));
     CreatureStack* defender = Fighter({3, 2}, 5, enemy, Melee(2, 2));
     auto* strike = ActionOf<ActionMelee>(attacker);
     Draws({0.5f, 0.5f});
@@ -158,7 +169,7 @@ TEST_F(MeleeTest, FearRuleTable) {
         std::vector<CreatureStack*> placed{attacker};
         for (VoTech::IntVector2 at : row.blockers) placed.push_back(Fighter(at, 1, enemy, Melee(1, 1)));
         CreatureStack* target = Fighter(row.target, 1, enemy, Melee(1, 1),
-                                      row.cantMove ? json{{"custom", {{"cantMove", 1}}}} : json::object());
+                                        row.cantMove ? json{{"custom", {{"cantMove", 1}}}} : json::object());
         placed.push_back(target);
         recording->log.clear();
         ++recording->action;

@@ -3,9 +3,9 @@
 // chance with its hit sound, and the ready glow.
 #include <gtest/gtest.h>
 
+#include "engine/core/resources.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
-#include "engine/core/resources.h"
 #include "model/actions/board_search.h"
 #include "model/board/hex.h"
 #include "tests/engine/audio/sound_bytes.h"
@@ -13,12 +13,12 @@
 
 namespace {
 
+using actiontest::ActionTest;
+using actiontest::ScriptedAnimation;
 using Kestrava::ActionRanged;
 using Kestrava::ActionTargetCheckInfo;
 using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
-using actiontest::ActionTest;
-using actiontest::ScriptedAnimation;
 using nlohmann::json;
 
 json Shot(const char* type = "ActionRanged") {
@@ -32,7 +32,9 @@ public:
     std::string id() const override { return "Charge"; }
     bool isActive() const override { return true; }
     Kestrava::CreatureStackEffectType type() const override { return Kestrava::CreatureStackEffectType::Mechanics; }
-    Kestrava::CreatureStackEffectIndication GetIndication() const override { return Kestrava::CreatureStackEffectIndication::None; }
+    Kestrava::CreatureStackEffectIndication GetIndication() const override {
+        return Kestrava::CreatureStackEffectIndication::None;
+    }
 };
 
 class RangedTest : public ActionTest {
@@ -56,7 +58,8 @@ TEST_F(RangedTest, RingOfRangeAndTheTileToShootFrom) {
     ranged->UpdateState();
     EXPECT_EQ(ranged->CheckTarget(fair->tile()), ActionTargetCheckInfo::Action);
     EXPECT_EQ(ranged->CheckTarget(close->tile()), ActionTargetCheckInfo::None);
-    EXPECT_EQ(ranged->CheckTarget(far->tile()), ActionTargetCheckInfo::None) << "a shooter never answers walk-and-shoot";
+    EXPECT_EQ(ranged->CheckTarget(far->tile()), ActionTargetCheckInfo::None)
+        << "a shooter never answers walk-and-shoot";
     FieldTile* from = nullptr;
     EXPECT_EQ(ranged->GetDistanceToAct(fair->tile(), from), 0);
     EXPECT_EQ(from, shooter->tile());
@@ -204,18 +207,16 @@ TEST_F(RangedTest, MissChanceTable) {
         bool missed;
     };
     const Row rows[] = {
-        {1, {0.5f}, false, true},
-        {1, {0.5f}, true, false},  // next to an enemy a shot never misses
-        {0.5f, {0.4f, 0.5f}, false, true},
-        {0.5f, {0.6f, 0.5f}, false, false},
-        {0, {0.5f}, false, false},
+        {1, {0.5f}, false, true},          {1, {0.5f}, true, false},  // next to an enemy a shot never misses
+        {0.5f, {0.4f, 0.5f}, false, true}, {0.5f, {0.6f, 0.5f}, false, false}, {0, {0.5f}, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.chance) + (row.adjacentEnemy ? " adjacent" : ""));
         json shot = Shot("ActionRangedMiss");
         shot["missChance"] = row.chance;
         CreatureStack* shooter = Fighter({1, 2}, 1, hero, shot);
-        CreatureStack* target = Fighter(row.adjacentEnemy ? VoTech::IntVector2{2, 2} : VoTech::IntVector2{5, 2}, 3, enemy, Blow());
+        CreatureStack* target =
+            Fighter(row.adjacentEnemy ? VoTech::IntVector2{2, 2} : VoTech::IntVector2{5, 2}, 3, enemy, Blow());
         auto* ranged = ActionOf<Kestrava::ActionRangedMiss>(shooter);
         EXPECT_FLOAT_EQ(ranged->GetAverageDamage(target), 4.0f * (1 - row.chance));
         DrawsOf(row.draws);
@@ -292,7 +293,8 @@ TEST_F(RangedTest, TheAuthoredShotsAndBlowsOfTheContentLandOnce) {
     const Row rows[] = {{"Archer", {1, 2}}, {"ArcherBandit", {1, 2}}, {"Knight", {4, 2}}, {"Orc", {4, 2}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
-        CreatureStack* attacker = StackOf(std::string("Creatures/") + row.kind, Tile(row.at)->transform().position(), hero);
+        CreatureStack* attacker =
+            StackOf(std::string("Creatures/") + row.kind, Tile(row.at)->transform().position(), hero);
         field->AssignStackToTile(attacker, Tile(row.at));
         attacker->count = 3;
         attacker->Initialize(hero);
@@ -311,8 +313,7 @@ TEST_F(RangedTest, TheAuthoredShotsAndBlowsOfTheContentLandOnce) {
         ASSERT_TRUE(Run(standard, target->tile()));
         EXPECT_GT(eng().time().time - start, 0.3) << "the blow or the flight takes its time";
         EXPECT_EQ(Logged("number"), 1);
-        for (const std::string& line : logged)
-            EXPECT_TRUE(line.rfind("info", 0) == 0) << line;
+        for (const std::string& line : logged) EXPECT_TRUE(line.rfind("info", 0) == 0) << line;
         EXPECT_LT(target->totalHitPoints(), 220);
         for (CreatureStack* s : {attacker, target}) {
             s->tile()->creature = nullptr;

@@ -13,15 +13,15 @@
 
 namespace {
 
+using actiontest::ActionTest;
+using actiontest::ScriptedAnimation;
+using actiontest::Strike;
 using Kestrava::ActionChest;
 using Kestrava::ActionSpawn;
 using Kestrava::ActionTargetedRaise;
 using Kestrava::ActionTargetedSpawn;
 using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
-using actiontest::ActionTest;
-using actiontest::ScriptedAnimation;
-using actiontest::Strike;
 using nlohmann::json;
 
 class SpawnTest : public ActionTest {
@@ -43,7 +43,9 @@ protected:
             made.push_back(stack);
             return stack;
         }
-        void AnimateTileActions(CreatureStack* stack, Kestrava::AnimationSequence*) override { activated.push_back(stack); }
+        void AnimateTileActions(CreatureStack* stack, Kestrava::AnimationSequence*) override {
+            activated.push_back(stack);
+        }
         void AddReward(const Kestrava::BattleReward& reward) override { rewards.push_back(reward.gold); }
 
         std::vector<CreatureStack*> made;
@@ -67,9 +69,10 @@ protected:
     }
     // A creature kind of the given leadership; its template's path.
     std::string Kind(const std::string& name, std::int32_t leadership, const json& action = Strike()) {
-        json description = CreatureJson({{"attributes", {{"maxHitPoints", 10}, {"initiative", 5}, {"speed", 3}}},
-                                         {"defaultAction", {{"ref", "$/Action"}}}},
-                                        json::array({{{"name", "Action"}, {"components", action.is_array() ? action : json::array({action})}}}));
+        json description = CreatureJson(
+            {{"attributes", {{"maxHitPoints", 10}, {"initiative", 5}, {"speed", 3}}},
+             {"defaultAction", {{"ref", "$/Action"}}}},
+            json::array({{{"name", "Action"}, {"components", action.is_array() ? action : json::array({action})}}}));
         description["components"].push_back(
             {{"type", "CreatureMetadata"}, {"className", name}, {"level", 1}, {"leadership", leadership}});
         const std::string path = ServeCreature(name, description);
@@ -115,11 +118,26 @@ TEST_F(SpawnTest, HowManyASummonMakes) {
         {"the leadership share counts the creatures left", {{"spawnLeadershipPercent", 50}}, 10, 4, 6, 3},
         {"a budget of 21 in creatures of leadership 4", {{"spawnLeadership", 21}}, 1, 1, 1, 5},
         {"a fixed count", {{"spawnCount", 3}}, 1, 1, 1, 3},
-        {"a share that truncates to 0 falls to the fixed count", {{"spawnCountPercent", 5}, {"spawnCount", 2}}, 9, 9, 1, 2},
+        {"a share that truncates to 0 falls to the fixed count",
+         {{"spawnCountPercent", 5}, {"spawnCount", 2}},
+         9,
+         9,
+         1,
+         2},
         {"a share that truncates to 0 without one", {{"spawnCountPercent", 5}}, 9, 9, 1, 0},
         {"a summoner of leadership 0", {{"spawnLeadershipPercent", 50}}, 10, 10, 0, 0},
-        {"a kind of leadership 0 is never divided by", {{"spawnLeadershipPercent", 50}, {"spawnLeadership", 8}, {"creature", zeroKind}}, 10, 10, 6, 0},
-        {"a kind of leadership 0 with a fixed count", {{"spawnLeadership", 8}, {"spawnCount", 1}, {"creature", zeroKind}}, 10, 10, 6, 1},
+        {"a kind of leadership 0 is never divided by",
+         {{"spawnLeadershipPercent", 50}, {"spawnLeadership", 8}, {"creature", zeroKind}},
+         10,
+         10,
+         6,
+         0},
+        {"a kind of leadership 0 with a fixed count",
+         {{"spawnLeadership", 8}, {"spawnCount", 1}, {"creature", zeroKind}},
+         10,
+         10,
+         6,
+         1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -191,7 +209,8 @@ TEST_F(SpawnTest, ASummonAppearsOnTheTileOrItsFirstFreeNeighbourAndFadesInWithin
 
 TEST_F(SpawnTest, NothingAppearsWhenTheTileAndAllItsNeighboursAreTaken) {
     CreatureStack* owner = Summoner({2, 2}, 9, 1, Spawn({{"spawnCount", 3}}));
-    for (VoTech::IntVector2 at : std::vector<VoTech::IntVector2>{{5, 3}, {6, 3}, {6, 4}, {5, 4}, {4, 3}, {4, 2}, {5, 2}})
+    for (VoTech::IntVector2 at :
+         std::vector<VoTech::IntVector2>{{5, 3}, {6, 3}, {6, 4}, {5, 4}, {4, 3}, {4, 2}, {5, 2}})
         Fighter(at, 1, enemy, Strike());
     ASSERT_TRUE(Run(ActionOf<ActionSpawn>(owner), Tile({5, 3})));
     EXPECT_TRUE(battle->made.empty());
@@ -209,7 +228,8 @@ TEST_F(SpawnTest, TwoSummonsInOneUseEachFadeInOnTheirOwn) {
     for (int i = 0; i < 12; ++i) Frames(1, 1.0f / 30);
     ASSERT_EQ(battle->made.size(), 2u);
     EXPECT_EQ(battle->made[1]->tile(), Tile({6, 2}));
-    EXPECT_GT(battle->made[0]->creature()->opacity(), battle->made[1]->creature()->opacity()) << "the first is further in";
+    EXPECT_GT(battle->made[0]->creature()->opacity(), battle->made[1]->creature()->opacity())
+        << "the first is further in";
     for (int i = 0; i < 200 && !step.finished(); ++i) Frames(1, 1.0f / 30);
     ASSERT_TRUE(step.finished());
     for (CreatureStack* s : battle->made) EXPECT_FLOAT_EQ(s->creature()->opacity(), 1.0f);
@@ -246,10 +266,12 @@ TEST_F(SpawnTest, ATargetedSummonMakesAtLeastItsMinimumAndItsStackActivatesItsTi
         engine::Destroy(owner->object());
         Frames(1);
     }
-    CreatureStack* owner = Summoner({2, 2}, 9, 1, Targeted("ActionTargetedSpawn", {{"spawnCount", 4}}, place, summoned));
+    CreatureStack* owner =
+        Summoner({2, 2}, 9, 1, Targeted("ActionTargetedSpawn", {{"spawnCount", 4}}, place, summoned));
     auto* spawn = ActionOf<ActionTargetedSpawn>(owner);
     EXPECT_EQ(spawn->CheckTarget(Tile({4, 2})), Kestrava::ActionTargetCheckInfo::Action);
-    EXPECT_EQ(spawn->CheckTarget(Tile({5, 2})), Kestrava::ActionTargetCheckInfo::None) << "beyond the component's range";
+    EXPECT_EQ(spawn->CheckTarget(Tile({5, 2})), Kestrava::ActionTargetCheckInfo::None)
+        << "beyond the component's range";
     ASSERT_TRUE(Run(spawn, Tile({4, 2})));
     ASSERT_EQ(battle->made.size(), 1u);
     EXPECT_EQ(battle->made[0]->count, 4);
@@ -260,7 +282,8 @@ TEST_F(SpawnTest, ATargetedSummonMakesAtLeastItsMinimumAndItsStackActivatesItsTi
 
 TEST_F(SpawnTest, ARaiseMakesANewStackOverACorpseThatFadesOut) {
     const json raise = {{"type", "ActionTargetingRaiseCreature"}, {"range", -1}};
-    CreatureStack* owner = Summoner({2, 2}, 3, 1, Targeted("ActionTargetedRaise", {{"spawnCount", 2}}, raise, summoned));
+    CreatureStack* owner =
+        Summoner({2, 2}, 3, 1, Targeted("ActionTargetedRaise", {{"spawnCount", 2}}, raise, summoned));
     CreatureStack* fallen = Fighter({5, 2}, 2, enemy, Strike());
     fallen->TakeRawDamage(nullptr, nullptr, 1000, false, false, nullptr, nullptr);
     ASSERT_EQ(Tile({5, 2})->GetTopDeadCreature(), fallen);
@@ -284,14 +307,18 @@ class ChestTest : public SpawnTest {
 protected:
     void SetUp() override {
         SpawnTest::SetUp();
-        engine::Resources::Override("Placeables/TestChest", json({{"name", "TestChest"},
-                                                                  {"components", {{{"type", "Chest"}, {"sprite", {{"ref", "TestChest"}}}},
-                                                                                  {{"type", "VoSprite"}, {"spriteBundle", "SpriteBundles/Tome1Creatures"}, {"startSprite", "knight_idle"}}}}})
-                                                                .dump());
+        engine::Resources::Override("Placeables/TestChest",
+                                    json({{"name", "TestChest"},
+                                          {"components",
+                                           {{{"type", "Chest"}, {"sprite", {{"ref", "TestChest"}}}},
+                                            {{"type", "VoSprite"},
+                                             {"spriteBundle", "SpriteBundles/Tome1Creatures"},
+                                             {"startSprite", "knight_idle"}}}}})
+                                        .dump());
     }
     json ChestAction(std::int32_t min, std::int32_t max) const {
         return {{"type", "ActionChest"}, {"targetType", 4}, {"chestPrototype", "Placeables/TestChest"},
-                {"coinsMin", min}, {"coinsMax", max}, {"orientAsOwner", true}};
+                {"coinsMin", min},       {"coinsMax", max}, {"orientAsOwner", true}};
     }
     Kestrava::Chest* ChestOn(FieldTile* tile) const {
         for (const auto& placeable : tile->placeables())

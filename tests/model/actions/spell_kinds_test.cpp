@@ -13,14 +13,14 @@
 
 namespace {
 
+using actiontest::ActionTest;
+using actiontest::BuilderChild;
+using actiontest::Has;
+using actiontest::Strike;
 using Kestrava::ActionTargetCheckInfo;
 using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
 using Kestrava::Spell;
-using actiontest::ActionTest;
-using actiontest::BuilderChild;
-using actiontest::Strike;
-using actiontest::Has;
 using nlohmann::json;
 namespace Quantity = Kestrava::GameData::Quantity;
 
@@ -66,7 +66,8 @@ protected:
     void ServeSpell(const std::string& name, json components, json children = json::array()) {
         json t = {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
         std::string text = t.dump();
-        for (std::size_t at = text.find("\"$/"); at != std::string::npos; at = text.find("\"$/", at)) text.replace(at + 1, 1, name);
+        for (std::size_t at = text.find("\"$/"); at != std::string::npos; at = text.find("\"$/", at))
+            text.replace(at + 1, 1, name);
         engine::Resources::Override(Kestrava::GameData::BookResources::path() + "Spells/" + name, text);
     }
     template <class T>
@@ -93,7 +94,8 @@ TEST_F(SpellKindsTest, TheBattlesCopyIsMadeByAPlainNameOnly) {
     ASSERT_NE(spell, nullptr);
     EXPECT_EQ(spell->object()->parent(), sides);
     EXPECT_EQ(spell->className, "Ember");
-    for (const char* refused : {"", "../Ember", "Spells/../Ember", "a/Ember", "a\\Ember", "/Ember", "C:Ember", "Nothing"})
+    for (const char* refused :
+         {"", "../Ember", "Spells/../Ember", "a/Ember", "a\\Ember", "/Ember", "C:Ember", "Nothing"})
         EXPECT_EQ(Spell::Create(refused, sides), nullptr) << refused;
     ServeSpell("NoSpell", {{{"type", "TestBuilder"}}});
     EXPECT_EQ(Spell::Create("NoSpell", sides), nullptr) << "a template without a spell";
@@ -119,7 +121,11 @@ TEST_F(SpellKindsTest, ASpellCastOnATileTakesStacksBySideOverTheWholeBoard) {
 }
 
 TEST_F(SpellKindsTest, ABuffSpellAddsEachEffectWithoutARoll) {
-    ServeSpell("Ward", {{{"type", "BuffSpell"}, {"className", "Ward"}, {"targetType", 2}, {"effects", {{{"ref", "$/Stone"}}, {{"ref", "$/Swift"}}}}}},
+    ServeSpell("Ward",
+               {{{"type", "BuffSpell"},
+                 {"className", "Ward"},
+                 {"targetType", 2},
+                 {"effects", {{{"ref", "$/Stone"}}, {{"ref", "$/Swift"}}}}}},
                json::array({BuilderChild("Stone"), BuilderChild("Swift")}));
     CastingSide* side = Side(0);
     CreatureStack* ally = Fighter({2, 2}, 3, side, Strike());
@@ -135,8 +141,11 @@ TEST_F(SpellKindsTest, ABuffSpellAddsEachEffectWithoutARoll) {
 
 TEST_F(SpellKindsTest, TheFireArrowBurnsByTheHerosLeadership) {
     heroRecord.leadership = 33;
-    ServeSpell("FireArrow", {{{"type", "FireArrowSpell"}, {"className", "FireArrow"}, {"targetType", 1},
-                              {"minDamageFactor", 1.5}, {"maxDamageFactor", 2.5}}});
+    ServeSpell("FireArrow", {{{"type", "FireArrowSpell"},
+                              {"className", "FireArrow"},
+                              {"targetType", 1},
+                              {"minDamageFactor", 1.5},
+                              {"maxDamageFactor", 2.5}}});
     CastingSide* side = Side(0);
     CreatureStack* foe = Fighter({4, 2}, 20, enemy, Strike(), {{"maxHitPoints", 10}});
     auto* arrow = Cast<Kestrava::FireArrowSpell>("FireArrow", side);
@@ -160,14 +169,20 @@ TEST_F(SpellKindsTest, DamageFactorsPastTheRangeOfAnAmountStopAtItsEnds) {
         double minFactor, maxFactor;
         std::int32_t minValue, maxValue;
     };
-    for (const Case& c : {Case{1e38, 3.4e38, Quantity::kMax, Quantity::kMax}, Case{-1e38, 0.5, Quantity::kMin, 1073741823},
-                          Case{0.0, 1.0, 0, Quantity::kMax}}) {
+    for (const Case& c : {Case{1e38, 3.4e38, Quantity::kMax, Quantity::kMax},
+                          Case{-1e38, 0.5, Quantity::kMin, 1073741823}, Case{0.0, 1.0, 0, Quantity::kMax}}) {
         SCOPED_TRACE(c.minFactor);
-        ServeSpell("FireArrow", {{{"type", "FireArrowSpell"}, {"className", "FireArrow"}, {"targetType", 1},
-                                  {"minDamageFactor", c.minFactor}, {"maxDamageFactor", c.maxFactor}}});
-        ServeSpell("FireRain", {{{"type", "FireRainSpell"}, {"className", "FireRain"}, {"targetType", 1},
+        ServeSpell("FireArrow", {{{"type", "FireArrowSpell"},
+                                  {"className", "FireArrow"},
+                                  {"targetType", 1},
+                                  {"minDamageFactor", c.minFactor},
+                                  {"maxDamageFactor", c.maxFactor}}});
+        ServeSpell("FireRain", {{{"type", "FireRainSpell"},
+                                 {"className", "FireRain"},
+                                 {"targetType", 1},
                                  {"damage", {{"type", -1}, {"minValue", 5}, {"maxValue", 10}}},
-                                 {"minDamageFactor", c.minFactor}, {"maxDamageFactor", c.maxFactor}}});
+                                 {"minDamageFactor", c.minFactor},
+                                 {"maxDamageFactor", c.maxFactor}}});
         Kestrava::GameData::SpellTemplate::UnloadCatalogue();
         auto* arrow = Cast<Kestrava::FireArrowSpell>("FireArrow", Side(0));
         auto* rain = Cast<Kestrava::FireRainSpell>("FireRain", Side(0));
@@ -182,9 +197,14 @@ TEST_F(SpellKindsTest, DamageFactorsPastTheRangeOfAnAmountStopAtItsEnds) {
 
 TEST_F(SpellKindsTest, TheFireRainFallsAsHardInEveryBattleOnOneEnemyAtRandom) {
     heroRecord.leadership = 20;
-    ServeSpell("FireRain", {{{"type", "FireRainSpell"}, {"className", "FireRain"}, {"targetType", 1}, {"targetSide", 1},
-                             {"maxTargets", 1}, {"damage", {{"type", -1}, {"minValue", 5}, {"maxValue", 10}}},
-                             {"minDamageFactor", 1.0}, {"maxDamageFactor", 2.0}}});
+    ServeSpell("FireRain", {{{"type", "FireRainSpell"},
+                             {"className", "FireRain"},
+                             {"targetType", 1},
+                             {"targetSide", 1},
+                             {"maxTargets", 1},
+                             {"damage", {{"type", -1}, {"minValue", 5}, {"maxValue", 10}}},
+                             {"minDamageFactor", 1.0},
+                             {"maxDamageFactor", 2.0}}});
     CastingSide* side = Side(0);
     Fighter({2, 2}, 1, side, Strike());
     std::vector<std::int32_t> dealt;
@@ -219,7 +239,11 @@ TEST_F(SpellKindsTest, TheFireRainFallsAsHardInEveryBattleOnOneEnemyAtRandom) {
 }
 
 TEST_F(SpellKindsTest, ARandomSpellWithoutASideIsNeverAvailableAndTakesNothing) {
-    ServeSpell("Hex", {{{"type", "RandomTargetSpell"}, {"className", "Hex"}, {"targetType", 1}, {"targetSide", 0}, {"maxTargets", 3}}});
+    ServeSpell("Hex", {{{"type", "RandomTargetSpell"},
+                        {"className", "Hex"},
+                        {"targetType", 1},
+                        {"targetSide", 0},
+                        {"maxTargets", 3}}});
     CastingSide* side = Side(0);
     Fighter({6, 1}, 1, enemy, Strike());
     auto* hex = Cast<Kestrava::RandomTargetSpell>("Hex", side);
@@ -236,8 +260,12 @@ TEST_F(SpellKindsTest, ARandomSpellWithoutASideIsNeverAvailableAndTakesNothing) 
 
 TEST_F(SpellKindsTest, TheInspirationCountsEveryEffectThatTook) {
     ServeSpell("Inspiration",
-               {{{"type", "InspirationSpell"}, {"className", "Inspiration"}, {"targetType", 2}, {"targetSide", 2},
-                 {"effects", {{{"effect", {{"ref", "$/Zeal"}}}}, {{"effect", {{"ref", "$/Resolve"}}}, {"failurePercent", 0}}}}}},
+               {{{"type", "InspirationSpell"},
+                 {"className", "Inspiration"},
+                 {"targetType", 2},
+                 {"targetSide", 2},
+                 {"effects",
+                  {{{"effect", {{"ref", "$/Zeal"}}}}, {{"effect", {{"ref", "$/Resolve"}}}, {"failurePercent", 0}}}}}},
                json::array({BuilderChild("Zeal"), BuilderChild("Resolve")}));
     CastingSide* side = Side(0);
     std::vector<CreatureStack*> allies;

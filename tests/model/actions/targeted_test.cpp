@@ -6,18 +6,18 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
-#include "model/board/partial_battle.h"
 #include "model/board/field_object.h"
 #include "model/board/field_tile.h"
 #include "model/board/hex.h"
+#include "model/board/partial_battle.h"
 #include "tests/model/actions/action_fixture.h"
 
 namespace {
 
+using actiontest::ActionTest;
 using Kestrava::ActionTargetCheckInfo;
 using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
-using actiontest::ActionTest;
 using nlohmann::json;
 
 json Blow() { return {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}}; }
@@ -31,10 +31,13 @@ json WithTargeting(json action, const json& targeting) {
 }
 // Effect builders on children of the action: "Haste" and "Shield".
 json Builders() {
-    return json::array({{{"name", "Haste"}, {"components", json::array({{{"type", "TestBuilder"}, {"className", "Haste"}}})}},
-                        {{"name", "Shield"}, {"components", json::array({{{"type", "TestBuilder"}, {"className", "Shield"}}})}}});
+    return json::array(
+        {{{"name", "Haste"}, {"components", json::array({{{"type", "TestBuilder"}, {"className", "Haste"}}})}},
+         {{"name", "Shield"}, {"components", json::array({{{"type", "TestBuilder"}, {"className", "Shield"}}})}}});
 }
-json Effect(const char* builder, int failure) { return {{"effect", {{"ref", std::string("$/Action/") + builder}}}, {"failurePercent", failure}}; }
+json Effect(const char* builder, int failure) {
+    return {{"effect", {{"ref", std::string("$/Action/") + builder}}}, {"failurePercent", failure}};
+}
 
 // A battle with an initiative line and an acting stack, that notes what the actions ask of it.
 class LineBattle final : public Kestrava::PartialBattle {
@@ -84,7 +87,8 @@ protected:
         return static_cast<std::uint32_t>(((std::uint64_t{r} << 32) + span - 1) / span);
     }
     static bool Has(CreatureStack* stack, const std::string& id) {
-        return std::any_of(stack->effects.begin(), stack->effects.end(), [&](const auto& e) { return e && e->id() == id; });
+        return std::any_of(stack->effects.begin(), stack->effects.end(),
+                           [&](const auto& e) { return e && e->id() == id; });
     }
 };
 
@@ -223,13 +227,18 @@ TEST_F(TargetedTest, TheTeleportSetsTheOwnerDownOnAFreeTile) {
 }
 
 TEST_F(TargetedTest, TheHealingItemHealsWhatTheWholeStackGives) {
-    json flask = {{"object",
-                   {{"name", "Flask"},
-                    {"components", json::array({{{"type", "AnimatedActivatable"}}})},
-                    {"children", json::array({{{"name", "Sprite"}, {"components", json::array({{{"type", "VoSprite"}}})}}})}}}};
-    json drop = {{"type", "ActionTargetedPlaceHealingItem"}, {"healing", 5}, {"mode", 1}, {"itemPrototype", flask},
+    json flask = {
+        {"object",
+         {{"name", "Flask"},
+          {"components", json::array({{{"type", "AnimatedActivatable"}}})},
+          {"children", json::array({{{"name", "Sprite"}, {"components", json::array({{{"type", "VoSprite"}}})}}})}}}};
+    json drop = {{"type", "ActionTargetedPlaceHealingItem"},
+                 {"healing", 5},
+                 {"mode", 1},
+                 {"itemPrototype", flask},
                  {"variations", json::array({"red", "green", "blue"})}};
-    auto* action = Make<Kestrava::ActionTargetedPlaceHealingItem>({1, 2}, 12, drop, {{"type", "ActionTargetingPlaceItem"}});
+    auto* action =
+        Make<Kestrava::ActionTargetedPlaceHealingItem>({1, 2}, 12, drop, {{"type", "ActionTargetingPlaceItem"}});
     Raw({RangeDraw(2, 3)});
     ASSERT_TRUE(Run(action, Tile({4, 2})));
     EXPECT_EQ(action->variation(), 2);
@@ -269,7 +278,8 @@ TEST_F(TargetedTest, TheWeightedDrawGivesEachItemItsShareExactly) {
     for (const Row& row : rows) {
         json items = json::array();
         for (int f : row.failures) items.push_back(Effect("Haste", f));
-        auto* action = Make<Kestrava::ActionRandomEffect>({1, 2}, 1, {{"type", "ActionRandomEffect"}, {"items", items}}, AnyStack());
+        auto* action = Make<Kestrava::ActionRandomEffect>({1, 2}, 1, {{"type", "ActionRandomEffect"}, {"items", items}},
+                                                          AnyStack());
         std::vector<int> taken(row.failures.size(), 0);
         const int total = action->TotalWeight();
         for (int r = 0; r < total; ++r) {
@@ -287,7 +297,8 @@ TEST_F(TargetedTest, TheWeightedDrawGivesEachItemItsShareExactly) {
 
 TEST_F(TargetedTest, TheDrawnEffectIsAppliedWithoutAFurtherRoll) {
     json items = json::array({Effect("Haste", 50), Effect("Shield", 50)});
-    auto* action = Make<Kestrava::ActionRandomEffect>({1, 2}, 1, {{"type", "ActionRandomEffect"}, {"items", items}}, AnyStack());
+    auto* action =
+        Make<Kestrava::ActionRandomEffect>({1, 2}, 1, {{"type", "ActionRandomEffect"}, {"items", items}}, AnyStack());
     CreatureStack* friendly = Put({2, 2}, hero);
     Raw({RangeDraw(50, 100)});
     ASSERT_TRUE(Run(action, friendly->tile()));
@@ -303,7 +314,8 @@ TEST_F(TargetedTest, TheDrawnEffectIsAppliedWithoutAFurtherRoll) {
 
 TEST_F(TargetedTest, ItemsThatAlwaysFailAreNeverApplied) {
     json items = json::array({Effect("Haste", 100), Effect("Shield", 100)});
-    auto* action = Make<Kestrava::ActionRandomEffect>({1, 2}, 1, {{"type", "ActionRandomEffect"}, {"items", items}}, AnyStack());
+    auto* action =
+        Make<Kestrava::ActionRandomEffect>({1, 2}, 1, {{"type", "ActionRandomEffect"}, {"items", items}}, AnyStack());
     CreatureStack* friendly = Put({2, 2}, hero);
     Raw({});
     ASSERT_TRUE(Run(action, friendly->tile()));

@@ -6,27 +6,28 @@
 #include <limits>
 
 #include "model/actions/board_search.h"
-#include "model/board/partial_battle.h"
 #include "model/board/field_object.h"
 #include "model/board/field_tile.h"
 #include "model/board/hex.h"
 #include "model/board/infernal_points.h"
+#include "model/board/partial_battle.h"
 #include "tests/model/actions/action_fixture.h"
 
 namespace {
 
+using actiontest::ActionTest;
 using Kestrava::ActionTargetCheckInfo;
 using Kestrava::ActionTargetingBase;
 using Kestrava::CreatureStack;
 using Kestrava::FieldTile;
-using actiontest::ActionTest;
 using nlohmann::json;
 
 json Blow() { return {{"type", "ActionMelee"}, {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}}; }
 
 // A strike whose targets the component described decides.
 json Targeted(const json& targeting, const char* kind = "ActionTargetedSimple") {
-    return json::array({{{"type", kind}, {"targeting", {{"ref", "$/Action"}}},
+    return json::array({{{"type", kind},
+                         {"targeting", {{"ref", "$/Action"}}},
                          {"damage", {{"type", 0}, {"minValue", 1}, {"maxValue", 1}}}},
                         targeting});
 }
@@ -215,13 +216,14 @@ TEST_F(TargetingKindsTest, TheFreeTileKindsTable) {
         {"ActionTargetingPlaceItem", -1, {7, 2}, ActionTargetCheckInfo::Action},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.kind) + " range " + std::to_string(row.range) + " at (" + std::to_string(row.at.x) +
-                     ", " + std::to_string(row.at.y) + ")");
+        SCOPED_TRACE(std::string(row.kind) + " range " + std::to_string(row.range) + " at (" +
+                     std::to_string(row.at.x) + ", " + std::to_string(row.at.y) + ")");
         engine::Object* component = engine::Object::Create("Targeting");
         const std::string kind = row.kind;
         Kestrava::ActionTargetingTile* t = nullptr;
         if (kind == "ActionTargetingMove") t = component->AddComponent<Kestrava::ActionTargetingMove>();
-        if (kind == "ActionTargetingPlaceCreature") t = component->AddComponent<Kestrava::ActionTargetingPlaceCreature>();
+        if (kind == "ActionTargetingPlaceCreature")
+            t = component->AddComponent<Kestrava::ActionTargetingPlaceCreature>();
         if (kind == "ActionTargetingPlaceItem") t = component->AddComponent<Kestrava::ActionTargetingPlaceItem>();
         ASSERT_NE(t, nullptr);
         t->Initialize(owner->creature()->GetDefaultAction());

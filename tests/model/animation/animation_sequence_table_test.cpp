@@ -58,9 +58,10 @@ class SequenceTable : public animationtest::AnimationTest, public ::testing::Wit
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
-        const json strikeEvents = json::array({{{"name", "swing"}, {"frame", 1}}, {{"name", ApplyEvent}, {"frame", 2}}});
+        const json strikeEvents =
+            json::array({{{"name", "swing"}, {"frame", 1}}, {{"name", ApplyEvent}, {"frame", 2}}});
         ServeAtlas("Duel", spritetest::Atlas(8, json::array({Animation("idle", 0, 2, 4, true),
-                                                              Animation("strike", 2, 4, 8, false, 0, strikeEvents)})));
+                                                             Animation("strike", 2, 4, 8, false, 0, strikeEvents)})));
         ServeBundle("Duel", {"Duel"});
         // A bundle whose picture arrives like a download, when the test says (or never).
         ServeAtlas("Slow", spritetest::Atlas(2, json::array({Animation("idle", 0, 2, 5)}), {{"format", 1}}));
@@ -128,9 +129,8 @@ const SequenceCase kCases[] = {
      [](SequenceTable& t, AnimationSequence* s) {
          DelayAnimation* first = t.Delay(0.25f, "a");
          s->Play(first);
-         s->Finished(first, AnimationSequence::AnimationFinishedHandler::Bind([&t](AnimationSequence* seq, IAnimation*) {
-             seq->Play(t.Delay(0.25f, "b"));
-         }));
+         s->Finished(first, AnimationSequence::AnimationFinishedHandler::Bind(
+                                [&t](AnimationSequence* seq, IAnimation*) { seq->Play(t.Delay(0.25f, "b")); }));
      },
      {{2, "a"}, {4, "b"}},
      4},
@@ -212,9 +212,9 @@ const SequenceCase kCases[] = {
          t.counting = t.Make<animationtest::CountingAnimation>("Doomed");
          t.record = t.counting->calls;
          s->Play(t.counting);
-         s->Finished(t.counting, AnimationSequence::AnimationFinishedHandler::Bind([&t](AnimationSequence*, IAnimation* a) {
-             t.handlerSawDestroyed = a == nullptr;
-         }));
+         s->Finished(t.counting,
+                     AnimationSequence::AnimationFinishedHandler::Bind(
+                         [&t](AnimationSequence*, IAnimation* a) { t.handlerSawDestroyed = a == nullptr; }));
          s->Play(t.Delay(0.125f, "d"));
      },
      {{1, "d"}},
@@ -289,6 +289,8 @@ TEST_P(SequenceTable, PlaysOnAManualTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, SequenceTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SequenceCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<SequenceCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -16,8 +16,8 @@ class AnimationWrappersTest : public animationtest::AnimationTest {
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
-        ServeAtlas("Duel", spritetest::Atlas(6, json::array({Animation("idle", 0, 2, 4, true),
-                                                              Animation("strike", 2, 2, 8)})));
+        ServeAtlas("Duel",
+                   spritetest::Atlas(6, json::array({Animation("idle", 0, 2, 4, true), Animation("strike", 2, 2, 8)})));
         ServeBundle("Duel", {"Duel"});
         host = Make<Host>("Host");
     }

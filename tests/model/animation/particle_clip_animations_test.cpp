@@ -39,7 +39,8 @@ protected:
     }
     // A clip animation whose clip lasts `length` seconds with the given events (and loops when asked).
     HostBuiltinAnimation* Clip(float length, const json& events, bool loop = false) {
-        const json clip = {{"name", "impact"}, {"length", length}, {"loop", loop}, {"curves", json::array()}, {"events", events}};
+        const json clip = {
+            {"name", "impact"}, {"length", length}, {"loop", loop}, {"curves", json::array()}, {"events", events}};
         engine::Object* o = Build({{"name", "Impact"},
                                    {"components",
                                     {{{"type", "Animation"}, {"clips", {clip}}, {"playAutomatically", false}},

@@ -257,7 +257,8 @@ TEST_F(ProjectileAnimationsTest, ASpeedOfNothingIsRefusedWhenReadAndASecondPlayS
         SCOPED_TRACE(speed);
         engine::Template t;
         t.data = std::make_shared<const nlohmann::json>(nlohmann::json::parse(
-            std::string(R"({"name": "Bolt", "components": [{"type": "ProjectileOutOfScreenAnimation", "projectileSpeed": )") +
+            std::string(
+                R"({"name": "Bolt", "components": [{"type": "ProjectileOutOfScreenAnimation", "projectileSpeed": )") +
             speed + "}]}"));
         auto* bolt = eng().Instantiate(t, {0, 0, 0})->GetComponent<ProjectileOutOfScreenAnimation>();
         EXPECT_TRUE(Logged(std::string("Bolt: projectileSpeed must be above 0, found ") + speed));

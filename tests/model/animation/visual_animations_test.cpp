@@ -125,7 +125,8 @@ TEST_F(VisualAnimationsTest, AnEffectIndicatorShowsItsArrowAndIconLiftedByTheCre
     auto* indicator = stored->AddComponent<EffectFieldTileIndicator>();
     engine::Object* arrow = engine::Object::Create("Direction", stored);
     engine::Object* icon = engine::Object::Create("Icon", stored);
-    for (engine::Object* o : {arrow, icon}) o->AddComponent<VoTech::VoSprite>()->spriteBundlePath = "SpriteBundles/BattleTiles";
+    for (engine::Object* o : {arrow, icon})
+        o->AddComponent<VoTech::VoSprite>()->spriteBundlePath = "SpriteBundles/BattleTiles";
     indicator->arrowSprite = arrow->GetComponent<VoTech::VoSprite>();
     indicator->iconSprite = icon->GetComponent<VoTech::VoSprite>();
     stored->SetActive(false);

@@ -11,13 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/board/partial_battle.h"
+#include "engine/core/scene_builder.h"
 #include "model/board/board.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
+#include "model/board/partial_battle.h"
 #include "tests/render/render_fixture.h"
-#include "engine/core/scene_builder.h"
 
 namespace boardtest {
 
@@ -58,8 +58,8 @@ protected:
         const std::string scene = R"({"objects": [
           {"name": "Board", "position": [1000, -500, 0], "components": [{"type": "Field", "tileWidth": 80, "tileHeight": 80,
             "tileThickness": 40, "rows": 3, "columns": 4, "indicatorYStep": 12, "newFlyoutDistance": 30,
-            "newFlyoutHeight": 50, "tilePrototype": "Battle/FieldTile")" + fieldExtra + R"(}]})" +
-                                  (extra.empty() ? "" : ", " + extra) + "]}";
+            "newFlyoutHeight": 50, "tilePrototype": "Battle/FieldTile")" +
+                                  fieldExtra + R"(}]})" + (extra.empty() ? "" : ", " + extra) + "]}";
         engine_->builder().LoadSceneNow("board", nlohmann::json::parse(scene));
         Kestrava::Field* field = engine_->FindObject("Board")->GetComponent<Kestrava::Field>();
         battle.SetField(field);

@@ -53,8 +53,8 @@ TEST(BoardGeometryTest, CentresOfEveryTileAndOfTilesOffTheBoard) {
         IntVector2 index;
         float x, y;
     };
-    const Case cases[] = {{{0, 0}, 920, -560}, {{2, 0}, 1080, -560}, {{0, 1}, 880, -500}, {{3, 1}, 1120, -500},
-                          {{1, 2}, 920, -440},  {{3, 2}, 1080, -440}, {{-1, -1}, 880, -620}, {{4, 3}, 1120, -380}};
+    const Case cases[] = {{{0, 0}, 920, -560}, {{2, 0}, 1080, -560}, {{0, 1}, 880, -500},   {{3, 1}, 1120, -500},
+                          {{1, 2}, 920, -440}, {{3, 2}, 1080, -440}, {{-1, -1}, 880, -620}, {{4, 3}, 1120, -380}};
     for (const Case& c : cases) {
         EXPECT_EQ(g.CentreAt(c.index), (engine::Vec3{c.x, c.y, 7})) << c.index.ToString();
         // Neighbours in a row lie a tile width apart, the others one row step up or down and half a tile aside.
@@ -69,9 +69,9 @@ TEST(BoardGeometryTest, PositionsRoundHalvesToEvenAndTakeTheRowDepth) {
     // Moved by half a unit, every centre lies on a half.
     const BoardGeometry g = Board({0.5f, 2.5f, 0});
     EXPECT_EQ(g.start(), (engine::Vec3{-119.5f, -57.5f, 0}));
-    EXPECT_EQ(g.PositionAt({0, 0}), (engine::Vec3{-80, -58, 100}));  // -79.5, -57.5
-    EXPECT_EQ(g.PositionAt({1, 1}), (engine::Vec3{-40, 2, 110}));    // -39.5, 2.5
-    EXPECT_EQ(g.PositionAt({2, 2}), (engine::Vec3{0, 62, 120}));     // 0.5, 62.5
+    EXPECT_EQ(g.PositionAt({0, 0}), (engine::Vec3{-80, -58, 100}));   // -79.5, -57.5
+    EXPECT_EQ(g.PositionAt({1, 1}), (engine::Vec3{-40, 2, 110}));     // -39.5, 2.5
+    EXPECT_EQ(g.PositionAt({2, 2}), (engine::Vec3{0, 62, 120}));      // 0.5, 62.5
     EXPECT_EQ(g.PositionAt({7, -3}), (engine::Vec3{600, -238, 70}));  // off the board: 600.5, -237.5
 }
 

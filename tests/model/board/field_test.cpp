@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_builder.h"
 #include "model/board/field_object.h"
 #include "tests/model/board/board_fixture.h"
-#include "engine/core/scene_builder.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ TEST_F(FieldTest, ThreeRowsOfFourColumnsHold3And4And3Tiles) {
     EXPECT_TRUE(field->initialized());
     EXPECT_EQ(field->tilesWidth(), 5);
     EXPECT_EQ(field->tilesHeight(), 3);
-    const std::vector<IntVector2> expected{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}};
+    const std::vector<IntVector2> expected{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1},
+                                           {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}};
     EXPECT_EQ(Indexes(field->tiles()), expected);
     for (IntVector2 hole : {IntVector2{0, 2}, IntVector2{4, 0}, IntVector2{4, 1}, IntVector2{4, 2}, IntVector2{3, 0}})
         EXPECT_EQ(field->GetTileAtIndex(hole), nullptr) << hole.ToString();
@@ -85,10 +86,13 @@ TEST_F(FieldTest, PointsFindTheirTilesAndTheBoardsPositionIsHonoured) {
         FieldTile* tile;
     };
     const Case cases[] = {
-        {960, -500, field->GetTileAtIndex(1, 1)},  {930, -530, field->GetTileAtIndex(0, 0)},
-        {930, -524, field->GetTileAtIndex(1, 1)},  {1030, -470, field->GetTileAtIndex(2, 1)},
-        {1030, -464, field->GetTileAtIndex(2, 2)}, {850, -560, nullptr},
-        {845, -440, nullptr},                       // the hole at (0, 2)
+        {960, -500, field->GetTileAtIndex(1, 1)},
+        {930, -530, field->GetTileAtIndex(0, 0)},
+        {930, -524, field->GetTileAtIndex(1, 1)},
+        {1030, -470, field->GetTileAtIndex(2, 1)},
+        {1030, -464, field->GetTileAtIndex(2, 2)},
+        {850, -560, nullptr},
+        {845, -440, nullptr},  // the hole at (0, 2)
         {0, 0, nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(field->GetTileAtPosition({c.x, c.y}), c.tile) << c.x << ", " << c.y;
@@ -129,8 +133,9 @@ TEST_F(FieldTest, PregeneratedTilesWithABadOrRepeatedIndexAreLoggedAndRemoved) {
     const std::string scene = R"({"objects": [{"name": "Board", "position": [1000, -500, 0],
         "components": [{"type": "Field", "tileWidth": 80, "tileHeight": 80, "tileThickness": 40, "rows": 3,
                         "columns": 4, "pregenerated": true}],
-        "children": [)" + make("A", 1, 1) + ", " + make("B", 2, 0) + ", " + make("Twin", 1, 1) + ", " +
-                              make("Far", 5, 1) + ", " + make("Below", 0, -1) + "]}]}";
+        "children": [)" + make("A", 1, 1) +
+                              ", " + make("B", 2, 0) + ", " + make("Twin", 1, 1) + ", " + make("Far", 5, 1) + ", " +
+                              make("Below", 0, -1) + "]}]}";
     engine_->builder().LoadSceneNow("pregenerated", nlohmann::json::parse(scene));
     Field* field = engine_->FindObject("Board")->GetComponent<Field>();
     EXPECT_EQ(field->GetTileAtIndex(1, 1)->object()->name(), "A");
@@ -146,11 +151,11 @@ TEST_F(FieldTest, PregeneratedTilesWithABadOrRepeatedIndexAreLoggedAndRemoved) {
 
 TEST_F(FieldTest, StacksArePlacedOrRefusedWithAMessage) {
     Field* field = LoadBoard(R"(, "newFlyoutDistance": 30)");
-    MakeStack("Knight", {962, -497, 0}, hero);           // inside (1, 1)
-    MakeStack("Nobody", {1000, -560, 0}, nullptr);        // no player
-    MakeStack("Wanderer", {400, 0, 0}, enemy);           // off the board
-    MakeStack("Second", {955, -505, 0}, enemy);          // also on (1, 1)
-    MakeStack("Blocked", {1080, -560, 0}, enemy);        // on the obstacle's tile
+    MakeStack("Knight", {962, -497, 0}, hero);      // inside (1, 1)
+    MakeStack("Nobody", {1000, -560, 0}, nullptr);  // no player
+    MakeStack("Wanderer", {400, 0, 0}, enemy);      // off the board
+    MakeStack("Second", {955, -505, 0}, enemy);     // also on (1, 1)
+    MakeStack("Blocked", {1080, -560, 0}, enemy);   // on the obstacle's tile
     engine::Object* rock = engine::Object::Create("Rock");
     rock->transform().SetPosition({1080, -560, 0});
     auto* obstacle = rock->AddComponent<Kestrava::Obstacle>();
@@ -169,7 +174,8 @@ TEST_F(FieldTest, StacksArePlacedOrRefusedWithAMessage) {
     EXPECT_TRUE(Logged("stack \"Blocked\" stands on tile (2, 0), which is taken"));
     EXPECT_FALSE(Logged("\"Knight\""));
     Frames(1);
-    for (const char* gone : {"Nobody", "Wanderer", "Second", "Blocked"}) EXPECT_EQ(engine_->FindObject(gone), nullptr) << gone;
+    for (const char* gone : {"Nobody", "Wanderer", "Second", "Blocked"})
+        EXPECT_EQ(engine_->FindObject(gone), nullptr) << gone;
     EXPECT_NE(engine_->FindObject("Knight"), nullptr);
 }
 
@@ -257,8 +263,12 @@ TEST_F(FieldTest, AStandInBattleLogsEachQuestionItHasNoAnswerForOnceAndAnswersWi
     battle.ShowMiss(nullptr, nullptr);
     EXPECT_EQ(battle.unanswered(), (std::vector<std::string>{"currentRound", "InstantiateCreature", "ShowMiss"}));
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
-                            [](const std::string& l) { return l.find("battle stand-in FakeBattle: currentRound is not implemented here") != std::string::npos; }),
-              1) << "once per question";
+                            [](const std::string& l) {
+                                return l.find("battle stand-in FakeBattle: currentRound is not implemented here") !=
+                                       std::string::npos;
+                            }),
+              1)
+        << "once per question";
     EXPECT_TRUE(Logged("battle stand-in FakeBattle: ShowMiss is not implemented here"));
 }
 

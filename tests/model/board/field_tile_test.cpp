@@ -202,9 +202,7 @@ TEST_F(FieldTileTest, TheHoverBorder) {
 }
 
 TEST_F(FieldTileTest, IndicatorsTakeTheFirstFreeSlot) {
-    auto make = [&]() {
-        return engine::Object::Create("Indicator")->AddComponent<FieldTileIndicator>();
-    };
+    auto make = [&]() { return engine::Object::Create("Indicator")->AddComponent<FieldTileIndicator>(); };
     FieldTileIndicator* a = make();
     FieldTileIndicator* b = make();
     FieldTileIndicator* c = make();
@@ -237,9 +235,12 @@ TEST_F(FieldTileTest, EffectIndicatorsShowTheArrowAndTheAttribute) {
     indicator->arrowSprite = arrow;
     indicator->iconSprite = icon;
     using Type = Kestrava::EffectFieldTileIndicatorType;
-    const std::pair<Type, const char*> icons[] = {{Type::Damage, "attr_damage"}, {Type::Defense, "attr_defense"},
-                                                  {Type::Speed, "attr_speed"}, {Type::Initiative, "attr_initiative"},
-                                                  {Type::None, ""}, {static_cast<Type>(9), ""}};
+    const std::pair<Type, const char*> icons[] = {{Type::Damage, "attr_damage"},
+                                                  {Type::Defense, "attr_defense"},
+                                                  {Type::Speed, "attr_speed"},
+                                                  {Type::Initiative, "attr_initiative"},
+                                                  {Type::None, ""},
+                                                  {static_cast<Type>(9), ""}};
     for (auto [type, name] : icons) {
         indicator->Configure(type == Type::Speed, type);
         EXPECT_TRUE(Plays(icon, name));
@@ -367,7 +368,8 @@ TEST_F(InfernalPointsTest, ASetIsPickedOnceForTheWholeBattle) {
     EXPECT_EQ(points->chosenSet(), nullptr);
     auto* left = AddSet(controller, {{-40, 0}});
     auto* right = AddSet(controller, {{40, 0}});
-    engine::ScopedRandomSource scripted(std::make_unique<engine::ScriptedRandom>(std::vector<std::uint32_t>{0xffffffffu}));
+    engine::ScopedRandomSource scripted(
+        std::make_unique<engine::ScriptedRandom>(std::vector<std::uint32_t>{0xffffffffu}));
     points->FillTilesFor(nullptr, 3, target);
     EXPECT_EQ(points->chosenSet(), right);
     EXPECT_EQ(target, std::vector<FieldTile*>{field->GetTileAtIndex(2, 1)});

@@ -39,15 +39,13 @@ TEST(HexTest, DistancesAgainstCountedSteps) {
         int steps;
     };
     const Case cases[] = {
-        {{10, 4}, {10, 4}, 0},
-        {{10, 4}, {11, 5}, 1},   // upper right
-        {{10, 4}, {11, 3}, 2},   // right, then lower right
-        {{10, 4}, {13, 7}, 3},   // three times upper right
-        {{10, 4}, {13, 4}, 3},
-        {{10, 4}, {7, 7}, 6},    // three left and three upper left
-        {{10, 4}, {12, 1}, 5},   // two right, three lower right
-        {{10, 4}, {8, 0}, 4},    // two lower left, two lower right
-        {{-3, -5}, {2, 1}, 6},   // five upper right, one upper left
+        {{10, 4}, {10, 4}, 0}, {{10, 4}, {11, 5}, 1},  // upper right
+        {{10, 4}, {11, 3}, 2},                         // right, then lower right
+        {{10, 4}, {13, 7}, 3},                         // three times upper right
+        {{10, 4}, {13, 4}, 3}, {{10, 4}, {7, 7}, 6},   // three left and three upper left
+        {{10, 4}, {12, 1}, 5},                         // two right, three lower right
+        {{10, 4}, {8, 0}, 4},                          // two lower left, two lower right
+        {{-3, -5}, {2, 1}, 6},                         // five upper right, one upper left
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Hex::Distance(c.a, c.b), c.steps) << c.a.ToString() << " " << c.b.ToString();
@@ -86,8 +84,7 @@ TEST(HexTest, ADiscHoldsEveryTileWithinTheRadiusNearestFirst) {
     auto disc = Hex::Disc(c, 2);
     ASSERT_EQ(disc.size(), 19u);
     EXPECT_EQ(disc[0], c);
-    for (std::size_t i = 1; i < disc.size(); ++i)
-        EXPECT_GE(Hex::Distance(c, disc[i]), Hex::Distance(c, disc[i - 1]));
+    for (std::size_t i = 1; i < disc.size(); ++i) EXPECT_GE(Hex::Distance(c, disc[i]), Hex::Distance(c, disc[i - 1]));
     int inside = 0;
     for (int x = -10; x <= 2; ++x)
         for (int y = 0; y <= 12; ++y)
@@ -103,15 +100,16 @@ TEST(HexTest, LinesStepFromNeighbourToNeighbour) {
     EXPECT_EQ(Hex::Line({5, 5}, {8, 5}), (std::vector<IntVector2>{{5, 5}, {6, 5}, {7, 5}, {8, 5}}));
     EXPECT_EQ(Hex::Line({5, 5}, {7, 7}), (std::vector<IntVector2>{{5, 5}, {6, 6}, {7, 7}}));
     EXPECT_EQ(Hex::Line({5, 5}, {5, 2}), (std::vector<IntVector2>{{5, 5}, {5, 4}, {5, 3}, {5, 2}}));
-    const std::pair<IntVector2, IntVector2> ends[] = {{{10, 4}, {17, 6}}, {{10, 4}, {6, 9}}, {{-2, -3}, {4, -8}},
-                                                     {{10, 4}, {11, 3}}, {{0, 0}, {2, -2}}};
+    const std::pair<IntVector2, IntVector2> ends[] = {
+        {{10, 4}, {17, 6}}, {{10, 4}, {6, 9}}, {{-2, -3}, {4, -8}}, {{10, 4}, {11, 3}}, {{0, 0}, {2, -2}}};
     for (auto [a, b] : ends) {
         auto line = Hex::Line(a, b);
         ASSERT_EQ(static_cast<int>(line.size()), Hex::Distance(a, b) + 1);
         EXPECT_EQ(line.front(), a);
         EXPECT_EQ(line.back(), b);
         for (std::size_t i = 1; i < line.size(); ++i) {
-            EXPECT_NE(Hex::DirectionTo(line[i - 1], line[i]), -1) << a.ToString() << "->" << b.ToString() << " at " << i;
+            EXPECT_NE(Hex::DirectionTo(line[i - 1], line[i]), -1)
+                << a.ToString() << "->" << b.ToString() << " at " << i;
             EXPECT_EQ(Hex::Distance(a, line[i]), static_cast<int>(i));
         }
     }

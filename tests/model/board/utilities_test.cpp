@@ -25,9 +25,10 @@ TEST(UtilitiesTest, ColoursFromHexadecimalText) {
         engine::Color32 colour;
     };
     const Case cases[] = {
-        {"#ff8000", {255, 128, 0, 255}}, {"FF800080", {255, 128, 0, 128}}, {"#FFF", {0, 0, 0, 255}},
-        {"", {0, 0, 0, 255}},           {"#", {0, 0, 0, 255}},             {"12345", {0, 0, 0, 255}},
-        {"zz10aa", {0, 16, 170, 255}},  {"#0a0B0c0D", {10, 11, 12, 13}},
+        {"#ff8000", {255, 128, 0, 255}}, {"FF800080", {255, 128, 0, 128}},
+        {"#FFF", {0, 0, 0, 255}},        {"", {0, 0, 0, 255}},
+        {"#", {0, 0, 0, 255}},           {"12345", {0, 0, 0, 255}},
+        {"zz10aa", {0, 16, 170, 255}},   {"#0a0B0c0D", {10, 11, 12, 13}},
     };
     for (const Case& c : cases) EXPECT_EQ(Utilities::Color32FromHex(c.text), c.colour) << c.text;
     EXPECT_EQ(Utilities::HexValue('7'), 7);

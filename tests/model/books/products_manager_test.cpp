@@ -20,9 +20,15 @@ TEST_F(ProductsManagerTest, SceneNamesOfTheBooksOwnScenesTakeItsPrefix) {
         const char* resolved;
     };
     const Case cases[] = {
-        {"worldmap", "b1_worldmap"},          {"mainmenu", "b1_mainmenu"},   {"comics_start", "b1_comics_start"},
-        {"comics_end", "b1_comics_end"},      {"mission1_2", "b1_mission1_2"}, {"arena", "arena"},
-        {"loader", "loader"},                 {"xmission", "xmission"},      {"", ""},
+        {"worldmap", "b1_worldmap"},
+        {"mainmenu", "b1_mainmenu"},
+        {"comics_start", "b1_comics_start"},
+        {"comics_end", "b1_comics_end"},
+        {"mission1_2", "b1_mission1_2"},
+        {"arena", "arena"},
+        {"loader", "loader"},
+        {"xmission", "xmission"},
+        {"", ""},
         {"Worldmap", "Worldmap"},
     };
     for (const Case& c : cases) {

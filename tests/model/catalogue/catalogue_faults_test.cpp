@@ -34,10 +34,15 @@ private:
 };
 
 TEST_F(CatalogueFaultsTest, ABadFileCostsOnlyItsOwnKind) {
-    engine::Resources::Override("Creatures/Archer", R"({"name": "Archer", "components": [{"type": "CreatureMetadata", "className": "Archer"}]})");
+    engine::Resources::Override(
+        "Creatures/Archer",
+        R"({"name": "Archer", "components": [{"type": "CreatureMetadata", "className": "Archer"}]})");
     engine::Resources::Override("Creatures/Bandit", R"({"name": "Bandit" "components": []})");  // a missing comma
-    engine::Resources::Override("Creatures/Peasant", R"({"name": 12, "components": [{"type": 5}, {"type": "CreatureMetadata", "className": "Peasant"}]})");
-    engine::Resources::Override("Creatures/Wolf", R"({"name": "Wolf", "components": [{"type": "CreatureMetadata", "className": "Wolf"}]})");
+    engine::Resources::Override(
+        "Creatures/Peasant",
+        R"({"name": 12, "components": [{"type": 5}, {"type": "CreatureMetadata", "className": "Peasant"}]})");
+    engine::Resources::Override(
+        "Creatures/Wolf", R"({"name": "Wolf", "components": [{"type": "CreatureMetadata", "className": "Wolf"}]})");
     ASSERT_EQ(CreatureMetadata::All().size(), 3u);
     EXPECT_NE(CreatureMetadata::Find("Archer"), nullptr);
     EXPECT_EQ(CreatureMetadata::Find("Bandit"), nullptr);
@@ -47,10 +52,13 @@ TEST_F(CatalogueFaultsTest, ABadFileCostsOnlyItsOwnKind) {
     ASSERT_NE(peasant, nullptr);
     EXPECT_EQ(peasant->name, "Peasant");
     EXPECT_TRUE(Logged("error: pallete has null: Creatures/Bandit does not load"));
-    EXPECT_TRUE(Logged("error: Creatures/Peasant: /name: expected the template's name, found 12; it is named after its file, Peasant"));
+    EXPECT_TRUE(
+        Logged("error: Creatures/Peasant: /name: expected the template's name, found 12; it is named after its file, "
+               "Peasant"));
 
     // An item whose name and component type are numbers.
-    engine::Resources::Override("Tome 1/Items/Ring", R"({"name": 3, "components": [{"type": 7}, {"type": "Item", "cost": 10}]})");
+    engine::Resources::Override("Tome 1/Items/Ring",
+                                R"({"name": 3, "components": [{"type": 7}, {"type": "Item", "cost": 10}]})");
     const Item* ring = Item::Find("Ring");
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->className, "Ring");
@@ -65,12 +73,16 @@ TEST_F(CatalogueFaultsTest, CreatureNumbersOutsideTheirRangesKeepTheirDefaults) 
         std::int32_t expected;
     };
     for (const Case& c : {
-             Case{R"(, "leadership": -148)", "/leadership: -148 is outside 0 to 100000", &CreatureMetadata::leadership, 1},
-             Case{R"(, "leadership": 100001)", "/leadership: 100001 is outside 0 to 100000", &CreatureMetadata::leadership, 1},
-             Case{R"(, "leadership": 2147483647)", "/leadership: 2147483647 is outside", &CreatureMetadata::leadership, 1},
+             Case{R"(, "leadership": -148)", "/leadership: -148 is outside 0 to 100000", &CreatureMetadata::leadership,
+                  1},
+             Case{R"(, "leadership": 100001)", "/leadership: 100001 is outside 0 to 100000",
+                  &CreatureMetadata::leadership, 1},
+             Case{R"(, "leadership": 2147483647)", "/leadership: 2147483647 is outside", &CreatureMetadata::leadership,
+                  1},
              Case{R"(, "leadership": 99999999999)", "/leadership: 99999999999 does not fit a 32-bit whole number",
                   &CreatureMetadata::leadership, 1},
-             Case{R"(, "leadership": "many")", "/leadership: expected a whole number, found \"many\"", &CreatureMetadata::leadership, 1},
+             Case{R"(, "leadership": "many")", "/leadership: expected a whole number, found \"many\"",
+                  &CreatureMetadata::leadership, 1},
              Case{R"(, "cost": -1)", "/cost: -1 is outside 0 to 1000000", &CreatureMetadata::cost, 1},
              Case{R"(, "level": 16)", "/level: 16 is outside 1 to 15", &CreatureMetadata::level, 1},
          }) {
@@ -100,9 +112,10 @@ TEST_F(CatalogueFaultsTest, CreatureNumbersOutsideTheirRangesKeepTheirDefaults) 
     EXPECT_EQ(kind->attributes.magicalDefense, 0);
     EXPECT_FLOAT_EQ(kind->attributes.damageFactor, 1.0f);
     EXPECT_FLOAT_EQ(kind->attributes.defenseFactor, 1.0f);
-    for (const char* field : {"/coolness: ", "/visualHeight: -4.0 is outside 0.0 to 10000.0", "/attributes/maxHitPoints: -5 is outside 1 to 1000000",
-                              "/attributes/speed: -3 is outside 0 to 100", "/attributes/damageFactor: ",
-                              "/attributes/physicalDefense: 1000000 is outside -1000 to 1000"})
+    for (const char* field :
+         {"/coolness: ", "/visualHeight: -4.0 is outside 0.0 to 10000.0",
+          "/attributes/maxHitPoints: -5 is outside 1 to 1000000", "/attributes/speed: -3 is outside 0 to 100",
+          "/attributes/damageFactor: ", "/attributes/physicalDefense: 1000000 is outside -1000 to 1000"})
         EXPECT_TRUE(Logged(field)) << field;
 }
 
@@ -122,9 +135,10 @@ TEST_F(CatalogueFaultsTest, ItemNumbersOutsideTheirRangesAreRefused) {
     EXPECT_EQ(ring->attributeBonuses[1].attribute, PlayerAttribute::Attack);
     EXPECT_EQ(ring->attributeBonuses[1].value, 2);
     EXPECT_EQ(ring->attributeBonuses[2].attribute, PlayerAttribute::Leadership);
-    for (const char* line : {"/cost: -900 is outside 0 to 1000000000", "/slot: 44 names no item slot",
-                             "/minLevel: 5000 is outside 0 to 1000", "/attributeBonuses/0/value: 2147483647 is outside",
-                             "/attributeBonuses: 9 names no attribute", "/attributeBonuses/3/attribute: expected a whole number"})
+    for (const char* line :
+         {"/cost: -900 is outside 0 to 1000000000", "/slot: 44 names no item slot",
+          "/minLevel: 5000 is outside 0 to 1000", "/attributeBonuses/0/value: 2147483647 is outside",
+          "/attributeBonuses: 9 names no attribute", "/attributeBonuses/3/attribute: expected a whole number"})
         EXPECT_TRUE(Logged(line)) << line;
 }
 

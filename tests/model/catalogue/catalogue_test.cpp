@@ -29,7 +29,8 @@ protected:
         EngineTest::TearDown();
     }
     static void Creature(const std::string& name, const std::string& components) {
-        engine::Resources::Override("Creatures/" + name, R"({"name": ")" + name + R"(", "components": [)" + components + "]}");
+        engine::Resources::Override("Creatures/" + name,
+                                    R"({"name": ")" + name + R"(", "components": [)" + components + "]}");
     }
 
 private:
@@ -37,7 +38,8 @@ private:
 };
 
 TEST_F(CatalogueTest, AnEntryReadsItsMetadataAndTheCreaturesBaseNumbers) {
-    Creature("Troll", R"({"type": "CreatureMetadata", "className": "Troll", "leadership": 30, "level": 3, "coolness": 1.25,
+    Creature("Troll",
+             R"({"type": "CreatureMetadata", "className": "Troll", "leadership": 30, "level": 3, "coolness": 1.25,
                           "isBoss": true, "iconSprite": "troll_icon"},
                          {"type": "Creature", "visualHeight": 90, "isShooter": true,
                           "attributes": {"maxHitPoints": 40, "speed": 2, "physicalDefense": 4, "custom": {"silence": 1}}})");

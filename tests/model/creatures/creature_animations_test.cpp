@@ -181,8 +181,8 @@ TEST_F(CreatureAnimationsTest, AStackAnimationOnTopRisesByTheTargetsHeightAndOve
         auto* sequence = Kestrava::AnimationSequence::Acquire();
         sequence->Play(placed, knight, tile);
         const engine::Vec3 at = placed->loadedAnimation()->transform().position();
-        const engine::Vec3 base = overStack ? CreatureOf(knight)->object()->transform().position()
-                                            : tile->object()->transform().position();
+        const engine::Vec3 base =
+            overStack ? CreatureOf(knight)->object()->transform().position() : tile->object()->transform().position();
         EXPECT_FLOAT_EQ(at.x, base.x);
         EXPECT_FLOAT_EQ(at.y, base.y + (overStack ? 90 : 0));
         EXPECT_FLOAT_EQ(at.z, (overStack ? base.z : field->GetZForY(base.y)) - 2);
@@ -363,11 +363,11 @@ TEST(HsbColorTest, InterpolationTakesTheShortWayRoundAndKeepsTheHueOfGreys) {
         HsbColor expected;
     };
     const Case cases[] = {
-        {{0.9f, 1, 1, 1}, {0.1f, 1, 1, 1}, 0.5f, {0.0f, 1, 1, 1}},      // across red
+        {{0.9f, 1, 1, 1}, {0.1f, 1, 1, 1}, 0.5f, {0.0f, 1, 1, 1}},  // across red
         {{0.2f, 1, 1, 1}, {0.4f, 0.5f, 0.5f, 0}, 0.5f, {0.3f, 0.75f, 0.75f, 0.5f}},
-        {{0.2f, 0, 1, 1}, {0.6f, 1, 1, 1}, 0.25f, {0.6f, 0.25f, 1, 1}},  // a grey takes the other hue
+        {{0.2f, 0, 1, 1}, {0.6f, 1, 1, 1}, 0.25f, {0.6f, 0.25f, 1, 1}},      // a grey takes the other hue
         {{0.2f, 1, 0, 1}, {0.6f, 0.5f, 1, 1}, 0.5f, {0.6f, 0.5f, 0.5f, 1}},  // black takes hue and saturation
-        {{0.2f, 1, 1, 1}, {0.6f, 0.5f, 1, 1}, 2.0f, {0.6f, 0.5f, 1, 1}},  // t is clamped
+        {{0.2f, 1, 1, 1}, {0.6f, 0.5f, 1, 1}, 2.0f, {0.6f, 0.5f, 1, 1}},     // t is clamped
     };
     for (const Case& c : cases) {
         const HsbColor got = HsbColor::Lerp(c.a, c.b, c.t);

@@ -9,9 +9,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/silent_audio_device.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/platform/prefs.h"
 #include "framework/sound/vo_sound_manager.h"
@@ -108,13 +108,17 @@ protected:
                                    {"damagedAnimation", "knight_damaged"},
                                    {"deathAnimation", "knight_death"}};
         for (auto& [k, v] : fields.items()) creature[k] = v;
-        nlohmann::json kids = nlohmann::json::array(
-            {{{"name", "Sprite"},
-              {"components", {{{"type", "VoSprite"}, {"spriteBundle", "SpriteBundles/Tome1Creatures"}, {"startSprite", "knight_idle"}}}}}});
+        nlohmann::json kids = nlohmann::json::array({{{"name", "Sprite"},
+                                                      {"components",
+                                                       {{{"type", "VoSprite"},
+                                                         {"spriteBundle", "SpriteBundles/Tome1Creatures"},
+                                                         {"startSprite", "knight_idle"}}}}}});
         for (const auto& c : children) kids.push_back(c);
         return {{"components", {creature}}, {"children", kids}};
     }
-    static Kestrava::Creature* CreatureOf(Kestrava::CreatureStack* stack) { return stack ? stack->creature() : nullptr; }
+    static Kestrava::Creature* CreatureOf(Kestrava::CreatureStack* stack) {
+        return stack ? stack->creature() : nullptr;
+    }
 
     // Steps until the animation reads finished; false when it does not within `limit` frames.
     bool RunToEnd(Kestrava::IAnimation* animation, int limit = 400, float dt = 1.0f / 30) {

@@ -11,9 +11,9 @@
 
 namespace {
 
+using creaturetest::TestAction;
 using Kestrava::Creature;
 using Kestrava::CreatureStack;
-using creaturetest::TestAction;
 using nlohmann::json;
 
 class CreatureScriptsTest : public creaturetest::CreatureTest {
@@ -26,7 +26,8 @@ protected:
     // the one special action) and one script on a child "Script".
     Creature* Spawn(const json& script, boardtest::FakePlayer* player = nullptr) {
         if (!player) player = hero;
-        const json actions = {{"name", "Actions"}, {"components", {{{"type", "TestAction"}}, {{"type", "TestAction"}}}}};
+        const json actions = {{"name", "Actions"},
+                              {"components", {{{"type", "TestAction"}}, {{"type", "TestAction"}}}}};
         const json extra = {{"name", "Extra"}, {"components", {{{"type", "TestAction"}, {"available", true}}}}};
         const json holder = {{"name", "Script"}, {"components", {script}}};
         stack = StackOf(ServeCreature("Scripted", CreatureJson({{"defaultAction", {{"ref", "$/Actions"}}}},
@@ -54,8 +55,8 @@ protected:
 
 TEST_F(CreatureScriptsTest, AnEnabledActionIsAddedWithItsOwnerAndInitializedLikeTheOthers) {
     StoryVariable("metTheSmith", true);
-    Creature* creature = Spawn({{"type", "EnableCreatureSpecialAction"}, {"action", {{"ref", "$/Extra"}}},
-                                {"conditionFlag", "metTheSmith"}});
+    Creature* creature = Spawn(
+        {{"type", "EnableCreatureSpecialAction"}, {"action", {{"ref", "$/Extra"}}}, {"conditionFlag", "metTheSmith"}});
     creature->Initialize(stack);
     ASSERT_EQ(creature->specialActions.size(), 2u);
     EXPECT_EQ(creature->specialActions[1].get(), spare);
@@ -66,8 +67,8 @@ TEST_F(CreatureScriptsTest, AnEnabledActionIsAddedWithItsOwnerAndInitializedLike
 }
 
 TEST_F(CreatureScriptsTest, AFailedConditionEmptiesTheActionsEntryInPlace) {
-    Creature* creature = Spawn({{"type", "EnableCreatureSpecialAction"}, {"action", {{"ref", "$/Extra"}}},
-                                {"conditionFlag", "metTheSmith"}});
+    Creature* creature = Spawn(
+        {{"type", "EnableCreatureSpecialAction"}, {"action", {{"ref", "$/Extra"}}}, {"conditionFlag", "metTheSmith"}});
     creature->specialActions = {special, spare, standard};
     creature->Initialize(stack);
     ASSERT_EQ(creature->specialActions.size(), 3u);
@@ -78,8 +79,10 @@ TEST_F(CreatureScriptsTest, AFailedConditionEmptiesTheActionsEntryInPlace) {
 }
 
 TEST_F(CreatureScriptsTest, FlagNotSetTurnsTheConditionAround) {
-    Creature* creature = Spawn({{"type", "EnableCreatureSpecialAction"}, {"action", {{"ref", "$/Extra"}}},
-                                {"conditionFlag", "metTheSmith"}, {"flagNotSet", true}});
+    Creature* creature = Spawn({{"type", "EnableCreatureSpecialAction"},
+                                {"action", {{"ref", "$/Extra"}}},
+                                {"conditionFlag", "metTheSmith"},
+                                {"flagNotSet", true}});
     creature->Initialize(stack);
     EXPECT_EQ(creature->specialActions.size(), 2u);
 }
@@ -94,7 +97,9 @@ TEST_F(CreatureScriptsTest, AFlagIsRaisedWithoutConditionOrWhenItHolds) {
     for (const Case c : {Case{"", false, false, true}, Case{"  ", false, false, true}, Case{"ready", true, false, true},
                          Case{"ready", false, false, false}, Case{"ready", false, true, true}}) {
         StoryVariable("ready", c.variable);
-        Creature* creature = Spawn({{"type", "SetCreatureFlag"}, {"flag", "cantMove"}, {"conditionFlag", c.condition},
+        Creature* creature = Spawn({{"type", "SetCreatureFlag"},
+                                    {"flag", "cantMove"},
+                                    {"conditionFlag", c.condition},
                                     {"flagNotSet", c.flagNotSet}});
         creature->Initialize(stack);
         EXPECT_EQ(creature->attributes.IsSet("cantMove"), c.raised) << "'" << c.condition << "' " << c.variable;
@@ -124,8 +129,10 @@ TEST_F(CreatureScriptsTest, UnlockingFollowsTheStoryTheArenaAndTheSide) {
     for (const Case& c : cases) {
         Kestrava::GameData::ArenaSession::Stop(false);
         if (c.inArena) StoryVariable("arenaSkill", c.variable);
-        Creature* creature = Spawn({{"type", "UnlockCreatureSpecialAction"}, {"action", {{"ref", "$/Actions"}, {"component", 1}}},
-                                    {"conditionFlag", "arenaSkill"}, {"arenaOnly", c.arenaOnly}},
+        Creature* creature = Spawn({{"type", "UnlockCreatureSpecialAction"},
+                                    {"action", {{"ref", "$/Actions"}, {"component", 1}}},
+                                    {"conditionFlag", "arenaSkill"},
+                                    {"arenaOnly", c.arenaOnly}},
                                    c.enemy ? enemy : hero);
         special->isLocked = c.authoredLock;
         creature->Initialize(stack);

@@ -9,9 +9,9 @@
 
 namespace {
 
+using creaturetest::TestAction;
 using Kestrava::Creature;
 using Kestrava::CreatureStack;
-using creaturetest::TestAction;
 using nlohmann::json;
 
 // A script that records the hooks in a shared log.
@@ -125,8 +125,9 @@ TEST_F(CreaturePlaybackTest, AnActionStartedDuringTheRareAnimationIsNotCutShortB
 }
 
 TEST_F(CreaturePlaybackTest, FrameRatesComeFromTheLastMatchingEntryUnlessTheCallerGivesOne) {
-    Creature* creature = Spawn({{"spriteAnimationProperties",
-                                 json::array({{{"name", "knight_attack"}, {"fps", 4}}, {{"name", "knight_attack"}, {"fps", 16}}})}});
+    Creature* creature =
+        Spawn({{"spriteAnimationProperties",
+                json::array({{{"name", "knight_attack"}, {"fps", 4}}, {{"name", "knight_attack"}, {"fps", 16}}})}});
     VoTech::VoSprite* sprite = creature->sprite.get();
     creature->SetAction("knight_attack");
     EXPECT_FLOAT_EQ(sprite->GetTimePerFrame(), 1.0f / 16);
@@ -140,8 +141,9 @@ TEST_F(CreaturePlaybackTest, ItsOwnAnimationReplacesTheSpritesAndIsStoppedWhenRe
     const json delay = {{"name", "Roar"},
                         {"active", false},
                         {"components", {{{"type", "DelayAnimation"}, {"time", 1.0}, {"finishEvent", "apply"}}}}};
-    Creature* creature = Spawn({{"customAnimations", json::array({{{"name", "knight_attack"}, {"animation", {{"ref", "$/Roar"}}}}})}},
-                               json::array({delay}));
+    Creature* creature =
+        Spawn({{"customAnimations", json::array({{{"name", "knight_attack"}, {"animation", {{"ref", "$/Roar"}}}}})}},
+              json::array({delay}));
     creature->Initialize(stack);
     creature->SetIdle();
     Frames(1);
@@ -223,8 +225,7 @@ TEST_F(CreaturePlaybackTest, TheRightHandSideLooksLeftAndAFixedCreatureAlwaysFac
 }
 
 TEST_F(CreaturePlaybackTest, InitializeSetsUpScriptsAndActionsOnceInOrder) {
-    const json actions = {{"name", "Actions"},
-                          {"components", {{{"type", "TestAction"}}, {{"type", "TestAction"}}}}};
+    const json actions = {{"name", "Actions"}, {"components", {{{"type", "TestAction"}}, {{"type", "TestAction"}}}}};
     Creature* creature = Spawn({{"defaultAction", {{"ref", "$/Actions"}}}}, json::array({actions}));
     auto list = creature->object()->Find("Actions")->GetComponents<TestAction>();
     ASSERT_EQ(list.size(), 2u);

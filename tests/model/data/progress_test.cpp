@@ -19,9 +19,9 @@ std::vector<std::string> Keys(const Json& object) {
 TEST(ProgressTest, WritesItsKeysInOrderAndLeavesEmptyValuesOut) {
     Progress p;
     p.SetDifficulty(2);
-    const std::vector<std::string> base{"disableTutorial", "consecutiveLosses", "difficulty", "difficultyFallbackSkipped",
-                                        "chestsPicked",    "speedUsed",         "armorUsed",  "unitsInspired",
-                                        "fireArrowDamageDealt"};
+    const std::vector<std::string> base{
+        "disableTutorial", "consecutiveLosses", "difficulty",    "difficultyFallbackSkipped", "chestsPicked",
+        "speedUsed",       "armorUsed",         "unitsInspired", "fireArrowDamageDealt"};
     EXPECT_EQ(Keys(p.ToElementary()), base);
 
     p.InitializeDifficulty(1);
@@ -80,7 +80,8 @@ TEST(ProgressTest, DifficultiesAreClamped) {
     p.FromElementary(Json::parse(R"({"difficulty": 7, "minDifficulty": -3})"));
     EXPECT_EQ(p.difficulty(), 2);
     EXPECT_EQ(p.minDifficulty(), 0);
-    p.FromElementary(Json::parse(R"({"difficulty": 1, "minDifficulty": null, "completedTutorials": ["", "shop", "shop"]})"));
+    p.FromElementary(
+        Json::parse(R"({"difficulty": 1, "minDifficulty": null, "completedTutorials": ["", "shop", "shop"]})"));
     EXPECT_FALSE(p.hasMinDifficulty());
     EXPECT_EQ(p.completedTutorials.size(), 1u);
     p.SetDifficulty(-1);
@@ -104,7 +105,8 @@ class ProgressLimitsTest : public enginetest::EngineTest {};
 
 TEST_F(ProgressLimitsTest, AListPastItsLimitIsReadUpToItAndCountersBelowZeroReadAsNone) {
     Json names = Json::array();
-    for (std::size_t i = 0; i < Progress::MaxNames + 5; ++i) names.push_back("Kind" + std::to_string(i % (Progress::MaxNames + 2)));
+    for (std::size_t i = 0; i < Progress::MaxNames + 5; ++i)
+        names.push_back("Kind" + std::to_string(i % (Progress::MaxNames + 2)));
     Json record = Json::object();
     record["encounteredCreatures"] = names;
     record["chestsPicked"] = -4;
@@ -129,7 +131,8 @@ TEST(NameSetTest, KeepsTheOrderOfAdditionAndAnswersLookUps) {
     EXPECT_FALSE(names.Remove("Archer"));
     EXPECT_FALSE(names.Contains("Archer"));
     EXPECT_TRUE(names.Add("Archer"));  // back, now last
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), (std::vector<std::string>{"Wolf", "Bandit", "Archer"}));
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
+              (std::vector<std::string>{"Wolf", "Bandit", "Archer"}));
     NameSet same;
     for (const char* n : {"Wolf", "Bandit", "Archer"}) same.Add(n);
     EXPECT_EQ(names, same);
@@ -164,8 +167,9 @@ TEST_F(WorldMapTest, BattleResultsQueueUpUnderTheirEventInCallOrder) {
 
     EXPECT_TRUE(map.NotifyEvent("forest", "ambush", WorldMap::DefeatNotification(40, 3)));
     EXPECT_TRUE(map.NotifyEvent("forest", "ambush", WorldMap::VictoryNotification()));
-    EXPECT_EQ(map.ToElementary().dump(),
-              R"({"nodes":{"forest":{"events":{"ambush":{"notifications":[{"win":false,"gold":40,"round":3},{"win":true}]}}}}})");
+    EXPECT_EQ(
+        map.ToElementary().dump(),
+        R"({"nodes":{"forest":{"events":{"ambush":{"notifications":[{"win":false,"gold":40,"round":3},{"win":true}]}}}}})");
 
     map.SetEnabled("forest", false);
     map.SetScriptEnabled("forest", "intro", true);

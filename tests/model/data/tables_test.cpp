@@ -20,8 +20,8 @@ TEST(TablesTest, ArmyExtraFactorFollowsTheCurveBetweenItsPoints) {
         std::int32_t leadership;
         float extra;
     };
-    for (const Case c : {Case{50, 0.1f}, Case{100, 0.1f}, Case{200, 0.2f}, Case{250, 0.25f}, Case{300, 0.3f},
-                         Case{1000, 0.3f}})
+    for (const Case c :
+         {Case{50, 0.1f}, Case{100, 0.1f}, Case{200, 0.2f}, Case{250, 0.25f}, Case{300, 0.3f}, Case{1000, 0.3f}})
         EXPECT_NEAR(d.GetArmyExtraFactorForLeadership(c.leadership), c.extra, 1e-6f) << c.leadership;
 
     d.leadershipExtra.clear();
@@ -30,7 +30,8 @@ TEST(TablesTest, ArmyExtraFactorFollowsTheCurveBetweenItsPoints) {
     d.leadershipExtra = {{0.0f, 0}, {1.0f, 10}, {0.0f, 20}};
     EXPECT_NEAR(d.GetArmyExtraFactorForLeadership(15), 0.5f, 1e-6f);
     // The first campaign's rows carry no points, so the extra factor is always 0.
-    for (const DifficultyInfo& row : Tome1::Tables::Difficulties()) EXPECT_EQ(row.GetArmyExtraFactorForLeadership(400), 0.0f);
+    for (const DifficultyInfo& row : Tome1::Tables::Difficulties())
+        EXPECT_EQ(row.GetArmyExtraFactorForLeadership(400), 0.0f);
 }
 
 TEST(TablesTest, DungeonLevelIsClampedToTheLevelsThereAre) {

@@ -52,7 +52,8 @@ TEST_F(AttributeEffectsTest, AttributesTable) {
         std::function<void(const GameData::CreatureAttributes&)> check;
     };
     const Row rows[] = {
-        {"burst: speed up, damage up, defences scaled", {{"speed", 3}, {"physicalDefense", 10}, {"magicalDefense", 5}},
+        {"burst: speed up, damage up, defences scaled",
+         {{"speed", 3}, {"physicalDefense", 10}, {"magicalDefense", 5}},
          [this](CreatureStack* s) {
              auto* b = Builder<BurstEffect>();
              b->speedBonus = 2;
@@ -66,7 +67,8 @@ TEST_F(AttributeEffectsTest, AttributesTable) {
              EXPECT_EQ(a.physicalDefense, 15);
              EXPECT_EQ(a.magicalDefense, 7);
          }},
-        {"burst: a negative speed bonus never lowers speed, defences fall to 0", {{"speed", 3}, {"physicalDefense", 10}},
+        {"burst: a negative speed bonus never lowers speed, defences fall to 0",
+         {{"speed", 3}, {"physicalDefense", 10}},
          [this](CreatureStack* s) {
              auto* b = Builder<BurstEffect>();
              b->speedBonus = -2;
@@ -77,7 +79,8 @@ TEST_F(AttributeEffectsTest, AttributesTable) {
              EXPECT_EQ(a.speed, 3);
              EXPECT_EQ(a.physicalDefense, 0);
          }},
-        {"defence: every cookie adds its builder's buffs", {{"physicalDefense", 3}, {"magicalDefense", 1}},
+        {"defence: every cookie adds its builder's buffs",
+         {{"physicalDefense", 3}, {"magicalDefense", 1}},
          [this](CreatureStack* s) {
              auto* b = Builder<DefenseEffect>();
              b->physicalDefenseBuff = 2.5f;
@@ -89,7 +92,8 @@ TEST_F(AttributeEffectsTest, AttributesTable) {
              EXPECT_EQ(a.physicalDefense, 8);
              EXPECT_EQ(a.magicalDefense, 9);
          }},
-        {"defence factor multiplies per cookie", {{"defenseFactor", 1.0}},
+        {"defence factor multiplies per cookie",
+         {{"defenseFactor", 1.0}},
          [this](CreatureStack* s) {
              auto* b = Builder<DefenseFactorEffect>();
              b->factor = 1.5f;
@@ -97,7 +101,8 @@ TEST_F(AttributeEffectsTest, AttributesTable) {
              EffectRules::Apply(b, hero, s, 1);
          },
          [](const GameData::CreatureAttributes& a) { EXPECT_FLOAT_EQ(a.defenseFactor, 2.25f); }},
-        {"fear: each cookie with the numbers of the effect's builder", {{"initiative", 10}},
+        {"fear: each cookie with the numbers of the effect's builder",
+         {{"initiative", 10}},
          [this](CreatureStack* s) {
              auto* first = Builder<FearEffect>();
              first->initiativeDecrease = 2;
@@ -111,7 +116,8 @@ TEST_F(AttributeEffectsTest, AttributesTable) {
              EXPECT_EQ(a.initiative, 6);
              EXPECT_FLOAT_EQ(a.damageFactor, 0.5f);
          }},
-        {"goblin bottle: one speed per cookie", {{"speed", 3}},
+        {"goblin bottle: one speed per cookie",
+         {{"speed", 3}},
          [this](CreatureStack* s) {
              auto* b = Builder<GoblinBottleEffect>();
              EffectRules::Apply(b, hero, s, 1);
@@ -132,10 +138,12 @@ TEST_F(AttributeEffectsTest, AttributesTable) {
              EXPECT_EQ(a.magicalDefense, 22);
              EXPECT_EQ(a.speed, 1);
          }},
-        {"golem defence on speed 1 leaves it", {{"speed", 1}},
+        {"golem defence on speed 1 leaves it",
+         {{"speed", 1}},
          [this](CreatureStack* s) { EffectRules::Apply(Builder<GolemDefenseEffect>(), hero, s, 1); },
          [](const GameData::CreatureAttributes& a) { EXPECT_EQ(a.speed, 1); }},
-        {"inspiration: once per cookie", {{"initiative", 4}},
+        {"inspiration: once per cookie",
+         {{"initiative", 4}},
          [this](CreatureStack* s) {
              auto* b = Builder<InspirationEffect>();
              b->initiativeIncrease = 3;
@@ -143,21 +151,24 @@ TEST_F(AttributeEffectsTest, AttributesTable) {
              EffectRules::Apply(b, hero, s, 1);
          },
          [](const GameData::CreatureAttributes& a) { EXPECT_EQ(a.initiative, 10); }},
-        {"speed bonus of -10 on speed 3 leaves 1", {{"speed", 3}},
+        {"speed bonus of -10 on speed 3 leaves 1",
+         {{"speed", 3}},
          [this](CreatureStack* s) {
              auto* b = Builder<SpeedEffect>();
              b->bonus = -10;
              EffectRules::Apply(b, enemy, s, 1);
          },
          [](const GameData::CreatureAttributes& a) { EXPECT_EQ(a.speed, 1); }},
-        {"speed bonus on speed 0 leaves 0", {{"speed", 0}},
+        {"speed bonus on speed 0 leaves 0",
+         {{"speed", 0}},
          [this](CreatureStack* s) {
              auto* b = Builder<SpeedEffect>();
              b->bonus = 4;
              EffectRules::Apply(b, hero, s, 1);
          },
          [](const GameData::CreatureAttributes& a) { EXPECT_EQ(a.speed, 0); }},
-        {"a defence stance taken twice adds its buffs once", {{"physicalDefense", 5}, {"magicalDefense", 5}},
+        {"a defence stance taken twice adds its buffs once",
+         {{"physicalDefense", 5}, {"magicalDefense", 5}},
          [this](CreatureStack* s) {
              auto* b = Builder<StandardDefenseEffect>();
              EffectRules::Apply(b, hero, s, 1);
@@ -243,7 +254,8 @@ TEST_F(AttributeEffectsTest, LifetimesTable) {
         {"burst", [this] { return Builder<BurstEffect>(); }, true, 1, CreatureStackEffectType::Casted},
         {"concentration", [this] { return Builder<ConcentrationEffect>(); }, false, 1, CreatureStackEffectType::Casted},
         {"defence", [this] { return Builder<DefenseEffect>(); }, false, 1, CreatureStackEffectType::Casted},
-        {"defence factor", [this] { return Builder<DefenseFactorEffect>(); }, false, 2, CreatureStackEffectType::Casted},
+        {"defence factor", [this] { return Builder<DefenseFactorEffect>(); }, false, 2,
+         CreatureStackEffectType::Casted},
         {"fear", [this] { return Builder<FearEffect>(); }, false, 1, CreatureStackEffectType::Casted},
         {"goblin bottle", [this] { return Builder<GoblinBottleEffect>(); }, false, 1, CreatureStackEffectType::Casted},
         {"golem defence", [this] { return Builder<GolemDefenseEffect>(); }, false, 1, CreatureStackEffectType::Casted},
@@ -257,7 +269,8 @@ TEST_F(AttributeEffectsTest, LifetimesTable) {
          true, 3, CreatureStackEffectType::Casted},
         {"inspiration", [this] { return Builder<InspirationEffect>(); }, false, 1, CreatureStackEffectType::Casted},
         {"speed bonus", [this] { return Builder<SpeedEffect>(); }, false, 1, CreatureStackEffectType::Casted},
-        {"defence stance", [this] { return Builder<StandardDefenseEffect>(); }, true, 1, CreatureStackEffectType::NotCasted},
+        {"defence stance", [this] { return Builder<StandardDefenseEffect>(); }, true, 1,
+         CreatureStackEffectType::NotCasted},
         {"weakness", [this] { return Builder<WeaknessEffect>(); }, false, 1, CreatureStackEffectType::Casted},
     };
     for (const Row& row : rows) {
@@ -290,19 +303,23 @@ TEST_F(AttributeEffectsTest, IdsAndIndicationsTable) {
              return b;
          },
          "Focus", Indication::Positive},
-        {"defence factor of 0.5", [this] {
+        {"defence factor of 0.5",
+         [this] {
              auto* b = Builder<DefenseFactorEffect>();
              b->factor = 0.5f;
              return b;
-         }, "DefenseFactor", Indication::Negative},
+         },
+         "DefenseFactor", Indication::Negative},
         {"blank fear", [this] { return Builder<FearEffect>("  "); }, "Fear", Indication::Negative},
         {"inspiration", [this] { return Builder<InspirationEffect>("Anthem"); }, "Inspiration", Indication::Positive},
         {"speed bonus of 0", [this] { return Builder<SpeedEffect>(); }, "SpeedBonus", Indication::None},
-        {"weakness of -0.1", [this] {
+        {"weakness of -0.1",
+         [this] {
              auto* b = Builder<WeaknessEffect>();
              b->factor = -0.1f;
              return b;
-         }, "Weakness", Indication::Positive},
+         },
+         "Weakness", Indication::Positive},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

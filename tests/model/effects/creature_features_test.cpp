@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/board/board_utilities.h"
 #include "model/board/field_tile.h"
 #include "model/board/partial_battle.h"
-#include "model/board/board_utilities.h"
 #include "model/creatures/creature.h"
 #include "model/effects/creature_features.h"
 #include "tests/model/effects/effects_fixture.h"
@@ -62,8 +62,9 @@ TEST_F(CreatureFeaturesTest, CounterFeaturesTable) {
         const char* type;
         std::string_view counter;
     };
-    for (const Row& row : {Row{"AlwaysRetaliateFeature", Attrs::AlwaysRetaliate}, Row{"ImmovableFeature", Attrs::CantMove},
-                           Row{"NoEnemyRetaliationFeature", Attrs::NoEnemyRetaliation}}) {
+    for (const Row& row :
+         {Row{"AlwaysRetaliateFeature", Attrs::AlwaysRetaliate}, Row{"ImmovableFeature", Attrs::CantMove},
+          Row{"NoEnemyRetaliationFeature", Attrs::NoEnemyRetaliation}}) {
         SCOPED_TRACE(row.type);
         CreatureStack* stack = WithFeature(row.type);
         ASSERT_EQ(stack->effects.size(), 1u);
@@ -108,8 +109,10 @@ TEST_F(CreatureFeaturesTest, SkeletonResistanceTable) {
         int value;
         int expected;
     };
-    const Row rows[] = {{true, ActionDamageType::Physical, 1, 1},  {true, ActionDamageType::Physical, 10, 6},
-                        {true, ActionDamageType::Magical, 10, 10}, {false, ActionDamageType::Physical, 10, 10},
+    const Row rows[] = {{true, ActionDamageType::Physical, 1, 1},
+                        {true, ActionDamageType::Physical, 10, 6},
+                        {true, ActionDamageType::Magical, 10, 10},
+                        {false, ActionDamageType::Physical, 10, 10},
                         {true, ActionDamageType::Physical, 0, 0}};
     for (const Row& row : rows) {
         effectstest::KindAction* action = Action(!row.ranged, row.ranged);

@@ -56,7 +56,8 @@ protected:
     // One tick of the stack's effects of a phase, run on the stack frame by frame to its end (a hit it deals
     // waits for the creature's damaged animation).
     void Tick(Kestrava::CreatureStack* stack, bool beforeTurn, int round) {
-        const engine::WaitHandle tick = stack->StartRoutine(Kestrava::EffectRules::TickEffects(stack, beforeTurn, round));
+        const engine::WaitHandle tick =
+            stack->StartRoutine(Kestrava::EffectRules::TickEffects(stack, beforeTurn, round));
         for (int i = 0; i < 600 && !tick.finished(); ++i) Frames(1, 1.0f / 30);
         ASSERT_TRUE(tick.finished());
     }

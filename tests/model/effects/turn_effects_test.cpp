@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "model/effects/turn_effects.h"
 #include "model/board/partial_battle.h"
+#include "model/effects/turn_effects.h"
 #include "tests/model/effects/effects_fixture.h"
 
 namespace {
@@ -22,7 +22,8 @@ protected:
         for (const auto& effect : std::vector(stack->effects)) effect->BeforeReceiveAction(source, action, state);
         return state.result;
     }
-    ActionResult Send(CreatureStack* stack, CreatureStack* aimedAt, ActionBase* action, ActionResult start = ActionResult::Apply) {
+    ActionResult Send(CreatureStack* stack, CreatureStack* aimedAt, ActionBase* action,
+                      ActionResult start = ActionResult::Apply) {
         ActionState state{start};
         for (const auto& effect : std::vector(stack->effects)) effect->BeforeSendAction(action, aimedAt, state);
         return state.result;
@@ -217,8 +218,9 @@ TEST_F(TurnEffectsTest, ARangedVeilSparesCloseRangeShotsAndOtherActions) {
 
 TEST_F(TurnEffectsTest, AVeilMakesOnlyTheDefaultAttackMiss) {
     const nlohmann::json fields = {{"defaultAction", {{"ref", "$/Attack"}}}};
-    CreatureStack* stack = Stack({1, 1}, 2, nlohmann::json::object(), hero, fields,
-                                 nlohmann::json::array({{{"name", "Attack"}, {"components", {{{"type", "TestAction"}}}}}}));
+    CreatureStack* stack =
+        Stack({1, 1}, 2, nlohmann::json::object(), hero, fields,
+              nlohmann::json::array({{{"name", "Attack"}, {"components", {{{"type", "TestAction"}}}}}}));
     CreatureStack* foe = Target({}, {2, 1}, enemy);
     auto* veil = Builder<VeilEffect>();
     veil->missChance = 0.5f;

@@ -27,8 +27,15 @@ TEST(TargetPriority, IsTenTimesTheValueRoundedUpAndNeverNegative) {
         float value;
         std::int32_t priority;
     } cases[] = {
-        {0, 0}, {0.01f, 1}, {1, 10}, {2.25f, 23}, {-3, 0}, {std::nanf(""), 0}, {3e8f, std::numeric_limits<std::int32_t>::max()},
-        {inf, std::numeric_limits<std::int32_t>::max()}, {-inf, 0},
+        {0, 0},
+        {0.01f, 1},
+        {1, 10},
+        {2.25f, 23},
+        {-3, 0},
+        {std::nanf(""), 0},
+        {3e8f, std::numeric_limits<std::int32_t>::max()},
+        {inf, std::numeric_limits<std::int32_t>::max()},
+        {-inf, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Kestrava::TargetPriority(c.value), c.priority) << c.value;
 }
@@ -49,11 +56,11 @@ TEST(WeightedPick, DrawsBelowTheTotalAndWalksTheListInOrder) {
         std::ptrdiff_t picked;
     } cases[] = {
         {{}, -1, -1},
-        {{0, 0}, -1, 0},                 // every weight 0: the first
-        {{5, 3}, 4, 0},                  // 4 < 5
-        {{5, 3}, 5, 1},                  // 5 - 5 = 0 < 3
-        {{0, 5, 3}, 0, 1},               // a weight of 0 is never drawn
-        {{-100, 4, 4}, 4, 2},            // a negative weight counts as 0: the total is 8, not -92
+        {{0, 0}, -1, 0},       // every weight 0: the first
+        {{5, 3}, 4, 0},        // 4 < 5
+        {{5, 3}, 5, 1},        // 5 - 5 = 0 < 3
+        {{0, 5, 3}, 0, 1},     // a weight of 0 is never drawn
+        {{-100, 4, 4}, 4, 2},  // a negative weight counts as 0: the total is 8, not -92
         {{std::numeric_limits<std::int32_t>::max(), 10}, -1, 0},
     };
     for (const auto& c : cases) {
@@ -62,7 +69,8 @@ TEST(WeightedPick, DrawsBelowTheTotalAndWalksTheListInOrder) {
         for (std::int32_t w : c.weights) total += std::max(0, w);
         if (c.draw >= 0) source->Push(RawFor(c.draw, total));
         const engine::ScopedRandomSource scoped(std::move(source));
-        EXPECT_EQ(Kestrava::WeightedPick(c.weights, [](std::int32_t w) { return w; }), c.picked) << ::testing::PrintToString(c.weights);
+        EXPECT_EQ(Kestrava::WeightedPick(c.weights, [](std::int32_t w) { return w; }), c.picked)
+            << ::testing::PrintToString(c.weights);
     }
 }
 
@@ -100,7 +108,12 @@ TEST(ScoreTarget, DividesTheDamageItCanTakeByTheDistanceAndMultipliesItsFactors)
         {"its threat", [](TargetNumbers& t) { t.threat = 2.5f; }, base * 2.5f},
         {"no threat at all", [](TargetNumbers& t) { t.threat = 0.0f; }, 0},
         {"cannot move", [](TargetNumbers& t) { t.effectiveSpeed = 0; }, base * 0.3f},
-        {"a shooter that cannot move", [](TargetNumbers& t) { t.effectiveSpeed = 0; t.shooter = true; }, base * 2},
+        {"a shooter that cannot move",
+         [](TargetNumbers& t) {
+             t.effectiveSpeed = 0;
+             t.shooter = true;
+         },
+         base * 2},
         {"skips its turn", [](TargetNumbers& t) { t.skipsTurn = true; }, base * 0.1f},
         {"neutral", [](TargetNumbers& t) { t.neutral = true; }, base * 0.5f},
     };
@@ -127,11 +140,18 @@ TEST(ThreatOf, AddsTheNearestFirstEachByItsPlace) {
         std::int32_t distance, points, speed;
         std::optional<std::int32_t> turns;
     } cases[] = {
-        {0, 1, 3, 0}, {4, 5, 3, 0}, {5, 5, 3, 1}, {8, 5, 3, 2}, {3, 0, 3, 2}, {-1, 5, 3, std::nullopt}, {2, 5, 0, std::nullopt},
+        {0, 1, 3, 0},
+        {4, 5, 3, 0},
+        {5, 5, 3, 1},
+        {8, 5, 3, 2},
+        {3, 0, 3, 2},
+        {-1, 5, 3, std::nullopt},
+        {2, 5, 0, std::nullopt},
         {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(), 1, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Kestrava::TurnsToAct(c.distance, c.points, c.speed), c.turns) << c.distance << " " << c.points << " " << c.speed;
+        EXPECT_EQ(Kestrava::TurnsToAct(c.distance, c.points, c.speed), c.turns)
+            << c.distance << " " << c.points << " " << c.speed;
 }
 
 }  // namespace

@@ -26,8 +26,10 @@ TEST(SpecialWeights, AChargedShotWaitsForAStackOfSixTimesItsDamageRoundedDown) {
         std::int32_t hitPoints;
         float average;
         bool worth;
-    } cases[] = {{60, 10, true}, {59, 10, false}, {60, 10.9f, true}, {66, 11, true}, {65, 11, false}, {0, 0, true}, {1, 0.5f, true}};
-    for (const auto& c : cases) EXPECT_EQ(W::ChargeShotWorth(c.hitPoints, c.average), c.worth) << c.hitPoints << " " << c.average;
+    } cases[] = {{60, 10, true},  {59, 10, false}, {60, 10.9f, true}, {66, 11, true},
+                 {65, 11, false}, {0, 0, true},    {1, 0.5f, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(W::ChargeShotWorth(c.hitPoints, c.average), c.worth) << c.hitPoints << " " << c.average;
 }
 
 TEST(SpecialWeights, TheNeophyteFavoursAStackNearThreeQuartersOfItsStartAndWeighsItsUsePerCandidate) {
@@ -43,8 +45,8 @@ TEST(SpecialWeights, TheNeophyteFavoursAStackNearThreeQuartersOfItsStartAndWeigh
 
 TEST(SpecialWeights, AWaveWeighsItsSumAgainstTheMainStrikeRoundedToNearest) {
     EXPECT_EQ(W::WaveWeight(10, 6), 500);
-    EXPECT_EQ(W::WaveWeight(1, 600), 0);   // 0.5 rounds to even
-    EXPECT_EQ(W::WaveWeight(3, 600), 2);   // 1.5 rounds to even
+    EXPECT_EQ(W::WaveWeight(1, 600), 0);      // 0.5 rounds to even
+    EXPECT_EQ(W::WaveWeight(3, 600), 2);      // 1.5 rounds to even
     EXPECT_EQ(W::WaveWeight(7, 0), W::Move);  // no strike to weigh it against
     EXPECT_EQ(W::WaveWeight(7, std::numeric_limits<float>::denorm_min()), W::Move);
     EXPECT_EQ(W::WaveWeight(1e30f, 1e-30f), IntMax);
@@ -55,15 +57,16 @@ TEST(SpecialWeights, TheJarlCallsAnAllyThatDealsMoreThanTheLastAndNotFarBelowThe
         float best, sofar, reference;
         bool worth;
     } cases[] = {
-        {5, 0, 0, true},       // no strike of its own
-        {5, 5, 0, false},      // not more than the one so far
-        {5, 0, 4, true},       // more than the main strike
-        {5, 0, 12, true},      // 5 / 12 > 0.4
-        {4, 0, 10, false},     // 4 / 10 is not above 0.4
-        {4.1f, 0, 10, true},
-        {0, 0, 10, false},
+        {5, 0, 0, true},    // no strike of its own
+        {5, 5, 0, false},   // not more than the one so far
+        {5, 0, 4, true},    // more than the main strike
+        {5, 0, 12, true},   // 5 / 12 > 0.4
+        {4, 0, 10, false},  // 4 / 10 is not above 0.4
+        {4.1f, 0, 10, true}, {0, 0, 10, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(W::JarlCallWorth(c.best, c.sofar, c.reference), c.worth) << c.best << " " << c.sofar << " " << c.reference;
+    for (const auto& c : cases)
+        EXPECT_EQ(W::JarlCallWorth(c.best, c.sofar, c.reference), c.worth)
+            << c.best << " " << c.sofar << " " << c.reference;
 }
 
 TEST(SpecialWeights, AMeteorCountsWhatEachStackCanTakeAndWeighsASplashHigher) {
@@ -81,12 +84,13 @@ TEST(SpecialWeights, ASummonCountsTheEnemiesItReachesWithinAWholeTurn) {
         bool shooter;
         std::int64_t distance, speed, weight;
     } cases[] = {
-        {false, 3, 4, 1}, {false, 4, 4, 0}, {true, 4, 4, 1}, {true, 8, 4, 0}, {true, 0, 1, 2},
-        {false, far, 1, 0},  // unreachable: the largest distance, plus one, in 64 bits
-        {false, 1, 0, 0}, {false, 1, -3, 0}, {false, -1, 4, 0},
+        {false, 3, 4, 1}, {false, 4, 4, 0},   {true, 4, 4, 1},   {true, 8, 4, 0},
+        {true, 0, 1, 2},  {false, far, 1, 0},  // unreachable: the largest distance, plus one, in 64 bits
+        {false, 1, 0, 0}, {false, 1, -3, 0},  {false, -1, 4, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(W::SummonReachWeight(c.shooter, c.distance, c.speed), c.weight) << c.shooter << " " << c.distance << " " << c.speed;
+        EXPECT_EQ(W::SummonReachWeight(c.shooter, c.distance, c.speed), c.weight)
+            << c.shooter << " " << c.distance << " " << c.speed;
 }
 
 TEST(SpecialWeights, AHealGoesWhereMostOfItIsNeeded) {

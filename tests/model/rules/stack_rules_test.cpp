@@ -18,7 +18,8 @@ using namespace Kestrava::StackRules;
 using GameData::CreatureAttributes;
 constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
 
-DamageInput Input(ActionDamageType type, std::int32_t min, std::int32_t max, std::int32_t critical = 0, float factor = 1) {
+DamageInput Input(ActionDamageType type, std::int32_t min, std::int32_t max, std::int32_t critical = 0,
+                  float factor = 1) {
     return {type, min, max, critical, true, factor};
 }
 
@@ -42,12 +43,17 @@ TEST(DamageRange, MultipliesTheCountTheDefenceTheAttackAndTheFactorInOrder) {
         const CreatureAttributes* defender;
         float min, max;
     } cases[] = {
-        {"physical", Input(ActionDamageType::Physical, 2, 4, 0, 0.5f), &eight, 3, &defender, 16 * 0.8f * 1.5f * 0.5f, 32 * 0.8f * 1.5f * 0.5f},
-        {"magical floors the defence at a quarter", Input(ActionDamageType::Magical, 2, 4), &eight, 3, &defender, 16 * 0.25f * 1.5f, 32 * 0.25f * 1.5f},
-        {"a negative defence counts as none", Input(ActionDamageType::Physical, 2, 4), &eight, 3, &negative, 16 * 1.5f, 32 * 1.5f},
+        {"physical", Input(ActionDamageType::Physical, 2, 4, 0, 0.5f), &eight, 3, &defender, 16 * 0.8f * 1.5f * 0.5f,
+         32 * 0.8f * 1.5f * 0.5f},
+        {"magical floors the defence at a quarter", Input(ActionDamageType::Magical, 2, 4), &eight, 3, &defender,
+         16 * 0.25f * 1.5f, 32 * 0.25f * 1.5f},
+        {"a negative defence counts as none", Input(ActionDamageType::Physical, 2, 4), &eight, 3, &negative, 16 * 1.5f,
+         32 * 1.5f},
         {"raw ignores the striker and the defence", Input(ActionDamageType::Raw, 2, 4), &eight, 3, &defender, 6, 12},
-        {"no striker counts the given creatures", Input(ActionDamageType::Physical, 2, 4), nullptr, 3, &defender, 6 * 0.8f, 12 * 0.8f},
-        {"no defender meets no defence", Input(ActionDamageType::Physical, 2, 4), &eight, 3, nullptr, 16 * 1.5f, 32 * 1.5f},
+        {"no striker counts the given creatures", Input(ActionDamageType::Physical, 2, 4), nullptr, 3, &defender,
+         6 * 0.8f, 12 * 0.8f},
+        {"no defender meets no defence", Input(ActionDamageType::Physical, 2, 4), &eight, 3, nullptr, 16 * 1.5f,
+         32 * 1.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

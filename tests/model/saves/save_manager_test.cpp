@@ -272,9 +272,7 @@ TEST_F(SaveManagerTest, ReleasingOrReloadingWhileWritingIsOffWritesNothingAndLos
         EXPECT_FALSE(HasFile("0-Save"));
         ASSERT_NE(Save::PeekSaveAtSlot(0), nullptr);
         EXPECT_EQ(Save::PeekSaveAtSlot(0)->Player().gold(), c.changeSlot ? 60 : 50);
-        if (!c.changeSlot) {
-            EXPECT_EQ(Save::Current()->Player().gold(), 50);
-        }
+        if (!c.changeSlot) { EXPECT_EQ(Save::Current()->Player().gold(), 50); }
         manager->SetStoreEnabled(true);
         Frames(1);
         EXPECT_EQ(storage->writes["0-Save"], 1);
@@ -330,9 +328,7 @@ TEST_F(SaveManagerTest, OnlySlottedDocumentsCanBeRegisteredForSlotReloads) {
     try {
         manager->AddSlot(&settings);
         FAIL() << "no error";
-    } catch (const VoTech::InvalidOperationError& e) {
-        EXPECT_STREQ(e.what(), "Provided data is not slotted");
-    }
+    } catch (const VoTech::InvalidOperationError& e) { EXPECT_STREQ(e.what(), "Provided data is not slotted"); }
     manager->Save(&settings);
     Frames(1);
     EXPECT_EQ(storage->writes["Settings"], 1);

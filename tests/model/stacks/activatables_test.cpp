@@ -3,20 +3,20 @@
 // weighted loot never picks an entry of weight 0, and a healing item heals its activator.
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "model/board/partial_battle.h"
 #include "model/board/activatables/activatable.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/board/field_tile_indicator.h"
-#include "engine/core/engine.h"
+#include "model/board/partial_battle.h"
 #include "tests/model/stacks/stack_fixture.h"
 
 namespace {
 
-using nlohmann::json;
 using Kestrava::ActionEffect;
 using Kestrava::LootRandomEffect;
+using nlohmann::json;
 
 // The running battle, keeping the rewards it is given.
 class RewardBattle final : public Kestrava::PartialBattle {
@@ -165,7 +165,8 @@ TEST_F(ActivatablesTest, AHealingItemHealsItsActivatorAndGoes) {
 TEST_F(ActivatablesTest, AJungleTrapSpringsByItsProbabilityAndOnlyOnStacksItsEffectCanAffect) {
     auto* builder = engine::Object::Create("Builder")->AddComponent<stacktest::TestBuilder>();
     builder->className = "Snare";
-    auto* shootersOnly = engine::Object::Create("ShootersOnly")->AddComponent<Kestrava::IsShooterConditionalEffectBuilder>();
+    auto* shootersOnly =
+        engine::Object::Create("ShootersOnly")->AddComponent<Kestrava::IsShooterConditionalEffectBuilder>();
     shootersOnly->effect = builder;
     struct Case {
         const char* name;
@@ -184,7 +185,8 @@ TEST_F(ActivatablesTest, AJungleTrapSpringsByItsProbabilityAndOnlyOnStacksItsEff
         auto* trap = Place<Kestrava::JungleTrap>("Jungle", {1, 1});
         trap->probability = c.probability;
         trap->damage = {Kestrava::ActionDamageType::Raw, 6, 6, 0};
-        trap->effect.effect = c.forShootersOnly ? static_cast<Kestrava::CreatureStackEffectBuilder*>(shootersOnly) : builder;
+        trap->effect.effect =
+            c.forShootersOnly ? static_cast<Kestrava::CreatureStackEffectBuilder*>(shootersOnly) : builder;
         EXPECT_FALSE(trap->markAsTarget());
         Kestrava::CreatureStack* walker = Stack({0, 1}, 1, json::object(), hero);
         const engine::Ref<Kestrava::JungleTrap> held(trap);

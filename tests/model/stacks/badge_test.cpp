@@ -144,7 +144,8 @@ TEST_F(BadgeTest, TheHintsRowFollowsTheLengthOfItsText) {
         std::size_t row;
     };
     for (const Row& r : {Row{12, 18, 0}, Row{120, 180, 1}, Row{1200, 1800, 2}, Row{12345, 12345, 0}, Row{5, 5, 0}}) {
-        const std::string text = r.min == r.max ? std::to_string(r.min) : std::to_string(r.min) + "-" + std::to_string(r.max);
+        const std::string text =
+            r.min == r.max ? std::to_string(r.min) : std::to_string(r.min) + "-" + std::to_string(r.max);
         EXPECT_EQ(CreatureDamageIndicator::ConfigFor(text.size()), r.row) << text;
     }
 }

@@ -39,7 +39,8 @@ private:
 
 class CreatureStackTest : public StackTest {
 protected:
-    TestBuilder* Builder(const std::string& name, CreatureStackEffectIndication indication = CreatureStackEffectIndication::Positive) {
+    TestBuilder* Builder(const std::string& name,
+                         CreatureStackEffectIndication indication = CreatureStackEffectIndication::Positive) {
         auto* b = engine::Object::Create("Builder " + name)->AddComponent<TestBuilder>();
         b->className = name;
         b->indication = indication;
@@ -111,15 +112,19 @@ TEST_F(CreatureStackTest, TheArrowCombinesTheIndications) {
         I expected;
     };
     const Row rows[] = {
-        {{I::Positive, I::Negative}, I::Both}, {{I::Positive, I::Positive}, I::Positive},
-        {{I::None, I::Negative}, I::Negative}, {{I::None}, I::None}, {{}, I::None},
+        {{I::Positive, I::Negative}, I::Both},
+        {{I::Positive, I::Positive}, I::Positive},
+        {{I::None, I::Negative}, I::Negative},
+        {{I::None}, I::None},
+        {{}, I::None},
     };
     int table = 0;
     for (const Row& row : rows) {
         CreatureStack* stack = Stack({1, 1}, 1, nlohmann::json::object(), hero);
         int n = 0;
         for (I indication : row.indications)
-            Kestrava::EffectRules::Apply(Builder("E" + std::to_string(table) + "_" + std::to_string(++n), indication), hero, stack, 1);
+            Kestrava::EffectRules::Apply(Builder("E" + std::to_string(table) + "_" + std::to_string(++n), indication),
+                                         hero, stack, 1);
         stack->RefreshEffectIndication();
         EXPECT_EQ(stack->effectIndication(), row.expected) << table;
         engine::Destroy(stack->object());

@@ -41,7 +41,8 @@ protected:
     CreatureStack* Attacker(int count, const nlohmann::json& attributes = nlohmann::json::object()) {
         return Stack({1, 0}, count, attributes, hero);
     }
-    CreatureStack* Defender(int count, const nlohmann::json& attributes, const nlohmann::json& fields = nlohmann::json::object()) {
+    CreatureStack* Defender(int count, const nlohmann::json& attributes,
+                            const nlohmann::json& fields = nlohmann::json::object()) {
         return Stack({2, 0}, count, attributes, enemy, fields);
     }
 };
@@ -49,8 +50,8 @@ protected:
 TEST_F(DamageTest, TheWorkedExampleRollsSeventeenOrACriticalTwentySix) {
     CreatureStack* attacker = Attacker(10);
     CreatureStack* defender = Defender(5, {{"physicalDefense", 20}, {"defenseFactor", 1.5}});
-    const Kestrava::DamageData range =
-        CreatureStack::CalculateDamageData(defender, attacker, nullptr, Damage(ActionDamageType::Physical, 2, 3, 10), 1);
+    const Kestrava::DamageData range = CreatureStack::CalculateDamageData(
+        defender, attacker, nullptr, Damage(ActionDamageType::Physical, 2, 3, 10), 1);
     EXPECT_TRUE(range.hasDamage);
     EXPECT_FLOAT_EQ(range.minValue, 14);
     EXPECT_FLOAT_EQ(range.maxValue, 21);
@@ -65,7 +66,8 @@ TEST_F(DamageTest, TheWorkedExampleRollsSeventeenOrACriticalTwentySix) {
         Draws({row.criticalDraw, 0.5f});
         bool critical = false;
         const int value = defender->CalculateDamageValueWithEffects(
-            attacker, 10, nullptr, Damage(ActionDamageType::Physical, 2, 3, 10).CreateDamageInput(1), nullptr, critical);
+            attacker, 10, nullptr, Damage(ActionDamageType::Physical, 2, 3, 10).CreateDamageInput(1), nullptr,
+            critical);
         EXPECT_EQ(value, row.expected);
         EXPECT_EQ(critical, row.critical);
         EXPECT_EQ(scripted->draws(), 2u) << "the critical is drawn first, the spread second";
@@ -77,7 +79,8 @@ TEST_F(DamageTest, TheWorkedExampleLeavesThreeCreaturesWithATopOfNine) {
     CreatureStack* defender = Defender(5, {{"physicalDefense", 20}, {"defenseFactor", 1.5}});
     defender->hitPoints = 6;
     Draws({0.5f, 0.5f});
-    EXPECT_EQ(defender->TakeActionDamage(attacker, nullptr, Damage(ActionDamageType::Physical, 2, 3, 10), 1, nullptr), 17);
+    EXPECT_EQ(defender->TakeActionDamage(attacker, nullptr, Damage(ActionDamageType::Physical, 2, 3, 10), 1, nullptr),
+              17);
     EXPECT_EQ(defender->count, 3);
     EXPECT_EQ(defender->hitPoints, 9);
     ASSERT_GE(recording->log.size(), 2u);
@@ -95,13 +98,36 @@ TEST_F(DamageTest, RangeTable) {
         float min, max;
     };
     const Row rows[] = {
-        {"defence 100 still lets a quarter through", Damage(ActionDamageType::Physical, 4, 8), {{"physicalDefense", 100}}, 1, 1, 1, 2},
-        {"magical damage meets the magical defence", Damage(ActionDamageType::Magical, 10, 10),
-         {{"physicalDefense", 50}, {"magicalDefense", 20}}, 1, 1, 8, 8},
-        {"a negative defence counts as none", Damage(ActionDamageType::Physical, 10, 10), {{"physicalDefense", -30}}, 1, 1, 10, 10},
-        {"raw ignores defence and the attacker's factor", Damage(ActionDamageType::Raw, 10, 20), {{"physicalDefense", 60}}, 3, 2,
-         30, 60},
-        {"the attacker's factor multiplies", Damage(ActionDamageType::Physical, 1, 2), nlohmann::json::object(), 4, 1.5f, 6, 12},
+        {"defence 100 still lets a quarter through",
+         Damage(ActionDamageType::Physical, 4, 8),
+         {{"physicalDefense", 100}},
+         1,
+         1,
+         1,
+         2},
+        {"magical damage meets the magical defence",
+         Damage(ActionDamageType::Magical, 10, 10),
+         {{"physicalDefense", 50}, {"magicalDefense", 20}},
+         1,
+         1,
+         8,
+         8},
+        {"a negative defence counts as none",
+         Damage(ActionDamageType::Physical, 10, 10),
+         {{"physicalDefense", -30}},
+         1,
+         1,
+         10,
+         10},
+        {"raw ignores defence and the attacker's factor",
+         Damage(ActionDamageType::Raw, 10, 20),
+         {{"physicalDefense", 60}},
+         3,
+         2,
+         30,
+         60},
+        {"the attacker's factor multiplies", Damage(ActionDamageType::Physical, 1, 2), nlohmann::json::object(), 4,
+         1.5f, 6, 12},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -146,7 +172,8 @@ TEST_F(DamageTest, CriticalChancesOutsideOneToNinetyNineDrawNothingForTheCritica
         Draws({1.0f});
         bool critical = false;
         const int value = defender->CalculateDamageValueWithEffects(
-            nullptr, 1, nullptr, Damage(ActionDamageType::Physical, 10, 10, row.percent).CreateDamageInput(1), nullptr, critical);
+            nullptr, 1, nullptr, Damage(ActionDamageType::Physical, 10, 10, row.percent).CreateDamageInput(1), nullptr,
+            critical);
         EXPECT_EQ(critical, row.critical) << row.percent;
         EXPECT_EQ(value, row.critical ? 15 : 10) << row.percent;
         EXPECT_EQ(scripted->draws(), 1u) << row.percent;
@@ -189,15 +216,20 @@ TEST_F(DamageTest, CountChangesAtTheBoundaries) {
         const char* shown;
     };
     const Row rows[] = {
-        {9, 4, 1, "damage 10->1"},      {10, 3, 10, "dead 10->10 4->3"}, {11, 3, 9, "dead 10->9 4->3"},
-        {39, 1, 1, "dead 10->1 4->1"},  {40, 0, 0, "died"},              {100, 0, 0, "died"},
+        {9, 4, 1, "damage 10->1"},
+        {10, 3, 10, "dead 10->10 4->3"},
+        {11, 3, 9, "dead 10->9 4->3"},
+        {39, 1, 1, "dead 10->1 4->1"},
+        {40, 0, 0, "died"},
+        {100, 0, 0, "died"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hit);
         CreatureStack* defender = Defender(4, nlohmann::json::object());
         recording->log.clear();
         Draws({0.0f});
-        const int dealt = defender->TakeActionDamage(nullptr, 1, nullptr, Damage(ActionDamageType::Raw, row.hit, row.hit), 1, nullptr);
+        const int dealt = defender->TakeActionDamage(nullptr, 1, nullptr,
+                                                     Damage(ActionDamageType::Raw, row.hit, row.hit), 1, nullptr);
         EXPECT_EQ(dealt, std::min(row.hit, 40)) << "the hit is capped at the stack's total";
         EXPECT_EQ(defender->count, row.count);
         EXPECT_EQ(defender->hitPoints, row.top);
@@ -232,8 +264,9 @@ TEST_F(DamageTest, DeathLeavesACorpseAndAFreeTile) {
 }
 
 TEST_F(DamageTest, ATakeDamageScriptThatClearsIsAliveKills) {
-    CreatureStack* defender = Stack({2, 0}, 3, nlohmann::json::object(), enemy, nlohmann::json::object(),
-                                    nlohmann::json::array({{{"name", "Doom"}, {"components", {{{"type", "DoomScript"}}}}}}));
+    CreatureStack* defender =
+        Stack({2, 0}, 3, nlohmann::json::object(), enemy, nlohmann::json::object(),
+              nlohmann::json::array({{{"name", "Doom"}, {"components", {{{"type", "DoomScript"}}}}}}));
     Draws({0.0f});
     EXPECT_EQ(defender->TakeActionDamage(nullptr, 1, nullptr, Damage(ActionDamageType::Physical, 2, 2), 1, nullptr), 2);
     EXPECT_TRUE(defender->isDead);

@@ -6,8 +6,8 @@
 
 #include "engine/core/log.h"
 #include "model/creatures/creature.h"
-#include "tests/model/stacks/stack_fixture.h"
 #include "model/effects/scratch_list.h"
+#include "tests/model/stacks/stack_fixture.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ protected:
     // Runs one tick of the stack's effects to its end.
     void Tick(bool beforeTurn, int round) {
         engine::RoutineStack tick(Kestrava::EffectRules::TickEffects(stack, beforeTurn, round));
-        for (int i = 0; i < 50 && tick.Step(); ++i) {
-        }
+        for (int i = 0; i < 50 && tick.Step(); ++i) {}
         ASSERT_TRUE(tick.done());
     }
 
@@ -91,8 +90,9 @@ TEST_F(EffectCoreTest, ACookieOfAnotherKindIsLoggedAndRefused) {
     EXPECT_EQ(effect->cookies.size(), 1u);
     EXPECT_EQ(other->effect, nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Expected stacktest::TestCookie but was stacktest::OtherCookie from stacktest::TestEffect"),
-              std::string::npos)
+    EXPECT_NE(
+        errors[0].find("Expected stacktest::TestCookie but was stacktest::OtherCookie from stacktest::TestEffect"),
+        std::string::npos)
         << errors[0];
     EXPECT_FALSE(effect->AddCookie(nullptr));
     EXPECT_EQ(effect->cookies.size(), 1u);

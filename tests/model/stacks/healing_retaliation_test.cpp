@@ -70,7 +70,8 @@ TEST_F(HealingTest, ADeadStackIsNotHealed) {
     CreatureStack* stack = Stack({2, 0}, 2, nlohmann::json::object(), hero);
     stack->Die(nullptr, nullptr, nullptr);
     recording->log.clear();
-    for (CreatureStackHealing mode : {CreatureStackHealing::HitPointsOnly, CreatureStackHealing::Resurrect, CreatureStackHealing::SpawnMore})
+    for (CreatureStackHealing mode :
+         {CreatureStackHealing::HitPointsOnly, CreatureStackHealing::Resurrect, CreatureStackHealing::SpawnMore})
         stack->TakeHealing(nullptr, nullptr, 30, mode, nullptr);
     EXPECT_EQ(stack->count, 0);
     EXPECT_EQ(stack->hitPoints, 0);
@@ -144,7 +145,10 @@ TEST_F(RetaliationTest, RefusalsTable) {
         {"told not to for this action", [this] { defender->perActionData()[CreatureStack::DontRetaliateKey] = true; }},
         {"an action that cannot target the attacker", [this] { action->targetable = false; }},
         {"an action that is not available", [this] { action->available = false; }},
-        {"the attacker is not adjacent", [this] { field->AssignStackToTile(attacker, field->GetTileAtIndex({0, 0})); }},
+        {"the attacker is not adjacent",
+         [this] {
+             field->AssignStackToTile(attacker, field->GetTileAtIndex({0, 0}));
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

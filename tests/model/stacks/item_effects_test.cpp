@@ -5,16 +5,16 @@
 #include "engine/core/resources.h"
 #include "model/catalogue/creature_attributes.h"
 #include "model/catalogue/item.h"
-#include "model/tome1/tome1_player.h"
-#include "tests/model/catalogue/catalogue_reset.h"
 #include "model/effects/damage.h"
 #include "model/items/item_effects.h"
+#include "model/tome1/tome1_player.h"
+#include "tests/model/catalogue/catalogue_reset.h"
 #include "tests/model/stacks/stack_fixture.h"
 
 namespace {
 
-using nlohmann::json;
 using Kestrava::CreatureStack;
+using nlohmann::json;
 
 class ItemEffectsTest : public stacktest::StackTest {
 protected:
@@ -29,7 +29,8 @@ protected:
         for (auto& [k, v] : attributes.items()) numbers[k] = v;
         json description = CreatureJson({{"attributes", numbers}});
         description["components"].push_back({{"type", "CreatureMetadata"}, {"className", kind}});
-        CreatureStack* stack = StackOf(ServeCreature(kind, description), field->GetTileAtIndex(at)->transform().position());
+        CreatureStack* stack =
+            StackOf(ServeCreature(kind, description), field->GetTileAtIndex(at)->transform().position());
         stack->SetPlayer(side);
         field->AssignStackToTile(stack, field->GetTileAtIndex(at));
         stack->count = 1;
@@ -82,7 +83,8 @@ TEST_F(ItemEffectsTest, ItemsChangeOnlyTheStacksOfTheirSideAndKind) {
     damage->value = 15;
     auto* unnamed = Builder<Kestrava::CreatureSpeedItemEffect>("");
     unnamed->value = 50;
-    const std::vector<Kestrava::CreatureStackEffectBuilder*> items{defense, physical, speed, initiative, damage, unnamed};
+    const std::vector<Kestrava::CreatureStackEffectBuilder*> items{defense,    physical, speed,
+                                                                   initiative, damage,   unnamed};
     for (CreatureStack* s : {wolves, enemyWolves, bears}) Kestrava::ItemEffects::AddTo(s, items);
 
     const auto& a = wolves->GetEffectiveAttributes();
@@ -160,8 +162,9 @@ TEST_F(ItemEffectsTest, TheHerosItemsAndAttributesChangeHerStacks) {
     const auto& mine = own->GetEffectiveAttributes();
     EXPECT_EQ(mine.physicalDefense, endurance + 2);
     EXPECT_EQ(mine.magicalDefense, heroine.GetAttributeValue(Kestrava::GameData::PlayerAttribute::Knowledge) + 3);
-    EXPECT_EQ(mine.damageFactor,
-              1.0f + static_cast<float>(heroine.GetAttributeValue(Kestrava::GameData::PlayerAttribute::Attack)) * 0.01f);
+    EXPECT_EQ(
+        mine.damageFactor,
+        1.0f + static_cast<float>(heroine.GetAttributeValue(Kestrava::GameData::PlayerAttribute::Attack)) * 0.01f);
     EXPECT_EQ(mine.maxHitPoints, 13) << "4.5 rounds to the even 4";
     ASSERT_EQ(theirs->effects.size(), 1u) << "only the weakness reaches the enemy's wolves";
     std::int32_t taken = 10;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "model/board/partial_battle.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
+#include "model/board/partial_battle.h"
 #include "model/effects/effect_rules.h"
 #include "tests/model/creatures/creature_fixture.h"
 
@@ -29,7 +29,8 @@ public:
                           Kestrava::AnimationSequence*) override {
         Note("number " + std::to_string(damage) + (critical ? " critical" : ""));
     }
-    void ShowDamage(Kestrava::CreatureStack*, std::int32_t from, std::int32_t to, bool, Kestrava::AnimationSequence*) override {
+    void ShowDamage(Kestrava::CreatureStack*, std::int32_t from, std::int32_t to, bool,
+                    Kestrava::AnimationSequence*) override {
         Note("damage " + std::to_string(from) + "->" + std::to_string(to));
     }
     void ShowDamageAndDead(Kestrava::CreatureStack*, std::int32_t from, std::int32_t to, std::int32_t oldCount,
@@ -37,7 +38,8 @@ public:
         Note("dead " + std::to_string(from) + "->" + std::to_string(to) + " " + std::to_string(oldCount) + "->" +
              std::to_string(newCount));
     }
-    void ShowHealing(Kestrava::CreatureStack*, std::int32_t from, std::int32_t healed, Kestrava::AnimationSequence*) override {
+    void ShowHealing(Kestrava::CreatureStack*, std::int32_t from, std::int32_t healed,
+                     Kestrava::AnimationSequence*) override {
         Note("heal " + std::to_string(from) + "+" + std::to_string(healed));
     }
     void ShowHealingStack(Kestrava::CreatureStack*, std::int32_t oldCount, std::int32_t newCount, std::int32_t healed,
@@ -92,8 +94,8 @@ protected:
         creature["attributes"] = numbers;
         static int made = 0;
         const std::string name = "Kind" + std::to_string(++made);
-        Kestrava::CreatureStack* stack =
-            StackOf(ServeCreature(name, CreatureJson(creature, children)), field->GetTileAtIndex(at)->transform().position());
+        Kestrava::CreatureStack* stack = StackOf(ServeCreature(name, CreatureJson(creature, children)),
+                                                 field->GetTileAtIndex(at)->transform().position());
         stack->SetPlayer(side);
         field->AssignStackToTile(stack, field->GetTileAtIndex(at));
         stack->count = count;

@@ -54,15 +54,18 @@ TEST_F(HeroJsonTest, AHeroBuiltInCodeWritesItsKeysInOrderAndReadsBackEqual) {
     EXPECT_EQ(written["progressId"].get<std::string>().size(), 16u);
     EXPECT_EQ(written["playTime"], 3600);
     EXPECT_EQ(written["level"], 2);
-    EXPECT_EQ(written["availableArmy"].dump(),
-              R"([{"creature":"Peasant","count":30},{"creature":"Archer","count":10},{"creature":"Healer","count":4}])");
+    EXPECT_EQ(
+        written["availableArmy"].dump(),
+        R"([{"creature":"Peasant","count":30},{"creature":"Archer","count":10},{"creature":"Healer","count":4}])");
     EXPECT_EQ(written["selectedArmy"].dump(), "[-1,0,-1,2,-1]");
     EXPECT_EQ(written["spells"].dump(), R"(["FireRain","Haste",null,null,null])");
-    EXPECT_EQ(written["attributeBonuses"].dump(), R"({"leadership":0,"attack":0,"endurance":0,"spirit":0,"knowledge":2})");
+    EXPECT_EQ(written["attributeBonuses"].dump(),
+              R"({"leadership":0,"attack":0,"endurance":0,"spirit":0,"knowledge":2})");
     EXPECT_EQ(written["dateSaved"], "2026-12-26 14:05");
     EXPECT_EQ(written["items"].dump(), R"([{"name":"HelmStrawHat","isNew":true},{"name":"WeaponBow"}])");
     EXPECT_EQ(written["equippedItems"].dump(), R"({"weapon":"WeaponBow"})");
-    EXPECT_EQ(written["attributeLevels"].dump(), R"({"leadership":0,"attack":1,"endurance":0,"spirit":0,"knowledge":0})");
+    EXPECT_EQ(written["attributeLevels"].dump(),
+              R"({"leadership":0,"attack":1,"endurance":0,"spirit":0,"knowledge":0})");
 
     Hero back;
     back.FromElementary(written);
@@ -104,7 +107,8 @@ TEST_F(HeroJsonTest, MissingKeysReadAsDefaultsAndNoRecordStartsANewGame) {
     EXPECT_EQ(hero->DateSaved(), Player::NeverSaved());
 
     // Values of the wrong kind read as missing.
-    hero->FromElementary(Json::parse(R"({"gold": "lots", "level": 3.0, "availableArmy": "none", "items": 5, "dateSaved": 7})"));
+    hero->FromElementary(
+        Json::parse(R"({"gold": "lots", "level": 3.0, "availableArmy": "none", "items": 5, "dateSaved": 7})"));
     EXPECT_EQ(hero->gold(), 0);
     EXPECT_EQ(hero->level(), 3);
     EXPECT_TRUE(hero->AvailableArmy().empty());
@@ -118,8 +122,9 @@ TEST_F(HeroJsonTest, TheShownSaveTimeIsLocal) {
         const char* tz;
         const char* shown;
     };
-    for (const Zone& zone : {Zone{"UTC0", "2026-12-26 14:05"}, Zone{"MSK-3", "2026-12-26 17:05"},
-                             Zone{"EST5", "2026-12-26 09:05"}, Zone{"NZST-12NZDT,M9.5.0,M4.1.0/3", "2026-12-27 03:05"}}) {
+    for (const Zone& zone :
+         {Zone{"UTC0", "2026-12-26 14:05"}, Zone{"MSK-3", "2026-12-26 17:05"}, Zone{"EST5", "2026-12-26 09:05"},
+          Zone{"NZST-12NZDT,M9.5.0,M4.1.0/3", "2026-12-27 03:05"}}) {
         SCOPED_TRACE(zone.tz);
         setenv("TZ", zone.tz, 1);
         tzset();
@@ -139,8 +144,9 @@ TEST_F(HeroJsonTest, DateSavedKeepsTheAfternoonHour) {
     // Years the clock cannot hold whole are refused too (the main menu shows the date of every slot).
     EXPECT_TRUE(ParseDateSaved("1678-01-01 00:00").has_value());
     EXPECT_TRUE(ParseDateSaved("2261-12-31 23:59").has_value());
-    for (const char* bad : {"", "2026-12-26", "2026-02-30 10:00", "2026-12-26 24:00", "2026-12-26T14:05", "2026-12-26 14:5x",
-                            "1677-12-31 23:59", "2262-01-01 00:00", "9999-12-31 23:59", "0000-01-01 00:00"})
+    for (const char* bad :
+         {"", "2026-12-26", "2026-02-30 10:00", "2026-12-26 24:00", "2026-12-26T14:05", "2026-12-26 14:5x",
+          "1677-12-31 23:59", "2262-01-01 00:00", "9999-12-31 23:59", "0000-01-01 00:00"})
         EXPECT_FALSE(ParseDateSaved(bad).has_value()) << bad;
     hero->FromElementary(Json::parse(R"({"dateSaved": "yesterday"})"));
     EXPECT_EQ(hero->DateSaved(), Player::NeverSaved());
@@ -215,9 +221,9 @@ TEST_F(HeroJsonTest, NamesThatTryToLeaveTheirFolderAreRefusedAndTheRestLoads) {
     EXPECT_TRUE(hero->Items()[0]->IsNew);
     EXPECT_EQ(hero->GetEquippedItem(PlayerItemSlot::Helmet), hero->Items()[0]->Item);
     EXPECT_EQ(hero->GetEquippedItem(PlayerItemSlot::Weapon), nullptr);
-    for (const char* refused : {"refused creature kind name: ../Creatures/Wolf", "refused spell name: ../../Creatures/Wolf",
-                                "refused spell name: /etc/passwd", "refused item name: ../Items/HelmStrawHat",
-                                "spell Meteor", "item Crown"})
+    for (const char* refused :
+         {"refused creature kind name: ../Creatures/Wolf", "refused spell name: ../../Creatures/Wolf",
+          "refused spell name: /etc/passwd", "refused item name: ../Items/HelmStrawHat", "spell Meteor", "item Crown"})
         EXPECT_TRUE(Logged(refused)) << refused;
 }
 

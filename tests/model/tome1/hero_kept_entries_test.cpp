@@ -59,8 +59,9 @@ TEST_F(HeroKeptEntriesTest, WhatTheContentLacksIsKeptAndWrittenBackUnchanged) {
 
     // One line says what was kept; the content's files were reported as the content's errors.
     EXPECT_EQ(HeroWarnings(), 1u);
-    EXPECT_TRUE(Logged("Hero record: the content lacks creature kind Peasant, item HelmStrawHat, equipped item "
-                       "HelmStrawHat, spell FireRain; kept in the save"));
+    EXPECT_TRUE(
+        Logged("Hero record: the content lacks creature kind Peasant, item HelmStrawHat, equipped item "
+               "HelmStrawHat, spell FireRain; kept in the save"));
     EXPECT_TRUE(Logged("error: pallete has null: Creatures/Peasant"));
 
     // Stored again, the record is the one that was read.
@@ -101,7 +102,8 @@ TEST_F(HeroKeptEntriesTest, TheHerosOwnChangesLeaveTheKeptEntriesInPlace) {
     EXPECT_EQ(again["equippedItems"].dump(), R"({"helmet":"HelmStrawHat"})");
 
     // Wearing another helmet takes the slot for good.
-    engine::Resources::Override("Tome 1/Items/HelmKnight", R"({"name": "HelmKnight", "components": [{"type": "Item", "slot": 0}]})");
+    engine::Resources::Override("Tome 1/Items/HelmKnight",
+                                R"({"name": "HelmKnight", "components": [{"type": "Item", "slot": 0}]})");
     back.SetEquippedItem(PlayerItemSlot::Helmet, ItemNamed("HelmKnight"));
     EXPECT_EQ(back.ToElementary()["equippedItems"].dump(), R"({"helmet":"HelmKnight"})");
 }
@@ -135,7 +137,8 @@ TEST_F(HeroKeptEntriesTest, TheRecordsNumbersKeepToTheirRanges) {
     ASSERT_TRUE(hero->LevelUp(PlayerAttribute::Attack, 1));
     EXPECT_EQ(hero->AttributeLevels.Get(PlayerAttribute::Attack), 7);
     // A stack's count below zero reads as none.
-    hero->FromElementary(Json::parse(R"({"availableArmy": [{"creature": "Wolf", "count": -148}], "selectedArmy": [0]})"));
+    hero->FromElementary(
+        Json::parse(R"({"availableArmy": [{"creature": "Wolf", "count": -148}], "selectedArmy": [0]})"));
     EXPECT_EQ(hero->AvailableArmy()[0]->Count, 0);
     EXPECT_EQ(hero->GetEquippedArmy(0), nullptr);
 }

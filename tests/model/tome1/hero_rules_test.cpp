@@ -39,7 +39,8 @@ TEST_F(HeroTest, LevelUpsFollowTheLevelTable) {
     struct Case {
         std::int32_t xp, expected;
     };
-    for (const Case c : {Case{0, 0}, Case{399, 0}, Case{400, 1}, Case{1000, 2}, Case{20999, 9}, Case{21000, 10}, Case{300000, 10}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{399, 0}, Case{400, 1}, Case{1000, 2}, Case{20999, 9}, Case{21000, 10}, Case{300000, 10}}) {
         Hero h;
         h.NewGame();
         h.AddXP(c.xp);
@@ -87,7 +88,8 @@ TEST_F(HeroTest, AttributeValuesFollowLevelsBonusesAndItems) {
 TEST_F(HeroTest, AddCreaturesKeepsEveryStackListedAndSlotsOnlyWhatTheRulesAllow) {
     EXPECT_FALSE(hero->AddCreatures(nullptr, 5));
     // Five kinds of one or two stars fill the slots: 1 + 1 + 1 + 1 + 2 stars.
-    for (const char* name : {"Peasant", "Wolf", "Bandit", "Peon", "Scout"}) EXPECT_TRUE(hero->AddCreatures(Kind(name), 4)) << name;
+    for (const char* name : {"Peasant", "Wolf", "Bandit", "Peon", "Scout"})
+        EXPECT_TRUE(hero->AddCreatures(Kind(name), 4)) << name;
     EXPECT_FALSE(hero->AddCreatures(Kind("Archer"), 4));  // all slots full
     EXPECT_EQ(hero->AvailableArmy().size(), 6u);
     EXPECT_FALSE(hero->IsArmyEquipped(hero->AvailableArmy().back()));
@@ -97,7 +99,8 @@ TEST_F(HeroTest, AddCreaturesKeepsEveryStackListedAndSlotsOnlyWhatTheRulesAllow)
     Hero stars;
     stars.NewGame();
     // 4 + 4 + 3 + 3 stars, then a 2-star kind would make 16 of 15.
-    for (const char* name : {"Knight", "WulfLeader", "Orc", "Footman"}) EXPECT_TRUE(stars.AddCreatures(Kind(name), 1)) << name;
+    for (const char* name : {"Knight", "WulfLeader", "Orc", "Footman"})
+        EXPECT_TRUE(stars.AddCreatures(Kind(name), 1)) << name;
     EXPECT_FALSE(stars.AddCreatures(Kind("Archer"), 1));
     EXPECT_TRUE(stars.AddCreatures(Kind("Peasant"), 1));
     EXPECT_EQ(stars.AvailableArmy().size(), 6u);
@@ -149,9 +152,10 @@ TEST_F(HeroTest, SpellsFillTheFirstEmptySlotAndAreReportedWhenLearnedOrKnown) {
     EXPECT_FALSE(hero->AddSpell(nullptr));
     const char* names[] = {"FireRain", "Haste", "StoneSkin", "Heal", "Lightning"};
     for (const char* name : names) EXPECT_TRUE(hero->AddSpell(Spell(name))) << name;
-    EXPECT_TRUE(hero->AddSpell(Spell("Haste")));  // known: no change, still reported
+    EXPECT_TRUE(hero->AddSpell(Spell("Haste")));      // known: no change, still reported
     EXPECT_FALSE(hero->AddSpell(Spell("Blizzard")));  // all five slots hold spells
-    EXPECT_EQ(achievements.learned, (std::vector<std::string>{"FireRain", "Haste", "StoneSkin", "Heal", "Lightning", "Haste"}));
+    EXPECT_EQ(achievements.learned,
+              (std::vector<std::string>{"FireRain", "Haste", "StoneSkin", "Heal", "Lightning", "Haste"}));
     EXPECT_TRUE(hero->KnowsSpell("Heal"));
     EXPECT_FALSE(hero->KnowsSpell("Blizzard"));
 }
@@ -162,8 +166,12 @@ TEST_F(HeroTest, EquippingReportsTheEquipmentAchievementsAndStateTags) {
     hero->SetEquippedItem(PlayerItemSlot::Armor, ItemNamed("ArmorMageRobe"));  // top class, tag "MageRobe"
     hero->SetEquippedItem(PlayerItemSlot::Helmet, ItemNamed("HelmStrawHat"));
     using Report = std::pair<std::string, float>;
-    EXPECT_EQ(achievements.reports, (std::vector<Report>{{"equipped_1", 1.0f}, {"equipped_2", 0.25f}, {"equipped_3", 0.25f},
-                                                          {"equipped_1", 1.0f}, {"equipped_2", 0.5f}, {"equipped_3", 0.25f}}));
+    EXPECT_EQ(achievements.reports, (std::vector<Report>{{"equipped_1", 1.0f},
+                                                         {"equipped_2", 0.25f},
+                                                         {"equipped_3", 0.25f},
+                                                         {"equipped_1", 1.0f},
+                                                         {"equipped_2", 0.5f},
+                                                         {"equipped_3", 0.25f}}));
     EXPECT_EQ(hero->State(), (std::set<std::string>{"MageRobe"}));
     achievements.reports.clear();
     hero->SetEquippedItem(PlayerItemSlot::Armor, nullptr);
@@ -180,7 +188,8 @@ TEST_F(HeroTest, LevelUpChoicesAreFixedUpToLevelTenThenDrawnFromWhatCanStillRise
     EXPECT_EQ(a1, PlayerAttribute::Spirit);
     EXPECT_EQ(a2, PlayerAttribute::Attack);
 
-    for (auto attribute : {PlayerAttribute::Attack, PlayerAttribute::Endurance, PlayerAttribute::Spirit, PlayerAttribute::Knowledge})
+    for (auto attribute :
+         {PlayerAttribute::Attack, PlayerAttribute::Endurance, PlayerAttribute::Spirit, PlayerAttribute::Knowledge})
         hero->AttributeLevels.Set(attribute, 7);
     EXPECT_EQ(hero->GetAttributesToLevelUp(11, a1, a2), 0);
     EXPECT_EQ(a1, PlayerAttribute::Leadership);

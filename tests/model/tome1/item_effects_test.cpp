@@ -15,11 +15,11 @@
 
 namespace {
 
-using nlohmann::json;
 using Kestrava::CreatureStack;
 using Kestrava::CreatureStackEffectBuilder;
 using Kestrava::GameData::CreatureAttributes;
 using Kestrava::Tome1::CreatureKindItemEffect;
+using nlohmann::json;
 
 class Tome1ItemEffectsTest : public stacktest::StackTest {
 protected:

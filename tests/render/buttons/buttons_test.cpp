@@ -24,8 +24,8 @@ using VoTech::VoStateButton;
 class MessageLog final : public engine::Component {
 public:
     MessageLog() {
-        for (const char* m : {"OnButtonStateNormal", "OnButtonStatePressed", "OnButtonStateDisabled", "OnButtonStateHover",
-                              "OnButtonPlayTap"})
+        for (const char* m : {"OnButtonStateNormal", "OnButtonStatePressed", "OnButtonStateDisabled",
+                              "OnButtonStateHover", "OnButtonPlayTap"})
             OnMessage(m, [this, m](const std::any&) { messages.push_back(m); });
     }
     std::vector<std::string> messages;
@@ -92,7 +92,8 @@ TEST_F(ButtonsTest, EndingOutsideOrBeginningOutsideGivesNoTap) {
                          static_cast<VoButtonBase*>(MakeButton<VoStateButton>("State", {0, 100}))})
         (void)button;
     // One finger leaves the sprite button and ends outside; another begins outside the state button and moves in.
-    PlayScript("2 down 400 300 1\n4 move 600 300 1\n6 up 600 300 1\n2 down 600 200 2\n4 move 400 200 2\n6 up 400 200 2\n");
+    PlayScript(
+        "2 down 400 300 1\n4 move 600 300 1\n6 up 600 300 1\n2 down 600 200 2\n4 move 400 200 2\n6 up 400 200 2\n");
     Frames(8);
     EXPECT_TRUE(taps.empty());
 }
@@ -128,7 +129,8 @@ TEST_F(ButtonsTest, TheMousePointerHoversTheButtonUnderItOnItsOwnLayerOnly) {
     Frames(1);
     const engine::Vec2 scale = sprite->scale();
     auto hoverAt = [&](int x, int y) {
-        PlayScript(std::to_string(eng().time().frameCount + 1) + " hover " + std::to_string(x) + " " + std::to_string(y) + "\n");
+        PlayScript(std::to_string(eng().time().frameCount + 1) + " hover " + std::to_string(x) + " " +
+                   std::to_string(y) + "\n");
         Frames(3);
     };
     hoverAt(400, 300);
@@ -210,8 +212,9 @@ TEST_F(ButtonsTest, StateMessagesArriveInOrderAndATapIsAnnouncedUpwards) {
     auto* log = button->object()->AddComponent<MessageLog>();
     PlayScript("2 down 400 300 1\n4 move 600 300 1\n6 move 400 300 1\n8 up 400 300 1\n");
     Frames(9);
-    EXPECT_EQ(log->messages, (std::vector<std::string>{"OnButtonStateNormal", "OnButtonStatePressed", "OnButtonStateNormal",
-                                                       "OnButtonStatePressed", "OnButtonStateNormal", "OnButtonPlayTap"}));
+    EXPECT_EQ(log->messages,
+              (std::vector<std::string>{"OnButtonStateNormal", "OnButtonStatePressed", "OnButtonStateNormal",
+                                        "OnButtonStatePressed", "OnButtonStateNormal", "OnButtonPlayTap"}));
     EXPECT_EQ(taps, (std::vector<std::string>{"Play"}));
     // The tap message went up: the parent heard it, state messages stay on the button's own object.
     EXPECT_EQ(screenLog->messages, (std::vector<std::string>{"OnButtonPlayTap"}));
@@ -222,7 +225,8 @@ TEST_F(ButtonsTest, StateMessagesArriveInOrderAndATapIsAnnouncedUpwards) {
     Frames(3);
     button->IsEnabled = false;
     Frames(1);
-    EXPECT_EQ(log->messages, (std::vector<std::string>{"OnButtonStatePressed", "OnButtonStateNormal", "OnButtonStateDisabled"}));
+    EXPECT_EQ(log->messages,
+              (std::vector<std::string>{"OnButtonStatePressed", "OnButtonStateNormal", "OnButtonStateDisabled"}));
 }
 
 TEST_F(ButtonsTest, AKeptPressedStateButtonShowsPressedThroughATapWithoutAFrameOfNormal) {
@@ -279,7 +283,10 @@ TEST_F(ButtonsTest, TouchRectanglesAreHalfOpenAndNormalisedUnderANegativeScale) 
     auto* button = MakeButton<VoStateButton>("Flipped", {100, 0});
     button->object()->transform().SetLocalScale({-1, -1, 1});
     Frames(1);
-    const struct { engine::Vec2 p; bool inside; } cases[] = {
+    const struct {
+        engine::Vec2 p;
+        bool inside;
+    } cases[] = {
         {{50, -25}, true}, {{149.9f, 24.9f}, true}, {{150, 0}, false}, {{100, 25}, false}, {{49.9f, 0}, false}};
     for (const auto& c : cases) EXPECT_EQ(button->CheckPosition(c.p), c.inside) << c.p.x << "," << c.p.y;
 }
@@ -316,7 +323,8 @@ TEST_F(ButtonsTest, TapAndDisabledColoursFollowThePressedToDisabledChange) {
     disabled->sprite = engine::Ref<VoTech::VoSprite>(sprite);
     disabled->normalColor = {1, 1, 1, 1};
     engine::FieldSet::Mode mode = engine::FieldSet::Mode::Read;
-    nlohmann::json tapFields = {{"pressedColor", {1, 0, 0, 1}}}, disabledFields = {{"disabledColor", {0.5, 0.5, 0.5, 1}}};
+    nlohmann::json tapFields = {{"pressedColor", {1, 0, 0, 1}}},
+                   disabledFields = {{"disabledColor", {0.5, 0.5, 0.5, 1}}};
     engine::FieldSet tapSet(mode, tapFields, nullptr), disabledSet(mode, disabledFields, nullptr);
     tap->Fields(tapSet);
     disabled->Fields(disabledSet);
@@ -342,7 +350,9 @@ TEST_F(ButtonsTest, StateModifiersSwitchBetweenTheirNormalAndSpecialLooks) {
         std::function<std::function<std::string()>(engine::Object*)> make;
         std::string normal, changed;
     };
-    const auto text = [](engine::Vec3 v) { return std::to_string(v.x) + " " + std::to_string(v.y) + " " + std::to_string(v.z); };
+    const auto text = [](engine::Vec3 v) {
+        return std::to_string(v.x) + " " + std::to_string(v.y) + " " + std::to_string(v.z);
+    };
     const auto child = [](engine::Object* o) {
         engine::Object* c = engine::Object::Create("Look", o);
         c->transform().SetLocalPosition({1, 2, 3});
@@ -374,8 +384,8 @@ TEST_F(ButtonsTest, StateModifiersSwitchBetweenTheirNormalAndSpecialLooks) {
         };
     };
     const Case cases[] = {
-        {"disabled shift", D, shifted.operator()<VoTech::VoSpriteButtonDisabledShift>("shift", {10, 0, 0}), text({1, 2, 3}),
-         text({11, 2, 3})},
+        {"disabled shift", D, shifted.operator()<VoTech::VoSpriteButtonDisabledShift>("shift", {10, 0, 0}),
+         text({1, 2, 3}), text({11, 2, 3})},
         {"tap shift", P, shifted.operator()<VoTech::VoSpriteButtonTapShift>("tapShift", {0, -4, 0}), text({1, 2, 3}),
          text({1, -2, 3})},
         {"tap scale", P,
@@ -399,8 +409,9 @@ TEST_F(ButtonsTest, StateModifiersSwitchBetweenTheirNormalAndSpecialLooks) {
          text({3, 1, 0}), text({6, 2, 0})},
         {"disabled opacity", D, faded.operator()<VoTech::VoSpriteButtonDisabledOpacity>("disabledOpacity", 0.25f),
          std::to_string(1.0f), std::to_string(0.25f)},
-        {"hover opacity", VoButtonState::Hover, faded.operator()<VoTech::VoSpriteButtonHoverOpacity>("hoverOpacity", 0.75f),
-         std::to_string(0.0f), std::to_string(0.75f)},
+        {"hover opacity", VoButtonState::Hover,
+         faded.operator()<VoTech::VoSpriteButtonHoverOpacity>("hoverOpacity", 0.75f), std::to_string(0.0f),
+         std::to_string(0.75f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,7 +492,9 @@ TEST_F(ButtonsTest, ButtonsFromATemplateWorkAsIndependentCopies) {
     engine::Object* right = eng().Instantiate("Prefabs/PushButton", engine::Vec3{100, 0, 0});
     ASSERT_TRUE(left && right);
     for (engine::Object* o : {left, right})
-        o->GetComponent<VoStateButton>()->TapHandler = [this, o, left](VoButtonBase*) { taps.push_back(o == left ? "left" : "right"); };
+        o->GetComponent<VoStateButton>()->TapHandler = [this, o, left](VoButtonBase*) {
+            taps.push_back(o == left ? "left" : "right");
+        };
     PlayScript("2 down 300 300 1\n6 up 300 300 1\n");  // world (-100, 0): the left copy
     Frames(3);
     EXPECT_EQ(left->GetComponent<VoStateButton>()->state(), P);

@@ -49,7 +49,8 @@ protected:
 };
 
 TEST_F(SpriteButtonLooksTest, PressReleaseAndDisablePlayTheirAnimations) {
-    auto* button = MakeButton("Looks", {Animation("play", 0, 1, 0), Animation("play_tap", 1, 1, 0), Animation("play_disabled", 2, 1, 0)});
+    auto* button = MakeButton(
+        "Looks", {Animation("play", 0, 1, 0), Animation("play_tap", 1, 1, 0), Animation("play_disabled", 2, 1, 0)});
     PlayScript("2 down 400 300 1\n5 up 400 300 1\n");
     Frames(1);
     EXPECT_EQ(Shown(button), 0);

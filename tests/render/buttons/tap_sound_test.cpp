@@ -42,7 +42,8 @@ protected:
         std::vector<std::string> clips;
         VoSoundManager* sounds = VoSoundManager::current();
         for (std::size_t i = 0; sounds && i < sounds->sourceCount(); ++i)
-            if (sounds->source(i)->isPlaying() && sounds->source(i)->clip()) clips.push_back(sounds->source(i)->clip()->name());
+            if (sounds->source(i)->isPlaying() && sounds->source(i)->clip())
+                clips.push_back(sounds->source(i)->clip()->name());
         return clips;
     }
 

@@ -29,9 +29,12 @@ protected:
           {"name": "Group", "components": [{"type": "VoOpacityController"}]},
           {"name": "Holder", "children": [
             {"name": "Sparks", "position": [10, 0, 0], "components": [
-              {"type": "ParticleSystem", "playOnAwake": false, "emissionRate": 40, "startLifetime": 2)" + effectExtra + R"(}]}]},
+              {"type": "ParticleSystem", "playOnAwake": false, "emissionRate": 40, "startLifetime": 2)" +
+                            effectExtra + R"(}]}]},
           {"name": "Effect", "position": [100, 50, 0], "layer": 3, "components": [
-            {"type": )" + std::string(reference.find("\"trail\"") != std::string::npos ? "\"FXReference\"" : "\"ParticleReference\"") +
+            {"type": )" +
+                            std::string(reference.find("\"trail\"") != std::string::npos ? "\"FXReference\""
+                                                                                         : "\"ParticleReference\"") +
                             R"(, "reference": )" + Strip(reference) + R"(, "offset": [5, 6, 0], "playOnAwake": )" +
                             (playOnAwake ? "true" : "false") + R"(, "opacityController": {"ref": "Group"}}]}
         ]})";
@@ -138,7 +141,8 @@ TEST_F(ParticleReferenceTest, APlayRequestedBeforeTheStartLoadsFirstAndIsKept) {
 }
 
 TEST_F(ParticleReferenceTest, ATemplateIsCopiedOnceUnderTheReferenceAndSwitchedOn) {
-    LoadScene(R"({"object": {"name": "Burst", "active": false, "components": [{"type": "ParticleSystem", "playOnAwake": true}],
+    LoadScene(
+        R"({"object": {"name": "Burst", "active": false, "components": [{"type": "ParticleSystem", "playOnAwake": true}],
                   "children": [{"name": "Inner", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
                                {"name": "Off", "active": false, "components": [{"type": "ParticleSystem"}]}]}})");
     Frames(1, kStep);
@@ -261,12 +265,11 @@ TEST_F(ParticleReferenceTest, AnimationUtilitiesAnswerClipEventsByMessage) {
     auto* utilities = o->AddComponent<VoTech::VoAnimationUtilities>();
     utilities->target = target;
     std::vector<std::string> fired;
-    utilities->AnimationEvent.AddListener(
-        VoTech::EventHandler<void(VoTech::VoAnimationUtilities*, std::string)>::Bind(
-            [&](VoTech::VoAnimationUtilities* from, std::string message) {
-                EXPECT_EQ(from, utilities);
-                fired.push_back(message);
-            }));
+    utilities->AnimationEvent.AddListener(VoTech::EventHandler<void(VoTech::VoAnimationUtilities*, std::string)>::Bind(
+        [&](VoTech::VoAnimationUtilities* from, std::string message) {
+            EXPECT_EQ(from, utilities);
+            fired.push_back(message);
+        }));
     o->SendMessage("FireEvent", std::string("impact"));
     EXPECT_EQ(fired, (std::vector<std::string>{"impact"}));
 

@@ -61,10 +61,10 @@ TEST_F(BackgroundTest, ThePivotPutsTheObjectsOriginAtThatPointOfTheRectangle) {
         float minX, maxX, minY, maxY;
     };
     const Case cases[] = {
-        {VoBackgroundPivot::Center, -512, 512, -384, 384},   {VoBackgroundPivot::TopLeft, 0, 1024, -768, 0},
-        {VoBackgroundPivot::TopRight, -1024, 0, -768, 0},    {VoBackgroundPivot::BottomLeft, 0, 1024, 0, 768},
-        {VoBackgroundPivot::BottomRight, -1024, 0, 0, 768},  {VoBackgroundPivot::Left, 0, 1024, -384, 384},
-        {VoBackgroundPivot::Right, -1024, 0, -384, 384},     {VoBackgroundPivot::Top, -512, 512, -768, 0},
+        {VoBackgroundPivot::Center, -512, 512, -384, 384},  {VoBackgroundPivot::TopLeft, 0, 1024, -768, 0},
+        {VoBackgroundPivot::TopRight, -1024, 0, -768, 0},   {VoBackgroundPivot::BottomLeft, 0, 1024, 0, 768},
+        {VoBackgroundPivot::BottomRight, -1024, 0, 0, 768}, {VoBackgroundPivot::Left, 0, 1024, -384, 384},
+        {VoBackgroundPivot::Right, -1024, 0, -384, 384},    {VoBackgroundPivot::Top, -512, 512, -768, 0},
         {VoBackgroundPivot::Bottom, -512, 512, 0, 768},
     };
     for (const Case& c : cases) {
@@ -141,7 +141,7 @@ TEST_F(BackgroundTest, SettersIgnoreChangesThatChangeNothing) {
     engine::Mesh* mesh = b->quad()->mesh();
     const auto version = mesh->version();
     b->SetOpacity(1);
-    b->SetOpacity(2);  // clamped to the current 1
+    b->SetOpacity(2);                          // clamped to the current 1
     b->SetBackgroundSize({100.000008f, 100});  // within 1e-5
     EXPECT_EQ(mesh->version(), version);
     EXPECT_EQ(b->backgroundSize().x, 100);

@@ -10,9 +10,9 @@
 #include "render/quads/grid_cropped_sprite.h"
 #include "tests/render/render_fixture.h"
 
+using nlohmann::json;
 using VoTech::CroppedSprite;
 using VoTech::VoCroppedSprite;
-using nlohmann::json;
 
 namespace {
 
@@ -26,7 +26,8 @@ protected:
         // Three frames of 100 × 20 units centred on the pivot; frame i's texture starts at u = 0.25 i.
         json sprites = json::array();
         for (int i = 0; i < 3; ++i)
-            sprites.push_back({{"spriteArea", {-50, -10, 100, 20}}, {"uvArea", {0.25 * i, 0, 0.25, 0.5}}, {"scale", 1}});
+            sprites.push_back(
+                {{"spriteArea", {-50, -10, 100, 20}}, {"uvArea", {0.25 * i, 0, 0.25, 0.5}}, {"scale", 1}});
         json atlas = {{"sprites", sprites},
                       {"animations", json::array({{{"name", "bar"}, {"startIndex", 0}, {"frameCount", 3}}})}};
         engine::Resources::Override("SpriteBundles/Atlases/CropAtlas", atlas.dump());
@@ -63,7 +64,7 @@ TEST_F(CroppedSpriteTest, TheMarginIsCutFromTheRectangleAndTheTextureAlike) {
     EXPECT_EQ(sprite, (engine::Rect{-40, -8, 70, 13}));
     EXPECT_FLOAT_EQ(uv.x, 0.025f);
     EXPECT_FLOAT_EQ(uv.width, 0.175f);
-    EXPECT_FLOAT_EQ(uv.y, 0.05f);      // 2 of 20 units
+    EXPECT_FLOAT_EQ(uv.y, 0.05f);        // 2 of 20 units
     EXPECT_FLOAT_EQ(uv.height, 0.325f);  // 13 of 20 units
 
     // A frame of no size has no texture per unit to give: no division by zero.

@@ -6,9 +6,9 @@
 #include "render/sprites/sprite_atlas.h"
 #include "tests/render/sprites/sprite_fixture.h"
 
+using spritetest::json;
 using VoTech::VoSpriteAtlas;
 using VoTech::VoSpriteAtlasStorageFormat;
-using spritetest::json;
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST_F(SpriteAtlasTest, TexturePathsFollowTheFolderAndTheSplitAlpha) {
         {"", VoSpriteAtlasStorageFormat::Resource, "SpriteBundles/Atlases/Icons", ""},
         {"", VoSpriteAtlasStorageFormat::ResourceCompressedAlphaSplit, "SpriteBundles/Atlases/Icons",
          "SpriteBundles/Atlases_Alpha/Icons"},
-        {"ui", VoSpriteAtlasStorageFormat::ResourceCompressedAlphaSplit, "SpriteBundles/ui/Icons", "SpriteBundles/ui_Alpha/Icons"},
+        {"ui", VoSpriteAtlasStorageFormat::ResourceCompressedAlphaSplit, "SpriteBundles/ui/Icons",
+         "SpriteBundles/ui_Alpha/Icons"},
         {"ui", VoSpriteAtlasStorageFormat::StreamingAsset, "SpriteBundles/ui/Icons", ""},
     };
     for (const Case& c : cases) {
@@ -49,8 +50,9 @@ TEST_F(SpriteAtlasTest, TexturePathsFollowTheFolderAndTheSplitAlpha) {
         atlas.format = c.format;
         EXPECT_EQ(atlas.MakeStoragePath(), c.texture);
         EXPECT_EQ(atlas.MakeStorageAlphaPath().value_or(""), c.alpha) << c.folder;
-        EXPECT_EQ(atlas.storage(), c.format == VoSpriteAtlasStorageFormat::StreamingAsset ? VoTech::VoTextureStorage::StreamingAsset
-                                                                                        : VoTech::VoTextureStorage::Resource);
+        EXPECT_EQ(atlas.storage(), c.format == VoSpriteAtlasStorageFormat::StreamingAsset
+                                       ? VoTech::VoTextureStorage::StreamingAsset
+                                       : VoTech::VoTextureStorage::Resource);
     }
 }
 
@@ -124,16 +126,20 @@ TEST_F(SpriteAtlasTest, MalformedAtlasesAreRefusedWithAReason) {
     nineSliced["sprites"][0]["nineSlice"] = 1;
     json split = spritetest::Atlas(1, json::array());
     split["sprites"][0]["splitCount"] = 2;
-    json slotted = spritetest::Atlas(2, json::array({Animation("a", 0, 2, 10)}), {{"slotData", {2, 2}}, {"slotValuesFloat", {1}}});
+    json slotted =
+        spritetest::Atlas(2, json::array({Animation("a", 0, 2, 10)}), {{"slotData", {2, 2}}, {"slotValuesFloat", {1}}});
     slotted["animations"][0]["slots"] = json::array({{{"name", "hand"}, {"dataStart", 0}, {"floatStart", 0}}});
     const Case cases[] = {
-        {"frames past the end", spritetest::Atlas(2, json::array({Animation("walk", 1, 2, 10)})), "outside the 2 sprites"},
+        {"frames past the end", spritetest::Atlas(2, json::array({Animation("walk", 1, 2, 10)})),
+         "outside the 2 sprites"},
         {"no frames", spritetest::Atlas(2, json::array({Animation("walk", 0, 0, 10)})), "has no frames"},
-        {"a loop back past the end", spritetest::Atlas(2, json::array({Animation("walk", 0, 2, 10, true, 2)})), "loopReturn 2"},
+        {"a loop back past the end", spritetest::Atlas(2, json::array({Animation("walk", 0, 2, 10, true, 2)})),
+         "loopReturn 2"},
         {"a missing nine-slice entry", nineSliced, "nineSlice 1"},
         {"missing split rectangles", split, "split rectangles"},
         {"slot values past the end", slotted, "slotValuesFloat"},
-        {"a mistyped field", spritetest::Atlas(1, json::array({{{"name", "x"}, {"frameCount", "one"}}})), "frameCount is not an integer"},
+        {"a mistyped field", spritetest::Atlas(1, json::array({{{"name", "x"}, {"frameCount", "one"}}})),
+         "frameCount is not an integer"},
         {"an unknown format", spritetest::Atlas(1, json::array(), {{"format", 7}}), "format 7"},
         {"a folder that climbs out", spritetest::Atlas(1, json::array(), {{"folder", "../secret"}}), "folder"},
     };

@@ -42,7 +42,11 @@ TEST_F(SpriteBundleTest, TheVariantWithTheMostMatchingTagsWinsAndDefaultTagsBrea
         {"two default atlases: the later", {"default"}, {}, {{"A", none}, {"D", {"default"}}}, "D"},
         {"an excluded tag skips the atlas", {"retina"}, {"phone"}, {{"P", {"retina", "phone"}}}, ""},
         {"excluded beside a fallback", {"retina"}, {"phone"}, {{"A", none}, {"P", {"retina", "phone"}}}, "A"},
-        {"each device tag counts once", {"retina", "retina", "hd"}, {}, {{"R", {"retina"}}, {"H", {"hd"}}, {"RH", {"retina", "hd"}}}, "RH"},
+        {"each device tag counts once",
+         {"retina", "retina", "hd"},
+         {},
+         {{"R", {"retina"}}, {"H", {"hd"}}, {"RH", {"retina", "hd"}}},
+         "RH"},
     };
     for (const VariantCase& c : cases) {
         // A fresh engine per case: the platform tags are fixed at their first use.
@@ -76,8 +80,9 @@ TEST_F(SpriteBundleTest, ANamedAtlasComesAfterTheDirectOnes) {
     ServeVariant("Direct", json::array({"retina"}), 1);
     ServeVariant("Named", json::array({"retina"}), 2);
     spritetest::TaggedConfiguration::tags() = {"retina"};
-    engine::Resources::Override("SpriteBundles/Mixed",
-                                R"({"atlasNames": ["Named", "", "Missing"], "atlases": ["SpriteBundles/Atlases/Direct"]})");
+    engine::Resources::Override(
+        "SpriteBundles/Mixed",
+        R"({"atlasNames": ["Named", "", "Missing"], "atlases": ["SpriteBundles/Atlases/Direct"]})");
     auto bundle = VoSpriteBundle::Load("Mixed");
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->FindAnimation("walk")->atlas->name(), "Direct");  // equal scores: the first processed stays
@@ -86,11 +91,13 @@ TEST_F(SpriteBundleTest, ANamedAtlasComesAfterTheDirectOnes) {
 
 TEST_F(SpriteBundleTest, AWinningVariantWithoutEventsDropsTheEventsOfTheOneItReplaced) {
     spritetest::TaggedConfiguration::tags() = {"retina"};
-    json plain = spritetest::Atlas(3, json::array({Animation("attack", 0, 3, 10, false, 0, json::array({{{"name", "apply"}, {"frame", 2}}}))}),
-                                   {{"slotData", {2, 0, 0}}, {"slotValuesFloat", {5}}});
+    json plain = spritetest::Atlas(
+        3, json::array({Animation("attack", 0, 3, 10, false, 0, json::array({{{"name", "apply"}, {"frame", 2}}}))}),
+        {{"slotData", {2, 0, 0}}, {"slotValuesFloat", {5}}});
     plain["animations"][0]["slots"] = json::array({{{"name", "hand"}, {"dataStart", 0}, {"floatStart", 0}}});
     ServeAtlas("Plain", plain);
-    ServeAtlas("Retina", spritetest::Atlas(3, json::array({Animation("attack", 0, 3, 10)}), {{"platformTags", {"retina"}}}));
+    ServeAtlas("Retina",
+               spritetest::Atlas(3, json::array({Animation("attack", 0, 3, 10)}), {{"platformTags", {"retina"}}}));
     auto bundle = ServeBundle("Attack", {"Plain", "Retina"});
     auto attack = bundle->FindAnimation("attack");
     ASSERT_TRUE(attack);

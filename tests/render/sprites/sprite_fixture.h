@@ -32,7 +32,9 @@ public:
         static std::vector<std::string> t;
         return t;
     }
-    void FillPlatformTags(std::vector<std::string>& out) const override { out.insert(out.end(), tags().begin(), tags().end()); }
+    void FillPlatformTags(std::vector<std::string>& out) const override {
+        out.insert(out.end(), tags().begin(), tags().end());
+    }
     int CountPlatformTags() const override { return static_cast<int>(tags().size()); }
     void FillExcludedPlatformTags(std::vector<std::string>& out) const override {
         out.insert(out.end(), excluded().begin(), excluded().end());
@@ -43,7 +45,7 @@ public:
 // An animation entry of an atlas file.
 inline json Animation(const std::string& name, int start, int frames, float fps, bool loop = false, int loopReturn = 0,
                       json events = json::array()) {
-    return {{"name", name}, {"startIndex", start}, {"frameCount", frames}, {"fps", fps},
+    return {{"name", name}, {"startIndex", start},      {"frameCount", frames},       {"fps", fps},
             {"loop", loop}, {"loopReturn", loopReturn}, {"events", std::move(events)}};
 }
 
@@ -76,7 +78,8 @@ protected:
         loader->resources["SpriteBundles/Atlases/" + name] = 1;
     }
     // Serves a bundle at "SpriteBundles/<name>" over atlases served before, and loads it.
-    std::shared_ptr<VoTech::VoSpriteBundle> ServeBundle(const std::string& name, const std::vector<std::string>& atlases) {
+    std::shared_ptr<VoTech::VoSpriteBundle> ServeBundle(const std::string& name,
+                                                        const std::vector<std::string>& atlases) {
         json paths = json::array();
         for (const auto& a : atlases) paths.push_back("SpriteBundles/Atlases/" + a);
         engine::Resources::Override("SpriteBundles/" + name, json{{"atlases", paths}}.dump());

@@ -17,10 +17,13 @@ class SpriteManagerTest : public spritetest::SpriteTest {
 protected:
     void SetUp() override {
         SpriteTest::SetUp();
-        const json ticks = json::array({{{"name", "tick"}, {"frame", 1}}, {{"name", "tick"}, {"frame", 2}},
-                                        {{"name", "tick"}, {"frame", 3}}, {{"name", "tick"}, {"frame", 0}}});
-        ServeAtlas("Blocks", spritetest::Atlas(4, json::array({Animation("spin", 0, 4, 8, true), Animation("hop", 0, 2, 8),
-                                                                Animation("tick", 0, 4, 8, true, 0, ticks)})));
+        const json ticks = json::array({{{"name", "tick"}, {"frame", 1}},
+                                        {{"name", "tick"}, {"frame", 2}},
+                                        {{"name", "tick"}, {"frame", 3}},
+                                        {{"name", "tick"}, {"frame", 0}}});
+        ServeAtlas("Blocks",
+                   spritetest::Atlas(4, json::array({Animation("spin", 0, 4, 8, true), Animation("hop", 0, 2, 8),
+                                                     Animation("tick", 0, 4, 8, true, 0, ticks)})));
         ServeBundle("Blocks", {"Blocks"});
     }
     VoSprite* Sprite(const std::string& name = "Sprite") { return MakeSprite("SpriteBundles/Blocks", "spin", name); }
@@ -77,9 +80,9 @@ TEST_F(SpriteManagerTest, AThrowingSpriteIsLoggedAndTheOthersGoOn) {
     Frames(1, 0.125f);
     int throws = 0;
     thrower->Event("tick", VoTech::VoSpriteEventCallback::Bind(nullptr, [&throws](const std::string&, VoSprite*) {
-        ++throws;
-        throw std::runtime_error("listener failed");
-    }));
+                       ++throws;
+                       throw std::runtime_error("listener failed");
+                   }));
     Frames(1, 0.125f);
     EXPECT_EQ(throws, 1);
     EXPECT_TRUE(Logged("listener failed"));
@@ -110,11 +113,11 @@ TEST_F(SpriteManagerTest, SpritesRegisteredDuringAPassAreVisitedOnlyInBlocksThat
     for (int i = 0; i < 60; ++i) added.push_back(Sprite("Added"));
     // The first sprite's next frame event registers the new ones while block 0 is being walked.
     first[0]->Event("tick", VoTech::VoSpriteEventCallback::Bind(nullptr, [&added](const std::string&, VoSprite*) {
-        for (VoSprite* s : added) VoSprite::RegisterForUpdate(s);
-    }));
+                        for (VoSprite* s : added) VoSprite::RegisterForUpdate(s);
+                    }));
     manager().UpdatePass();
     EXPECT_EQ(manager().count(), 210);
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(added[i]->isStarted()) << i;   // positions 150 to 199: block 1
+    for (int i = 0; i < 50; ++i) EXPECT_TRUE(added[i]->isStarted()) << i;    // positions 150 to 199: block 1
     for (int i = 50; i < 60; ++i) EXPECT_FALSE(added[i]->isStarted()) << i;  // block 2 waits
     manager().UpdatePass();
     EXPECT_TRUE(added[59]->isStarted());

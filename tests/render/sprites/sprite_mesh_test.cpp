@@ -31,7 +31,9 @@ protected:
         s.nineSlice = 1;
         return s;
     }
-    static std::vector<float> Columns(const engine::Mesh& m) { return {m.vertices()[0].x, m.vertices()[1].x, m.vertices()[2].x, m.vertices()[3].x}; }
+    static std::vector<float> Columns(const engine::Mesh& m) {
+        return {m.vertices()[0].x, m.vertices()[1].x, m.vertices()[2].x, m.vertices()[3].x};
+    }
 };
 
 TEST_F(SpriteMeshTest, APlainFrameIsOneQuadInCornerOrder) {
@@ -96,7 +98,7 @@ TEST_F(SpriteMeshTest, TheOuterLinesSnapToTheFramesPixelStepHalvesToEven) {
     EXPECT_FLOAT_EQ(mesh.mesh()->vertices()[0].x, 10.5f);
     mesh.AdjustSize(NineSlice(0.5f), atlas, {1, 1}, {10.25f, 0});
     EXPECT_FLOAT_EQ(mesh.mesh()->vertices()[0].x, 10.0f);  // 20.5 steps round to 20
-    EXPECT_EQ(VoTech::VoNineSlice::Snap(2.5f, 0), 2.0f);    // a step of 0 counts as 1
+    EXPECT_EQ(VoTech::VoNineSlice::Snap(2.5f, 0), 2.0f);   // a step of 0 counts as 1
 }
 
 TEST_F(SpriteMeshTest, TrimmedNineSliceAreasGrowByTheTrimOnlyOnce) {
@@ -110,7 +112,8 @@ TEST_F(SpriteMeshTest, TrimmedNineSliceAreasGrowByTheTrimOnlyOnce) {
 }
 
 TEST_F(SpriteMeshTest, SplitFramesAreOneQuadPerRectangle) {
-    atlas.spriteAreas = {{Rect{0, 0, 10, 10}, Rect{0, 0, 0.1f, 0.1f}}, {Rect{10, 0, 5, 10}, Rect{0.5f, 0, 0.05f, 0.1f}}};
+    atlas.spriteAreas = {{Rect{0, 0, 10, 10}, Rect{0, 0, 0.1f, 0.1f}},
+                         {Rect{10, 0, 5, 10}, Rect{0.5f, 0, 0.05f, 0.1f}}};
     VoSpriteInfo s{Rect{0, 0, 15, 10}, Rect{}};
     s.splitCount = 2;
     VoSpriteMesh mesh(s, atlas, {1, 1}, {0, 0}, white);

@@ -21,7 +21,9 @@ protected:
     void SetUp() override {
         SpriteTest::SetUp();
         const json events = json::array({{{"name", "step"}, {"frame", 1}}, {{"name", "land"}, {"frame", 2}}});
-        ServeAtlas("Hero", spritetest::Atlas(12, json::array({
+        ServeAtlas("Hero",
+                   spritetest::Atlas(
+                       12, json::array({
                                Animation("walk", 0, 3, 8, false, 0, events),
                                Animation("loop", 3, 5, 8, true, 2),
                                Animation("one", 8, 1, 8),
@@ -35,7 +37,8 @@ protected:
     VoSprite* Walker(const std::string& start = "walk") { return MakeSprite("SpriteBundles/Hero", start); }
     // Records every event the sprite raises on its ready state.
     void Listen(VoSprite* s, std::vector<std::string>& heard, const std::string& name = "") {
-        s->Event(name, VoTech::VoSpriteEventCallback::Bind(nullptr, [&heard](const std::string& e, VoSprite*) { heard.push_back(e); }));
+        s->Event(name, VoTech::VoSpriteEventCallback::Bind(
+                           nullptr, [&heard](const std::string& e, VoSprite*) { heard.push_back(e); }));
     }
     void Step(int n = 1, float dt = kFrame) { Frames(n, dt); }
     static bool Registered(VoSprite* s) { return VoTech::VoSpriteManager::current()->IsRegistered(s); }
@@ -124,15 +127,16 @@ TEST_F(SpritePlaybackTest, ListenersWithoutANameHearEverythingFirstAndNamedOnesI
     s->Play("walk");  // a pending state: listeners added now hear it from the start
     std::vector<std::string> order;
     auto named = [&order](const char* tag) {
-        return VoTech::VoSpriteEventCallback::Bind(nullptr, [&order, tag](const std::string& e, VoSprite*) { order.push_back(tag + (":" + e)); });
+        return VoTech::VoSpriteEventCallback::Bind(
+            nullptr, [&order, tag](const std::string& e, VoSprite*) { order.push_back(tag + (":" + e)); });
     };
     s->Event("step", named("first"));
     s->Event("", named("any"));
     s->Event("step", named("second"));
     s->Event("land", named("land"));
     Step(4);
-    EXPECT_EQ(order, (std::vector<std::string>{"any:@started", "any:step", "first:step", "second:step", "any:land", "land:land",
-                                               "any:@finished"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"any:@started", "any:step", "first:step", "second:step", "any:land",
+                                               "land:land", "any:@finished"}));
 }
 
 TEST_F(SpritePlaybackTest, AFrameZeroEventIsRaisedWhenTheStateIsApplied) {
@@ -189,7 +193,7 @@ TEST_F(SpritePlaybackTest, SpeedAndFrameRateChangeTheClockAndBadValuesAreIgnored
     s->Speed(std::numeric_limits<float>::infinity());  // a clock that could never catch up
     s->Fps(0);
     s->Fps(-5);
-    s->Fps(std::numeric_limits<float>::infinity());    // a frame time of 0
+    s->Fps(std::numeric_limits<float>::infinity());  // a frame time of 0
     EXPECT_EQ(s->state().PlaySpeed, 0);
     EXPECT_EQ(s->state().FrameTime, kFrame);
     s->Speed(1);

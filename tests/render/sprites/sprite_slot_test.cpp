@@ -18,7 +18,8 @@ class SpriteSlotTest : public spritetest::SpriteTest {
 protected:
     void SetUp() override {
         SpriteTest::SetUp();
-        json animations = json::array({Animation("wave", 0, 5, 8), Animation("circle", 0, 3, 8, true), Animation("twin", 0, 2, 8)});
+        json animations =
+            json::array({Animation("wave", 0, 5, 8), Animation("circle", 0, 3, 8, true), Animation("twin", 0, 2, 8)});
         animations[0]["slots"] = json::array({{{"name", "hand"}, {"dataStart", 0}, {"floatStart", 0}}});
         animations[1]["slots"] = json::array({{{"name", "tip"}, {"dataStart", 5}, {"floatStart", 5}}});
         animations[2]["slots"] = json::array({{{"name", "hand"}, {"dataStart", 8}, {"floatStart", 8}},
@@ -37,7 +38,9 @@ protected:
     };
     VoTech::VoSpriteSlotHandlerCallback Recorder(std::vector<Heard>& heard) {
         return VoTech::VoSpriteSlotHandlerCallback::Bind(
-            nullptr, [&heard](const std::string& name, VoSprite*, VoSpriteSlotEventData& d) { heard.push_back({name, d}); });
+            nullptr, [&heard](const std::string& name, VoSprite*, VoSpriteSlotEventData& d) {
+                heard.push_back({name, d});
+            });
     }
     static std::vector<VoSpriteSlotEventType> Types(const std::vector<Heard>& heard) {
         std::vector<VoSpriteSlotEventType> t;
@@ -94,9 +97,9 @@ TEST_F(SpriteSlotTest, AJumpOverFramesAppliesThePassedFramesValues) {
     Frames(1, 4 * kFrame);  // frame 0 to frame 4 in one update
     ASSERT_EQ(heard.size(), 2u);
     const VoSpriteSlotEventData& d = heard[1].data;
-    EXPECT_FALSE(d.visible);                          // frame 4's own flags
-    EXPECT_EQ(d.position, (engine::Vec2{7, 2}));      // x from frame 3, y from frame 0
-    EXPECT_EQ(d.scale, (engine::Vec2{2, 1}));         // scale x from frame 3
+    EXPECT_FALSE(d.visible);                      // frame 4's own flags
+    EXPECT_EQ(d.position, (engine::Vec2{7, 2}));  // x from frame 3, y from frame 0
+    EXPECT_EQ(d.scale, (engine::Vec2{2, 1}));     // scale x from frame 3
     EXPECT_EQ(d.rotation, 10);
 }
 

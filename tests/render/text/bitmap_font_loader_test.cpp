@@ -16,7 +16,8 @@ using VoTech::DescriptorRecord;
 const char* kDescriptor =
     "info face=\"Demo Numbers\" size=32 bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
     "padding=1,2,3,4 spacing=1,1 outline=2\r\n"
-    "common lineHeight=38 base=30 scaleW=128 scaleH=64 pages=2 packed=0 alphaChnl=0 redChnl=4 greenChnl=4 blueChnl=4\r\n"
+    "common lineHeight=38 base=30 scaleW=128 scaleH=64 pages=2 packed=0 alphaChnl=0 redChnl=4 greenChnl=4 "
+    "blueChnl=4\r\n"
     "page id=1 file=\"pages/numbers_1.png\"\r\n"
     "page id=0 file=\"pages/numbers_0.png\"\r\n"
     "chars count=3\n"
@@ -143,7 +144,8 @@ TEST_P(BitmapFontLoaderErrorTest, FailsNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BitmapFontLoaderErrorTest,
     ::testing::Values(
-        BadDescriptor{"chars count=1\ncommon lineHeight=abc", "line 2 \"common lineHeight=abc\": \"lineHeight\" is not a whole number: \"abc\""},
+        BadDescriptor{"chars count=1\ncommon lineHeight=abc",
+                      "line 2 \"common lineHeight=abc\": \"lineHeight\" is not a whole number: \"abc\""},
         BadDescriptor{"common lineHeight=10 base=8 scaleW=64 scaleH=64 packed=0 alphaChnl=0 redChnl=0 greenChnl=0",
                       "\"blueChnl\" is not a whole number"},
         BadDescriptor{"\n\nchar id=49 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1.5 page=0 chnl=0",
@@ -181,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // With quotes, runs of spaces keep their empty parts.
                       SplitCase{"info  face=\"A\"", {"info", "", "face=\"A\""}},
                       SplitCase{"page file=\"a b c\"", {"page", "file=\"a b c\""}},
-                      SplitCase{"page file=\"open ended", {"page", "file=\"open ended"}},
-                      SplitCase{"", {}}));
+                      SplitCase{"page file=\"open ended", {"page", "file=\"open ended"}}, SplitCase{"", {}}));
 
 TEST(DescriptorRecordTest, ReadsValues) {
     DescriptorRecord r("info face=\"My Font\" size= 12 neg=-3 plus=+4 empty=");
@@ -217,9 +218,7 @@ TEST(BitmapFontLoaderTest, FileLoadersCheckTheirInput) {
     try {
         BitmapFontLoader::LoadFontFromFile("/nonexistent/numbers.fnt");
         FAIL();
-    } catch (const BitmapFontError& e) {
-        EXPECT_STREQ(e.what(), "Cannot find file '/nonexistent/numbers.fnt'");
-    }
+    } catch (const BitmapFontError& e) { EXPECT_STREQ(e.what(), "Cannot find file '/nonexistent/numbers.fnt'"); }
 }
 
 }  // namespace

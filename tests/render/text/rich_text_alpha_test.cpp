@@ -47,13 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "a <color=#ff0000ff>b <color=#00ff0080>c</color> d</color> e",
                     {1.0f, 128.0f / 255.0f}},
         // A five-digit tag is copied as it is, and the text after it is still read.
-        RewriteCase{"<color=#12345>a</color><color=#abc>b</color>", "<color=#12345>a</color><color=#aabbccff>b</color>",
+        RewriteCase{"<color=#12345>a</color><color=#abc>b</color>",
+                    "<color=#12345>a</color><color=#aabbccff>b</color>",
                     {1.0f}},
         // A tag that never closes ends the scan; the rest is copied unchanged.
         RewriteCase{"<color=#f00>a</color> <color=#00f", "<color=#ff0000ff>a</color> <color=#00f", {1.0f}},
         // Letters of another script are not colour digits, and are never split.
-        RewriteCase{"<color=#ффф>a</color><color=#0f0>b</color>", "<color=#ффф>a</color><color=#00ff00ff>b</color>",
-                    {1.0f}}));
+        RewriteCase{
+            "<color=#ффф>a</color><color=#0f0>b</color>", "<color=#ффф>a</color><color=#00ff00ff>b</color>", {1.0f}}));
 
 TEST(RichTextAlphaTest, TextWithoutTagsIsShownAsItIs) {
     VoRichTextAlpha alpha;
@@ -88,7 +89,7 @@ TEST(RichTextAlphaTest, UpperCaseAlphaKeepsItsValueThroughAFade) {
 }
 
 TEST(RichTextAlphaTest, DigitConversions) {
-    const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},
+    const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},
                                           {' ', 0}, {'G', 10}, {'_', 10}, {'g', 15}, {'z', 15}};
     for (auto [c, n] : cases) EXPECT_EQ(VoRichTextAlpha::CharToNum(c), n) << c;
     EXPECT_EQ(VoRichTextAlpha::NumToChar(-1), '0');

@@ -34,7 +34,8 @@ TEST(TextFitTest, ALineTooWideBreaksBetweenWordsAndTheRestStaysAsItIs) {
         {"one two", 0, "one two"},                           // no limit
         {"", 50, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(FitLines(c.text, c.maxWidth, TenEach), c.fitted) << c.text << " in " << c.maxWidth;
+    for (const auto& c : cases)
+        EXPECT_EQ(FitLines(c.text, c.maxWidth, TenEach), c.fitted) << c.text << " in " << c.maxWidth;
 }
 
 TEST(TextFitTest, TheScaleBringsTheBoxWithinItsLimitsNeverBelowTheSmallest) {
@@ -49,7 +50,8 @@ TEST(TextFitTest, TheScaleBringsTheBoxWithinItsLimitsNeverBelowTheSmallest) {
         {400, 20, 0, 0, 0.7f, 1},        // no limits
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(FitScale(c.width, c.height, c.maxWidth, c.maxHeight, c.minScale), c.scale) << c.width << " × " << c.height;
+        EXPECT_FLOAT_EQ(FitScale(c.width, c.height, c.maxWidth, c.maxHeight, c.minScale), c.scale)
+            << c.width << " × " << c.height;
 }
 
 class TextFitLabelTest : public rendertest::RenderTest {};

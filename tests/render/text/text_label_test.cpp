@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextLabelAlignmentTest,
                                            AlignmentCase{TextAlignment::Left, {0, 0}, {{0, 10}, {9, 17}}},
                                            AlignmentCase{TextAlignment::Right, {0, 0}, {{-17, -7}, {-8, 0}}},
                                            AlignmentCase{TextAlignment::Left, {5, 3}, {{5, 15}, {14, 22}}},
-                                           AlignmentCase{TextAlignment::Center, {-4, 0}, {{-12.5f, -2.5f}, {-3.5f, 4.5f}}},
+                                           AlignmentCase{
+                                               TextAlignment::Center, {-4, 0}, {{-12.5f, -2.5f}, {-3.5f, 4.5f}}},
                                            // An authored value outside the three aligns on nothing.
                                            AlignmentCase{static_cast<TextAlignment>(7), {0, 0}, {{1, 11}, {10, 18}}}));
 
@@ -225,7 +226,8 @@ TEST_F(TextLabelTest, OpacityGoesIntoTheVertexAlphaOnly) {
     for (auto c : cases) {
         controller->SetOpacity(c.parent);
         label->SetOpacity(c.own);
-        for (const engine::Color32& color : label->mesh()->colors()) EXPECT_EQ(color.a, c.alpha) << c.own << " " << c.parent;
+        for (const engine::Color32& color : label->mesh()->colors())
+            EXPECT_EQ(color.a, c.alpha) << c.own << " " << c.parent;
         EXPECT_TRUE(label->meshRenderer()->enabled());
     }
     label->SetOpacity(0);

@@ -74,7 +74,8 @@ protected:
         std::size_t start = 0;
         while (true) {
             std::size_t end = text.find('\n', start);
-            out.push_back(VoTech::Unicode::Utf16Length(text.substr(start, end == std::string::npos ? end : end - start)));
+            out.push_back(
+                VoTech::Unicode::Utf16Length(text.substr(start, end == std::string::npos ? end : end - start)));
             if (end == std::string::npos) return out;
             start = end + 1;
         }
@@ -245,7 +246,8 @@ TEST_F(TextMeshTest, SizedFontNamedWithAPlusUsesItsPreRenderedVariant) {
     EXPECT_EQ(found.mesh->font()->name(), "TestBody+32");
     EXPECT_EQ(found.mesh->fontSize(), 0);
     EXPECT_EQ(found.mesh->fontStyle(), engine::FontStyle::Normal);
-    EXPECT_EQ(found.label->object()->GetComponent<engine::Renderer>()->sharedMaterial(), found.mesh->font()->material());
+    EXPECT_EQ(found.label->object()->GetComponent<engine::Renderer>()->sharedMaterial(),
+              found.mesh->font()->material());
     EXPECT_EQ(missing.mesh->font()->name(), "TestBody+");
     EXPECT_EQ(missing.mesh->fontSize(), 40);
     EXPECT_TRUE(Logged("warning: Label: font TestBody+40 is missing!"));
@@ -253,7 +255,8 @@ TEST_F(TextMeshTest, SizedFontNamedWithAPlusUsesItsPreRenderedVariant) {
 
 TEST_F(TextMeshTest, RetinaScreensUseTheDoubledFontAtHalfTheCharacterSize) {
     engine::Screen::SetSize({2048, 1536});
-    Made doubled = Make("TextTest.Title", [](VoTextMesh& l) { l.isLocalized = true; }, "Fonts/TestBody+24");
+    Made doubled = Make(
+        "TextTest.Title", [](VoTextMesh& l) { l.isLocalized = true; }, "Fonts/TestBody+24");
     Made lacking = Make("x", {}, "Fonts/TestSerif");
     Made sized = Make("x", {}, "Fonts/TestBody+");
     sized.mesh->SetFontSize(16);
@@ -280,7 +283,8 @@ TEST_F(TextMeshTest, MissingRetinaVariantKeepsTheFontWithAWarning) {
 }
 
 TEST_F(TextMeshTest, BaseMaterialCopiesAreSharedPerFontAndEndWithTheirLastLabel) {
-    engine::Resources::Override("Materials/TestTextBase", R"({"shader": "VoTech/Text", "colors": {"_Color": [1, 0, 0, 1]}})");
+    engine::Resources::Override("Materials/TestTextBase",
+                                R"({"shader": "VoTech/Text", "colors": {"_Color": [1, 0, 0, 1]}})");
     auto withBase = [](VoTextMesh& l) { l.baseMaterial = engine::LoadMaterial("Materials/TestTextBase"); };
     Made a = Make("a", withBase);
     Made b = Make("b", withBase);

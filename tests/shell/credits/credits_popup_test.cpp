@@ -79,7 +79,8 @@ TEST_F(CreditsPopupTest, EachListShowsItsNamesInTurnHeldAndCrossFaded) {
             ++fadeFrames;
             if (!inFade) ++fades;
             inFade = true;
-            const float sum = credits->names()[0]->opacity() + credits->names()[1]->opacity() + credits->names()[2]->opacity();
+            const float sum =
+                credits->names()[0]->opacity() + credits->names()[1]->opacity() + credits->names()[2]->opacity();
             EXPECT_NEAR(sum, 1, 1e-4) << "one name fades out as the next fades in";
             continue;
         }

@@ -135,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, BannerPictureFailure,
 
 TEST_F(BannerUITest, ALinkOrPictureTheRuleRefusesIsNeverOpenedNorFetched) {
     Prefs().SetInt(BannerUI::ShowKey, 1);
-    Serve("/banner.json", R"j({"bannerId": 0, "url": "javascript:alert(1)", "bannerUrl": "https://evil.example.net/b.png", "bannerWidth": 3, "bannerHeight": 3})j");
+    Serve(
+        "/banner.json",
+        R"j({"bannerId": 0, "url": "javascript:alert(1)", "bannerUrl": "https://evil.example.net/b.png", "bannerWidth": 3, "bannerHeight": 3})j");
     const engine::Ref<BannerUI> banner(MakeBanner());
     ASSERT_TRUE(FramesUntil([&] { return banner->defaultsShown() > 0; }));
     banner->OnClick();

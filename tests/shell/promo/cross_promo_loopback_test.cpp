@@ -60,9 +60,7 @@ TEST_P(CrossPromoManifestTable, HoldsOnlyWhatTheManifestMayGive) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(RequestsFor("/promo.json"), 1u);
     EXPECT_EQ(manager->banners().size(), c.banners);
-    if (!manager->banners().empty()) {
-        EXPECT_EQ(manager->banners()[0]->urls().size(), c.links);
-    }
+    if (!manager->banners().empty()) { EXPECT_EQ(manager->banners()[0]->urls().size(), c.links); }
     EXPECT_EQ(manager->hasNewBanners(), c.hasNewBanners);
     EXPECT_FALSE(manager->shouldShow());  // the first launch never opens the window by itself
 }
@@ -74,12 +72,24 @@ INSTANTIATE_TEST_SUITE_P(
     Manifests, CrossPromoManifestTable,
     testing::Values(
         ManifestCase{"Good", kGood, 0, false, 2, 2, true},
-        ManifestCase{"HttpLinks", R"j({"version": 1, "banners": [{"urls": ["http://promo.example.com/a", "https://promo.example.com/a"]}]})j", 0, false, 1, 1, true},
-        ManifestCase{"HostNotOnTheList", R"j({"version": 1, "banners": [{"image": "https://evil.example.net/a.png", "urls": ["https://evil.example.net/a"]}]})j", 0, false, 1, 0, true},
-        ManifestCase{"ScriptScheme", R"j({"version": 1, "banners": [{"urls": ["javascript:alert(document.cookie)", "file:///etc/passwd"]}]})j", 0, false, 1, 0, true},
-        ManifestCase{"Oversized", "{\"version\": 1, \"banners\": [{\"id\": \"" + std::string(8000, 'x') + "\"}]}", 0, false, 0, 0, false},
-        ManifestCase{"Deep", "{\"version\": 1, \"banners\": [" + std::string(30, '[') + std::string(30, ']') + "]}", 0, false, 0, 0, false},
-        ManifestCase{"MistypedValues", R"j({"version": "7", "force": 1, "banners": {"id": "a"}, "bannersSmall": "x"})j", 0, false, 0, 0, false},
+        ManifestCase{
+            "HttpLinks",
+            R"j({"version": 1, "banners": [{"urls": ["http://promo.example.com/a", "https://promo.example.com/a"]}]})j",
+            0, false, 1, 1, true},
+        ManifestCase{
+            "HostNotOnTheList",
+            R"j({"version": 1, "banners": [{"image": "https://evil.example.net/a.png", "urls": ["https://evil.example.net/a"]}]})j",
+            0, false, 1, 0, true},
+        ManifestCase{
+            "ScriptScheme",
+            R"j({"version": 1, "banners": [{"urls": ["javascript:alert(document.cookie)", "file:///etc/passwd"]}]})j",
+            0, false, 1, 0, true},
+        ManifestCase{"Oversized", "{\"version\": 1, \"banners\": [{\"id\": \"" + std::string(8000, 'x') + "\"}]}", 0,
+                     false, 0, 0, false},
+        ManifestCase{"Deep", "{\"version\": 1, \"banners\": [" + std::string(30, '[') + std::string(30, ']') + "]}", 0,
+                     false, 0, 0, false},
+        ManifestCase{"MistypedValues", R"j({"version": "7", "force": 1, "banners": {"id": "a"}, "bannersSmall": "x"})j",
+                     0, false, 0, 0, false},
         ManifestCase{"SlowButInTime", kGood, 300, false, 2, 2, true},
         ManifestCase{"SlowerThanAllowed", kGood, 1800, false, 0, 0, false},
         ManifestCase{"CutOff", kGood, 0, true, 0, 0, false}),

@@ -30,8 +30,8 @@ protected:
                      server_.Url("/s.png") + "\"}";
         server_.Serve("/promo.json", "{\"version\": 4, \"banners\": [{\"id\": \"one\", \"image\": \"" +
                                          server_.Url("/one.png") + "\", \"urls\": [\"javascript:x()\", \"" +
-                                         server_.Url("/one") + "\"]}, {\"id\": \"two\"}], \"bannersSmall\": [" +
-                                         small + "]}");
+                                         server_.Url("/one") + "\"]}, {\"id\": \"two\"}], \"bannersSmall\": [" + small +
+                                         "]}");
         server_.Serve("/one.png", promotest::Png(52, 20));
         server_.Serve("/s.png", promotest::Png(15, 6));
     }
@@ -45,13 +45,14 @@ protected:
         EXPECT_TRUE(manager);
         auto* popup = Make<CrossPromoPopup>("Popups/CrossPromoPopup", 10);
         EXPECT_NE(popup, nullptr);
-        EXPECT_TRUE(promotest::StepUntil([this] { Frames(1); }, [&] { return popup->isReady() && !popup->isAppearing(); }));
+        EXPECT_TRUE(
+            promotest::StepUntil([this] { Frames(1); }, [&] { return popup->isReady() && !popup->isAppearing(); }));
         return popup;
     }
     bool Pictures(CrossPromoPopup* popup) {
-        return promotest::StepUntil([this] { Frames(1); }, [&] {
-            return popup->bigBanners()[0]->pictureShown() && popup->smallBanners()[2]->pictureShown();
-        });
+        return promotest::StepUntil(
+            [this] { Frames(1); },
+            [&] { return popup->bigBanners()[0]->pictureShown() && popup->smallBanners()[2]->pictureShown(); });
     }
     float ContainerX(CrossPromoPopup* popup) { return popup->bigBannerContainer->transform().position().x; }
 
@@ -67,7 +68,8 @@ TEST_F(CrossPromoPopupTest, ShowsTheBigBannersWithDotsAndThreeDistinctSmallBanne
     EXPECT_TRUE(popup->bigBanners()[0]->current);
     ASSERT_TRUE(popup->bigBanners()[0]->dot);
     ASSERT_TRUE(popup->bigBanners()[1]->dot);
-    const float dx = popup->bigBanners()[1]->dot->transform().position().x - popup->bigBanners()[0]->dot->transform().position().x;
+    const float dx =
+        popup->bigBanners()[1]->dot->transform().position().x - popup->bigBanners()[0]->dot->transform().position().x;
     EXPECT_FLOAT_EQ(dx, popup->bigBannerDotSpacing);
     EXPECT_FLOAT_EQ(popup->bigBanners()[0]->dot->transform().position().x + dx / 2,
                     popup->bigBannerDotContainer->transform().position().x);

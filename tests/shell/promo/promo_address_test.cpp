@@ -75,7 +75,7 @@ TEST(PromotionConfiguration, TheAssetNamesHttpsDocumentsOnAllowedHostsAndCannotA
         "maxDocumentBytes": 1000, "maxPictureBytes": 999999999, "maxBanners": -3})j");
     const PromotionConfiguration configuration = PromotionConfiguration::Read(asset);
     EXPECT_EQ(configuration.crossPromoManifest, "https://Promo.Example.com/manifest.json");
-    EXPECT_EQ(configuration.bannerManifest, "");  // plain http, even to an allowed loopback host
+    EXPECT_EQ(configuration.bannerManifest, "");   // plain http, even to an allowed loopback host
     EXPECT_EQ(configuration.adConfiguration, "");  // not on the list
     EXPECT_EQ(configuration.addressRule.allowedHosts, (std::vector<std::string>{"promo.example.com", "127.0.0.1"}));
     EXPECT_FALSE(configuration.addressRule.loopbackHttpPort.has_value());

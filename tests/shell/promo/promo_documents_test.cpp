@@ -18,7 +18,8 @@ PromoAddressRule Rule() {
 }
 
 std::string Nested(int depth) {
-    return "{\"banners\": " + std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') + "}";
+    return "{\"banners\": " + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}";
 }
 
 TEST(CrossPromoManifestReading, AGoodManifestGivesItsVersionForceAndBannersInOrder) {
@@ -82,27 +83,46 @@ const std::string kGoodLink = "https://promo.example.com/game";
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileManifest,
     testing::Values(
-        HostileCase{"HttpLinksAndPicture",
-                    R"j({"banners": [{"image": "http://promo.example.com/1.png", "urls": ["http://promo.example.com/game", "https://promo.example.com/game"]}]})j",
-                    true, "", {kGoodLink}},
-        HostileCase{"HostNotOnTheList",
-                    R"j({"banners": [{"image": "https://evil.example.net/1.png", "urls": ["https://evil.example.net/", "https://promo.example.com.evil.example.net/"]}]})j",
-                    true, "", {}},
-        HostileCase{"ScriptScheme",
-                    R"j({"banners": [{"image": "javascript:alert(1)", "urls": ["javascript:alert(1)", "file:///etc/passwd", "https://promo.example.com/game"]}]})j",
-                    true, "", {kGoodLink}},
+        HostileCase{
+            "HttpLinksAndPicture",
+            R"j({"banners": [{"image": "http://promo.example.com/1.png", "urls": ["http://promo.example.com/game", "https://promo.example.com/game"]}]})j",
+            true,
+            "",
+            {kGoodLink}},
+        HostileCase{
+            "HostNotOnTheList",
+            R"j({"banners": [{"image": "https://evil.example.net/1.png", "urls": ["https://evil.example.net/", "https://promo.example.com.evil.example.net/"]}]})j",
+            true,
+            "",
+            {}},
+        HostileCase{
+            "ScriptScheme",
+            R"j({"banners": [{"image": "javascript:alert(1)", "urls": ["javascript:alert(1)", "file:///etc/passwd", "https://promo.example.com/game"]}]})j",
+            true,
+            "",
+            {kGoodLink}},
         HostileCase{"Oversized", "{\"banners\": [{\"id\": \"" + std::string(5000, 'x') + "\"}]}", false, "", {}},
         HostileCase{"Deep", Nested(40), false, "", {}},
-        HostileCase{"MistypedValues",
-                    R"j({"version": "9", "force": "yes", "banners": [{"id": 5, "image": 12, "urls": "https://promo.example.com/game"}], "bannersSmall": {"id": "x"}})j",
-                    true, "", {}},
-        HostileCase{"MistypedLinks", R"j({"version": 2, "banners": [{"urls": [1, null, {"u": "x"}, "https://promo.example.com/game"]}]})j",
-                    true, "", {kGoodLink}, 2},
-        HostileCase{"TooManyLinks",
-                    R"j({"banners": [{"urls": ["https://promo.example.com/game", "https://promo.example.com/game", "https://promo.example.com/game", "https://promo.example.com/game", "https://promo.example.com/game"]}]})j",
-                    true, "", {kGoodLink, kGoodLink, kGoodLink, kGoodLink}},
-        HostileCase{"NotJson", "{\"banners\": [", false, "", {}},
-        HostileCase{"NotAnObject", "[1, 2]", false, "", {}}),
+        HostileCase{
+            "MistypedValues",
+            R"j({"version": "9", "force": "yes", "banners": [{"id": 5, "image": 12, "urls": "https://promo.example.com/game"}], "bannersSmall": {"id": "x"}})j",
+            true,
+            "",
+            {}},
+        HostileCase{
+            "MistypedLinks",
+            R"j({"version": 2, "banners": [{"urls": [1, null, {"u": "x"}, "https://promo.example.com/game"]}]})j",
+            true,
+            "",
+            {kGoodLink},
+            2},
+        HostileCase{
+            "TooManyLinks",
+            R"j({"banners": [{"urls": ["https://promo.example.com/game", "https://promo.example.com/game", "https://promo.example.com/game", "https://promo.example.com/game", "https://promo.example.com/game"]}]})j",
+            true,
+            "",
+            {kGoodLink, kGoodLink, kGoodLink, kGoodLink}},
+        HostileCase{"NotJson", "{\"banners\": [", false, "", {}}, HostileCase{"NotAnObject", "[1, 2]", false, "", {}}),
     promotest::CaseName{});
 
 TEST(CrossPromoManifestReading, TheListsKeepAtMostTheirLimitOfBanners) {
@@ -126,25 +146,49 @@ class WebBannerReading : public testing::TestWithParam<WebBannerCase> {};
 TEST_P(WebBannerReading, ShowsOnlyAValidAllowedBanner) {
     const auto banner = ReadWebBannerManifest(GetParam().text, Rule(), PromoLimits{});
     ASSERT_EQ(banner.has_value(), GetParam().readable);
-    if (banner) {
-        EXPECT_EQ(banner->valid(), GetParam().valid);
-    }
+    if (banner) { EXPECT_EQ(banner->valid(), GetParam().valid); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebBannerReading,
     testing::Values(
-        WebBannerCase{"Good", R"j({"bannerId": 0, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 300, "bannerHeight": 80})j", true, true},
-        WebBannerCase{"ZeroWidth", R"j({"bannerId": 1, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 0, "bannerHeight": 80})j", true, true},
-        WebBannerCase{"NegativeWidth", R"j({"bannerId": 1, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": -1, "bannerHeight": 80})j", true, false},
-        WebBannerCase{"MissingHeight", R"j({"bannerId": 1, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 3})j", true, false},
-        WebBannerCase{"NegativeId", R"j({"bannerId": -1, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 3, "bannerHeight": 3})j", true, false},
-        WebBannerCase{"HttpLink", R"j({"bannerId": 0, "url": "http://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 3, "bannerHeight": 3})j", true, false},
-        WebBannerCase{"ScriptLink", R"j({"bannerId": 0, "url": "javascript:alert(1)", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 3, "bannerHeight": 3})j", true, false},
-        WebBannerCase{"PictureElsewhere", R"j({"bannerId": 0, "url": "https://promo.example.com/g", "bannerUrl": "https://evil.example.net/b.png", "bannerWidth": 3, "bannerHeight": 3})j", true, false},
-        WebBannerCase{"MistypedSize", R"j({"bannerId": 0, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": "300", "bannerHeight": 3})j", true, false},
-        WebBannerCase{"Null", "null", false, false},
-        WebBannerCase{"NotJson", "<html>", false, false}),
+        WebBannerCase{
+            "Good",
+            R"j({"bannerId": 0, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 300, "bannerHeight": 80})j",
+            true, true},
+        WebBannerCase{
+            "ZeroWidth",
+            R"j({"bannerId": 1, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 0, "bannerHeight": 80})j",
+            true, true},
+        WebBannerCase{
+            "NegativeWidth",
+            R"j({"bannerId": 1, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": -1, "bannerHeight": 80})j",
+            true, false},
+        WebBannerCase{
+            "MissingHeight",
+            R"j({"bannerId": 1, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 3})j",
+            true, false},
+        WebBannerCase{
+            "NegativeId",
+            R"j({"bannerId": -1, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 3, "bannerHeight": 3})j",
+            true, false},
+        WebBannerCase{
+            "HttpLink",
+            R"j({"bannerId": 0, "url": "http://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 3, "bannerHeight": 3})j",
+            true, false},
+        WebBannerCase{
+            "ScriptLink",
+            R"j({"bannerId": 0, "url": "javascript:alert(1)", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": 3, "bannerHeight": 3})j",
+            true, false},
+        WebBannerCase{
+            "PictureElsewhere",
+            R"j({"bannerId": 0, "url": "https://promo.example.com/g", "bannerUrl": "https://evil.example.net/b.png", "bannerWidth": 3, "bannerHeight": 3})j",
+            true, false},
+        WebBannerCase{
+            "MistypedSize",
+            R"j({"bannerId": 0, "url": "https://promo.example.com/g", "bannerUrl": "https://promo.example.com/b.png", "bannerWidth": "300", "bannerHeight": 3})j",
+            true, false},
+        WebBannerCase{"Null", "null", false, false}, WebBannerCase{"NotJson", "<html>", false, false}),
     promotest::CaseName{});
 
 TEST(AdDocumentReading, KeepsTheKeysOfTheRightKindOnly) {

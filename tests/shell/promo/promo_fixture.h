@@ -63,7 +63,9 @@ public:
         std::lock_guard lock(mutex_);
         replies_[path] = std::move(reply);
     }
-    void Serve(const std::string& path, std::string body) { Serve(path, LoopbackServer::Reply{200, {}, std::move(body)}); }
+    void Serve(const std::string& path, std::string body) {
+        Serve(path, LoopbackServer::Reply{200, {}, std::move(body)});
+    }
     std::vector<LoopbackServer::Request> requests() const { return server_->requests(); }
     std::size_t RequestsFor(const std::string& path) const {
         std::size_t n = 0;

@@ -43,9 +43,9 @@ TEST_P(InterstitialTable, ShowsAtTheCountsOfItsPeriod) {
 
 INSTANTIATE_TEST_SUITE_P(Periods, InterstitialTable,
                          testing::Values(PeriodCase{2, {1, 3, 5, 7, 9, 11}}, PeriodCase{3, {2, 5, 8, 11}},
-                                         PeriodCase{4, {2, 6, 10}}, PeriodCase{1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-                                         PeriodCase{0, {}}, PeriodCase{-1, {}},
-                                         PeriodCase{std::numeric_limits<std::int32_t>::min(), {}}));
+                                         PeriodCase{4, {2, 6, 10}},
+                                         PeriodCase{1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}, PeriodCase{0, {}},
+                                         PeriodCase{-1, {}}, PeriodCase{std::numeric_limits<std::int32_t>::min(), {}}));
 
 TEST(InterstitialRules, APeriodOfZeroOrLessIsStoredAsNever) {
     EXPECT_EQ(PeriodToStore(0), kNeverPeriod);
@@ -61,7 +61,11 @@ TEST(InterstitialRules, TheCountStopsAtItsTopWithoutOverflowing) {
 }
 
 TEST(SmallBannerPick, AllFitInListOrder) {
-    EXPECT_EQ(PickSmallBanners(3, 3, [](std::size_t) -> std::size_t { ADD_FAILURE() << "no draw"; return 0; }),
+    EXPECT_EQ(PickSmallBanners(3, 3,
+                               [](std::size_t) -> std::size_t {
+                                   ADD_FAILURE() << "no draw";
+                                   return 0;
+                               }),
               (std::vector<std::size_t>{0, 1, 2}));
 }
 
@@ -95,9 +99,8 @@ TEST_P(CarouselDrag, EndsOnItsPage) {
 
 INSTANTIATE_TEST_SUITE_P(Drags, CarouselDrag,
                          testing::Values(DragCase{1, 3, 150, 0}, DragCase{1, 3, -150, 2}, DragCase{1, 3, 99, 1},
-                                         DragCase{1, 3, -100, 1},
-                                         DragCase{0, 3, 400, 0},    // the first page snaps back
-                                         DragCase{2, 3, -400, 2},   // so does the last
+                                         DragCase{1, 3, -100, 1}, DragCase{0, 3, 400, 0},  // the first page snaps back
+                                         DragCase{2, 3, -400, 2},                          // so does the last
                                          DragCase{0, 1, -400, 0}));
 
 TEST(CarouselSlide, EasesOutAlongASineAndEndsWhole) {

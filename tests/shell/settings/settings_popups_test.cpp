@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "framework/prefs/vo_player_prefs.h"
 #include "render/sprites/sprite.h"
@@ -88,7 +88,8 @@ TEST_F(SettingsPopupsTest, VolumesShowAsBarsAndBarsGiveTheVolumeBack) {
         float volume;
         int bars;
     };
-    for (const Case c : {Case{0, 0}, Case{0.05f, 1}, Case{0.5f, 5}, Case{0.98f, 9}, Case{1, 10}, Case{0.001f, 1}, Case{0.95f, 9}})
+    for (const Case c :
+         {Case{0, 0}, Case{0.05f, 1}, Case{0.5f, 5}, Case{0.98f, 9}, Case{1, 10}, Case{0.001f, 1}, Case{0.95f, 9}})
         EXPECT_EQ(SettingsVolumePopup::BarsForVolume(10, c.volume), c.bars) << c.volume;
     for (int bars = 0; bars <= 10; ++bars)
         EXPECT_EQ(SettingsVolumePopup::BarsForVolume(10, SettingsVolumePopup::VolumeForBars(bars, 10)), bars) << bars;

@@ -17,7 +17,25 @@ constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
 constexpr engine::Color32 kLight = Rgb(0xf2ead8);
 constexpr engine::Color32 kGold = Rgb(0xe0b040);
 
-enum class Motif { Paw, Grave, Chest, Shield, Cross, Flask, Wing, Fist, Horn, Bolt, Star, Moon, Flame, Rain, Eye, Drum, Sun };
+enum class Motif {
+    Paw,
+    Grave,
+    Chest,
+    Shield,
+    Cross,
+    Flask,
+    Wing,
+    Fist,
+    Horn,
+    Bolt,
+    Star,
+    Moon,
+    Flame,
+    Rain,
+    Eye,
+    Drum,
+    Sun
+};
 
 struct Icon {
     const char* name;
@@ -150,7 +168,7 @@ void Bolt(Canvas& c) {
 
 void Star(Canvas& c) {
     // Five points around (36, 37): outer radius 22, inner 9.
-    const Point points[] = {{36, 13},    {41.3f, 29.7f}, {56.9f, 30.2f}, {44.6f, 40.0f},  {48.9f, 55.8f},
+    const Point points[] = {{36, 13},    {41.3f, 29.7f}, {56.9f, 30.2f}, {44.6f, 40.0f}, {48.9f, 55.8f},
                             {36, 46.5f}, {23.1f, 55.8f}, {27.4f, 40.0f}, {15.1f, 30.2f}, {30.7f, 29.7f}};
     c.FillPolygon(std::vector<Point>(std::begin(points), std::end(points)), kGold);
 }
@@ -164,8 +182,11 @@ void Moon(Canvas& c) {
 }
 
 void Flame(Canvas& c, float cx, float cy, float scale) {
-    c.FillPolygon({{cx, cy - 22 * scale}, {cx + 12 * scale, cy}, {cx + 9 * scale, cy + 12 * scale},
-                   {cx - 9 * scale, cy + 12 * scale}, {cx - 12 * scale, cy}},
+    c.FillPolygon({{cx, cy - 22 * scale},
+                   {cx + 12 * scale, cy},
+                   {cx + 9 * scale, cy + 12 * scale},
+                   {cx - 9 * scale, cy + 12 * scale},
+                   {cx - 12 * scale, cy}},
                   Rgb(0xff8a2a));
     c.FillEllipse(cx, cy + 5 * scale, 6 * scale, 7 * scale, Rgb(0xffe070));
 }
@@ -178,7 +199,8 @@ void Eye(Canvas& c) {
 
 void Sun(Canvas& c) {
     for (int k = 0; k < 8; ++k) {
-        const Point d[] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+        const Point d[] = {{1, 0},  {0.7f, 0.7f},   {0, 1},  {-0.7f, 0.7f},
+                           {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
         c.Line({36 + 14 * d[k].x, 36 + 14 * d[k].y}, {36 + 26 * d[k].x, 36 + 26 * d[k].y}, 4, kGold);
     }
     c.FillEllipse(36, 36, 12, 12, Rgb(0xffe070));
@@ -231,7 +253,8 @@ std::vector<SheetAnimation> AbilityIconAnimations() {
         SheetAnimation a;
         a.name = icon.name;
         const Canvas picture = Draw(icon);
-        a.frames.push_back({picture.image(), {static_cast<float>(kSize / 2), static_cast<float>(kSize / 2)}, std::nullopt});
+        a.frames.push_back(
+            {picture.image(), {static_cast<float>(kSize / 2), static_cast<float>(kSize / 2)}, std::nullopt});
         out.push_back(std::move(a));
     }
     return out;

@@ -16,7 +16,9 @@ constexpr engine::Color32 kSteel = Rgb(0xc9d1d9);
 SheetAnimation Still(std::string name, const Canvas& picture) {
     SheetAnimation a;
     a.name = std::move(name);
-    a.frames.push_back({picture.image(), {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)}, std::nullopt});
+    a.frames.push_back({picture.image(),
+                        {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
+                        std::nullopt});
     return a;
 }
 
@@ -61,7 +63,8 @@ Canvas Button(Look look) {
     c.FillRoundRect(0, top, 180, 54, 14, kInk);
     c.FillRoundRect(3, top + 3, 174, 48, 12, look == Look::Disabled ? Rgb(0x7f8790) : kGold);
     c.FillRoundRect(6, top + 6, 168, 42, 10, face);
-    if (look != Look::Disabled) c.FillRoundRect(12, top + 9, 156, 12, 6, Mix(face, Rgb(0xffffff), look == Look::Pressed ? 40 : 80));
+    if (look != Look::Disabled)
+        c.FillRoundRect(12, top + 9, 156, 12, 6, Mix(face, Rgb(0xffffff), look == Look::Pressed ? 40 : 80));
     return c;
 }
 

@@ -14,7 +14,9 @@ constexpr engine::Color32 kGold = Rgb(0xd9a934);
 constexpr engine::Color32 kRed = Rgb(0xd8404a);
 
 SheetFrame Frame(const Canvas& picture) {
-    return {picture.image(), {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)}, std::nullopt};
+    return {picture.image(),
+            {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
+            std::nullopt};
 }
 
 SheetAnimation Still(std::string name, const Canvas& picture) {
@@ -106,7 +108,8 @@ std::vector<SheetAnimation> BattleEndAnimations(bool large) {
     SheetAnimation heart;
     heart.name = "heart";
     heart.fps = 12;
-    for (const auto& [scale, shade] : {std::pair{0.6f, 120}, std::pair{0.9f, 200}, std::pair{1.2f, 256}, std::pair{1.0f, 256}})
+    for (const auto& [scale, shade] :
+         {std::pair{0.6f, 120}, std::pair{0.9f, 200}, std::pair{1.2f, 256}, std::pair{1.0f, 256}})
         heart.frames.push_back(Frame(Heart(scale, Mix(Rgb(0x4a4f60), kRed, shade))));
     out.push_back(std::move(heart));
     return out;

@@ -17,7 +17,8 @@ constexpr int kCap = 20;  // (height − vertical edge) / 2
 SheetAnimation Still(std::string name, const Canvas& picture) {
     SheetAnimation a;
     a.name = std::move(name);
-    a.frames.push_back({picture.image(), {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
+    a.frames.push_back({picture.image(),
+                        {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
                         std::nullopt});
     return a;
 }
@@ -26,8 +27,8 @@ SheetAnimation Still(std::string name, const Canvas& picture) {
 std::vector<Point> Hex(float inset) {
     const float w = kTileWidth, h = kTileHeight, cap = kCap;
     const float slant = inset * 0.6f;  // keeps the slanted edges parallel
-    return {{w / 2, inset},         {w - inset, cap + slant}, {w - inset, h - cap - slant},
-            {w / 2, h - inset},     {inset, h - cap - slant}, {inset, cap + slant}};
+    return {{w / 2, inset},     {w - inset, cap + slant}, {w - inset, h - cap - slant},
+            {w / 2, h - inset}, {inset, h - cap - slant}, {inset, cap + slant}};
 }
 
 Canvas Tile(engine::Color32 fill, engine::Color32 rim, engine::Color32 glow) {
@@ -90,7 +91,6 @@ Canvas Attribute(const char* letter, std::uint32_t colour) {
     PixelFont::DrawCentred(c, letter, 14, 7, 2, Rgb(0xffffff), kInk);
     return c;
 }
-
 
 // 64 × 40: an open toothed steel trap lying flat, a chain to its peg on the left.
 Canvas Trap() {

@@ -35,7 +35,8 @@ struct Pose {
 };
 
 Look LookOf(const std::string& kind) {
-    if (kind == "peasant") return {false, 92, Rgb(0xa67c52), Rgb(0xf0c8a0), Rgb(0x6b4a2a), Hat::Straw, Weapon::Pitchfork};
+    if (kind == "peasant")
+        return {false, 92, Rgb(0xa67c52), Rgb(0xf0c8a0), Rgb(0x6b4a2a), Hat::Straw, Weapon::Pitchfork};
     if (kind == "archer") return {false, 96, Rgb(0x3f9e4d), Rgb(0xf0c8a0), Rgb(0x2e6b36), Hat::Hood, Weapon::Bow};
     if (kind == "scout") return {false, 94, Rgb(0x5d6d7e), Rgb(0xf0c8a0), Rgb(0x2c3e50), Hat::Bandana, Weapon::Dagger};
     if (kind == "healer") return {false, 96, Rgb(0xecf0f1), Rgb(0xf0c8a0), Rgb(0x27ae60), Hat::Hood, Weapon::Staff};
@@ -48,7 +49,8 @@ Look LookOf(const std::string& kind) {
     // The campaign's hero as the world map shows her: a knight in a red cloak.
     if (kind == "hero") return {false, 104, Rgb(0x8e1b1b), Rgb(0xf0c8a0), Rgb(0xd4a017), Hat::Helmet, Weapon::Sword};
     // The arena's extra hero, presented in the main menu; not one of the kinds of the creature sheet.
-    if (kind == "elementalist") return {false, 104, Rgb(0x2b3a8c), Rgb(0xf0c8a0), Rgb(0xe67e22), Hat::Hood, Weapon::Staff};
+    if (kind == "elementalist")
+        return {false, 104, Rgb(0x2b3a8c), Rgb(0xf0c8a0), Rgb(0xe67e22), Hat::Hood, Weapon::Staff};
     if (kind == "peon") return {false, 90, Rgb(0x7d6608), Rgb(0x9fc46a), Rgb(0x4d3b04), Hat::None, Weapon::Club};
     if (kind == "orc") return {false, 114, Rgb(0x5b4636), Rgb(0x6aa84f), Rgb(0x2d2d2d), Hat::Cap, Weapon::Club};
     // The second and third chapters' folk, foes and bosses.
@@ -62,8 +64,10 @@ Look LookOf(const std::string& kind) {
     if (kind == "snow_golem") return {false, 118, Rgb(0xaed6f1), Rgb(0xebf5fb), Rgb(0x5d8aa8), Hat::None, Weapon::Club};
     if (kind == "snow_wolf") return {true, 96, Rgb(0xe8ecef), Rgb(0xffffff), Rgb(0x2e86c1), Hat::None, Weapon::Club};
     if (kind == "assasin") return {false, 94, Rgb(0x1c2833), Rgb(0xe0b890), Rgb(0x922b21), Hat::Hood, Weapon::Dagger};
-    if (kind == "mage_arakin") return {false, 112, Rgb(0x922b21), Rgb(0xf0c8a0), Rgb(0xf1c40f), Hat::Hood, Weapon::Staff};
-    if (kind == "guardian_snow_sigurd") return {false, 124, Rgb(0x5dade2), Rgb(0xd6eaf8), Rgb(0xecf0f1), Hat::Helmet, Weapon::Club};
+    if (kind == "mage_arakin")
+        return {false, 112, Rgb(0x922b21), Rgb(0xf0c8a0), Rgb(0xf1c40f), Hat::Hood, Weapon::Staff};
+    if (kind == "guardian_snow_sigurd")
+        return {false, 124, Rgb(0x5dade2), Rgb(0xd6eaf8), Rgb(0xecf0f1), Hat::Helmet, Weapon::Club};
     throw std::invalid_argument("unknown campaign creature " + kind);
 }
 
@@ -87,12 +91,16 @@ void DrawHat(Canvas& c, const Look& look, float hx, float hy, float r) {
             c.FillEllipse(hx, hy - r * 0.9f, r * 0.9f, r * 0.5f, Rgb(0xd4ac3a));
             break;
         case Hat::Hood:
-            c.FillPolygon({{hx - r * 1.2f, hy + r * 0.2f}, {hx - r * 0.2f, hy - r * 1.9f}, {hx + r * 1.1f, hy - r * 0.3f}, {hx + r * 0.5f, hy - r * 0.6f}},
+            c.FillPolygon({{hx - r * 1.2f, hy + r * 0.2f},
+                           {hx - r * 0.2f, hy - r * 1.9f},
+                           {hx + r * 1.1f, hy - r * 0.3f},
+                           {hx + r * 0.5f, hy - r * 0.6f}},
                           look.trim);
             break;
         case Hat::Helmet:
             c.FillEllipse(hx, hy - r * 0.5f, r * 1.1f, r * 0.7f, look.trim);
-            c.FillRect(static_cast<int>(hx - r * 1.1f), static_cast<int>(hy - r * 0.3f), static_cast<int>(r * 2.2f), 3, Shade(look.trim, 180));
+            c.FillRect(static_cast<int>(hx - r * 1.1f), static_cast<int>(hy - r * 0.3f), static_cast<int>(r * 2.2f), 3,
+                       Shade(look.trim, 180));
             break;
         case Hat::Bandana:
             c.FillEllipse(hx, hy - r * 0.6f, r * 1.0f, r * 0.45f, look.trim);
@@ -181,7 +189,8 @@ void DrawBeast(Canvas& c, const Look& look, const Pose& p) {
     const float legH = static_cast<float>(Scaled(14, s));
     const float by = feet - legH - ry + 3;
     for (int k = 0; k < 4; ++k) {
-        const float x = cx - rx * 0.7f + static_cast<float>(k) * rx * 0.45f + static_cast<float>(((k % 2) * 2 - 1) * p.legs * 3);
+        const float x =
+            cx - rx * 0.7f + static_cast<float>(k) * rx * 0.45f + static_cast<float>(((k % 2) * 2 - 1) * p.legs * 3);
         c.Line({x, by}, {x, feet}, 6, kInk);
         c.Line({x, by}, {x, feet - 1}, 4, Shade(look.body, 170));
     }
@@ -191,11 +200,13 @@ void DrawBeast(Canvas& c, const Look& look, const Pose& p) {
     const float lunge = p.swing == 2 ? 8.0f : p.swing == 1 ? -3.0f : 0.0f;
     const float hx = cx + rx * 0.9f + lunge, hy = by - ry * 0.9f;
     const float hr = static_cast<float>(Scaled(9, s));
-    c.FillPolygon({{hx - hr * 0.6f, hy - hr * 0.6f}, {hx - hr * 0.2f, hy - hr * 1.7f}, {hx + hr * 0.2f, hy - hr * 0.6f}}, kInk);
+    c.FillPolygon(
+        {{hx - hr * 0.6f, hy - hr * 0.6f}, {hx - hr * 0.2f, hy - hr * 1.7f}, {hx + hr * 0.2f, hy - hr * 0.6f}}, kInk);
     OutlinedEllipse(c, hx, hy, hr, hr * 0.85f, look.body);
     OutlinedEllipse(c, hx + hr * 0.9f, hy + hr * 0.3f, hr * 0.6f, hr * 0.4f, look.skin);
     c.FillEllipse(hx + hr * 0.3f, hy - hr * 0.2f, 2, 2, look.trim);
-    if (p.swing == 2) c.FillRect(static_cast<int>(hx + hr * 0.7f), static_cast<int>(hy + hr * 0.6f), 6, 2, Rgb(0xffffff));
+    if (p.swing == 2)
+        c.FillRect(static_cast<int>(hx + hr * 0.7f), static_cast<int>(hy + hr * 0.6f), 6, 2, Rgb(0xffffff));
 }
 
 SheetFrame Picture(const Look& look, const Pose& pose) {
@@ -210,8 +221,8 @@ SheetFrame Picture(const Look& look, const Pose& pose) {
     return {body.image(), {static_cast<float>(kCentre), static_cast<float>(kCreatureFeet)}, std::nullopt};
 }
 
-SheetAnimation Animate(const std::string& kind, const Look& look, const std::string& action, const std::vector<Pose>& poses,
-                       float fps, bool loop, std::vector<SheetEvent> events = {}) {
+SheetAnimation Animate(const std::string& kind, const Look& look, const std::string& action,
+                       const std::vector<Pose>& poses, float fps, bool loop, std::vector<SheetEvent> events = {}) {
     SheetAnimation a;
     a.name = kind + "_" + action;
     a.fps = fps;
@@ -232,11 +243,11 @@ struct ItemLook {
 
 const std::vector<ItemLook>& ItemLooks() {
     static const std::vector<ItemLook> looks{
-        {"helm_straw_hat", 6, Rgb(0xe5c76b)},   {"helm_knight", 0, Rgb(0xbdc3c7)},
-        {"weapon_bow", 1, Rgb(0x8a5a2b)},       {"weapon_dagger", 2, Rgb(0xdfe6ee), 55},
+        {"helm_straw_hat", 6, Rgb(0xe5c76b)},    {"helm_knight", 0, Rgb(0xbdc3c7)},
+        {"weapon_bow", 1, Rgb(0x8a5a2b)},        {"weapon_dagger", 2, Rgb(0xdfe6ee), 55},
         {"weapon_sand_sword", 2, Rgb(0xf5cba7)}, {"belt_bandit", 3, Rgb(0x6e2c00)},
-        {"belt_monk", 3, Rgb(0xf4d03f)},        {"armor_leather", 4, Rgb(0xa0522d)},
-        {"armor_chain_mail", 4, Rgb(0x95a5a6)}, {"armor_mage_robe", 5, Rgb(0x6c3483)},
+        {"belt_monk", 3, Rgb(0xf4d03f)},         {"armor_leather", 4, Rgb(0xa0522d)},
+        {"armor_chain_mail", 4, Rgb(0x95a5a6)},  {"armor_mage_robe", 5, Rgb(0x6c3483)},
     };
     return looks;
 }
@@ -279,8 +290,10 @@ SheetAnimation ItemIcon(const ItemLook& look) {
             break;
         case 4:
         case 5:
-            c.FillPolygon({{9, 9}, {31, 9}, {34, look.kind == 5 ? 35.0f : 30.0f}, {6, look.kind == 5 ? 35.0f : 30.0f}}, kInk);
-            c.FillPolygon({{10, 10}, {30, 10}, {32, look.kind == 5 ? 34.0f : 29.0f}, {8, look.kind == 5 ? 34.0f : 29.0f}}, fill);
+            c.FillPolygon({{9, 9}, {31, 9}, {34, look.kind == 5 ? 35.0f : 30.0f}, {6, look.kind == 5 ? 35.0f : 30.0f}},
+                          kInk);
+            c.FillPolygon(
+                {{10, 10}, {30, 10}, {32, look.kind == 5 ? 34.0f : 29.0f}, {8, look.kind == 5 ? 34.0f : 29.0f}}, fill);
             c.FillRect(17, 10, 6, 6, Shade(fill, 150));
             break;
         default:
@@ -298,11 +311,11 @@ SheetAnimation ItemIcon(const ItemLook& look) {
 }  // namespace
 
 const std::vector<std::string>& CampaignCreatureKinds() {
-    static const std::vector<std::string> kinds{"peasant",    "archer",     "scout",      "healer",      "footman",
-                                                "knight",     "wolf",       "wulf_leader", "bandit",     "archer_bandit",
-                                                "peon",       "orc",        "arbalester", "paladin",    "schoolar",
-                                                "pyromancer", "guard",      "golem",      "fire_golem", "snow_golem",
-                                                "snow_wolf",  "assasin",    "mage_arakin", "guardian_snow_sigurd"};
+    static const std::vector<std::string> kinds{
+        "peasant",    "archer",      "scout",     "healer",        "footman",     "knight",
+        "wolf",       "wulf_leader", "bandit",    "archer_bandit", "peon",        "orc",
+        "arbalester", "paladin",     "schoolar",  "pyromancer",    "guard",       "golem",
+        "fire_golem", "snow_golem",  "snow_wolf", "assasin",       "mage_arakin", "guardian_snow_sigurd"};
     return kinds;
 }
 
@@ -313,8 +326,9 @@ std::vector<SheetAnimation> CampaignCreatureAnimations(const std::string& kind) 
     std::vector<SheetAnimation> out;
     out.push_back(Animate(kind, look, "idle", {{}, {.dy = -1}}, 4, true));
     out.push_back(Animate(kind, look, "move", {{.legs = 1}, {.dy = -2}, {.legs = -1}, {.dy = -2}}, 8, true));
-    out.push_back(Animate(kind, look, "attack", {{}, {.dx = -2, .swing = 1}, {.dx = 5, .swing = 2}, {.dx = 3, .swing = 3}}, 8,
-                          false, {{"apply", 2}}));
+    out.push_back(Animate(kind, look, "attack",
+                          {{}, {.dx = -2, .swing = 1}, {.dx = 5, .swing = 2}, {.dx = 3, .swing = 3}}, 8, false,
+                          {{"apply", 2}}));
     out.push_back(Animate(kind, look, "damaged", {{.dx = -4, .flash = 150}, {.dx = 2, .flash = 60}}, 8, false));
     out.push_back(Animate(kind, look, "death", death, 8, false));
     out.push_back(Animate(kind, look, "rare", {{.dy = -4}, {.dy = -8, .swing = 1}, {.dy = -3}}, 6, false));

@@ -86,8 +86,10 @@ void Canvas::FillPolygon(const std::vector<Point>& points, engine::Color32 c) {
 
 void Canvas::Line(Point a, Point b, float thickness, engine::Color32 c) {
     const float half = thickness / 2;
-    const int x0 = static_cast<int>(std::min(a.x, b.x) - half) - 1, x1 = static_cast<int>(std::max(a.x, b.x) + half) + 1;
-    const int y0 = static_cast<int>(std::min(a.y, b.y) - half) - 1, y1 = static_cast<int>(std::max(a.y, b.y) + half) + 1;
+    const int x0 = static_cast<int>(std::min(a.x, b.x) - half) - 1,
+              x1 = static_cast<int>(std::max(a.x, b.x) + half) + 1;
+    const int y0 = static_cast<int>(std::min(a.y, b.y) - half) - 1,
+              y1 = static_cast<int>(std::max(a.y, b.y) + half) + 1;
     const float vx = b.x - a.x, vy = b.y - a.y;
     const float length2 = vx * vx + vy * vy;
     for (int j = y0; j <= y1; ++j)

@@ -18,7 +18,8 @@ struct Point {
 
 // A colour from 0xRRGGBB and an alpha.
 constexpr engine::Color32 Rgb(std::uint32_t rgb, std::uint8_t alpha = 255) {
-    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), alpha};
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb),
+            alpha};
 }
 // a + (b − a) × t / 256 per channel, alpha included.
 engine::Color32 Mix(engine::Color32 a, engine::Color32 b, int t);

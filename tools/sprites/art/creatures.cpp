@@ -18,15 +18,15 @@ constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
 
 // One picture of a creature: where its body is and what it is doing.
 struct Pose {
-    int dx = 0, dy = 0;  // body offset (dy < 0 is up)
-    int lean = 0;        // upper body forward
-    int legs = 0;        // -1, 0, 1: stride
-    int weapon = 0;      // the creature's own weapon pose
+    int dx = 0, dy = 0;             // body offset (dy < 0 is up)
+    int lean = 0;                   // upper body forward
+    int legs = 0;                   // -1, 0, 1: stride
+    int weapon = 0;                 // the creature's own weapon pose
     int width = 100, height = 100;  // the slime's squash and stretch, percent
-    int flash = 0;       // red hurt flash, 0..256
-    int fall = 100;      // death: height left, percent
-    int grey = 0;        // death: towards grey, 0..256
-    int fade = 256;      // alpha, 0..256
+    int flash = 0;                  // red hurt flash, 0..256
+    int fall = 100;                 // death: height left, percent
+    int grey = 0;                   // death: towards grey, 0..256
+    int fade = 256;                 // alpha, 0..256
     bool sparkle = false;
 };
 
@@ -65,7 +65,8 @@ void Sparkles(Canvas& c, int cx, int top) {
 
 void Knight(Canvas& c, const Pose& p) {
     const int cx = kCentre + p.dx, feet = kFeetRow + p.dy, lean = p.lean;
-    static constexpr std::array<Point, 7> kTips{{{22, -62}, {2, -70}, {-6, -66}, {44, -34}, {40, -18}, {30, -50}, {16, -76}}};
+    static constexpr std::array<Point, 7> kTips{
+        {{22, -62}, {2, -70}, {-6, -66}, {44, -34}, {40, -18}, {30, -50}, {16, -76}}};
     Legs(c, cx, feet, p.legs, Rgb(0x3b3f4a));
     OutlinedEllipse(c, static_cast<float>(cx - 15 + lean), static_cast<float>(feet - 30), 8, 11, Rgb(0xc0392b));
     c.FillEllipse(static_cast<float>(cx - 15 + lean), static_cast<float>(feet - 30), 3, 3, Rgb(0xf1c40f));
@@ -162,28 +163,61 @@ std::vector<Pose> Offsets(std::initializer_list<int> dys) {
 
 Kind MakeKind(const std::string& name) {
     if (name == "knight")
-        return {name, "KNIGHT", Knight,
-                {{}, {.dx = -2, .lean = -2, .weapon = 1}, {.dx = -4, .lean = -3, .weapon = 2}, {.dx = 6, .lean = 4, .weapon = 3},
-                 {.dx = 5, .lean = 3, .weapon = 4}, {.dx = 2, .lean = 1, .weapon = 5}},
+        return {name,
+                "KNIGHT",
+                Knight,
+                {{},
+                 {.dx = -2, .lean = -2, .weapon = 1},
+                 {.dx = -4, .lean = -3, .weapon = 2},
+                 {.dx = 6, .lean = 4, .weapon = 3},
+                 {.dx = 5, .lean = 3, .weapon = 4},
+                 {.dx = 2, .lean = 1, .weapon = 5}},
                 {{.legs = 1}, {.dy = -2}, {.legs = -1}, {.dy = -2}},
-                {{}, {.dy = -4, .weapon = 6}, {.dy = -10, .weapon = 6, .sparkle = true}, {.dy = -12, .weapon = 6, .sparkle = true},
-                 {.dy = -6, .weapon = 6}, {}},
+                {{},
+                 {.dy = -4, .weapon = 6},
+                 {.dy = -10, .weapon = 6, .sparkle = true},
+                 {.dy = -12, .weapon = 6, .sparkle = true},
+                 {.dy = -6, .weapon = 6},
+                 {}},
                 Offsets({0, -1, -2, -1})};
     if (name == "archer")
-        return {name, "ARCHER", Archer,
-                {{}, {.lean = -1, .weapon = 1}, {.dx = -2, .lean = -2, .weapon = 2}, {.dx = 1, .weapon = 3}, {.weapon = 4}, {}},
+        return {name,
+                "ARCHER",
+                Archer,
+                {{},
+                 {.lean = -1, .weapon = 1},
+                 {.dx = -2, .lean = -2, .weapon = 2},
+                 {.dx = 1, .weapon = 3},
+                 {.weapon = 4},
+                 {}},
                 {{.legs = 1}, {.dy = -2}, {.legs = -1}, {.dy = -2}},
-                {{}, {.dy = -3, .weapon = 5}, {.dy = -8, .weapon = 5, .sparkle = true}, {.dy = -10, .weapon = 5, .sparkle = true},
-                 {.dy = -5, .weapon = 5}, {}},
+                {{},
+                 {.dy = -3, .weapon = 5},
+                 {.dy = -8, .weapon = 5, .sparkle = true},
+                 {.dy = -10, .weapon = 5, .sparkle = true},
+                 {.dy = -5, .weapon = 5},
+                 {}},
                 Offsets({0, -1, -1, 0})};
     if (name == "slime")
-        return {name, "SLIME", Slime,
-                {{}, {.width = 116, .height = 78}, {.weapon = 1, .width = 124, .height = 68}, {.dx = 12, .weapon = 1, .width = 126, .height = 86},
-                 {.dx = 8, .width = 112, .height = 94}, {.dx = 3}},
-                {{.width = 108, .height = 92}, {.dy = -6, .width = 92, .height = 112}, {.dy = -8, .width = 96, .height = 106},
+        return {name,
+                "SLIME",
+                Slime,
+                {{},
+                 {.width = 116, .height = 78},
+                 {.weapon = 1, .width = 124, .height = 68},
+                 {.dx = 12, .weapon = 1, .width = 126, .height = 86},
+                 {.dx = 8, .width = 112, .height = 94},
+                 {.dx = 3}},
+                {{.width = 108, .height = 92},
+                 {.dy = -6, .width = 92, .height = 112},
+                 {.dy = -8, .width = 96, .height = 106},
                  {.dy = -3, .width = 104, .height = 96}},
-                {{.width = 112, .height = 88}, {.dy = -6, .width = 86, .height = 124}, {.dy = -14, .width = 90, .height = 118, .sparkle = true},
-                 {.dy = -16, .width = 94, .height = 112, .sparkle = true}, {.dy = -6, .width = 104, .height = 100}, {.width = 114, .height = 86}},
+                {{.width = 112, .height = 88},
+                 {.dy = -6, .width = 86, .height = 124},
+                 {.dy = -14, .width = 90, .height = 118, .sparkle = true},
+                 {.dy = -16, .width = 94, .height = 112, .sparkle = true},
+                 {.dy = -6, .width = 104, .height = 100},
+                 {.width = 114, .height = 86}},
                 {{}, {.width = 104, .height = 95}, {.width = 108, .height = 90}, {.width = 104, .height = 95}}};
     throw std::invalid_argument("unknown creature kind " + name);
 }
@@ -213,8 +247,8 @@ SheetAnimation Nameplate(const Kind& kind) {
     return a;
 }
 
-SheetAnimation Animate(const Kind& kind, const std::string& action, const std::vector<Pose>& poses, float fps, bool loop,
-                       std::vector<SheetEvent> events = {}) {
+SheetAnimation Animate(const Kind& kind, const std::string& action, const std::vector<Pose>& poses, float fps,
+                       bool loop, std::vector<SheetEvent> events = {}) {
     SheetAnimation a;
     a.name = kind.name + "_" + action;
     a.fps = fps;

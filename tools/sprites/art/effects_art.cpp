@@ -12,7 +12,8 @@ namespace {
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
 
 SheetFrame Centred(const Canvas& picture) {
-    return {picture.image(), {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
+    return {picture.image(),
+            {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
             std::nullopt};
 }
 
@@ -25,7 +26,8 @@ Canvas Arrow() {
     c.FillPolygon({{53, 7}, {43, 3}, {45, 7}, {43, 11}}, Rgb(0xd8dde6));
     for (int side : {-1, 1}) {
         const float y = 7.0f + static_cast<float>(side) * 1.5f;
-        c.FillPolygon({{2, y + static_cast<float>(side) * 4}, {12, y}, {16, y}, {8, y + static_cast<float>(side) * 4}}, kInk);
+        c.FillPolygon({{2, y + static_cast<float>(side) * 4}, {12, y}, {16, y}, {8, y + static_cast<float>(side) * 4}},
+                      kInk);
         c.FillPolygon({{3, y + static_cast<float>(side) * 3}, {12, y}, {14, y}, {8, y + static_cast<float>(side) * 3}},
                       Rgb(0xd04a3a));
     }
@@ -48,7 +50,8 @@ Canvas Impact(int step) {
     const engine::Color32 ray = Rgb(0xffd27a, static_cast<std::uint8_t>(fade * 255 / 256));
     const engine::Color32 edge = Rgb(0xff7a3a, static_cast<std::uint8_t>(fade * 200 / 256));
     // Eight rays: the four straight ones longer than the four slanted ones.
-    const Point dirs[8] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+    const Point dirs[8] = {{1, 0},  {0.7f, 0.7f},   {0, 1},  {-0.7f, 0.7f},
+                           {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
     for (int i = 0; i < 8; ++i) {
         const float length = i % 2 == 0 ? grow + 10 : grow;
         const Point from{36 + dirs[i].x * grow * 0.4f, 36 + dirs[i].y * grow * 0.4f};
@@ -138,8 +141,15 @@ Canvas Aura(std::uint32_t colour) {
 Canvas Spark(int step) {
     Canvas c(26, 26);
     const float r = 3 + static_cast<float>(step) * 3;
-    c.FillPolygon({{13, 13 - r}, {15, 11}, {13 + r, 13}, {15, 15}, {13, 13 + r}, {11, 15}, {13 - r, 13}, {11, 11}}, kInk);
-    c.FillPolygon({{13, 14 - r}, {14.5f, 11.5f}, {12 + r, 13}, {14.5f, 14.5f}, {13, 12 + r}, {11.5f, 14.5f}, {14 - r, 13},
+    c.FillPolygon({{13, 13 - r}, {15, 11}, {13 + r, 13}, {15, 15}, {13, 13 + r}, {11, 15}, {13 - r, 13}, {11, 11}},
+                  kInk);
+    c.FillPolygon({{13, 14 - r},
+                   {14.5f, 11.5f},
+                   {12 + r, 13},
+                   {14.5f, 14.5f},
+                   {13, 12 + r},
+                   {11.5f, 14.5f},
+                   {14 - r, 13},
                    {11.5f, 11.5f}},
                   Rgb(0xd070f0));
     return c;
@@ -160,12 +170,18 @@ std::vector<SheetAnimation> BadgeAnimations() {
     frame.FillRect(2, 2, 58, 6, Rgb(0x3a2a2a));
     Canvas backing(80, 22);
     backing.FillRoundRect(0, 0, 80, 22, 8, Rgb(0x101018, 190));
-    return {Still("fight_units_blue", Plate(0x3f6fd8)), Still("fight_units_red", Plate(0xc8453a)),
-            Still("arrow_green", Arrows(true, false)),  Still("arrow_red", Arrows(false, true)),
-            Still("arrow_double", Arrows(true, true)),  Still("health_frame", frame),
-            Still("health_fill", Bar(58, 6, 0x58c850)), Still("health_chunk", Bar(58, 6, 0xf0c040)),
-            Still("boss_mark", Crown()),                Still("help_mark", HelpMark()),
-            Still("hint_backing", backing),             Still("hint_sword", Sword())};
+    return {Still("fight_units_blue", Plate(0x3f6fd8)),
+            Still("fight_units_red", Plate(0xc8453a)),
+            Still("arrow_green", Arrows(true, false)),
+            Still("arrow_red", Arrows(false, true)),
+            Still("arrow_double", Arrows(true, true)),
+            Still("health_frame", frame),
+            Still("health_fill", Bar(58, 6, 0x58c850)),
+            Still("health_chunk", Bar(58, 6, 0xf0c040)),
+            Still("boss_mark", Crown()),
+            Still("help_mark", HelpMark()),
+            Still("hint_backing", backing),
+            Still("hint_sword", Sword())};
 }
 
 std::vector<SheetAnimation> EffectAnimations() {

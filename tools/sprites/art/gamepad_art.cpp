@@ -35,11 +35,16 @@ Canvas PillButton(std::string_view name) {
 }  // namespace
 
 std::vector<SheetAnimation> GamepadGlyphAnimations() {
-    return {Still("pad_act", FaceButton(Rgb(0x3fa34d), "A")),       Still("pad_cancel", FaceButton(Rgb(0xc8413a), "B")),
-            Still("pad_special", FaceButton(Rgb(0x3a6fd8), "X")),   Still("pad_special_up", FaceButton(Rgb(0xd8a930), "Y")),
-            Still("pad_lb", PillButton("LB")),                      Still("pad_rb", PillButton("RB")),
-            Still("pad_lt", PillButton("LT")),                      Still("pad_rt", PillButton("RT")),
-            Still("pad_select", PillButton("SEL")),                 Still("pad_start", PillButton("GO"))};
+    return {Still("pad_act", FaceButton(Rgb(0x3fa34d), "A")),
+            Still("pad_cancel", FaceButton(Rgb(0xc8413a), "B")),
+            Still("pad_special", FaceButton(Rgb(0x3a6fd8), "X")),
+            Still("pad_special_up", FaceButton(Rgb(0xd8a930), "Y")),
+            Still("pad_lb", PillButton("LB")),
+            Still("pad_rb", PillButton("RB")),
+            Still("pad_lt", PillButton("LT")),
+            Still("pad_rt", PillButton("RT")),
+            Still("pad_select", PillButton("SEL")),
+            Still("pad_start", PillButton("GO"))};
 }
 
 }  // namespace Kestrava::Tools

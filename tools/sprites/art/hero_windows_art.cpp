@@ -186,7 +186,8 @@ Canvas Check() {
 
 Canvas Glow() {
     Canvas c(120, 120);
-    for (int r = 58; r > 0; r -= 4) c.FillEllipse(60, 60, static_cast<float>(r), static_cast<float>(r), Rgb(0xffe070, 18));
+    for (int r = 58; r > 0; r -= 4)
+        c.FillEllipse(60, 60, static_cast<float>(r), static_cast<float>(r), Rgb(0xffe070, 18));
     return c;
 }
 

@@ -76,8 +76,10 @@ Canvas CounterPanel() {
 Canvas Hourglass(int size) {
     Canvas c(size, size);
     const float s = static_cast<float>(size) / 48;
-    c.FillRect(static_cast<int>(10 * s), static_cast<int>(4 * s), static_cast<int>(28 * s), static_cast<int>(5 * s), Rgb(0x8a5a2a));
-    c.FillRect(static_cast<int>(10 * s), static_cast<int>(39 * s), static_cast<int>(28 * s), static_cast<int>(5 * s), Rgb(0x8a5a2a));
+    c.FillRect(static_cast<int>(10 * s), static_cast<int>(4 * s), static_cast<int>(28 * s), static_cast<int>(5 * s),
+               Rgb(0x8a5a2a));
+    c.FillRect(static_cast<int>(10 * s), static_cast<int>(39 * s), static_cast<int>(28 * s), static_cast<int>(5 * s),
+               Rgb(0x8a5a2a));
     c.FillPolygon({{13 * s, 9 * s}, {35 * s, 9 * s}, {24 * s, 24 * s}}, Rgb(0xd8e6f0));
     c.FillPolygon({{24 * s, 24 * s}, {35 * s, 39 * s}, {13 * s, 39 * s}}, Rgb(0xd8e6f0));
     c.FillPolygon({{17 * s, 35 * s}, {31 * s, 35 * s}, {31 * s, 39 * s}, {17 * s, 39 * s}}, Rgb(0xe8c060));
@@ -192,7 +194,8 @@ Canvas Waiter() {
 
 Canvas CardStar() {
     Canvas c(36, 36);
-    const std::vector<Point> star{{18, 2}, {22, 13}, {34, 13}, {24.5f, 20}, {28, 32}, {18, 25}, {8, 32}, {11.5f, 20}, {2, 13}, {14, 13}};
+    const std::vector<Point> star{{18, 2},  {22, 13}, {34, 13},    {24.5f, 20}, {28, 32},
+                                  {18, 25}, {8, 32},  {11.5f, 20}, {2, 13},     {14, 13}};
     c.FillPolygon(star, kInk);
     std::vector<Point> inner;
     for (const Point p : star) inner.push_back({18 + (p.x - 18) * 0.8f, 18 + (p.y - 18) * 0.8f});
@@ -229,8 +232,10 @@ void AddLooks(std::vector<SheetAnimation>& out, const std::string& name, Canvas 
 
 std::vector<SheetAnimation> BattleHudAnimations() {
     std::vector<SheetAnimation> out;
-    AddLooks(out, "button_little", [](Look l) { return LittleButton(false, l); }, true, false);
-    AddLooks(out, "button_little_help", [](Look l) { return LittleButton(true, l); }, true, false);
+    AddLooks(
+        out, "button_little", [](Look l) { return LittleButton(false, l); }, true, false);
+    AddLooks(
+        out, "button_little_help", [](Look l) { return LittleButton(true, l); }, true, false);
     AddLooks(out, "button_action", ActionButtonFace, false, true);
     out.push_back(Still("frame_action", ActionFrame(Rgb(0x8a96a8))));
     out.push_back(Still("frame_action_selected", ActionFrame(kGold)));

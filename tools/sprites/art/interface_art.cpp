@@ -81,8 +81,8 @@ Canvas Sword() {
 
 Canvas Star() {
     Canvas c(48, 48);
-    const std::vector<Point> star{{24, 3},    {29.3f, 16.7f}, {44, 17.5f}, {32.6f, 26.8f}, {36.3f, 41},
-                                  {24, 33},   {11.7f, 41},    {15.4f, 26.8f}, {4, 17.5f},  {18.7f, 16.7f}};
+    const std::vector<Point> star{{24, 3},  {29.3f, 16.7f}, {44, 17.5f},    {32.6f, 26.8f}, {36.3f, 41},
+                                  {24, 33}, {11.7f, 41},    {15.4f, 26.8f}, {4, 17.5f},     {18.7f, 16.7f}};
     c.Polyline(star, 4, kInk);
     c.Line(star.back(), star.front(), 4, kInk);
     c.FillPolygon(star, Rgb(0xffd84a));
@@ -97,8 +97,8 @@ namespace {
 Canvas Hex(engine::Color32 fill, engine::Color32 rim) {
     Canvas c(96, 110);
     auto hex = [](float inset) {
-        return std::vector<Point>{{48, 2 + inset},          {93 - inset, 28 + inset / 2}, {93 - inset, 82 - inset / 2},
-                                  {48, 108 - inset},        {3 + inset, 82 - inset / 2},  {3 + inset, 28 + inset / 2}};
+        return std::vector<Point>{{48, 2 + inset},   {93 - inset, 28 + inset / 2}, {93 - inset, 82 - inset / 2},
+                                  {48, 108 - inset}, {3 + inset, 82 - inset / 2},  {3 + inset, 28 + inset / 2}};
     };
     c.FillPolygon(hex(0), rim);
     c.FillPolygon(hex(4), fill);
@@ -114,7 +114,8 @@ Canvas Panel(engine::Color32 frame, engine::Color32 fill) {
     c.FillRoundRect(2, 2, 92, 92, 16, frame);
     c.FillRoundRect(7, 7, 82, 82, 12, kInk);
     c.FillRoundRect(9, 9, 78, 78, 10, fill);
-    for (const Point p : {Point{12, 12}, Point{84, 12}, Point{12, 84}, Point{84, 84}}) c.FillEllipse(p.x, p.y, 3, 3, frame);
+    for (const Point p : {Point{12, 12}, Point{84, 12}, Point{12, 84}, Point{84, 84}})
+        c.FillEllipse(p.x, p.y, 3, 3, frame);
     return c;
 }
 
@@ -237,7 +238,8 @@ std::vector<SheetAnimation> ButtonAnimations() {
         std::uint32_t colour;
     };
     std::vector<SheetAnimation> out;
-    for (const Face& f : {Face{"button_ok", "OK", 0x3fa34d}, Face{"button_back", "BACK", 0xc0504a}, Face{"button_menu", "MENU", 0x3a6fd8}}) {
+    for (const Face& f : {Face{"button_ok", "OK", 0x3fa34d}, Face{"button_back", "BACK", 0xc0504a},
+                          Face{"button_menu", "MENU", 0x3a6fd8}}) {
         out.push_back(Still(f.name, Button(f.label, Rgb(f.colour), ButtonState::Normal)));
         out.push_back(Still(std::string(f.name) + "_tap", Button(f.label, Rgb(f.colour), ButtonState::Pressed)));
         out.push_back(Still(std::string(f.name) + "_disabled", Button(f.label, Rgb(f.colour), ButtonState::Disabled)));
@@ -246,11 +248,13 @@ std::vector<SheetAnimation> ButtonAnimations() {
 }
 
 std::vector<SheetAnimation> IconAnimations() {
-    return {Still("icon_gold", Coin()), Still("icon_heart", Heart()), Still("icon_sword", Sword()), Still("icon_star", Star())};
+    return {Still("icon_gold", Coin()), Still("icon_heart", Heart()), Still("icon_sword", Sword()),
+            Still("icon_star", Star())};
 }
 
 std::vector<SheetAnimation> TileAnimations() {
-    return {Still("tile_hex", Hex(Rgb(0x5d8a3c), Rgb(0x2f4a22))), Still("tile_hex_marked", Hex(Rgb(0x8aa83c), Rgb(0xf1d04a)))};
+    return {Still("tile_hex", Hex(Rgb(0x5d8a3c), Rgb(0x2f4a22))),
+            Still("tile_hex_marked", Hex(Rgb(0x8aa83c), Rgb(0xf1d04a)))};
 }
 
 std::vector<SheetAnimation> PanelAnimations() {

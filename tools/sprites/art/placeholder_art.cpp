@@ -36,7 +36,8 @@ bool AddAtlas(const Sheet& sheet, std::vector<GeneratedFile>& files, std::string
     files.push_back({base + ".png", std::vector<unsigned char>(png->begin(), png->end())});
     files.push_back({base + ".json", std::vector<unsigned char>(packed.description.begin(), packed.description.end())});
     const std::string bundle = BundleDescription({base});
-    files.push_back({"SpriteBundles/" + sheet.name + ".json", std::vector<unsigned char>(bundle.begin(), bundle.end())});
+    files.push_back(
+        {"SpriteBundles/" + sheet.name + ".json", std::vector<unsigned char>(bundle.begin(), bundle.end())});
     return true;
 }
 
@@ -129,7 +130,8 @@ bool GeneratePlaceholderArt(std::vector<GeneratedFile>& files, std::string* erro
     campaignCreatures.source = "placeholder art: first campaign creatures";
     for (const std::string& kind : CampaignCreatureKinds()) {
         std::vector<SheetAnimation> animations = CampaignCreatureAnimations(kind);
-        campaignCreatures.animations.insert(campaignCreatures.animations.end(), std::make_move_iterator(animations.begin()),
+        campaignCreatures.animations.insert(campaignCreatures.animations.end(),
+                                            std::make_move_iterator(animations.begin()),
                                             std::make_move_iterator(animations.end()));
     }
     if (!AddAtlas(campaignCreatures, files, error)) return false;

@@ -40,7 +40,8 @@ Canvas Back(int width) {
     // The gold plate.
     c.FillRoundRect(width / 2 - 110, height - 48, 220, 42, 12, kInk);
     c.FillRoundRect(width / 2 - 107, height - 45, 214, 36, 10, Rgb(0x3e3348));
-    for (const Point p : {Point{24, 54}, Point{width - 24.0f, 54}, Point{24, height - 24.0f}, Point{width - 24.0f, height - 24.0f}})
+    for (const Point p :
+         {Point{24, 54}, Point{width - 24.0f, 54}, Point{24, height - 24.0f}, Point{width - 24.0f, height - 24.0f}})
         c.FillEllipse(p.x, p.y, 5, 5, Rgb(0xc89458));
     return c;
 }
@@ -101,7 +102,10 @@ Canvas Stall() {
     c.FillPolygon({{2, 28}, {10, 6}, {50, 6}, {58, 28}}, kInk);
     for (int i = 0; i < 4; ++i) {
         const float x = 10 + static_cast<float>(i) * 10;
-        c.FillPolygon({{x + 0.5f * static_cast<float>(i) - 6, 26}, {x + 1, 8}, {x + 10, 8}, {x + 4 + 0.5f * static_cast<float>(i), 26}},
+        c.FillPolygon({{x + 0.5f * static_cast<float>(i) - 6, 26},
+                       {x + 1, 8},
+                       {x + 10, 8},
+                       {x + 4 + 0.5f * static_cast<float>(i), 26}},
                       i % 2 ? Rgb(0xfdfefe) : Rgb(0xc0392b));
     }
     c.FillEllipse(30, 40, 5, 3, kGold);

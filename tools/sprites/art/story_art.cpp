@@ -56,7 +56,9 @@ constexpr int kPortrait = 96;
 SheetAnimation Still(std::string name, const Canvas& picture) {
     SheetAnimation a;
     a.name = std::move(name);
-    a.frames.push_back({picture.image(), {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)}, std::nullopt});
+    a.frames.push_back({picture.image(),
+                        {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
+                        std::nullopt});
     return a;
 }
 
@@ -96,7 +98,9 @@ Canvas Portrait(const Face& f) {
             c.FillRoundRect(32, 10, 32, 18, 6, wear);
             break;
         case Headwear::Cap: c.FillEllipse(48, 25, 24, 11, wear); break;
-        case Headwear::Crown: c.FillPolygon({{26, 28}, {30, 10}, {38, 22}, {48, 6}, {58, 22}, {66, 10}, {70, 28}}, wear); break;
+        case Headwear::Crown:
+            c.FillPolygon({{26, 28}, {30, 10}, {38, 22}, {48, 6}, {58, 22}, {66, 10}, {70, 28}}, wear);
+            break;
         case Headwear::None:
         case Headwear::Ears:
         case Headwear::Snout: break;
@@ -112,7 +116,8 @@ Canvas Scroll() {
     Canvas c(960, 176);
     c.FillRect(0, 8, 960, 160, kParchmentEdge);
     c.FillRect(0, 14, 960, 148, kParchment);
-    for (int x = 40; x < 960; x += 120) c.Line({static_cast<float>(x), 30}, {static_cast<float>(x + 50), 146}, 1, Shade(kParchment, 236));
+    for (int x = 40; x < 960; x += 120)
+        c.Line({static_cast<float>(x), 30}, {static_cast<float>(x + 50), 146}, 1, Shade(kParchment, 236));
     return c;
 }
 

@@ -65,9 +65,11 @@ Canvas Marker(int lift) {
 Canvas Arrow(int lift) {
     Canvas c(44, 60);
     const float top = 4 + static_cast<float>(lift);
-    c.FillPolygon({{14, top}, {30, top}, {30, top + 22}, {40, top + 22}, {22, top + 44}, {4, top + 22}, {14, top + 22}}, kInk);
-    c.FillPolygon({{16, top + 2}, {28, top + 2}, {28, top + 24}, {35, top + 24}, {22, top + 40}, {9, top + 24}, {16, top + 24}},
-                  Rgb(0xf4d03f));
+    c.FillPolygon({{14, top}, {30, top}, {30, top + 22}, {40, top + 22}, {22, top + 44}, {4, top + 22}, {14, top + 22}},
+                  kInk);
+    c.FillPolygon(
+        {{16, top + 2}, {28, top + 2}, {28, top + 24}, {35, top + 24}, {22, top + 40}, {9, top + 24}, {16, top + 24}},
+        Rgb(0xf4d03f));
     return c;
 }
 
@@ -218,9 +220,11 @@ void Figure(const std::string& kind, const std::string& name, std::vector<SheetA
 std::vector<SheetAnimation> WorldMapAnimations() {
     std::vector<SheetAnimation> out;
     out.push_back(One("spot_common", Spot(Rgb(0x8d7b68), Rgb(0xb8a48c), 0), {32, 20}));
-    out.push_back(Loop("spot_active", {Spot(Rgb(0xd4a017), Rgb(0xf7dc6f), 70), Spot(Rgb(0xd4a017), Rgb(0xf9e79f), 130)}, {32, 20}, 3));
+    out.push_back(Loop("spot_active", {Spot(Rgb(0xd4a017), Rgb(0xf7dc6f), 70), Spot(Rgb(0xd4a017), Rgb(0xf9e79f), 130)},
+                       {32, 20}, 3));
     out.push_back(One("spot_battle", Spot(Rgb(0x922b21), Rgb(0xe6b0aa), 0), {32, 20}));
-    out.push_back(Loop("spot_battle_boss", {Spot(Rgb(0x4a235a), Rgb(0xc39bd3), 90), Spot(Rgb(0x4a235a), Rgb(0xd7bde2), 160)}, {32, 20}, 3));
+    out.push_back(Loop("spot_battle_boss",
+                       {Spot(Rgb(0x4a235a), Rgb(0xc39bd3), 90), Spot(Rgb(0x4a235a), Rgb(0xd7bde2), 160)}, {32, 20}, 3));
     const engine::Color32 danger[] = {Rgb(0x27ae60), Rgb(0x2e86c1), Rgb(0xd4ac0d), Rgb(0xe67e22), Rgb(0xc0392b)};
     for (int grade = 0; grade < 5; ++grade)
         out.push_back(One("icon_battle_" + std::to_string(grade + 1), DangerShield(danger[grade], grade + 1), {22, 4}));

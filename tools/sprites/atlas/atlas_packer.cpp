@@ -48,7 +48,9 @@ Json Number(double v) {
     return v;
 }
 
-Json RectJson(double x, double y, double w, double h) { return Json::array({Number(x), Number(y), Number(w), Number(h)}); }
+Json RectJson(double x, double y, double w, double h) {
+    return Json::array({Number(x), Number(y), Number(w), Number(h)});
+}
 
 Json PaddingJson(const Borders& b) {
     return {{"top", Number(b.top)}, {"right", Number(b.right)}, {"bottom", Number(b.bottom)}, {"left", Number(b.left)}};
@@ -93,9 +95,11 @@ bool PackSheet(const Sheet& sheet, PackedAtlas& out, std::string* error) {
         if (a.name.empty()) return Fail(error, sheet.name + ": an animation has no name");
         if (a.frames.empty()) return Fail(error, sheet.name + ": " + a.name + " has no frames");
         const int count = static_cast<int>(a.frames.size());
-        if (a.loop && (a.loopReturn < 0 || a.loopReturn >= count)) return Fail(error, a.name + ": loopReturn is not one of its frames");
+        if (a.loop && (a.loopReturn < 0 || a.loopReturn >= count))
+            return Fail(error, a.name + ": loopReturn is not one of its frames");
         for (const SheetEvent& e : a.events)
-            if (e.frame < 0 || e.frame >= count) return Fail(error, a.name + ": event " + e.name + " lies outside its frames");
+            if (e.frame < 0 || e.frame >= count)
+                return Fail(error, a.name + ": event " + e.name + " lies outside its frames");
     }
 
     // Frames in animation order, each pointing at one stored picture.
@@ -111,7 +115,8 @@ bool PackSheet(const Sheet& sheet, PackedAtlas& out, std::string* error) {
             Frame frame{&f, f.nineSlice ? Box{0, 0, f.image.width, f.image.height} : VisibleBox(f.image)};
             if (frame.box.w > 0) {
                 engine::Image cut = Cut(f.image, frame.box);
-                auto same = std::find_if(pictures.begin(), pictures.end(), [&cut](const engine::Image& p) { return Same(p, cut); });
+                auto same = std::find_if(pictures.begin(), pictures.end(),
+                                         [&cut](const engine::Image& p) { return Same(p, cut); });
                 frame.picture = static_cast<int>(same - pictures.begin());
                 if (same == pictures.end()) pictures.push_back(std::move(cut));
             }
@@ -171,8 +176,9 @@ bool PackSheet(const Sheet& sheet, PackedAtlas& out, std::string* error) {
             const SheetFrame& s = *f.source;
             const double bottom = static_cast<double>(s.image.height - f.box.y - f.box.h);
             sprite["spriteArea"] = RectJson(f.box.x - s.pivot.x, bottom - s.pivot.y, f.box.w, f.box.h);
-            sprite["uvArea"] = RectJson(static_cast<double>(at.x) / width, static_cast<double>(height - at.y - at.h) / height,
-                                        static_cast<double>(at.w) / width, static_cast<double>(at.h) / height);
+            sprite["uvArea"] =
+                RectJson(static_cast<double>(at.x) / width, static_cast<double>(height - at.y - at.h) / height,
+                         static_cast<double>(at.w) / width, static_cast<double>(at.h) / height);
         }
         sprite["scale"] = 1;
         if (f.source->nineSlice) {

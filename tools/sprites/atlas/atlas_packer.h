@@ -20,7 +20,7 @@ struct Borders {
 
 struct SheetFrame {
     engine::Image image;
-    engine::Vec2 pivot;             // pixels from the picture's lower left corner: the sprite's origin
+    engine::Vec2 pivot;                // pixels from the picture's lower left corner: the sprite's origin
     std::optional<Borders> nineSlice;  // nine-slice frames are not trimmed
 };
 
@@ -39,10 +39,10 @@ struct SheetAnimation {
 };
 
 struct Sheet {
-    std::string name;        // the atlas's name: its texture and file are <name>.png and <name>.json
-    std::string source;      // written as atlasPath
-    int padding = 2;         // transparent pixels between pictures
-    std::string folder;      // empty: the common atlas folder
+    std::string name;    // the atlas's name: its texture and file are <name>.png and <name>.json
+    std::string source;  // written as atlasPath
+    int padding = 2;     // transparent pixels between pictures
+    std::string folder;  // empty: the common atlas folder
     std::vector<std::string> platformTags;
     std::vector<SheetAnimation> animations;
 };

@@ -23,8 +23,8 @@ bool Fail(std::string* error, std::string message) {
 
 // A frame file inside the folder: a plain file name, nothing that climbs out.
 bool PlainFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." &&
-           name != "..";
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name != "." && name != "..";
 }
 
 bool ReadFrame(const fs::path& file, SheetFrame& frame, std::string* error) {
@@ -48,11 +48,13 @@ bool ReadDescribed(const fs::path& folder, const json& d, Sheet& sheet, std::str
             animation.fps = a.value("fps", 0.0f);
             animation.loop = a.value("loop", false);
             animation.loopReturn = a.value("loopReturn", 0);
-            for (const json& e : a.value("events", json::array())) animation.events.push_back({e.at("name"), e.at("frame")});
+            for (const json& e : a.value("events", json::array()))
+                animation.events.push_back({e.at("name"), e.at("frame")});
             std::optional<Borders> nine;
             if (a.contains("nineSlice")) {
                 const json& n = a["nineSlice"];
-                nine = Borders{n.value("top", 0.0f), n.value("right", 0.0f), n.value("bottom", 0.0f), n.value("left", 0.0f)};
+                nine = Borders{n.value("top", 0.0f), n.value("right", 0.0f), n.value("bottom", 0.0f),
+                               n.value("left", 0.0f)};
             }
             for (const json& f : a.at("frames")) {
                 const std::string name = f.get<std::string>();
@@ -65,9 +67,7 @@ bool ReadDescribed(const fs::path& folder, const json& d, Sheet& sheet, std::str
             }
             sheet.animations.push_back(std::move(animation));
         }
-    } catch (const json::exception& e) {
-        return Fail(error, (folder / "atlas.json").string() + ": " + e.what());
-    }
+    } catch (const json::exception& e) { return Fail(error, (folder / "atlas.json").string() + ": " + e.what()); }
     return true;
 }
 
