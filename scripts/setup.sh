@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev nettle-dev zlib1g-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core appstream
+  xvfb xauth fonts-dejavu-core appstream clang-format
   libpng-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
 )
 
