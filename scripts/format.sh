@@ -15,8 +15,15 @@ if [ $check -eq 0 ]; then
   printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 32 clang-format -i
   exit 0
 fi
-mapfile -t unformatted < <(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 1 \
-  sh -c 'clang-format --dry-run --Werror "$1" >/dev/null 2>&1 || echo "$1"' check | sort)
+# Forty files to a clang-format run, one run to a core; each file that differs is named in its messages.
+status=0
+report=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 40 clang-format --dry-run --Werror 2>&1) || status=$?
+mapfile -t unformatted < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
+if [ ${#unformatted[@]} -eq 0 ] && [ $status -ne 0 ]; then
+  printf '%s\n' "$report" | tail -20
+  echo "format: clang-format failed"
+  exit 2
+fi
 if [ ${#unformatted[@]} -gt 0 ]; then
   printf 'not formatted: %s\n' "${unformatted[@]}"
   echo "${#unformatted[@]} file(s) differ from .clang-format; bash scripts/format.sh formats them"
