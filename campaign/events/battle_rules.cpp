@@ -20,18 +20,10 @@ std::int32_t ReadInt(const GameData::Json& object, const char* key) {
 
 }  // namespace
 
-std::int32_t DangerRow(float battlePower, float armyPower) {
-    const auto& rows = GameData::Tables::BattleDanger();
-    const auto last = static_cast<std::int32_t>(rows.size()) - 1;
-    if (!(armyPower > SmallestPositive)) return last;
-    const float ratio = battlePower / armyPower;
-    for (std::int32_t i = 0; i < last; ++i)
-        if (ratio <= rows[static_cast<std::size_t>(i)].factor) return i;
-    return last;
-}
-
 std::string_view DangerIcon(float battlePower, float armyPower) {
-    return GameData::Tables::BattleDanger()[static_cast<std::size_t>(DangerRow(battlePower, armyPower))].icon;
+    return GameData::Tables::BattleDanger()[static_cast<std::size_t>(
+                                                GameData::Tables::GetBattleDangerRow(battlePower, armyPower))]
+        .icon;
 }
 
 bool IsDifficult(float battlePower, float armyPower) {

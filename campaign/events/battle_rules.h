@@ -23,11 +23,8 @@ inline constexpr std::string_view SpendGold = "Popups.SpendGold";
 inline constexpr std::string_view RunTooSoon = "Popups.RunTooSoon";
 inline constexpr std::string_view GoldCompensation = "Popups.GoldCompensation";
 
-// The row of the danger table for a battle of this power against an army of this power: the first of all
-// rows but the last whose factor is at least power / army power, else the last row (also for an army power
-// of 0, or one not above the smallest positive float).
-std::int32_t DangerRow(float battlePower, float armyPower);
-// That row's icon.
+// The icon of the danger table's row for a battle of this power against an army of this power
+// (`Tables::GetBattleDangerRow`).
 std::string_view DangerIcon(float battlePower, float armyPower);
 // Difficult: no army power to speak of, or power / army power above the second-last row's factor.
 bool IsDifficult(float battlePower, float armyPower);

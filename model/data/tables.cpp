@@ -93,7 +93,7 @@ const std::array<BattleDangerInfo, 5>& Tables::BattleDanger() {
 std::int32_t Tables::GetBattleDangerRow(float battlePower, float armyPower) {
     const auto& rows = BattleDanger();
     const std::int32_t fallback = static_cast<std::int32_t>(rows.size()) - 1;
-    if (armyPower == 0) return fallback;
+    if (!(armyPower > 0)) return fallback;  // no army, a negative power or not a number
     const float ratio = battlePower / armyPower;
     for (std::int32_t i = 0; i < fallback; ++i)
         if (rows[static_cast<std::size_t>(i)].factor >= ratio) return i;

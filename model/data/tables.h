@@ -109,7 +109,8 @@ public:
 
     static const std::array<BattleDangerInfo, 5>& BattleDanger();
     // The danger row of a battle of this power against the hero's army power: the first of rows 0 to 3
-    // whose factor is at least power / armyPower, else row 4 (also for an army power of 0).
+    // whose factor is at least power / armyPower, else row 4 (also for an army power of 0 or
+    // less).
     static std::int32_t GetBattleDangerRow(float battlePower, float armyPower);
 
     // Indexed by PlayerAttribute.

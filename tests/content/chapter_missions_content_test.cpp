@@ -38,13 +38,13 @@ TEST_P(ChapterMissionsContentTest, EachBattleOfTheChapterHasTheDangerItIsMeantTo
         EXPECT_GT(stacks, 0);
         const float hero = contenttest::HeroPower(*c.hero, c.level);
         ASSERT_GT(hero, 0.0f) << "the hero's army counts";
-        EXPECT_EQ(Kestrava::BattleRules::DangerRow(*enemy, hero), c.row)
+        EXPECT_EQ(Kestrava::GameData::Tables::GetBattleDangerRow(*enemy, hero), c.row)
             << "the enemy's power " << *enemy << " against " << hero;
         const std::vector<float> authored = contenttest::MapBattlePowers(c.scene);
         EXPECT_EQ(authored.size(), 1u) << "one battle event of the map loads it";
         for (float power : authored) {
             EXPECT_NEAR(power, *enemy, 0.5f) << "the map's battle event weighs the mission's own army";
-            EXPECT_EQ(Kestrava::BattleRules::DangerRow(power, hero), c.row);
+            EXPECT_EQ(Kestrava::GameData::Tables::GetBattleDangerRow(power, hero), c.row);
         }
         if (c.side) { EXPECT_LT(c.row, last) << "a side battle stands below the boss"; }
     }

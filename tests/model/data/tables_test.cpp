@@ -50,7 +50,7 @@ TEST(TablesTest, BattleDangerPicksTheFirstRowWhoseFactorCoversTheRatio) {
         std::int32_t row;
     };
     for (const Case c : {Case{50, 100, 0}, Case{60, 100, 0}, Case{80, 100, 1}, Case{105, 100, 2}, Case{120, 100, 3},
-                         Case{200, 100, 4}, Case{10, 0, 4}, Case{0, 0, 4}}) {
+                         Case{200, 100, 4}, Case{10, 0, 4}, Case{0, 0, 4}, Case{10, -5, 4}}) {
         EXPECT_EQ(Tables::GetBattleDangerRow(c.battle, c.army), c.row) << c.battle << "/" << c.army;
     }
     EXPECT_EQ(Tables::BattleDanger()[2].icon, "icon_battle_3");
