@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tools/sprites/art/canvas.h"
+#include "tools/sprites/art/interface_art.h"
 
 namespace Kestrava::Tools {
 namespace {
@@ -12,19 +13,6 @@ namespace {
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
 constexpr engine::Color32 kGold = Rgb(0xd9a934);
 constexpr engine::Color32 kRed = Rgb(0xd8404a);
-
-SheetFrame Frame(const Canvas& picture) {
-    return {picture.image(),
-            {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
-            std::nullopt};
-}
-
-SheetAnimation Still(std::string name, const Canvas& picture) {
-    SheetAnimation a;
-    a.name = std::move(name);
-    a.frames.push_back(Frame(picture));
-    return a;
-}
 
 // The window: a gold-rimmed panel with a lighter band behind the title and two columns for the losses.
 Canvas Panel(int w, int h) {
@@ -110,7 +98,7 @@ std::vector<SheetAnimation> BattleEndAnimations(bool large) {
     heart.fps = 12;
     for (const auto& [scale, shade] :
          {std::pair{0.6f, 120}, std::pair{0.9f, 200}, std::pair{1.2f, 256}, std::pair{1.0f, 256}})
-        heart.frames.push_back(Frame(Heart(scale, Mix(Rgb(0x4a4f60), kRed, shade))));
+        heart.frames.push_back(CentredFrame(Heart(scale, Mix(Rgb(0x4a4f60), kRed, shade))));
     out.push_back(std::move(heart));
     return out;
 }

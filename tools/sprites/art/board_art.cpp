@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/sprites/art/canvas.h"
+#include "tools/sprites/art/interface_art.h"
 #include "tools/sprites/art/pixel_font.h"
 
 namespace Kestrava::Tools {
@@ -13,15 +14,6 @@ constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
 constexpr int kTileWidth = 100;
 constexpr int kTileHeight = 84;
 constexpr int kCap = 20;  // (height − vertical edge) / 2
-
-SheetAnimation Still(std::string name, const Canvas& picture) {
-    SheetAnimation a;
-    a.name = std::move(name);
-    a.frames.push_back({picture.image(),
-                        {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
-                        std::nullopt});
-    return a;
-}
 
 // The hex outline shrunk by `inset` pixels towards its centre.
 std::vector<Point> Hex(float inset) {

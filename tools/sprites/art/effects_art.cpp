@@ -5,17 +5,12 @@
 #include <string>
 
 #include "tools/sprites/art/canvas.h"
+#include "tools/sprites/art/interface_art.h"
 
 namespace Kestrava::Tools {
 namespace {
 
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
-
-SheetFrame Centred(const Canvas& picture) {
-    return {picture.image(),
-            {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
-            std::nullopt};
-}
 
 // 56 × 14: a wooden shaft, a steel head on the right and red fletching on the left.
 Canvas Arrow() {
@@ -65,13 +60,6 @@ Canvas Impact(int step) {
         c.FillEllipse(36, 36, r, r, Rgb(0xfff6d8, static_cast<std::uint8_t>(fade * 255 / 256)));
     }
     return c;
-}
-
-SheetAnimation Still(std::string name, const Canvas& picture) {
-    SheetAnimation a;
-    a.name = std::move(name);
-    a.frames.push_back(Centred(picture));
-    return a;
 }
 
 // 34 × 22: a rounded plate in the side's colour with a dark rim.
@@ -161,7 +149,7 @@ std::vector<SheetAnimation> EffectVisualAnimations() {
     SheetAnimation appear;
     appear.name = "curse_appear";
     appear.fps = 12;
-    for (int step = 0; step < 4; ++step) appear.frames.push_back(Centred(Spark(step)));
+    for (int step = 0; step < 4; ++step) appear.frames.push_back(CentredFrame(Spark(step)));
     return {Still("aura_green", Aura(0x60e060)), Still("curse_star", Spark(3)), std::move(appear)};
 }
 
@@ -188,7 +176,7 @@ std::vector<SheetAnimation> EffectAnimations() {
     SheetAnimation impact;
     impact.name = "impact";
     impact.fps = 15;
-    for (int step = 0; step < 6; ++step) impact.frames.push_back(Centred(Impact(step)));
+    for (int step = 0; step < 6; ++step) impact.frames.push_back(CentredFrame(Impact(step)));
     return {Still("arrow", Arrow()), Still("stone", Stone()), std::move(impact)};
 }
 

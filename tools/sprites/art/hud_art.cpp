@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tools/sprites/art/canvas.h"
+#include "tools/sprites/art/interface_art.h"
 
 namespace Kestrava::Tools {
 namespace {
@@ -12,15 +13,6 @@ namespace {
 constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
 constexpr engine::Color32 kGold = Rgb(0xe0b040);
 constexpr engine::Color32 kSteel = Rgb(0x4f6a8a);
-
-SheetAnimation Still(std::string name, const Canvas& picture) {
-    SheetAnimation a;
-    a.name = std::move(name);
-    a.frames.push_back({picture.image(),
-                        {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
-                        std::nullopt});
-    return a;
-}
 
 enum class Look { Normal, Pressed, Hover, Disabled };
 

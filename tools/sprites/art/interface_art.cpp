@@ -14,12 +14,16 @@ constexpr engine::Color32 kInk = Rgb(0x1b1f2a);
 
 }  // namespace
 
+SheetFrame CentredFrame(const Canvas& picture, std::optional<Borders> nineSlice) {
+    return {picture.image(),
+            {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
+            nineSlice};
+}
+
 SheetAnimation Still(std::string name, const Canvas& picture, std::optional<Borders> nineSlice) {
     SheetAnimation a;
     a.name = std::move(name);
-    a.frames.push_back({picture.image(),
-                        {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
-                        nineSlice});
+    a.frames.push_back(CentredFrame(picture, nineSlice));
     return a;
 }
 

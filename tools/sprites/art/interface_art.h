@@ -12,10 +12,12 @@
 
 namespace Kestrava::Tools {
 
-// The shapes other windows' art is drawn with: a one-frame animation centred on its picture, a button of 56
+// The shapes other windows' art is drawn with: a frame and a one-frame animation centred on their picture, a
+// button of 56
 // pixels high (the face lifted over its shadow until pressed, grey when disabled), a framed window panel and
 // a five-pointed star of 48 x 48.
 enum class ButtonState { Normal, Pressed, Disabled };
+SheetFrame CentredFrame(const Canvas& picture, std::optional<Borders> nineSlice = std::nullopt);
 SheetAnimation Still(std::string name, const Canvas& picture, std::optional<Borders> nineSlice = std::nullopt);
 Canvas Button(const std::string& label, engine::Color32 colour, ButtonState state, int width = 160);
 Canvas WindowPanel(int w, int h, engine::Color32 frame, engine::Color32 fill);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tools/sprites/art/canvas.h"
+#include "tools/sprites/art/interface_art.h"
 
 namespace Kestrava::Tools {
 namespace {
@@ -52,15 +53,6 @@ constexpr Face kFaces[] = {
 };
 
 constexpr int kPortrait = 96;
-
-SheetAnimation Still(std::string name, const Canvas& picture) {
-    SheetAnimation a;
-    a.name = std::move(name);
-    a.frames.push_back({picture.image(),
-                        {static_cast<float>(picture.width() / 2), static_cast<float>(picture.height() / 2)},
-                        std::nullopt});
-    return a;
-}
 
 Canvas Portrait(const Face& f) {
     Canvas c(kPortrait, kPortrait);
