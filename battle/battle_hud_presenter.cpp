@@ -22,7 +22,7 @@
 #include "model/creatures/creature.h"
 #include "render/buttons/vo_button_base.h"
 #include "render/buttons/vo_sprite_button.h"
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 #include "render/sprites/sprite_bundle.h"
 #include "shell/chat/chat_base.h"
 #include "shell/gamepad/gamepad_icon.h"

@@ -13,7 +13,7 @@
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/creature.h"
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 
 namespace Kestrava {
 

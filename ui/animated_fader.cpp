@@ -9,7 +9,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 #include "render/core/vo_math.h"
 #include "render/opacity/opacity_alpha.h"
 #include "render/quads/quad_opacity.h"

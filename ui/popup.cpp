@@ -10,7 +10,7 @@
 #include "framework/easings.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "framework/vo_utilities.h"
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 #include "render/core/vo_math.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_bundle.h"

@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "framework/text/vo_text.h"
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
 #include "render/text/vo_text_mesh.h"

@@ -8,7 +8,7 @@
 #include "model/catalogue/creature_metadata.h"
 #include "model/catalogue/item.h"
 #include "model/creatures/spell.h"
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 #include "render/sprites/sprite_bundle.h"
 #include "shell/chat/chat_base.h"
 #include "ui/alert_popup.h"

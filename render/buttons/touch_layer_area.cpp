@@ -6,7 +6,7 @@
 #include "framework/buttons/button_rect.h"
 #include "framework/input/vo_input_manager.h"
 #include "render/buttons/vo_button_base.h"
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 
 namespace VoTech {
 

@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/graphics/screen.h"
-#include "render/core/camera_list.h"
 #include "render/core/vo_camera.h"
+#include "render/core/vo_cameras.h"
 #include "render/core/vo_math.h"
 
 namespace VoTech {

@@ -13,7 +13,7 @@
 #include "engine/graphics/camera.h"
 #include "framework/input/vo_input_manager.h"
 #include "render/buttons/vo_button_base.h"
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 #include "shell/settings/settings_popup.h"
 #include "tests/battle/battle_fixture.h"
 

@@ -1,5 +1,5 @@
 // The camera list of the loaded scenes.
-#include "render/core/camera_list.h"
+#include "render/core/vo_cameras.h"
 
 #include <algorithm>
 
