@@ -10,5 +10,9 @@ if [ "${1:-}" = "--target" ]; then
 fi
 dir="${1:-build}"
 shift || true
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# Optimised, with line tables only (-g1): enough for a debugger or a sanitizer to name the line of a fault, at a
+# fifth of full debug information's size, which also links faster. Developers' build folders use the same
+# flags, so a shared compiler cache serves these builds too.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@" \
+  >/dev/null
 cmake --build "$dir" --parallel "$(nproc)" "${target[@]}"
