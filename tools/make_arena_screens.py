@@ -179,14 +179,19 @@ def shop_slot():
 
 # The enemies, weakest first; the draws read them in this order. They are hordes: kinds whose strength is no
 # more than their leadership pays for (a coolness of 1.15 at most), the shooters among them the bandits' bows;
-# the dungeons' beasts, the knights and the hero's own picked shooters stay out.
-ENEMIES = ["Peasant", "Peon", "Herbalist", "Digger", "Drummer",
+# the dungeons' beasts, the knights, the hero's own picked shooters and the peasants' crowds stay out. Late waves
+# bring five stacks, each as large as the hero can lead, so the lobby's troops must be worth more than their
+# leadership for a run to last ten waves.
+ENEMIES = ["Herbalist", "Digger", "Drummer",
            "ArcherBandit", "Alchemist", "Healer", "Warden",
            "Footman"]
 # The lobby's creature offers, the picked troops of every level: the first five and the last make the first
-# wave's shop, and the last, the knight, is the first wave's guaranteed extra the first time.
-CREATURE_OFFERS = ["Crossbowman", "Priest", "Brute", "Footman", "Archer",
-                   "Mystic", "Arbalester", "Gravecaller", "Shaman", "Chieftain", "Paladin", "Orc", "Knight"]
+# wave's shop, and the last, the den mother, is the first wave's guaranteed extra the first time. The howler and
+# the den mother, beasts of great toughness for their leadership, are what lets a careful player last all ten
+# waves; a player who buys whatever comes (the priests' and gravecallers' frail crowds) does not.
+CREATURE_OFFERS = ["Howler", "Priest", "Crossbowman", "Brute", "Footman",
+                   "Archer", "Mystic", "Arbalester", "Gravecaller", "Shaman",
+                   "Chieftain", "Paladin", "Orc", "Knight", "Denmother"]
 # (flag, creature whose special it opens, cost)
 ABILITY_OFFERS = [("ArcherSpecialEnabled", "Archer", 120)]
 # (spell, cost): a wave's spells are drawn from the first ones.

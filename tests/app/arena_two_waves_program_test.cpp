@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <string>
 
@@ -34,16 +35,36 @@ int LastNumberAfter(const std::string& story, const std::string& mark) {
     return std::stoi(story.substr(at + mark.size()));
 }
 
-class ArenaTwoWavesProgramTest : public apptest::ScratchTest {};
+class ArenaTwoWavesProgramTest : public apptest::ScratchTest {
+protected:
+    // The committed script played in a fresh data folder with the arena open.
+    apptest::RunResult PlayTwoWaves() {
+        const fs::path data = Data();
+        fs::create_directories(data);
+        std::ofstream(data / "prefs.json") << R"({"Arena.IsAvailable": 1})";
+        return apptest::RunProgram(
+            {"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--input",
+             std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/arena-two-waves.txt"},
+            scratch_ / "two-waves");
+    }
+    // Each step found in the story after the one before.
+    static ::testing::AssertionResult InOrder(const std::string& story, std::initializer_list<std::string> steps) {
+        std::size_t at = 0;
+        for (const std::string& step : steps) {
+            const auto found = story.find(step, at);
+            if (found == std::string::npos)
+                return ::testing::AssertionFailure() << step << " after " << story.substr(0, at);
+            at = found + 1;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    fs::path Data() const { return scratch_ / "data"; }
+};
 
 TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndStoresTheRunAtTheThirdWave) {
-    const fs::path data = scratch_ / "data";
-    fs::create_directories(data);
-    std::ofstream(data / "prefs.json") << R"({"Arena.IsAvailable": 1})";
-    const auto run =
-        apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1",
-                             "--input", std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/arena-two-waves.txt"},
-                            scratch_);
+    const fs::path data = Data();
+    const auto run = PlayTwoWaves();
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string log = run.out + run.err;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -52,15 +73,11 @@ TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndSt
     EXPECT_TRUE(apptest::SameStoryAsCommitted(story, "arena-two-waves.log", scratch_));
 
     // From the menu into the lobby, two waves won, and the third wave's lobby, in that order.
-    std::size_t at = 0;
-    for (const char* step : {"scene loaded: b1_mainmenu", "scene loaded: arena", "arena: wave 1 offers",
-                             "arena shop: ", "arena: wave 1 is fought on", "arena: wave 1 won", "scene loaded: arena",
-                             "level-up: level 2", "arena: wave 2 offers", "arena shop: ", "arena: wave 2 is fought on",
-                             "arena: wave 2 won", "scene loaded: arena", "arena: wave 3 offers"}) {
-        const auto found = story.find(step, at);
-        ASSERT_NE(found, std::string::npos) << step << " after " << story.substr(0, at);
-        at = found + 1;
-    }
+    ASSERT_TRUE(
+        InOrder(story, {"scene loaded: b1_mainmenu", "scene loaded: arena", "arena: wave 1 offers",
+                        "arena shop: ", "arena: wave 1 is fought on", "arena: wave 1 won", "scene loaded: arena",
+                        "level-up: level 2", "arena: wave 2 offers", "arena shop: ", "arena: wave 2 is fought on",
+                        "arena: wave 2 won", "scene loaded: arena", "arena: wave 3 offers"}));
     EXPECT_EQ(story.find("arena: wave 3 is fought"), std::string::npos);
     EXPECT_EQ(story.find("scene loaded: arena_finish"), std::string::npos);
 
@@ -94,6 +111,35 @@ TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndSt
             if (stack.value("creature", "") == kind) found = stack.value("count", 0);
         EXPECT_EQ(found, left) << kind << " " << army.dump();
     }
+}
+
+// The next run of the program, by taps from the menu: Arena continues the stored run in the third wave's
+// lobby, Leave gives it up, and the finish screen shows the two waves won with the run's score as the new
+// record, stores the record and the next run's bonus, ends the run and leads back to the menu.
+TEST_F(ArenaTwoWavesProgramTest, TheNextRunLeavesTheThirdWaveByTapsForTheFinishScreenWithTheRecord) {
+    const fs::path data = Data();
+    const auto played = PlayTwoWaves();
+    ASSERT_EQ(played.status, 0) << played.err;
+    const int score = LastNumberAfter(ArenaStory(played.out + played.err), "(run ");
+    ASSERT_GT(score, 0);
+    const auto run = apptest::RunProgram(
+        {"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed", "1", "--frames", "1700",
+         "--input", (fs::path(KESTRAVA_TEST_CONTENT) / "arena" / "leave_to_finish.txt").string()},
+        scratch_ / "leave");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = run.out + run.err;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    const std::string story = ArenaStory(log);
+    EXPECT_TRUE(InOrder(story, {"scene loaded: b1_mainmenu", "scene loaded: arena", "arena: wave 3 offers",
+                                "arena: the run is left at wave 3 and counts as lost", "scene loaded: arena_finish",
+                                "arena: the run ends lost at rank 2 with the score " + std::to_string(score) + "\n",
+                                "scene loaded: b1_mainmenu"}));
+    EXPECT_EQ(story.find("arena: wave 3 is fought"), std::string::npos);
+    const auto prefs = nlohmann::json::parse(apptest::ReadAll(data / "prefs.json"), nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs.value("Arena.Record", -1), score) << "the run's score is the new record";
+    EXPECT_EQ(prefs.value("Arena.GoldBonus", -1), 2 * 50) << "two waves won leave the next run 100 gold";
+    EXPECT_FALSE(fs::exists(data / "Arena.dat")) << "the finished run is deleted";
 }
 
 }  // namespace

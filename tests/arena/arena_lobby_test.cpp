@@ -5,6 +5,7 @@
 // run kept but an advanced one for the finish screen with a loss.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "arena/screens/arena_screen.h"
 #include "arena/screens/arena_shop_row.h"
 #include "campaign/shop/shop_item.h"
+#include "campaign/shop/shop_item_kinds.h"
 #include "campaign/windows/level_up_popup.h"
 #include "framework/localization/localization.h"
 #include "model/catalogue/creature_metadata.h"
@@ -20,6 +22,7 @@
 #include "render/buttons/vo_button_base.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
+#include "render/sprites/sprite_bundle.h"
 #include "render/text/vo_text_mesh.h"
 #include "shell/main_menu/main_menu_panels.h"
 #include "shell/settings/settings_volume_popup.h"
@@ -85,7 +88,7 @@ TEST_F(ArenaLobbySceneTest, ANewRunIsStoredWithItsShopAndEnemiesAndTheTitleNames
     EXPECT_EQ(Title(*lobby), "Wave 1 of 10");
     EXPECT_TRUE(HasRun());
     ASSERT_EQ(lobby->shop->slots().size(), 3u);  // two drawn from the first five and the promotion's last
-    EXPECT_EQ(Offers(*lobby).back(), "CreatureKnight");
+    EXPECT_EQ(Offers(*lobby).back(), "CreatureDenmother");
     EXPECT_FALSE(run->EnemyArmy().empty());
     EXPECT_EQ(run->Variables()["shop"].size(), 3u);
     EXPECT_EQ(run->save().Player().gold(), ArenaSession::StartGold);
@@ -151,6 +154,48 @@ TEST_F(ArenaLobbySceneTest, ARunThatIsOverGoesToTheFinishScreenAtOnce) {
         EXPECT_GE(FramesUntil([&] { return Asked("arena_finish"); }, 30), 0) << static_cast<int>(state);
         ArenaSession::Stop(false);
     }
+}
+
+// The icon of the action a flag unlocks for a kind, as the kind's own file gives it: {bundle, sprite}.
+std::pair<std::string, std::string> UnlockedActionIcon(const std::string& kind, const std::string& flag) {
+    std::ifstream in(std::string(KESTRAVA_ASSETS_DIR) + "/Creatures/" + kind + ".json");
+    const Json body = Json::parse(in, nullptr, false);
+    if (!body.is_object()) return {};
+    std::string action;
+    for (const Json& c : body["components"])
+        if (c.value("type", "") == "UnlockCreatureSpecialAction" && c.value("conditionFlag", "") == flag)
+            action = c["action"].value("ref", "");
+    action = action.substr(action.rfind('/') + 1);
+    for (const Json& child : body["children"])
+        if (child.value("name", "") == action)
+            for (const Json& c : child["components"])
+                if (c.contains("iconSprite")) return {c.value("iconSpriteBundle", ""), c.value("iconSprite", "")};
+    return {};
+}
+
+TEST_F(ArenaLobbySceneTest, TheAbilityOfferShowsTheIconOfTheActionItUnlocks) {
+    {
+        // The second wave offers an ability for a kind the hero leads: the archers' fire arrow.
+        ArenaSession* run = ArenaSession::StartNew();
+        run->SetWave(1);
+        ASSERT_TRUE(run->save().Player().AddCreatures(CreatureMetadata::Find("Archer"), 10));
+        ASSERT_TRUE(run->Store());
+        ArenaSession::Stop(false);
+    }
+    const auto [bundle, sprite] = UnlockedActionIcon("Archer", "ArcherSpecialEnabled");
+    ASSERT_FALSE(bundle.empty() || sprite.empty());
+    ArenaScreen* lobby = Open();
+    ASSERT_NE(lobby, nullptr);
+    const Kestrava::ArenaShopItemSlot* card = nullptr;
+    for (const auto& slot : lobby->shop->slots())
+        if (slot && dynamic_cast<const Kestrava::CreatureAbilityShopItem*>(slot->item.get())) card = slot.get();
+    ASSERT_NE(card, nullptr) << "no ability offer among the second wave's cards";
+    ASSERT_TRUE(card->image);
+    const auto shown = card->image->spriteBundle();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->path(), VoTech::VoSpriteBundle::LoadPath(bundle)->path());
+    ASSERT_NE(card->image->currentAnimation(), nullptr);
+    EXPECT_EQ(card->image->currentAnimation(), shown->FindAnimation(sprite)) << sprite;
 }
 
 TEST_F(ArenaLobbySceneTest, TwoPendingLevelsAreTakenOneWindowAfterTheOtherBeforeTheShopShows) {

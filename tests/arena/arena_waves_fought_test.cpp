@@ -160,10 +160,12 @@ protected:
     }
 };
 
-// Four seeds: the careful buyer's computer player wins the first waves every time and always gets further than
-// the careless one, who loses the first wave. (The computer player on the hero's side uses none of the hero's
-// spells and fights as it fights the enemy; a person who does better gets further.)
+// Four seeds: the careful buyer's computer player wins the first waves every time, carries at least one run
+// through all ten waves, and always gets further than the careless one, who loses the first wave. (The computer
+// player on the hero's side uses none of the hero's spells and fights as it fights the enemy, and the careful
+// buyer buys whatever comes; a person who chooses does better.)
 TEST_F(ArenaWavesFoughtTest, ACarefulBuyerGetsFurtherThanACarelessOne) {
+    int wonAll = 0;
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         ArenaSession::Clear();
         const auto [careful, carefulNext] = PlayRun(seed, Buyer::Careful);
@@ -174,7 +176,12 @@ TEST_F(ArenaWavesFoughtTest, ACarefulBuyerGetsFurtherThanACarelessOne) {
         EXPECT_EQ(careless, 0) << seed;
         EXPECT_EQ(carelessNext, Arena::MainMenuScene) << seed << ": a lost first wave goes back to the main menu";
         EXPECT_NE(carefulNext, Arena::LobbyScene) << seed << ": the run ends";
+        if (careful == Arena::WaveCount) {
+            ++wonAll;
+            EXPECT_EQ(carefulNext, Arena::FinishScene) << seed << ": a won run ends on the finish screen";
+        }
     }
+    EXPECT_GE(wonAll, 1) << "all ten waves can be won";
 }
 
 }  // namespace
