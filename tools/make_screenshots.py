@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Makes the pictures of the game's screens in docs/screenshots/ by running the game headless: each picture
 is the last frame of a run with a fixed seed, an input script and a frame count, so the same build makes the
-same pictures again. Build the program first (bash scripts/build.sh, or cmake --build build --target
-kestrava); then run this from anywhere: python3 tools/make_screenshots.py [path/to/kestrava]."""
+same pictures again. A picture may instead be taken where a script's run first logs a line: the script is
+played up to its first line that waits for that text and the run ends a little later, so the picture does not
+move when the battles before it grow longer or shorter. Build the program first (bash scripts/build.sh, or
+cmake --build build --target kestrava); then run this from anywhere: python3 tools/make_screenshots.py
+[path/to/kestrava]."""
 
 import pathlib
 import subprocess
@@ -16,6 +19,28 @@ MAP_WALK = ROOT / "tests" / "input" / "world-map-walk.txt"
 MAP_WALK_SMALL = ROOT / "tests" / "input" / "world-map-walk-small.txt"
 MAP_WINDOWS = ROOT / "tests" / "input" / "world-map-windows.txt"
 CHAPTER1 = ROOT / "tests" / "input" / "chapter1.txt"
+
+
+class Until:
+    """The script played up to its first line that waits for `text`; the run ends `after` frames later."""
+
+    def __init__(self, script, text, after):
+        self.script, self.text, self.after = script, text, after
+
+    def write(self, folder):
+        lines = []
+        for line in self.script.read_text().splitlines():
+            lines.append(line)
+            fields = line.split(None, 3)
+            if len(fields) == 4 and fields[1] == "wait" and self.text in fields[3]:
+                cut = folder / "until.txt"
+                cut.write_text("\n".join(lines + [f"{int(fields[0]) + self.after} quit"]) + "\n")
+                return ["--input", str(cut)]
+        sys.exit(f"{self.script} has no line that waits for \"{self.text}\"")
+
+
+# The first level the first chapter's hero gains, offered on the map after the goblins' battle is won.
+LEVEL_UP = Until(CHAPTER1, "level-up: the window opens", 80)
 
 # name, what the run starts at and plays, frames, what the picture shows (at 1366 x 768 unless the arguments
 # give a size).
@@ -39,10 +64,13 @@ SHOTS = [
      "the farm's shop opened on the map, its tutorial pointing at the free straw hat"),
     ("map-window-hero", ["--scene", "b1_worldmap", "--input", str(MAP_WINDOWS)], 400,
      "the hero window opened by the map's hero button"),
-    ("map-window-items", ["--scene", "b1_worldmap", "--input", str(MAP_WINDOWS)], 470,
-     "the weapons' items window opened from the hero window on the map, the new hero's pack still empty"),
+    ("map-window-items", ["--input", str(CHAPTER1)], 11600,
+     "the head's items window opened from the hero window on the map by the items tutorial, the gift hat in it"),
     ("map-window-army", ["--scene", "b1_worldmap", "--input", str(MAP_WINDOWS)], 570,
      "the army window the hero window hands over to on the map"),
+    ("map-window-level-up", [LEVEL_UP], 100000,
+     "the level-up window on the map, the first chapter's hero's second level after the goblins' battle is won"),
+    ("map-window-level-up-ru", [LEVEL_UP, "--language", "ru"], 100000, "the same in Russian"),
     ("window-level-up", ["--scene", "b1_window_levelup"], 60, "the level-up window"),
     ("window-army", ["--scene", "b1_window_army"], 60, "the army window"),
     ("window-hero", ["--scene", "b1_window_hero"], 60, "the hero window"),
@@ -64,7 +92,8 @@ def main():
         sys.exit(f"no program at {program}: build it first")
     OUT.mkdir(parents=True, exist_ok=True)
     for name, args, frames, what in SHOTS:
-        with tempfile.TemporaryDirectory() as data:
+        with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as scripts:
+            args = [a for arg in args for a in (arg.write(pathlib.Path(scripts)) if isinstance(arg, Until) else [arg])]
             size = [] if "--size" in args else ["--size", "1366x768"]
             command = [str(program), "--headless", "--seed", "1"] + size + ["--data-dir", data,
                        "--assets", str(ROOT / "assets"), "--frames", str(frames),

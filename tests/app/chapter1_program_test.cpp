@@ -129,6 +129,15 @@ TEST_F(Chapter1ProgramTest, TheCommittedScriptPlaysTheFirstChapterFromANewGameAn
               Json::array({"Tutorial1", "Tutorial2", "shop", "items", "Tutorial3", "Tutorial4"}))
         << "the lessons, the gift and the items tutorial";
     EXPECT_EQ(record["player"]["equippedItems"], (Json{{"helmet", "HelmStrawHat"}}));
+    // The two levels offered on the map after the goblins' and Fromm's battles, each taken in its window with a
+    // point of its first choice.
+    EXPECT_EQ(record["player"]["level"], 3);
+    int points = 0;
+    for (const Json& level : record["player"]["attributeLevels"]) points += level.get<int>();
+    EXPECT_EQ(points, 2) << record["player"]["attributeLevels"].dump();
+    const std::size_t second = log.find("level-up: level 2, ");
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_NE(log.find("level-up: level 3, ", second), std::string::npos);
     EXPECT_EQ(record["variables"]["ArcherSpecialEnabled"], true) << record["variables"].dump();
     const Json& nodes = record["worldMap"]["nodes"];
     for (const char* done :

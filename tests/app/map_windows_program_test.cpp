@@ -6,10 +6,10 @@
 // opens again; the army window puts the archers into the army; the weapons' items window equips the dagger
 // and sells the bow behind its question. Every run's story is the committed one, in English and in Russian
 // (--language ru, which leaves the player's language preference alone), headless and in a window under the
-// virtual display (the taps in English, the pad in Russian: the tests whose names end "InAWindow", run by the
-// window test kestrava_map_windows_window), and the save holds what the windows did. The reward window, which
-// a new game's first chapter opens on the map, is shown and closed by taps in Russian, and by the pad alone
-// (tests/input/map-reward-pad.txt) in both languages.
+// virtual display (the taps in English, the pad in Russian: the tests whose names end "InAWindow", each run by
+// the window test kestrava_map_windows_ and its name), and the save holds what the windows did. The reward
+// window, which a new game's first chapter opens on the map, is shown and closed by taps in Russian, and by the
+// pad alone (tests/input/map-reward-pad.txt) in both languages headless and in Russian in a window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,18 +114,22 @@ TEST_F(MapWindowsProgramTest, ThePadUsesEachWindowOfTheMapToItsEnd) {
     ExpectTheSaveHoldsIt();
 }
 
-TEST_F(MapWindowsProgramTest, InRussianTheTapsPlayTheSameAndThePlayersLanguageStaysAsChosen) {
-    // The player chose English in the settings; this run is asked for Russian.
-    fs::create_directories(scratch_ / "data");
-    std::ofstream(scratch_ / "data" / "prefs.json") << R"({"Language": "en"})";
-    EXPECT_TRUE(apptest::SameStoryAsCommitted(Play("map-windows-taps.txt", {"--headless", "--language", "ru"}),
-                                              "map_windows.log", scratch_));
-    ExpectTheSaveHoldsIt();
-    EXPECT_NE(log_.find("language: ru for this run"), std::string::npos) << log_;
-    std::ifstream in(scratch_ / "data" / "prefs.json");
-    const Json prefs = Json::parse(in, nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs.value("Language", ""), "en") << prefs.dump();
+TEST_F(MapWindowsProgramTest, InRussianTheTapsAndThePadPlayTheSameAndThePlayersLanguageStaysAsChosen) {
+    for (const char* script : {"map-windows-taps.txt", "map-windows-pad.txt"}) {
+        SCOPED_TRACE(script);
+        // The player chose English in the settings; this run is asked for Russian.
+        fs::remove_all(scratch_ / "data");
+        fs::create_directories(scratch_ / "data");
+        std::ofstream(scratch_ / "data" / "prefs.json") << R"({"Language": "en"})";
+        EXPECT_TRUE(apptest::SameStoryAsCommitted(Play(script, {"--headless", "--language", "ru"}), "map_windows.log",
+                                                  scratch_));
+        ExpectTheSaveHoldsIt();
+        EXPECT_NE(log_.find("language: ru for this run"), std::string::npos) << log_;
+        std::ifstream in(scratch_ / "data" / "prefs.json");
+        const Json prefs = Json::parse(in, nullptr, false);
+        ASSERT_TRUE(prefs.is_object());
+        EXPECT_EQ(prefs.value("Language", ""), "en") << prefs.dump();
+    }
 }
 
 // The map's reward window in Russian: the first chapter's committed script, from a new game, as far as the
@@ -152,38 +156,53 @@ TEST_F(MapWindowsProgramTest, InRussianANewGamesFirstRewardWindowOpensAndClosesO
         << "the reward taken";
 }
 
-// The village's reward window closed by the pad in a program run, in both languages: the hero, his first words
-// heard at the map's start, walks to the village by the stick, Act reads the peasants' lines and takes the OK.
+// The village's reward window closed by the pad in a program run: the hero, his first words heard at the map's
+// start, walks to the village by the stick, Act reads the peasants' lines and takes the OK. The log of the run,
+// and the save holds the peasants who joined.
+std::string ClosesTheRewardByThePad(const fs::path& scratch, const std::string& language, bool headless) {
+    const fs::path data = scratch / "data";
+    apptest::MakeSave(scratch, data, [](Json& record) {
+        record["worldMap"]["nodes"]["start"]["events"]["Intro"]["enabled"] = false;
+        record["worldMap"]["heroNode"] = "start";
+    });
+    std::vector<std::string> args{"--assets",   KESTRAVA_ASSETS_DIR,
+                                  "--data-dir", data.string(),
+                                  "--seed",     "1",
+                                  "--size",     "1366x768",
+                                  "--scene",    "b1_worldmap",
+                                  "--language", language,
+                                  "--input",    std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/map-reward-pad.txt"};
+    if (headless) args.insert(args.begin(), "--headless");
+    const auto run = apptest::RunProgram(args, scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string log = run.out + run.err;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("in vain"), std::string::npos) << log;
+    EXPECT_EQ(apptest::LinesMarked(log, {"map: ", "story: ", "achievement unlocked: "}),
+              "map: the hero stands at start\n"
+              "map: 1_1 fires JoinPeasant\n"
+              "story: JoinPeasant begins\n"
+              "achievement unlocked: first_follower\n"
+              "story: JoinPeasant ends\n");
+    std::string text;
+    const Json record = apptest::DecryptSave(data / "0-Save.dat", text);
+    EXPECT_TRUE(record.is_object()) << text;
+    if (!record.is_object()) return log;
+    EXPECT_EQ(record["player"]["availableArmy"], Json::array({{{"creature", "Peasant"}, {"count", 7}}}))
+        << "the reward taken";
+    EXPECT_EQ(record["worldMap"]["heroNode"], "1_1");
+    return log;
+}
+
 TEST_F(MapWindowsProgramTest, ThePadClosesTheVillagesRewardWindowOnTheMap) {
     for (const char* language : {"en", "ru"}) {
         SCOPED_TRACE(language);
-        const fs::path data = scratch_ / language;
-        apptest::MakeSave(scratch_ / language, data, [](Json& record) {
-            record["worldMap"]["nodes"]["start"]["events"]["Intro"]["enabled"] = false;
-            record["worldMap"]["heroNode"] = "start";
-        });
-        const auto run =
-            apptest::RunProgram({"--headless", "--assets", KESTRAVA_ASSETS_DIR, "--data-dir", data.string(), "--seed",
-                                 "1", "--size", "1366x768", "--scene", "b1_worldmap", "--language", language, "--input",
-                                 std::string(KESTRAVA_SOURCE_DIR) + "/tests/input/map-reward-pad.txt"},
-                                scratch_ / language);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::string log = run.out + run.err;
-        EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
-        EXPECT_EQ(log.find("in vain"), std::string::npos) << log;
-        EXPECT_EQ(apptest::LinesMarked(log, {"map: ", "story: ", "achievement unlocked: "}),
-                  "map: the hero stands at start\n"
-                  "map: 1_1 fires JoinPeasant\n"
-                  "story: JoinPeasant begins\n"
-                  "achievement unlocked: first_follower\n"
-                  "story: JoinPeasant ends\n");
-        std::string text;
-        const Json record = apptest::DecryptSave(data / "0-Save.dat", text);
-        ASSERT_TRUE(record.is_object()) << text;
-        EXPECT_EQ(record["player"]["availableArmy"], Json::array({{{"creature", "Peasant"}, {"count", 7}}}))
-            << "the reward taken";
-        EXPECT_EQ(record["worldMap"]["heroNode"], "1_1");
+        ClosesTheRewardByThePad(scratch_ / language, language, true);
     }
+}
+
+TEST_F(MapWindowsProgramTest, InRussianThePadClosesTheVillagesRewardWindowOnTheMapInAWindow) {
+    EXPECT_NE(ClosesTheRewardByThePad(scratch_, "ru", false).find("backend: sdl"), std::string::npos);
 }
 
 TEST_F(MapWindowsProgramTest, TapsUseEachWindowOfTheMapToItsEndInAWindow) {
