@@ -1,21 +1,26 @@
 // The back key (Escape) does each screen's and each window's back or close action: every window closes (a
 // question answers no), the main menu's panels step back one at a time and its start panel leaves the game,
-// the map's stand-in goes back to the main menu and the comics' box moves its story on.
+// the map goes back to the main menu and every dialogue box moves its story on.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "battle/battle_scene.h"
 #include "campaign/map/world_map.h"
 #include "engine/input/input_types.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/default_storage.h"
+#include "model/catalogue/creature_metadata.h"
+#include "model/data/player_parts.h"
 #include "model/saves/save.h"
 #include "model/saves/save_manager.h"
-#include "shell/chat/chat_comics.h"
+#include "render/buttons/vo_sprite_button.h"
+#include "shell/chat/chat_box.h"
 #include "shell/chat/chat_message.h"
 #include "shell/credits/credits_popup.h"
+#include "shell/display/main_menu_settings_popup.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_screen.h"
 #include "shell/settings/settings_popup.h"
@@ -57,6 +62,29 @@ protected:
         return nullptr;
     }
     static float Opacity(VoTech::VoOpacityController* panel) { return panel ? panel->opacity() : -1; }
+    // A tap on the button at the path (a root object's name, then its children's), made inside the next frame.
+    bool TapAt(const std::string& path) {
+        const std::size_t slash = path.find('/');
+        engine::Object* at = eng().FindObject(path.substr(0, slash));
+        if (at && slash != std::string::npos) at = at->Find(path.substr(slash + 1));
+        auto* button = at ? at->GetComponent<VoTech::VoSpriteButton>() : nullptr;
+        if (!button) return false;
+        engine::Object::Create("Finger")->AddComponent<shelltest::TapInFrame>()->button =
+            engine::Ref<VoTech::VoSpriteButton>(button);
+        Frames(1);
+        return true;
+    }
+    // The window of that kind once it has appeared, or null.
+    template <class T>
+    T* Appeared() {
+        T* found = nullptr;
+        FramesUntil([&] {
+            for (T* w : eng().FindComponents<T>())
+                if (w->isReady() && !w->isAppearing()) found = w;
+            return found != nullptr;
+        });
+        return found;
+    }
     // A window from its template at depth 20, switched on.
     VoTech::Popup* Make(const std::string& path) {
         engine::Object* made = eng().Instantiate(path, {0, 0, 20});
@@ -84,6 +112,13 @@ TEST_F(BackKeyTest, EveryWindowClosesOnTheBackKey) {
         {"difficulty", [this] { return Make("Settings/SettingsDifficultyPopup"); }},
         {"menu settings", [this] { return Make("MainMenuSettingsPopup"); }},
         {"display", [this] { return Make("MainMenuSettingsDisplayPopup"); }},
+        {"item card", [this] { return Make("Popups/ItemInfoPopup"); }},
+        {"creature card", [this] { return Make("Popups/UnitInfoShortPopup"); }},
+        {"full creature card", [this] { return Make("Popups/UnitInfoFullPopup"); }},
+        {"reward", [this] { return Make("RewardPopup"); }},
+        {"rage window", [this] { return Make("Tome 1/Prefabs/RagePopup"); }},
+        {"end of battle", [this] { return Make("Battle/BattleEndPopup"); }},
+        {"cross-promotion", [this] { return Make("Popups/CrossPromoPopup"); }},
     };
     LoadPlainScene();
     Frames(1);
@@ -127,6 +162,100 @@ TEST_F(BackKeyTest, TheMainMenusPanelsStepBackOneAtATimeAndTheStartPanelLeavesTh
     EXPECT_TRUE(eng().quitRequested()) << "back on the start panel is its exit";
 }
 
+// The main menu's windows and notices, opened by their buttons as a player opens them, close on the back key
+// and leave the menu where it was; the new game's question about the tutorials answers no.
+TEST_F(BackKeyTest, TheMainMenusWindowsAndNoticesCloseOnTheBackKeyAndTheMenuStays) {
+    eng().SetBuildList({"b1_mainmenu", "b1_comics_start"});
+    Kestrava::MainMenuScreen* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char* name;
+        const char* button;
+        std::function<VoTech::Popup*()> appeared;
+    } cases[] = {
+        {"credits", "Start/Buttons/Credits", [this] { return Appeared<Kestrava::CreditsPopup>(); }},
+        {"settings", "Settings", [this] { return Appeared<Kestrava::MainMenuSettingsPopup>(); }},
+        {"the arena's notice", "Start/Buttons/Arena", [this] { return Appeared<VoTech::AlertPopup>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TapAt(c.button));
+        VoTech::Popup* window = c.appeared();
+        ASSERT_NE(window, nullptr);
+        const engine::Ref<VoTech::Popup> open(window);
+        Back();
+        EXPECT_GE(FramesUntil([&] { return !open; }), 0);
+        EXPECT_EQ(Opacity(menu->startSmall->opacityController.get()), 1) << "the start panel stays";
+        EXPECT_FALSE(eng().quitRequested());
+        EXPECT_FALSE(menu->isLeaving());
+    }
+}
+
+TEST_F(BackKeyTest, TheBackKeyAnswersTheNewGamesTutorialQuestionNo) {
+    SaveManager* saves = SaveManager::current();
+    saves->SetCurrentSlot(0);
+    saves->ReloadSlotData();
+    Save::Current()->Store();  // a dated slot: a new game asks about the tutorials
+    eng().SetBuildList({"b1_mainmenu", "b1_comics_start"});
+    Kestrava::MainMenuScreen* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(TapAt("Start/Buttons/Play"));
+    ASSERT_TRUE(TapAt("Slots/Slot1/Button"));
+    ASSERT_EQ(Opacity(menu->difficulties->opacityController.get()), 1);
+    ASSERT_TRUE(TapAt("Difficulties/Normal"));
+    VoTech::PromptPopup* question = Appeared<VoTech::PromptPopup>();
+    ASSERT_NE(question, nullptr);
+    const engine::Ref<VoTech::PromptPopup> open(question);
+    Back();
+    EXPECT_GE(FramesUntil([&] { return !open; }), 0);
+    EXPECT_GE(FramesUntil([&] { return menu->isLeaving(); }, 30), 0) << "the new game starts";
+    EXPECT_TRUE(Save::Current()->Progress().disableTutorial) << "without the tutorials";
+}
+
+// In a battle the back key asks whether to leave; on the question it answers no and the battle goes on. The
+// battle's settings close on it too.
+TEST_F(BackKeyTest, InABattleTheBackKeyAsksWhetherToLeaveAndOnTheQuestionStays) {
+    auto& hero = Save::Current()->Player();
+    // The forest's enemies were met before, so that their cards do not hold the battle's start-up.
+    for (const char* kind : {"Orc", "Wolf", "Bandit", "ArcherBandit"})
+        Save::Current()->Progress().encounteredCreatures.Add(kind);
+    hero.SetEquippedArmy(0, std::make_shared<Kestrava::GameData::PlayerArmy>(Kestrava::GameData::PlayerArmy{
+                                Kestrava::GameData::CreatureMetadata::Find("Footman"), 10}));
+    ASSERT_TRUE(eng().LoadScene("b1_mission_forest"));
+    Kestrava::BattleScene* battle = nullptr;
+    ASSERT_GE(FramesUntil(
+                  [&] {
+                      battle = eng().FindComponent<Kestrava::BattleScene>();
+                      const VoTech::VoButtonBase* defend = battle ? battle->hud().defenseButton.get() : nullptr;
+                      return defend && defend->IsEnabled && battle->roster().currentStack;
+                  },
+                  1500),
+              0);
+    const engine::Ref<Kestrava::BattleScene> fighting(battle);
+    Back();
+    VoTech::PromptPopup* question = Appeared<VoTech::PromptPopup>();
+    ASSERT_NE(question, nullptr) << "the back key asks whether to leave";
+    const engine::Ref<VoTech::PromptPopup> asking(question);
+    Back();
+    EXPECT_GE(FramesUntil([&] { return !asking; }), 0);
+    Frames(30);
+    EXPECT_TRUE(fighting) << "answered no, the battle goes on";
+    EXPECT_EQ(eng().activeScene().name(), "b1_mission_forest");
+
+    auto* settingsButton = dynamic_cast<VoTech::VoSpriteButton*>(battle->hud().settingsButton.get());
+    ASSERT_NE(settingsButton, nullptr);
+    engine::Object::Create("Finger")->AddComponent<shelltest::TapInFrame>()->button =
+        engine::Ref<VoTech::VoSpriteButton>(settingsButton);
+    Kestrava::SettingsPopup* settings = Appeared<Kestrava::SettingsPopup>();
+    ASSERT_NE(settings, nullptr);
+    const engine::Ref<Kestrava::SettingsPopup> open(settings);
+    Back();
+    EXPECT_GE(FramesUntil([&] { return !open; }), 0);
+    Frames(30);
+    EXPECT_TRUE(fighting);
+    EXPECT_EQ(eng().FindComponent<VoTech::PromptPopup>(), nullptr) << "closing the settings asks nothing";
+}
+
 TEST_F(BackKeyTest, TheMapGoesBackToTheMainMenu) {
     // The hero's first words heard: the map opens with its controls on.
     Kestrava::GameData::Save::Current()->WorldMap().SetEventEnabled("start", "Intro", false);
@@ -143,20 +272,27 @@ TEST_F(BackKeyTest, TheMapGoesBackToTheMainMenu) {
     EXPECT_GE(FramesUntil([&] { return eng().activeScene().name() == "b1_mainmenu"; }), 0);
 }
 
-TEST_F(BackKeyTest, TheComicsBoxMovesItsStoryOnAsATapDoes) {
+// Every dialogue box (the comics' caption box and its big one, the map's scroll) takes the back key as a tap.
+TEST_F(BackKeyTest, EveryDialogueBoxMovesItsStoryOnAsATapDoes) {
     LoadPlainScene();
     Frames(1);
-    engine::Object* made = eng().Instantiate("Tome 1/Prefabs/ComicsChat", {0, 0, 50});
-    ASSERT_NE(made, nullptr);
-    auto* chat = made->GetComponent<Kestrava::ChatComics>();
-    ASSERT_NE(chat, nullptr);
-    engine::WaitHandle line = chat->SpeakEmpty("The storm came down from the north at night", 0);
-    ASSERT_GE(FramesUntil([&] { return chat->isOpened() && chat->currentMessage(); }), 0);
-    Back();  // completes the line being typed
-    EXPECT_FALSE(line.finished());
-    Frames(5);
-    Back();  // and ends it
-    EXPECT_TRUE(line.finished());
+    for (const char* path : {"Tome 1/Prefabs/ComicsChat", "Tome 1/Prefabs/ComicsChatBig", "Tome 1/Prefabs/MapChat"}) {
+        SCOPED_TRACE(path);
+        engine::Object* made = eng().Instantiate(path, {0, 0, 50});
+        ASSERT_NE(made, nullptr);
+        auto* chat = made->GetComponent<Kestrava::ChatBox>();
+        ASSERT_NE(chat, nullptr);
+        const engine::Ref<Kestrava::ChatBox> box(chat);
+        engine::WaitHandle line = chat->SpeakEmpty("The storm came down from the north at night", 0);
+        ASSERT_GE(FramesUntil([&] { return chat->isOpened() && chat->currentMessage(); }), 0);
+        Back();  // completes the line being typed
+        EXPECT_FALSE(line.finished());
+        Frames(5);
+        Back();  // and ends it
+        EXPECT_TRUE(line.finished());
+        chat->Close();
+        ASSERT_GE(FramesUntil([&] { return !box; }), 0);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/graphics/text_mesh.h"
+#include "engine/input/input_types.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "framework/text/vo_text.h"
@@ -135,14 +136,37 @@ struct StoryRun {
 
 class StoryTest : public ComicsTest {
 protected:
-    // Runs a scene with a tap every half second until the scene `end` has loaded.
-    StoryRun Run(const std::string& scene, const std::string& end) {
+    // How the player moves the story on: a tap in the middle of the screen, the back key, or a pad's button.
+    enum class Move { Tap, BackKey, PadAct, PadCancel };
+
+    // The move begun (down) or ended (up).
+    void Press(Move move, bool down) {
+        switch (move) {
+            case Move::Tap:
+                if (down) input->PointerDown(1, {683, 384});
+                else input->PointerUp(1, {683, 384});
+                break;
+            case Move::BackKey:
+                if (down) input->KeyPressed(engine::kBackKey);
+                else input->KeyReleased(engine::kBackKey);
+                break;
+            case Move::PadAct:
+            case Move::PadCancel:
+                if (pad_ < 0) pad_ = input->PadConnected("Test pad", "test");
+                input->PadButtonChanged(pad_, move == Move::PadAct ? engine::PadButton::Act : engine::PadButton::Cancel,
+                                        down);
+                break;
+        }
+    }
+
+    // Runs a scene with the move every half second until the scene `end` has loaded.
+    StoryRun Run(const std::string& scene, const std::string& end, Move move = Move::Tap) {
         StoryRun run;
         EXPECT_TRUE(eng().LoadScene(scene));
         std::string lastPage, lastLine, lastMusic;
         for (run.frames = 0; run.frames < 6000 && eng().activeScene().name() != end; ++run.frames) {
-            if (run.frames % 30 == 29) input->PointerDown(1, {683, 384});
-            if (run.frames % 30 == 0) input->PointerUp(1, {683, 384});
+            if (run.frames % 30 == 29) Press(move, true);
+            if (run.frames % 30 == 0) Press(move, false);
             Frames(1);
             if (const ComicsScreen* screen = eng().FindComponent<ComicsScreen>())
                 if (const VoBackgroundArea* page = screen->currentFrame(); page && page->textureBundle != lastPage) {
@@ -175,6 +199,9 @@ protected:
     static std::string Line(const std::string& id, int wrap) {
         return VoTech::VoText::Wrap(Localization::GetMessage(id), wrap);
     }
+
+private:
+    int pad_ = -1;
 };
 
 TEST_F(StoryTest, TheOpeningStoryNarratesThreePagesOverTheThemeAndTheBattleMusicAndEndsOnTheWorldMap) {
@@ -207,6 +234,29 @@ TEST_F(StoryTest, TheClosingStoryTellsItsDialogueAndItsLastPageInTheBigBoxAndRet
               (std::vector<std::string>{"ComicsChat", "ComicsChat", "ComicsChat", "ComicsChat", "ComicsChatBig"}));
     // The theme plays on into the menu, whose own music replaces it.
     EXPECT_EQ(run.music, (std::vector<std::string>{"Music/Theme"}));
+}
+
+// The back key and the pad's Act and Cancel move each story on as a tap does, every line of it, to the scene it
+// ends on.
+TEST_F(StoryTest, TheBackKeyAndThePadMoveEachStoryOnToItsEndAsTapsDo) {
+    engine::Resources::Override("scenes/b1_worldmap", R"({"objects": [{"name": "Map"}]})");
+    const struct {
+        const char* scene;
+        const char* end;
+        std::size_t lines;
+    } stories[] = {{"b1_comics_start", "b1_worldmap", 3}, {"b1_comics_end", "b1_mainmenu", 5}};
+    const std::pair<const char*, Move> moves[] = {
+        {"back key", Move::BackKey}, {"pad's Act", Move::PadAct}, {"pad's Cancel", Move::PadCancel}};
+    for (const auto& story : stories) {
+        for (const auto& [name, move] : moves) {
+            SCOPED_TRACE(std::string(story.scene) + " by the " + name);
+            LoadPlainScene();
+            const StoryRun run = Run(story.scene, story.end, move);
+            Press(move, false);
+            EXPECT_EQ(eng().activeScene().name(), story.end);
+            EXPECT_EQ(run.lines.size(), story.lines);
+        }
+    }
 }
 
 }  // namespace
