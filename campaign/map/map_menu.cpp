@@ -1,12 +1,22 @@
 #include "campaign/map/map_menu.h"
 
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "render/buttons/vo_sprite_button.h"
+#include "shell/gamepad/gamepad_icon.h"
 #include "shell/settings/settings_popup.h"
 
 namespace Kestrava {
+
+namespace {
+
+constexpr const char* PadGlyphName = "PadGlyph";
+constexpr float PadGlyphScale = 0.8f;
+
+}  // namespace
 
 void MapMenu::Bind(engine::Ref<VoTech::VoSpriteButton> hero, engine::Ref<VoTech::VoSpriteButton> settings,
                    engine::Template heroPopup, std::function<bool()> controlsOn) {
@@ -20,6 +30,10 @@ void MapMenu::Bind(engine::Ref<VoTech::VoSpriteButton> hero, engine::Ref<VoTech:
         button->TapHandler = [self](VoTech::VoButtonBase*) { self.OpenHero(); };
     if (VoTech::VoSpriteButton* button = settings_.get())
         button->TapHandler = [self](VoTech::VoButtonBase*) { self.OpenSettings(); };
+    for (const auto& [button, padButton] :
+         {std::pair{hero_.get(), HeroPadButton}, std::pair{settings_.get(), SettingsPadButton}})
+        if (button && !button->object()->Find(PadGlyphName))
+            AddCornerGlyph(*button, padButton, PadGlyphName, PadGlyphScale);
 }
 
 void MapMenu::SetEnabled(bool enabled) const {
@@ -40,6 +54,18 @@ void MapMenu::OpenHero() const {
 void MapMenu::OpenSettings() const {
     if (controlsOn_ && !controlsOn_()) return;
     SettingsPopup::Create(SettingsPopup::GameDepth);
+}
+
+bool MapMenu::ReadPad(const Gamepad& pad, const VoTech::VoInputLayer* layer) const {
+    if (pad.GetButtonDown(HeroPadButton, layer)) {
+        OpenHero();
+        return true;
+    }
+    if (pad.GetButtonDown(SettingsPadButton, layer)) {
+        OpenSettings();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Kestrava

@@ -332,6 +332,7 @@ void WorldMap::ReadPad() {
     Node* here = figure ? figure->node() : nullptr;
     if (!pad || !input || !here) return;
     const VoTech::VoInputLayer* ground = input->groundLayer();
+    if (menu_.ReadPad(*pad, ground)) return;
     if (pad->GetButtonDown(GamepadButton::Act, ground)) {
         TapNode(here, true);
         return;

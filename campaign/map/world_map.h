@@ -3,9 +3,10 @@
 // and the scene's name, and the game returns to the main menu), registers the graph and its roads, puts the
 // hero on the save's node (else the start node), shows the open nodes and their roads, hides the loading
 // curtain, hands the battles' stored results to their events and fires the event at the hero's node. Then it
-// routes taps and the pad to the hero's walk (HeroWalk) and to the firing of nodes (NodeFiring), counts the
-// turning off and on of the map controls (MapControls, which also decides whether queued saves are written),
-// refreshes the graph after every change and leaves for a battle or a screen.
+// routes taps and the pad to the hero's walk (HeroWalk), to the firing of nodes (NodeFiring) and to its two
+// menu buttons (MapMenu), counts the turning off and on of the map controls (MapControls, which also decides
+// whether queued saves are written), refreshes the graph after every change and leaves for a battle or a
+// screen.
 //
 // The start's steps, in order: the curtain kept, saves held back and the book's music on; the story script
 // linked; the graph, the roads, the nodes and the hero; OnConfigure and the configure triggers; the open

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
+#include "engine/graphics/renderer.h"
 #include "framework/input/vo_input_manager.h"
 #include "render/buttons/touch_layer_area.h"
 #include "render/sprites/sprite.h"
@@ -119,6 +120,25 @@ void GamepadIcon::OnSpriteButtonStateChanged(VoTech::VoSpriteButton* /*button*/,
 void GamepadIcon::OnHardwareChanged(VoTech::VoInputManager* /*manager*/, const std::string& /*fromGuid*/,
                                     const std::string& /*toGuid*/) {
     PlayGlyph();
+}
+
+GamepadIcon* AddCornerGlyph(VoTech::VoSpriteButton& button, GamepadButton padButton, std::string_view name,
+                            float scale) {
+    engine::Object* owner = button.object();
+    const engine::Renderer* picture = owner->GetComponent<engine::Renderer>();
+    const engine::Vec3 half = picture ? picture->bounds().extents : engine::Vec3{24, 24, 0};
+    const engine::Vec3 ownerScale = owner->transform().worldScale();
+    engine::Object* glyph = engine::Object::Create(std::string(name), owner);
+    glyph->SetLayer(owner->layer());
+    glyph->transform().SetLocalPosition(
+        {ownerScale.x != 0 ? half.x / ownerScale.x : half.x, ownerScale.y != 0 ? half.y / ownerScale.y : half.y, -2});
+    glyph->transform().SetLocalScale({scale, scale, 1});
+    glyph->AddComponent<VoTech::VoSprite>();
+    auto* icon = glyph->AddComponent<GamepadIcon>();
+    icon->spriteButton = engine::Ref<VoTech::VoSpriteButton>(&button);
+    icon->followInput = true;
+    icon->SetGamepadButton(padButton);
+    return icon;
 }
 
 }  // namespace Kestrava

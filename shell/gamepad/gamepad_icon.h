@@ -79,4 +79,9 @@ private:
     engine::Connection layersListener_;
 };
 
+// A glyph of the pad's button on the upper right corner of a sprite button, in front of it, at `scale` of its
+// own size: a child object named `name` that follows the input, hidden while the button is Disabled.
+GamepadIcon* AddCornerGlyph(VoTech::VoSpriteButton& button, GamepadButton padButton, std::string_view name,
+                            float scale);
+
 }  // namespace Kestrava
