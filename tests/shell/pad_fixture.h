@@ -41,6 +41,8 @@ public:
     }
     // A short push of the stick down: the pad's mode comes and the window's navigator takes over.
     void TakeOver() { Push(engine::PadAxis::MainY, -1); }
+    // The engine's slot of the test's pad.
+    int pad() const { return pad_; }
 
 private:
     int pad_ = -1;

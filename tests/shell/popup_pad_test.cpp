@@ -1,17 +1,20 @@
 // The pad walks the toolkit's windows through the menu navigator the shell gives them: a push of the stick
 // takes over on the window's first button with the pad's mark over it, the stick moves between a question's
 // yes and no, Act taps the hovered button, SpecialUp opens a reward's information and Cancel is the back
-// button; in English and in Russian.
+// button; in English and in Russian. The pad's presses and stick reach the ground only while no full-screen
+// window stands above it.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/input/input_types.h"
 #include "framework/input/vo_input_manager.h"
 #include "framework/localization/localization.h"
 #include "render/buttons/vo_sprite_button.h"
+#include "shell/gamepad/gamepad_manager.h"
 #include "shell/gamepad/gamepad_ui_navigator.h"
 #include "tests/shell/pad_fixture.h"
 #include "ui/alert_popup.h"
@@ -21,6 +24,8 @@
 namespace {
 
 using VoTech::PromptPopupResult;
+
+using PadLayersTest = shelltest::PadTest;
 
 class PopupPadTest : public shelltest::PadTest, public ::testing::WithParamInterface<engine::SystemLanguage> {
 public:
@@ -119,6 +124,35 @@ TEST_P(PopupPadTest, AMessageAndARewardCloseOnCancel) {
         Press(engine::PadButton::Cancel);
         ASSERT_GE(FramesUntil([&] { return !open; }), 0);
     }
+}
+
+// A pad's presses and stick reach a layer as touches do: the ground only while no full-screen window stands
+// above it, the window on top while it is open.
+TEST_F(PadLayersTest, ThePadReachesALayerOnlyWhileNoFullScreenWindowStandsAboveIt) {
+    const Kestrava::Gamepad* current = Kestrava::GamepadManager::current()->currentGamepad();
+    ASSERT_NE(current, nullptr);
+    const VoTech::VoInputLayer* ground = VoTech::VoInputManager::current()->groundLayer();
+    const auto reaches = [&](const VoTech::VoInputLayer* layer) {
+        return std::pair{current->GetButton(Kestrava::GamepadButton::Act, layer),
+                         current->GetAxis(Kestrava::GamepadAxis::MainX, layer)};
+    };
+    input->PadButtonChanged(pad(), engine::PadButton::Act, true);
+    input->PadAxisChanged(pad(), engine::PadAxis::MainX, 1);
+    Frames(1);
+    EXPECT_EQ(reaches(ground), (std::pair{true, 1.0f})) << "no window: the ground has the pad";
+
+    VoTech::AlertPopup* window = VoTech::AlertPopup::Create(20, "The arena opens later.");
+    ASSERT_TRUE(Shown(window));
+    EXPECT_EQ(reaches(ground), (std::pair{false, 0.0f})) << "a window stands above the ground";
+    EXPECT_EQ(reaches(window->touchLayer()), (std::pair{true, 1.0f})) << "the window on top has the pad";
+
+    const engine::Ref<VoTech::Popup> open(window);
+    window->Close();
+    ASSERT_GE(FramesUntil([&] { return !open; }), 0);
+    Frames(1);
+    EXPECT_EQ(reaches(ground), (std::pair{true, 1.0f})) << "the window gone, the ground has the pad back";
+    input->PadButtonChanged(pad(), engine::PadButton::Act, false);
+    input->PadAxisChanged(pad(), engine::PadAxis::MainX, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopupPadTest,
