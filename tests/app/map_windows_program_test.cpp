@@ -1,15 +1,14 @@
-// The map's windows opened from the shipped map and used to their ends through the program, by the committed
-// scripts tests/input/map-windows-taps.txt (taps) and tests/input/map-windows-pad.txt (the pad, with taps only
-// for the hero and army buttons, which the map's pad does not reach). The hero stands on the farm beside its
-// open shop, owed a level, with a dagger and a bow in his pack and archers left out of his army: the level is
-// taken in its window; the shop's tutorial hands him the free hat, and the archers are bought when the shop
-// opens again; the army window puts the archers into the army; the weapons' items window equips the dagger
-// and sells the bow behind its question. Every run's story is the committed one, in English and in Russian
-// (--language ru, which leaves the player's language preference alone), headless and in a window under the
-// virtual display (the taps in English, the pad in Russian: the tests whose names end "InAWindow", each run by
-// the window test kestrava_map_windows_ and its name), and the save holds what the windows did. The reward
-// window, which a new game's first chapter opens on the map, is shown and closed by taps in Russian, and by the
-// pad alone (tests/input/map-reward-pad.txt) in both languages headless and in Russian in a window.
+// The map's windows opened from the shipped map and used to their ends through the program, by the committed scripts
+// tests/input/map-windows-taps.txt (taps) and tests/input/map-windows-pad.txt (the pad alone, whose Special on the map
+// opens the hero window). The hero stands on the farm beside its open shop, owed a level, with a dagger and a bow in
+// his pack and archers left out of his army: the level is taken in its window; the shop's tutorial hands him the free
+// hat, and the archers are bought when the shop opens again; the army window puts the archers into the army; the
+// weapons' items window equips the dagger and sells the bow behind its question. Every run's story is the committed
+// one, in English and in Russian (--language ru, which leaves the player's language preference alone), headless and in
+// a window under the virtual display (the taps in English, the pad in Russian: the tests whose names end "InAWindow",
+// each run by the window test kestrava_map_windows_ and its name), and the save holds what the windows did. The reward
+// window, which a new game's first chapter opens on the map, is shown and closed by taps in Russian, and by the pad
+// alone (tests/input/map-reward-pad.txt) in both languages headless and in Russian in a window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,9 +79,10 @@ protected:
     // The save holds what the windows did.
     void ExpectTheSaveHoldsIt() {
         std::string text;
-        const Json record = apptest::DecryptSave(scratch_ / "data" / "0-Save.dat", text);
+        // Not const: a key the save lacks reads as null and fails its check instead of reading past the record.
+        Json record = apptest::DecryptSave(scratch_ / "data" / "0-Save.dat", text);
         ASSERT_TRUE(record.is_object()) << text;
-        const Json& player = record["player"];
+        Json& player = record["player"];
         EXPECT_EQ(player["level"], 2);
         EXPECT_EQ(player["attributeLevels"]["attack"], 1) << "the level's first choice";
         EXPECT_EQ(player["gold"], 100 - 14 + 120) << "the archers bought, the bow sold";
@@ -90,7 +90,7 @@ protected:
                   Json::array({{{"creature", "Peasant"}, {"count", 8}}, {{"creature", "Archer"}, {"count", 4}}}));
         EXPECT_EQ(player["selectedArmy"], Json::array({0, 1, -1, -1, -1})) << "the archers in the army";
         Json owned = Json::array();
-        for (const Json& item : player["items"]) owned.push_back(item["name"]);
+        for (const Json& item : player["items"]) owned.push_back(item.value("name", ""));
         EXPECT_EQ(owned, Json::array({"WeaponDagger", "HelmStrawHat"})) << player["items"].dump();
         EXPECT_EQ(player["equippedItems"]["weapon"], "WeaponDagger") << player["equippedItems"].dump();
         const Json& done = record["progress"]["completedTutorials"];
