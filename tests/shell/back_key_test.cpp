@@ -1,6 +1,7 @@
 // The back key (Escape) does each screen's and each window's back or close action: every window closes (a
 // question answers no), the main menu's panels step back one at a time and its start panel leaves the game,
-// the map goes back to the main menu and every dialogue box moves its story on.
+// the map goes back to the main menu and every dialogue box moves its story on. A pad's Cancel steps back
+// through the main menu's panels too, but never leaves the game.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "battle/battle_scene.h"
 #include "campaign/map/world_map.h"
 #include "engine/input/input_types.h"
+#include "framework/input/vo_input_manager.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/default_storage.h"
 #include "model/catalogue/creature_metadata.h"
@@ -21,6 +23,7 @@
 #include "shell/chat/chat_message.h"
 #include "shell/credits/credits_popup.h"
 #include "shell/display/main_menu_settings_popup.h"
+#include "shell/gamepad/gamepad_manager.h"
 #include "shell/loader.h"
 #include "shell/main_menu/main_menu_screen.h"
 #include "shell/settings/settings_popup.h"
@@ -160,6 +163,35 @@ TEST_F(BackKeyTest, TheMainMenusPanelsStepBackOneAtATimeAndTheStartPanelLeavesTh
 
     Back();
     EXPECT_TRUE(eng().quitRequested()) << "back on the start panel is its exit";
+}
+
+// A pad's Cancel steps back through the main menu's panels as the back key does, but on the start panel it
+// leaves the game open: it cancels windows and panels, never the screen under them.
+TEST_F(BackKeyTest, ThePadsCancelStepsBackThroughTheMainMenusPanelsAndNeverLeavesTheGame) {
+    Kestrava::GamepadManager::Initialize();  // as the start-up screens do
+    eng().SetBuildList({"b1_mainmenu", "b1_comics_start"});
+    Kestrava::MainMenuScreen* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const int pad = input->PadConnected("Test pad", "test");
+    const auto cancel = [&] {
+        input->PadButtonChanged(pad, engine::PadButton::Cancel, true);
+        Frames(1);
+        input->PadButtonChanged(pad, engine::PadButton::Cancel, false);
+        Frames(2);
+    };
+    menu->OnStartTap(nullptr);  // no saved game: straight to the difficulty
+    Frames(1);
+    ASSERT_EQ(Opacity(menu->difficulties->opacityController.get()), 1);
+    cancel();
+    EXPECT_EQ(Opacity(menu->difficulties->opacityController.get()), 0) << "back from the difficulty";
+    EXPECT_EQ(Opacity(menu->slots->opacityController.get()), 1) << "to the slots";
+    cancel();
+    EXPECT_EQ(Opacity(menu->slots->opacityController.get()), 0) << "back from the slots";
+    EXPECT_EQ(Opacity(menu->startSmall->opacityController.get()), 1) << "to the start panel";
+    cancel();
+    Frames(5);
+    EXPECT_FALSE(eng().quitRequested()) << "the pad's Cancel does not leave the game";
+    VoTech::VoInputManager::current()->SetMode(VoTech::VoInputMode::Unknown);
 }
 
 // The main menu's windows and notices, opened by their buttons as a player opens them, close on the back key
