@@ -51,7 +51,7 @@ SHOTS = [
     ("difficulty", ["--input", str(NEW_GAME)], 625, "the difficulty choice of a new game"),
     ("comics-start", ["--input", str(NEW_GAME)], 780, "the opening comics"),
     ("world-map-new-game", ["--input", str(NEW_GAME)], 2300, "a new game's map: the village's peasants speak"),
-    ("world-map-first-lesson-won", ["--input", str(NEW_GAME)], 5450,
+    ("world-map-first-lesson-won", ["--input", str(NEW_GAME)], 6090,
      "the map after the first lesson, the road to the second camp open"),
     ("comics-end", ["--scene", "b1_comics_end"], 240, "the closing comics"),
     ("world-map", ["--scene", "b1_worldmap_walk", "--input", str(MAP_WALK)], 120,

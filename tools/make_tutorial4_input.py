@@ -38,16 +38,17 @@ def main():
         "# The lesson of rage and spells, played by taps (made by tools/make_tutorial4_input.py): the hero's two",
         "# stacks of archers defend at every choice while the enemy's blows raise her rage (a tap on the defence",
         "# button every 20 frames; while nobody chooses it does nothing, and once the rage pays for the fire arrow",
-        "# the lesson refuses it); then the rage button, the fire arrow in the popup, and the wolf at (3, 3) as its",
-        "# target; then the archers shoot the bandit at (3, 5) and the archer bandit at (4, 0); then the",
-        "# end-of-battle window's OK. Tiles are board indexes [x, y].",
+        "# the lesson refuses it); then the rage button, the fire arrow in the popup, and the wolf at (3, 4) as its",
+        "# target; then the archers shoot the bandit at (5, 5), which paid with blood for its fury, and the archer",
+        "# bandit, which whistled to its band and steps to (5, 0); then the end-of-battle window's OK. Tiles are",
+        "# board indexes [x, y].",
     ]
-    lines += [tap(frame, DEFEND) for frame in range(200, 2281, 20)]
-    lines += ["# The rage button, the fire arrow, its target.", tap(2300, RAGE), tap(2360, FIRST_SPELL), tap(2420, tile(3, 3))]
+    lines += [tap(frame, DEFEND) for frame in range(200, 2111, 20)]
+    lines += ["# The rage button, the fire arrow, its target.", tap(2150, RAGE), tap(2210, FIRST_SPELL), tap(2270, tile(3, 4))]
     lines += ["# The bandit, then the archer bandit."]
-    lines += [tap(frame, tile(3, 5)) for frame in range(2480, 2541, 20)]
-    lines += [tap(frame, tile(4, 0)) for frame in range(2560, 2701, 20)]
-    lines += ["# The end-of-battle window's OK.", tap(2900, OK)]
+    lines += [tap(frame, tile(5, 5)) for frame in range(2330, 2391, 20)]
+    lines += [tap(frame, tile(5, 0)) for frame in range(2410, 2811, 20)]
+    lines += ["# The end-of-battle window's OK.", tap(3010, OK)]
     OUT.write_text("\n".join(lines) + "\n")
 
 

@@ -44,9 +44,9 @@ TEST_F(ProvingMissionTest, EveryAbilityOfTheArmiesFindsATileToActOn) {
     ASSERT_EQ(battle->totalCreatures().size(), 14u);
     // The first ability of each kind, by the class of its action.
     const std::map<std::string, std::string> abilities = {{"Crossbowman", "ChargeShot"}, {"Priest", "HolyWave"},
-                                                          {"Chieftain", "JarlCall"},     {"Skirmisher", "Javelin"},
+                                                          {"Chieftain", "JarlCall"},     {"Skirmisher", "ShipboyShot"},
                                                           {"Trickster", "Vanish"},       {"Herbalist", "HealingHerbs"},
-                                                          {"Mystic", "Blessing"},        {"Brute", "Sweep"},
+                                                          {"Mystic", "NeophyteBuff"},    {"Brute", "MageMeteor"},
                                                           {"Howler", "ToughGuyCry"},     {"Peon", "Firepot"}};
     int checked = 0;
     for (CreatureStack* stack : battle->totalCreatures()) {

@@ -56,7 +56,7 @@ TEST_F(SupportTest, ASpeedBuffIsUsedWhenAnEnemyComesWithinTheReachItGives) {
     ASSERT_NE(dash, nullptr);
     auto* speed = dynamic_cast<Kestrava::SpeedEffect*>(dash->effect.get());
     ASSERT_NE(speed, nullptr);
-    dash->className = "GoblinBoot";
+    EXPECT_EQ(dash->className, "GoblinBoot") << "the scouts' dash is a boost of speed the computer player knows";
     speed->bonus = 2;
     std::vector<PossibleAction> choices = Uses(dash);
     ASSERT_EQ(choices.size(), 1u);
@@ -66,11 +66,6 @@ TEST_F(SupportTest, ASpeedBuffIsUsedWhenAnEnemyComesWithinTheReachItGives) {
     Place({{scouts, {2, 3}}, {wolves, {10, 3}}});
     Acting(scouts);
     EXPECT_TRUE(Uses(dash).empty());
-    // Under its own name the scouts' dash is a buff the computer player does not use.
-    dash->className = "Dash";
-    Place({{scouts, {2, 3}}, {wolves, {8, 3}}});
-    Acting(scouts);
-    EXPECT_TRUE(Uses(dash).empty());
 }
 
 TEST_F(SupportTest, ABattleCryCountsTheAlliesItWouldHelp) {
@@ -78,7 +73,7 @@ TEST_F(SupportTest, ABattleCryCountsTheAlliesItWouldHelp) {
     CreatureStack* orcs = Stack("Orc");
     auto* cry = dynamic_cast<Kestrava::ActionBuffRandom*>(Ready(orcs));
     ASSERT_NE(cry, nullptr);
-    cry->className = "OrcCry";
+    EXPECT_EQ(cry->className, "OrcCry") << "the orcs' battle cry is the cry the computer player knows";
     Acting(orcs);
     // Without kinds named every living stack of the side counts: two or more.
     EXPECT_EQ(ai.FindMassBuffTargets(cry, 2), 2);
@@ -94,10 +89,6 @@ TEST_F(SupportTest, ABattleCryCountsTheAlliesItWouldHelp) {
     EXPECT_EQ(choices[0].priority, 10);
     // Nobody of the kinds named: no cry.
     cry->targetTypes = {"Peasant"};
-    EXPECT_TRUE(Uses(cry).empty());
-    // Under its own name the orcs' battle cry is not used.
-    cry->className = "BattleCry";
-    cry->targetTypes.clear();
     EXPECT_TRUE(Uses(cry).empty());
 }
 
@@ -146,7 +137,7 @@ TEST_F(KindAbilityTest, TheCallGoesToTheAllyWhoseAttackHurtsMost) {
     EXPECT_EQ(uses[0].priority, 500);
 }
 
-// A splash special named as the mage's meteor: against stacks standing together it is worth 500; against a
+// The brutes' splash: against stacks standing together it is worth 500; against a
 // lone stack that the stack's own attack hurts more it is not used.
 TEST_F(KindAbilityTest, AMeteorIsWorthMostWhereItsSplashHitsNeighbours) {
     const std::vector<CreatureStack*> stacks =
@@ -156,7 +147,7 @@ TEST_F(KindAbilityTest, AMeteorIsWorthMostWhereItsSplashHitsNeighbours) {
     CreatureStack* wolves = stacks[2];
     CreatureAction* sweep = Ready(brutes);
     ASSERT_NE(dynamic_cast<Kestrava::ActionWaveSplash*>(sweep), nullptr);
-    sweep->className = "MageMeteor";
+    EXPECT_EQ(sweep->className, "MageMeteor") << "the brutes' sweep is the splash the computer player knows";
     std::vector<PossibleAction> uses = Uses(sweep);
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_EQ(uses[0].priority, 500);
