@@ -189,7 +189,7 @@ void BattleFeedback::SetOrderIndication() {
 void BattleFeedback::ClearDamageBars() {
     for (CreatureStack* stack : roster_.total.stacks()) {
         stack->SetDamageIndicator(nullptr);
-        if (CreatureStackIndication* badge = stack->indication.get())
+        if (CreatureStackIndication* badge = BadgeOf(stack))
             if (CreatureDamageIndicator* hint = badge->damageIndicator.get()) hint->Clear();
     }
 }

@@ -24,7 +24,7 @@ void WaitingForPlayerActionState::SetHover(FieldTile* tile) {
     if (!tile) return;
     tile->SetBorder(FieldTileBorder::Hover);
     CreatureStack* stack = tile->creature.get();
-    CreatureStackIndication* badge = stack ? stack->indication.get() : nullptr;
+    CreatureStackIndication* badge = BadgeOf(stack);
     const CreatureDamageIndicator* hint = badge ? badge->damageIndicator.get() : nullptr;
     if (hint && hint->isRequired() && !hint->isSet()) SetDamageHint(tile);
 }
@@ -34,7 +34,7 @@ void WaitingForPlayerActionState::SetDamageHint(FieldTile* tile) {
     BattleScene* battle = scene;
     ActionBase* action = battle ? battle->turns().currentAction.get() : nullptr;
     if (!defender || defender->isDead || !action) return;
-    CreatureStackIndication* badge = defender->indication.get();
+    CreatureStackIndication* badge = BadgeOf(defender);
     CreatureDamageIndicator* hint = badge ? badge->damageIndicator.get() : nullptr;
     if (!hint) return;
     CreatureStack* attacker = action->owner();

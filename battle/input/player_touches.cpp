@@ -27,7 +27,7 @@ bool Hidden(const FieldTile* tile) { return !tile || tile->isHidden(); }
 
 // The stack's information button holds the world point.
 bool OnHelpButton(CreatureStack* stack, engine::Vec2 p) {
-    CreatureStackIndication* badge = stack ? stack->indication.get() : nullptr;
+    CreatureStackIndication* badge = BadgeOf(stack);
     VoTech::VoButtonBase* help = badge ? badge->helpButton.get() : nullptr;
     return help && help->CheckPosition(p);
 }

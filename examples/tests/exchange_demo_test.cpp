@@ -37,7 +37,7 @@ protected:
             if (engine_->activeScene().root(i)->GetComponent<T>()) return true;
         return false;
     }
-    static std::string Count(Kestrava::CreatureStack* stack) { return stack->indication->creatureCountText->text(); }
+    static std::string Count(Kestrava::CreatureStack* stack) { return BadgeOf(stack)->creatureCountText->text(); }
 
     Kestrava::CreatureStack* footmen = nullptr;
     Kestrava::CreatureStack* orcs = nullptr;
@@ -53,8 +53,8 @@ TEST_F(ExchangeDemoTest, EveryBlowLeavesTheHandComputedCountsOnTheBadges) {
     // The effects they start under show their visuals and arrows, and change initiative only.
     EXPECT_NE(footmen->creature()->object()->GetComponentInChildren<Kestrava::SimpleEffectVisualObject>(true), nullptr);
     EXPECT_NE(orcs->creature()->object()->GetComponentInChildren<Kestrava::SpriteEffectVisualObject>(true), nullptr);
-    EXPECT_EQ(footmen->indication->effectIndication(), Kestrava::CreatureStackEffectIndication::Positive);
-    EXPECT_EQ(orcs->indication->effectIndication(), Kestrava::CreatureStackEffectIndication::Negative);
+    EXPECT_EQ(BadgeOf(footmen)->effectIndication(), Kestrava::CreatureStackEffectIndication::Positive);
+    EXPECT_EQ(BadgeOf(orcs)->effectIndication(), Kestrava::CreatureStackEffectIndication::Negative);
     EXPECT_EQ(footmen->initiative(), footmen->creature()->attributes.initiative + 2);
     EXPECT_EQ(orcs->initiative(), orcs->creature()->attributes.initiative - 1);
 
@@ -82,8 +82,8 @@ TEST_F(ExchangeDemoTest, EveryBlowLeavesTheHandComputedCountsOnTheBadges) {
         EXPECT_EQ(orcs->hitPoints, a.orcsTop);
         EXPECT_EQ(Count(footmen), std::to_string(a.footmen));
         EXPECT_EQ(Count(orcs), std::to_string(a.orcs));
-        EXPECT_FLOAT_EQ(footmen->indication->healthBar->value(), a.footmenTop / 22.0f);
-        EXPECT_FLOAT_EQ(orcs->indication->healthBar->value(), a.orcsTop / 30.0f);
+        EXPECT_FLOAT_EQ(BadgeOf(footmen)->healthBar->value(), a.footmenTop / 22.0f);
+        EXPECT_FLOAT_EQ(BadgeOf(orcs)->healthBar->value(), a.orcsTop / 30.0f);
     }
     EXPECT_EQ(blow, std::size(table));
     EXPECT_TRUE(sawHit) << "the health bar drains over the struck stack";

@@ -6,9 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/run_context.h"
-#include "model/board/creature_stack_indication.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
+#include "model/board/stack_badge.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/data/quantity.h"
@@ -170,7 +170,7 @@ void CreatureStack::RefreshEffectIndication() {
     CreatureStackEffectVisual* visual = nullptr;
     for (auto it = effects.rbegin(); it != effects.rend() && !visual; ++it)
         if ((visual = (*it)->GetVisualization())) shown = it->get();
-    if (CreatureStackIndication* badge = indication.get()) badge->SetEffect(effectIndication_);
+    if (IStackBadge* badge = indication.get()) badge->SetEffect(effectIndication_);
     if (shown == currentVisualEffect_ && visual == currentVisual_.get()) return;
     StopVisual();
     if (!visual) return;
@@ -189,7 +189,7 @@ void CreatureStack::SetEffectivePlayer(IBattlePlayer* controller) {
         if (previous->RemoveFromAliveArmy(this)) next->AddToAliveArmy(this);
     }
     effectivePlayer_ = controller;
-    CreatureStackIndication* badge = indication.get();
+    IStackBadge* badge = indication.get();
     if (badge && previous && next && previous->onRightSide() != next->onRightSide())
         badge->SetRightSide(next->onRightSide());
 }

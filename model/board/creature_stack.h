@@ -32,7 +32,7 @@ class ActionBase;
 class AnimationSequence;
 class Creature;
 class CreatureAction;
-class CreatureStackIndication;
+class IStackBadge;
 
 enum class CreatureStackIndicationType : std::int32_t { None = 0, Count = 1, Boss = 2 };
 enum class BattleSceneActorType : std::int32_t { Creature = 0, InstantCreature = 1 };
@@ -205,7 +205,7 @@ public:
     // The rounds the computer player waits before it uses the stack's special actions.
     std::int32_t specialsAIDelay = 0;
     // The badge, made from the battle's template at Initialize (none outside a battle).
-    engine::Ref<CreatureStackIndication> indication;
+    engine::Ref<IStackBadge> indication;
 
 private:
     void ShowOutcome(std::int32_t oldHitPoints, std::int32_t oldCount, std::int32_t total, std::int32_t damage,

@@ -1,15 +1,13 @@
 // The stack's side of its badge: made at Initialize from the battle's template, kept up to date after every
 // change of count, health, side or effects, and shown or hidden part by part.
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "model/board/creature_stack.h"
-#include "model/board/creature_stack_indication.h"
+#include "model/board/stack_badge.h"
 #include "model/creatures/creature.h"
-#include "render/buttons/vo_button_base.h"
-#include "render/opacity/opacity_controller.h"
-#include "render/text/text_label.h"
 
 namespace Kestrava {
 
@@ -27,16 +25,16 @@ void CreatureStack::CreateIndication() {
     engine::Vec3 at = transform().position();
     at.z -= 1;
     engine::Object* copy = engine::Engine::current().Instantiate(badge, at, object());
-    CreatureStackIndication* made = copy ? copy->GetComponentInChildren<CreatureStackIndication>(true) : nullptr;
+    IStackBadge* made = copy ? copy->GetComponentInChildren<IStackBadge>(true) : nullptr;
     if (!made) {
-        engine::Log::Error(object()->name() + ": the stack badge template has no CreatureStackIndication");
+        engine::Log::Error(object()->name() + ": the stack badge template has no badge");
         if (copy) engine::Destroy(copy);
         return;
     }
-    indication = made;
     const IBattlePlayer* side = player();
     made->SetRightSide(side && side->onRightSide());
-    made->SetCreatureInfo(this);
+    indication = made;
+    UpdateIndication();
     made->SetEffect(CreatureStackEffectIndication::None);
     made->ShowCount(indicationType == CreatureStackIndicationType::Count);
     made->ShowBoss(indicationType == CreatureStackIndicationType::Boss);
@@ -44,11 +42,14 @@ void CreatureStack::CreateIndication() {
 }
 
 void CreatureStack::UpdateIndication() {
-    if (CreatureStackIndication* badge = indication.get()) badge->SetCreatureInfo(this);
+    IStackBadge* badge = indication.get();
+    if (!badge) return;
+    const std::int32_t maximum = GetEffectiveAttributes().maxHitPoints;
+    badge->SetCreatureInfo(count, maximum > 0 ? static_cast<float>(hitPoints) / static_cast<float>(maximum) : 0.0f);
 }
 
 void CreatureStack::ShowIndication() {
-    CreatureStackIndication* badge = indication.get();
+    IStackBadge* badge = indication.get();
     if (!badge || isDead) return;
     badge->ShowBoss(indicationType == CreatureStackIndicationType::Boss);
     badge->ShowCount(indicationType == CreatureStackIndicationType::Count);
@@ -58,7 +59,7 @@ void CreatureStack::ShowIndication() {
 }
 
 void CreatureStack::HideIndication() {
-    CreatureStackIndication* badge = indication.get();
+    IStackBadge* badge = indication.get();
     if (!badge) return;
     badge->ShowCount(false);
     badge->ShowBoss(false);
@@ -68,7 +69,7 @@ void CreatureStack::HideIndication() {
 }
 
 void CreatureStack::ShowBar() {
-    CreatureStackIndication* badge = indication.get();
+    IStackBadge* badge = indication.get();
     if (!badge || isDead) return;
     badge->ShowHealthBar(true);
     badge->ShowOrder(true);
@@ -76,7 +77,7 @@ void CreatureStack::ShowBar() {
 }
 
 void CreatureStack::HideBar() {
-    CreatureStackIndication* badge = indication.get();
+    IStackBadge* badge = indication.get();
     if (!badge) return;
     badge->ShowOrder(false);
     badge->ShowDamageHint(false);
@@ -84,37 +85,30 @@ void CreatureStack::HideBar() {
 }
 
 void CreatureStack::SetOrder(const std::string& value) {
-    CreatureStackIndication* badge = indication.get();
-    if (!badge || isDead) return;
-    if (VoTech::VoTextLabel* label = badge->order.get()) label->SetText(value);
+    IStackBadge* badge = indication.get();
+    if (badge && !isDead) badge->SetOrder(value);
 }
 
 void CreatureStack::SetHelpEnabled(bool enabled) {
-    CreatureStackIndication* badge = indication.get();
+    IStackBadge* badge = indication.get();
     if (!badge || isDead) return;
-    if (VoTech::VoOpacityController* help = badge->helpVisual.get()) {
-        if (enabled) {
-            IBattleScene* battle = BattleSeam::current();
-            const float world = battle ? battle->worldCameraSize() : 0;
-            const float ui = battle ? battle->interfaceCameraSize() : 0;
-            const bool same = std::fabs(world - ui) <= 1e-6f * std::fmax(std::fabs(world), std::fabs(ui));
-            const float s = same || world <= 0 || ui <= 0 ? 1.0f : world / ui;
-            help->transform().SetLocalScale({s, s, 1});
-            // The mark stands on the creature's own picture, not above it over the tiles and badges behind.
-            if (const Creature* c = creature()) {
-                const engine::Vec3 at = help->transform().localPosition();
-                help->transform().SetLocalPosition({at.x, c->GetVisualHeight() * HelpMarkHeight, at.z});
-            }
-        }
-        help->SetOpacity(enabled ? 1.0f : 0.0f);
+    float scale = 1;
+    std::optional<float> height;
+    if (enabled) {
+        IBattleScene* battle = BattleSeam::current();
+        const float world = battle ? battle->worldCameraSize() : 0;
+        const float ui = battle ? battle->interfaceCameraSize() : 0;
+        const bool same = std::fabs(world - ui) <= 1e-6f * std::fmax(std::fabs(world), std::fabs(ui));
+        scale = same || world <= 0 || ui <= 0 ? 1.0f : world / ui;
+        // The mark stands on the creature's own picture, not above it over the tiles and badges behind.
+        if (const Creature* c = creature()) height = c->GetVisualHeight() * HelpMarkHeight;
     }
-    if (VoTech::VoButtonBase* button = badge->helpButton.get()) button->IsEnabled = enabled;
+    badge->SetHelp(enabled, scale, height);
 }
 
 bool CreatureStack::CheckHelpClicked() const {
-    const CreatureStackIndication* badge = indication.get();
-    const VoTech::VoButtonBase* button = badge ? badge->helpButton.get() : nullptr;
-    return button && button->fireAction;
+    const IStackBadge* badge = indication.get();
+    return badge && badge->helpClicked();
 }
 
 }  // namespace Kestrava

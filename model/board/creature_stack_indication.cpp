@@ -116,13 +116,9 @@ void CreatureStackIndication::SetRightSide(bool rightSide) {
     plate->Play(rightSide ? RightPlate : LeftPlate);
 }
 
-void CreatureStackIndication::SetCreatureInfo(CreatureStack* stack) {
-    if (!stack) return;
-    if (VoTech::VoTextMesh* text = creatureCountText.get()) text->SetText(std::to_string(stack->count));
-    if (CreatureHealthBar* bar = healthBar.get()) {
-        const std::int32_t maximum = stack->GetEffectiveAttributes().maxHitPoints;
-        bar->SetValue(maximum > 0 ? static_cast<float>(stack->hitPoints) / static_cast<float>(maximum) : 0.0f);
-    }
+void CreatureStackIndication::SetCreatureInfo(std::int32_t count, float health) {
+    if (VoTech::VoTextMesh* text = creatureCountText.get()) text->SetText(std::to_string(count));
+    if (CreatureHealthBar* bar = healthBar.get()) bar->SetValue(health);
 }
 
 const char* CreatureStackIndication::ArrowFor(CreatureStackEffectIndication indication) {
@@ -140,6 +136,29 @@ void CreatureStackIndication::SetEffect(CreatureStackEffectIndication indication
     if (VoTech::VoSprite* arrow = effect.get()) arrow->Play(ArrowFor(indication));
 }
 
+void CreatureStackIndication::SetOrder(const std::string& text) {
+    if (VoTech::VoTextLabel* label = order.get()) label->SetText(text);
+}
+
+void CreatureStackIndication::SetHelp(bool enabled, float scale, std::optional<float> height) {
+    if (VoTech::VoOpacityController* help = helpVisual.get()) {
+        if (enabled) {
+            help->transform().SetLocalScale({scale, scale, 1});
+            if (height) {
+                const engine::Vec3 at = help->transform().localPosition();
+                help->transform().SetLocalPosition({at.x, *height, at.z});
+            }
+        }
+        help->SetOpacity(enabled ? 1.0f : 0.0f);
+    }
+    if (VoTech::VoButtonBase* button = helpButton.get()) button->IsEnabled = enabled;
+}
+
+bool CreatureStackIndication::helpClicked() const {
+    const VoTech::VoButtonBase* button = helpButton.get();
+    return button && button->fireAction;
+}
+
 void CreatureStackIndication::ShowCount(bool show) { SetShown(creatureCountOpacity.get(), show); }
 void CreatureStackIndication::ShowBoss(bool show) { SetShown(bossOpacity.get(), show); }
 void CreatureStackIndication::ShowHealthBar(bool show) {
@@ -153,6 +172,10 @@ void CreatureStackIndication::ShowEffect(bool show) {
 }
 void CreatureStackIndication::ShowDamageHint(bool show) {
     if (CreatureDamageIndicator* hint = damageIndicator.get()) hint->Show(show);
+}
+
+CreatureStackIndication* BadgeOf(const CreatureStack* stack) {
+    return stack ? dynamic_cast<CreatureStackIndication*>(stack->indication.get()) : nullptr;
 }
 
 }  // namespace Kestrava

@@ -1,15 +1,18 @@
 // The badge at a creature stack's feet: the count on a side-coloured plate (or a boss mark), the health bar
 // of the top creature, the arrow of its effects, the turn-order label, the damage hint for the attack being
 // aimed, and the help mark with its button. The stack creates the badge from the battle's template and
-// shows and hides its parts.
+// drives it through `IStackBadge`; the battle's pointing and hints reach its parts through `BadgeOf`.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
+#include "model/board/stack_badge.h"
 #include "model/effects/creature_stack_effect.h"
 
 namespace VoTech {
@@ -90,29 +93,30 @@ private:
     float shownOpacity_ = 0;
 };
 
-class CreatureStackIndication final : public engine::Component {
+class CreatureStackIndication final : public engine::Component, public IStackBadge {
 public:
     static constexpr const char* RightPlate = "fight_units_red";
     static constexpr const char* LeftPlate = "fight_units_blue";
 
     void Fields(engine::FieldSet& f) override;
 
-    // The plate goes on the side that faces the middle of the board and takes that side's colour.
-    void SetRightSide(bool rightSide);
+    void SetRightSide(bool rightSide) override;
     // The count, and the health bar's fill for the top creature.
-    void SetCreatureInfo(CreatureStack* stack);
-    void SetEffect(CreatureStackEffectIndication indication);
+    void SetCreatureInfo(std::int32_t count, float health) override;
+    void SetEffect(CreatureStackEffectIndication indication) override;
     CreatureStackEffectIndication effectIndication() const { return effectIndication_; }
     // The name of the arrow animation for an indication (empty for none).
     static const char* ArrowFor(CreatureStackEffectIndication indication);
+    void SetOrder(const std::string& text) override;
+    void SetHelp(bool enabled, float scale, std::optional<float> height) override;
+    bool helpClicked() const override;
 
-    // The parts the stack shows and hides.
-    void ShowCount(bool show);
-    void ShowBoss(bool show);
-    void ShowHealthBar(bool show);
-    void ShowOrder(bool show);
-    void ShowEffect(bool show);
-    void ShowDamageHint(bool show);
+    void ShowCount(bool show) override;
+    void ShowBoss(bool show) override;
+    void ShowHealthBar(bool show) override;
+    void ShowOrder(bool show) override;
+    void ShowEffect(bool show) override;
+    void ShowDamageHint(bool show) override;
 
     engine::Ref<VoTech::VoTextMesh> creatureCountText;
     engine::Ref<VoTech::VoOpacityController> creatureCountOpacity;
@@ -131,5 +135,8 @@ private:
     bool rightSide_ = false;
     CreatureStackEffectIndication effectIndication_ = CreatureStackEffectIndication::None;
 };
+
+// The badge that draws a stack's, or null.
+CreatureStackIndication* BadgeOf(const CreatureStack* stack);
 
 }  // namespace Kestrava

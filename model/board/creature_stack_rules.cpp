@@ -10,9 +10,9 @@
 #include "model/board/creature_stack_rules.h"
 
 #include "model/board/creature_stack.h"
-#include "model/board/creature_stack_indication.h"
 #include "model/board/field_tile.h"
 #include "model/board/hex.h"
+#include "model/board/stack_badge.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
@@ -236,7 +236,7 @@ void CreatureStack::Die(AnimationSequence* sequence, CreatureStack* killer, IBat
     for (const auto& effect : gone) effect->Clean();
     SetAttributesDirty();
     RefreshEffectIndication();
-    if (CreatureStackIndication* badge = indication.get()) {
+    if (IStackBadge* badge = indication.get()) {
         badge->ShowCount(false);
         badge->ShowBoss(false);
         badge->ShowHealthBar(false);

@@ -183,7 +183,7 @@ TEST_F(SceneFeedbackTest, BadgesFollowTheIndicationAndTheTurnOrderTheLine) {
     CreatureStack* orcs = Enemy(*battle);
     battle->stacks().SetCreatureDead(orcs);
     battle->stacks().SetCreatureAlive(orcs);
-    const auto countShown = [](CreatureStack* s) { return s->indication->creatureCountOpacity->opacity() > 0; };
+    const auto countShown = [](CreatureStack* s) { return BadgeOf(s)->creatureCountOpacity->opacity() > 0; };
     EXPECT_FALSE(countShown(orcs)) << "a stack set up while the badges are hidden hides its own";
     battle->feedback().ShowIndication();
     EXPECT_TRUE(battle->feedback().indicationVisible());
@@ -192,9 +192,9 @@ TEST_F(SceneFeedbackTest, BadgesFollowTheIndicationAndTheTurnOrderTheLine) {
     battle->roster().initiativeLine.Append(Enemy(*battle, 2));
     battle->roster().initiativeLine.Append(orcs);
     battle->feedback().SetOrderIndication();
-    EXPECT_EQ(Enemy(*battle, 2)->indication->order->text(), "1");
-    EXPECT_EQ(orcs->indication->order->text(), "2");
-    EXPECT_EQ(Enemy(*battle, 1)->indication->order->text(), "-");
+    EXPECT_EQ(BadgeOf(Enemy(*battle, 2))->order->text(), "1");
+    EXPECT_EQ(BadgeOf(orcs)->order->text(), "2");
+    EXPECT_EQ(BadgeOf(Enemy(*battle, 1))->order->text(), "-");
 }
 
 TEST_F(SceneFeedbackTest, ADeadStackLosesItsEffectsAndARaisedOneGetsItsPermanentOnesAgain) {

@@ -124,7 +124,7 @@ TEST_F(PlayerInputTest, TheBoardShowsTheWalkTilesAndTheTargetsAndTheMouseHoverMa
     Frames(2);
     EXPECT_EQ(state().hoverTile(), orcs->tile());
     EXPECT_EQ(orcs->tile()->border(), FieldTileBorder::Hover);
-    const Kestrava::CreatureDamageIndicator* hint = orcs->indication->damageIndicator.get();
+    const Kestrava::CreatureDamageIndicator* hint = BadgeOf(orcs)->damageIndicator.get();
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isSet());
     // Over a walk tile, the border moves there.
@@ -219,7 +219,7 @@ TEST_F(PlayerInputTest, AFingerHeldOnAStacksInformationButtonOpensItsCardAndTaps
     ASSERT_TRUE(UntilChoosing("Archer"));
     CreatureStack* archers = Find("Archer");
     FieldTile* start = archers->tile();
-    const VoTech::VoButtonBase* help = archers->indication->helpButton.get();
+    const VoTech::VoButtonBase* help = BadgeOf(archers)->helpButton.get();
     ASSERT_NE(help, nullptr);
     const engine::Vec2 pixel = Pixel(help->transform().position());
     input->PointerDown(1, pixel);
@@ -337,7 +337,7 @@ TEST_F(PlayerInputTest, TheHelpButtonStartsHintModeAndASecondTapEndsItAndTheSame
     ASSERT_GE(FramesUntil([&] { return battle->hud().helpButton->isSelected(); }, 60), 0);
     Frames(2);
     // Hint mode: every stack offers its information, and the board shows no choice.
-    const VoTech::VoButtonBase* info = archers->indication->helpButton.get();
+    const VoTech::VoButtonBase* info = BadgeOf(archers)->helpButton.get();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->IsEnabled);
     EXPECT_EQ(archers->tile()->accent(), FieldTileAccent::None);

@@ -24,9 +24,9 @@ protected:
         StackTest::SetUp();
         recording->badge = "Battle/CreatureStackIndication";
     }
-    static std::string CountText(CreatureStack* stack) { return stack->indication->creatureCountText->text(); }
+    static std::string CountText(CreatureStack* stack) { return BadgeOf(stack)->creatureCountText->text(); }
     static float Shown(VoTech::VoOpacityController* controller) { return controller ? controller->opacity() : -1; }
-    static float HealthValue(CreatureStack* stack) { return stack->indication->healthBar->value(); }
+    static float HealthValue(CreatureStack* stack) { return BadgeOf(stack)->healthBar->value(); }
 };
 
 TEST_F(BadgeTest, ABadgeIsMadeInFrontOfTheStackWithItsCountHealthAndSide) {
@@ -34,7 +34,7 @@ TEST_F(BadgeTest, ABadgeIsMadeInFrontOfTheStackWithItsCountHealthAndSide) {
     CreatureStack* right = Stack({2, 1}, 3, nlohmann::json::object(), enemy);
     ASSERT_TRUE(left->indication);
     ASSERT_TRUE(right->indication);
-    CreatureStackIndication* badge = left->indication.get();
+    CreatureStackIndication* badge = BadgeOf(left);
     EXPECT_EQ(badge->object()->parent(), left->object());
     EXPECT_FLOAT_EQ(badge->transform().position().z, left->transform().position().z - 1);
     EXPECT_EQ(CountText(left), "7");
@@ -43,12 +43,12 @@ TEST_F(BadgeTest, ABadgeIsMadeInFrontOfTheStackWithItsCountHealthAndSide) {
     EXPECT_FLOAT_EQ(Shown(badge->bossOpacity.get()), 0);
     EXPECT_FLOAT_EQ(Shown(badge->healthBar->opacity.get()), 0) << "the health bar shows only with showHealthBar";
     EXPECT_FALSE(badge->rightSide());
-    EXPECT_TRUE(right->indication->rightSide());
+    EXPECT_TRUE(BadgeOf(right)->rightSide());
 }
 
 TEST_F(BadgeTest, APlateSetOffTheBadgeMovesToTheSideFacingTheMiddle) {
     CreatureStack* stack = Stack({1, 1}, 2, nlohmann::json::object(), hero);
-    CreatureStackIndication* badge = stack->indication.get();
+    CreatureStackIndication* badge = BadgeOf(stack);
     engine::Transform& plate = badge->background->transform();
     const float x = badge->transform().position().x;
     plate.SetPosition({x + 30, plate.position().y, plate.position().z});
@@ -79,22 +79,22 @@ TEST_F(BadgeTest, TheNumbersFollowEveryHitAndHealing) {
     }
     stack->TakeRawDamage(nullptr, nullptr, 1, false, false, nullptr);
     EXPECT_TRUE(stack->isDead);
-    EXPECT_FLOAT_EQ(Shown(stack->indication->creatureCountOpacity.get()), 0) << "a dead stack's count is hidden";
+    EXPECT_FLOAT_EQ(Shown(BadgeOf(stack)->creatureCountOpacity.get()), 0) << "a dead stack's count is hidden";
 }
 
 TEST_F(BadgeTest, ABossShowsItsMarkAndNeverTheCount) {
     CreatureStack* stack = Stack({1, 1}, 1, nlohmann::json::object(), enemy);
     stack->indicationType = Kestrava::CreatureStackIndicationType::Boss;
     stack->ShowIndication();
-    EXPECT_FLOAT_EQ(Shown(stack->indication->bossOpacity.get()), 1);
-    EXPECT_FLOAT_EQ(Shown(stack->indication->creatureCountOpacity.get()), 0);
+    EXPECT_FLOAT_EQ(Shown(BadgeOf(stack)->bossOpacity.get()), 1);
+    EXPECT_FLOAT_EQ(Shown(BadgeOf(stack)->creatureCountOpacity.get()), 0);
     stack->HideIndication();
-    EXPECT_FLOAT_EQ(Shown(stack->indication->bossOpacity.get()), 0);
+    EXPECT_FLOAT_EQ(Shown(BadgeOf(stack)->bossOpacity.get()), 0);
 }
 
 TEST_F(BadgeTest, TheBarShowsWhileLookedAtAndStaysOnlyWithShowHealthBar) {
     CreatureStack* stack = Stack({1, 1}, 2, nlohmann::json::object(), hero);
-    VoTech::VoOpacityController* bar = stack->indication->healthBar->opacity.get();
+    VoTech::VoOpacityController* bar = BadgeOf(stack)->healthBar->opacity.get();
     stack->ShowBar();
     EXPECT_FLOAT_EQ(Shown(bar), 1);
     stack->HideBar();
@@ -113,9 +113,9 @@ TEST_F(BadgeTest, TheArrowPlaysTheCombinedIndication) {
     curse->className = "Curse";
     curse->indication = Kestrava::CreatureStackEffectIndication::Negative;
     Kestrava::EffectRules::Apply(bless, hero, stack, 1);
-    EXPECT_EQ(stack->indication->effectIndication(), Kestrava::CreatureStackEffectIndication::Positive);
+    EXPECT_EQ(BadgeOf(stack)->effectIndication(), Kestrava::CreatureStackEffectIndication::Positive);
     Kestrava::EffectRules::Apply(curse, enemy, stack, 1);
-    EXPECT_EQ(stack->indication->effectIndication(), Kestrava::CreatureStackEffectIndication::Both);
+    EXPECT_EQ(BadgeOf(stack)->effectIndication(), Kestrava::CreatureStackEffectIndication::Both);
     EXPECT_STREQ(CreatureStackIndication::ArrowFor(Kestrava::CreatureStackEffectIndication::Both), "arrow_double");
     EXPECT_STREQ(CreatureStackIndication::ArrowFor(Kestrava::CreatureStackEffectIndication::None), "");
 }
@@ -123,7 +123,7 @@ TEST_F(BadgeTest, TheArrowPlaysTheCombinedIndication) {
 // In hint mode a stack's mark stands on its creature's picture, not above it over the tiles behind.
 TEST_F(BadgeTest, TheHintModeMarkStandsOnTheCreaturesPicture) {
     CreatureStack* stack = Stack({1, 1}, 4, nlohmann::json::object(), hero);
-    CreatureStackIndication* badge = stack->indication.get();
+    CreatureStackIndication* badge = BadgeOf(stack);
     ASSERT_NE(badge, nullptr);
     VoTech::VoOpacityController* mark = badge->helpVisual.get();
     ASSERT_NE(mark, nullptr);
@@ -152,7 +152,7 @@ TEST_F(BadgeTest, TheHintsRowFollowsTheLengthOfItsText) {
 
 TEST_F(BadgeTest, TheHintShowsOnlyWhenSetVisibleAndActive) {
     CreatureStack* stack = Stack({1, 1}, 2, nlohmann::json::object(), hero);
-    CreatureDamageIndicator* hint = stack->indication->damageIndicator.get();
+    CreatureDamageIndicator* hint = BadgeOf(stack)->damageIndicator.get();
     EXPECT_FALSE(hint->isRequired());
     hint->MarkAsRequired();
     EXPECT_TRUE(hint->isRequired());
@@ -179,7 +179,7 @@ TEST_F(BadgeTest, TheHealthBarClampsItsValueAndCropsTheFill) {
     EXPECT_EQ(Kestrava::CreatureHealthBar::CropFor(58, -0.2f), 58);
     EXPECT_EQ(Kestrava::CreatureHealthBar::CropFor(58, 0.5f), 29);
     CreatureStack* stack = Stack({1, 1}, 2, nlohmann::json::object(), hero);
-    Kestrava::CreatureHealthBar* bar = stack->indication->healthBar.get();
+    Kestrava::CreatureHealthBar* bar = BadgeOf(stack)->healthBar.get();
     Frames(1);
     bar->SetValue(1.3f);
     EXPECT_FLOAT_EQ(bar->value(), 1);
