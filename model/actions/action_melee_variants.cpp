@@ -13,7 +13,6 @@
 #include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
-#include "model/board/field_tile_indicator.h"
 #include "model/creatures/action_effects.h"
 #include "model/creatures/creature.h"
 
@@ -130,7 +129,7 @@ void ActionMeleeFear::ShowFear(AnimationBase* animation, const engine::Template&
     CreatureActionExtensions::PlayInSequence(animation, sequence, source, tile);
     if (indicator.empty()) return;
     engine::Object* copy = engine::Engine::current().Instantiate(indicator, tile->transform().position());
-    FieldTileIndicator* mark = copy ? copy->GetComponent<FieldTileIndicator>() : nullptr;
+    ITileIndicator* mark = copy ? copy->GetComponent<ITileIndicator>() : nullptr;
     const CreatureStack* struck = tile->creature.get();
     const Creature* c = struck ? struck->creature() : nullptr;
     if (mark) tile->AddIndicator(mark, c ? c->visualHeight : 0);

@@ -263,7 +263,9 @@ void ActionChest::Apply(FieldTile* target) {
         scale.x = -scale.x;
         made->transform().SetLocalScale(scale);
     }
-    AppearAnimation* appear = AppearAnimation::Attach(made, chest->sprite.get());
+    engine::Object* picture = chest->sprite.get();
+    AppearAnimation* appear =
+        AppearAnimation::Attach(made, picture ? picture->GetComponent<VoTech::IVoOpaque>() : nullptr);
     appear->waitFor = waitForTextures ? AppearAnimation::Loading::Textures : AppearAnimation::Loading::None;
     appear->animateOpacity = animateOpacity;
     if (AnimationSequence* sequence = animationSequence()) sequence->Play(appear);

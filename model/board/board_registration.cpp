@@ -2,6 +2,7 @@
 #include "engine/core/component_registry.h"
 #include "model/board/activatables/activatable.h"
 #include "model/board/board.h"
+#include "model/board/board_looks_drawn.h"
 #include "model/board/creature_hit_animations.h"
 #include "model/board/creature_stack.h"
 #include "model/board/creature_stack_indication.h"
@@ -15,6 +16,7 @@
 namespace Kestrava {
 
 void RegisterBoardComponents() {
+    BoardLooks::Install(&DrawnBoardLooks::instance());
     engine::ComponentRegistry::Register<Field>("Field");
     engine::ComponentRegistry::Register<FieldTile>("FieldTile");
     engine::ComponentRegistry::Register<Placeable>("Placeable");

@@ -8,8 +8,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/hex_digit.h"
 #include "engine/core/random.h"
-#include "engine/graphics/text_mesh.h"
-#include "render/text/vo_text_mesh.h"
 
 namespace Kestrava {
 
@@ -58,16 +56,6 @@ engine::Color32 Utilities::Color32FromHex(std::string_view hex) {
         return static_cast<std::uint8_t>(HexValue(hex[2 * i]) * 16 + HexValue(hex[2 * i + 1]));
     };
     return {channel(0), channel(1), channel(2), hex.size() == 8 ? channel(3) : std::uint8_t{255}};
-}
-
-void Utilities::SetText(engine::TextMesh* textMesh, std::string_view value) {
-    if (!textMesh) return;
-    if (engine::Object* object = textMesh->object())
-        if (auto* label = object->GetComponent<VoTech::VoTextMesh>()) {
-            label->SetText(value);
-            return;
-        }
-    textMesh->SetText(std::string(value));
 }
 
 std::string Utilities::GenerateRandomHexString(int length) {

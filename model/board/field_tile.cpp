@@ -8,13 +8,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "model/board/board_looks.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
-#include "model/board/field_tile_indicator.h"
 #include "model/board/hex.h"
-#include "model/data/player_colors.h"
-#include "render/particles/particle_reference.h"
-#include "render/sprites/sprite.h"
 
 namespace Kestrava {
 namespace {
@@ -24,11 +21,6 @@ constexpr float IndicatorZ = 40;
 // The target marker shrinks to 0.92 and back over this many seconds.
 constexpr float PulsePeriod = 2.8f;
 constexpr float PulseDepth = 0.08f;
-
-// The selection particles' colour of the first and the second player.
-engine::Color32 PlayerColor(int player) { return GameData::PlayerColors::Of(player); }
-
-bool IsSelection(FieldTileAccent a) { return a == FieldTileAccent::Selected || a == FieldTileAccent::SelectedPlayer2; }
 
 template <std::size_t N>
 std::string_view Entry(const std::array<std::string_view, N>& table, std::int32_t value, const char* what) {
@@ -59,11 +51,6 @@ bool FieldTile::Enumerator::MoveNext() {
 void FieldTile::Fields(engine::FieldSet& f) {
     f("tileX", tileX)("tileY", tileY)("borderSprite", borderSprite)("indicatorSprite", indicatorSprite);
     f("selected", selected)("selected2", selected2);
-}
-
-void FieldTile::Awake() {
-    sprite_ = object()->GetComponent<VoTech::VoSprite>();
-    if (VoTech::VoSprite* marker = indicatorSprite.get()) pulsingObject_ = marker->object();
 }
 
 void FieldTile::Update() {
@@ -107,44 +94,25 @@ CreatureStack* FieldTile::GetTopDeadCreature() const {
 void FieldTile::SetAccent(FieldTileAccent value) {
     if (value == accent_) return;
     const auto v = static_cast<std::int32_t>(value);
-    const std::string_view suffix = Entry(accentMap, v, "tile accent");
     const std::string_view marker = Entry(indicatorMap, v, "tile accent");
     const FieldTileAccent old = accent_;
-    if (VoTech::ParticleReference* particles = selected.get()) {
-        if (IsSelection(old)) {
-            particles->Stop();
-            particles->Clear();
-        }
-        if (IsSelection(value)) {
-            particles->SetStartColor(PlayerColor(value == FieldTileAccent::Selected ? 0 : 1));
-            particles->Play();
-        }
-    }
-    if (VoTech::ParticleReference* second = selected2.get()) {
-        if (old == FieldTileAccent::Selected2) {
-            second->Stop();
-            second->Clear();
-        }
-        if (value == FieldTileAccent::Selected2) second->Play();
-    }
     accent_ = value;
-    if (VoTech::VoSprite* s = sprite_.get()) s->Play(s->startSprite + std::string(suffix));
-    if (VoTech::VoSprite* m = indicatorSprite.get()) m->Play(marker);
+    if (IBoardLooks* looks = BoardLooks::current()) looks->ShowAccent(*this, old, value);
     SetPulsing(!marker.empty());
 }
 
 void FieldTile::SetBorder(FieldTileBorder value) {
     if (value == border_) return;
-    const std::string_view name = Entry(borderMap, static_cast<std::int32_t>(value), "tile border");
+    Entry(borderMap, static_cast<std::int32_t>(value), "tile border");  // throws outside the table
     border_ = value;
-    if (VoTech::VoSprite* b = borderSprite.get()) b->Play(name);
+    if (IBoardLooks* looks = BoardLooks::current()) looks->ShowBorder(*this, value);
 }
 
 void FieldTile::SetPulsing(bool on) {
     if (on == pulsing_) return;
     pulsing_ = on;
     if (on) pulsingPhase_ = 0;
-    else if (engine::Object* marker = pulsingObject_.get()) marker->transform().SetLocalScale({1, 1, 1});
+    else if (engine::Object* marker = indicatorSprite.get()) marker->transform().SetLocalScale({1, 1, 1});
 }
 
 void FieldTile::UpdatePulse(float deltaTime) {
@@ -152,7 +120,7 @@ void FieldTile::UpdatePulse(float deltaTime) {
     const float half = PulsePeriod / 2;
     const float p = half - std::abs(std::fmod(pulsingPhase_, PulsePeriod) - half);
     const float s = 1 - PulseDepth * p / half;
-    if (engine::Object* marker = pulsingObject_.get()) marker->transform().SetLocalScale({s, s, 1});
+    if (engine::Object* marker = indicatorSprite.get()) marker->transform().SetLocalScale({s, s, 1});
 }
 
 void FieldTile::AttachStack(CreatureStack* stack) {
@@ -185,7 +153,7 @@ void FieldTile::RunHideRule() {
     for (const auto& p : placeables_)
         if (const Placeable* placeable = p.get(); placeable && placeable->hideTile()) hide = true;
     isHidden_ = hide;
-    if (VoTech::VoSprite* s = sprite_.get()) s->SetOpacity(hide ? 0 : s->startOpacity);
+    if (IBoardLooks* looks = BoardLooks::current()) looks->ShowHidden(*this, hide);
 }
 
 void FieldTile::AddDeadCreature(CreatureStack* stack) {
@@ -206,11 +174,12 @@ void FieldTile::RunVisibilityRule() {
         if (CreatureStack* body = deadCreatures_[i].get()) body->SetCreatureVisible(i + 1 == deadCreatures_.size());
 }
 
-int FieldTile::AddIndicator(FieldTileIndicator* indicator, float offset) {
-    if (!indicator) return -1;
-    auto gone = [](const engine::Ref<FieldTileIndicator>& entry) {
-        const FieldTileIndicator* i = entry.get();
-        return !i || i->isReleased;
+int FieldTile::AddIndicator(ITileIndicator* indicator, float offset) {
+    engine::Object* held = indicator ? indicator->indicatorObject() : nullptr;
+    if (!held) return -1;
+    auto gone = [](const engine::Ref<ITileIndicator>& entry) {
+        const ITileIndicator* i = entry.get();
+        return !i || i->released();
     };
     while (!indicators_.empty() && gone(indicators_.back())) indicators_.pop_back();
     auto free = std::find_if(indicators_.begin(), indicators_.end(), gone);
@@ -224,8 +193,8 @@ int FieldTile::AddIndicator(FieldTileIndicator* indicator, float offset) {
     }
     const engine::Vec3 p = transform().position();
     const float step = field ? field->indicatorYStep : 0;
-    indicator->object()->SetParent(object(), true);
-    indicator->transform().SetPosition({p.x, p.y + step * static_cast<float>(slot) + offset, IndicatorZ});
+    held->SetParent(object(), true);
+    held->transform().SetPosition({p.x, p.y + step * static_cast<float>(slot) + offset, IndicatorZ});
     return slot;
 }
 

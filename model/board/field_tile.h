@@ -1,10 +1,11 @@
 // FieldTile: one hex of the battle board. It knows the living stack on it, the stacks that died on it and
 // the placeables that cover it, answers whether it is free, passable or forces a stop, enumerates its
-// neighbours, and draws the tile's accent (highlight), hover border, pulsing target marker, selection
+// neighbours, and keeps the tile's accent (highlight), hover border, pulsing target marker, selection
 // particles, a stack of small indicators above it and a queue of rising floating texts.
 //
-// The tile's own VoSprite sits on its object and plays its start animation name with the accent's suffix
-// ("_move_middle", "_move_end").
+// The board's looks (`IBoardLooks`) draw the accent, the border and the hiding: the tile's own picture on its
+// object plays its start animation name with the accent's suffix ("_move_middle", "_move_end"), and the
+// border, marker and particle objects named here play theirs.
 #pragma once
 
 #include <array>
@@ -18,7 +19,6 @@
 #include "framework/int_vector2.h"
 #include "model/board/field_object.h"
 #include "model/model_types.h"
-#include "render/render_types.h"
 
 namespace Kestrava {
 
@@ -51,6 +51,15 @@ public:
     virtual void SetOpacity(float opacity) = 0;
     virtual void SetRunning(bool running) = 0;
     virtual engine::Object* flyOutObject() = 0;
+};
+
+// An indicator stacked above a tile (a damage number, a miss, an attribute arrow), as the tile keeps it: whether
+// its slot may be taken by the next one, and its object.
+class ITileIndicator {
+public:
+    virtual ~ITileIndicator() = default;
+    virtual bool released() const = 0;
+    virtual engine::Object* indicatorObject() = 0;
 };
 
 class FieldTile final : public engine::Component {
@@ -122,8 +131,6 @@ public:
     };
 
     void Fields(engine::FieldSet& f) override;
-    // Takes the tile's own sprite and the target marker's object.
-    void Awake() override;
     // The target marker's pulse and the floating-text queue.
     void Update() override;
 
@@ -165,7 +172,7 @@ public:
     void RemoveDeadCreature(CreatureStack* stack);
     // Stacks the indicator above the tile in the first free slot (a released or destroyed one) and returns
     // the slot.
-    int AddIndicator(FieldTileIndicator* indicator, float offset);
+    int AddIndicator(ITileIndicator* indicator, float offset);
     // Shows the floating text above the tile at once, or holds it hidden until the one before it has
     // risen the board's `newFlyoutDistance`.
     void AddFlyOut(IFieldFlyOut* flyOut);
@@ -175,10 +182,11 @@ public:
     int tileY = 0;
     engine::Ref<Field> field;
     engine::Ref<CreatureStack> creature;
-    engine::Ref<VoTech::VoSprite> borderSprite;
-    engine::Ref<VoTech::VoSprite> indicatorSprite;
-    engine::Ref<VoTech::ParticleReference> selected;
-    engine::Ref<VoTech::ParticleReference> selected2;
+    // The objects of the hover border's and the target marker's pictures and of the two selection particles.
+    engine::Ref<engine::Object> borderSprite;
+    engine::Ref<engine::Object> indicatorSprite;
+    engine::Ref<engine::Object> selected;
+    engine::Ref<engine::Object> selected2;
 
 private:
     void RunHideRule();
@@ -193,11 +201,9 @@ private:
     FieldTileBorder border_ = FieldTileBorder::None;
     std::vector<engine::Ref<IFieldFlyOut>> flyOuts_;
     engine::Ref<IFieldFlyOut> lastFlyOut_;
-    std::vector<engine::Ref<FieldTileIndicator>> indicators_;
+    std::vector<engine::Ref<ITileIndicator>> indicators_;
     std::vector<engine::Ref<Placeable>> placeables_;
     std::vector<engine::Ref<CreatureStack>> deadCreatures_;
-    engine::Ref<VoTech::VoSprite> sprite_;
-    engine::Ref<engine::Object> pulsingObject_;
     bool pulsing_ = false;
     float pulsingPhase_ = 0;
     bool isHidden_ = false;

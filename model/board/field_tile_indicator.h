@@ -9,11 +9,12 @@
 #include "engine/core/component.h"
 #include "engine/core/field_set.h"
 #include "engine/core/instance.h"
+#include "model/board/field_tile.h"
 #include "render/render_types.h"
 
 namespace Kestrava {
 
-class FieldTileIndicator : public engine::Component {
+class FieldTileIndicator : public engine::Component, public ITileIndicator {
 public:
     static constexpr std::string_view ReleaseAnimationMessage = "ReleaseAnimation";
     static constexpr std::string_view FinishMessage = "Finish";
@@ -25,6 +26,8 @@ public:
     void ReleaseAnimation() { isReleased = true; }
     // Destroys the indicator's object.
     void Finish();
+    bool released() const override { return isReleased; }
+    engine::Object* indicatorObject() override { return object(); }
 
     engine::Ref<VoTech::VoTextLabel> value;
     bool isReleased = false;

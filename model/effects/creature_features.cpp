@@ -10,7 +10,6 @@
 #include "model/board/board_utilities.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
-#include "model/board/field_tile_indicator.h"
 #include "model/board/hex.h"
 #include "model/catalogue/creature_attributes.h"
 #include "model/creatures/creature.h"
@@ -131,7 +130,7 @@ void TimidFeature::CheckFear(CreatureStack* source) {
     FieldTile* at = own->tile();
     if (!at || fearIndicator.empty()) return;
     engine::Object* copy = engine::Engine::current().Instantiate(fearIndicator, at->transform().position());
-    FieldTileIndicator* indicator = copy ? copy->GetComponent<FieldTileIndicator>() : nullptr;
+    ITileIndicator* indicator = copy ? copy->GetComponent<ITileIndicator>() : nullptr;
     const Creature* c = own->creature();
     if (indicator) at->AddIndicator(indicator, c ? c->visualHeight : 0);
 }

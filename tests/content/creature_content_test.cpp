@@ -261,7 +261,8 @@ std::vector<std::string> WhatSupportLacks(Kestrava::CreatureAction* action) {
                                    ? nullptr
                                    : engine::Engine::current().Instantiate(chest->chestPrototype, {0, 0, 0});
         auto* prototype = made ? made->GetComponent<Kestrava::Chest>() : nullptr;
-        if (!prototype || !prototype->sprite) lacks.push_back("makes no chest with a picture");
+        engine::Object* picture = prototype ? prototype->sprite.get() : nullptr;
+        if (!picture || !picture->GetComponent<VoTech::VoSprite>()) lacks.push_back("makes no chest with a picture");
         if (made) engine::Destroy(made);
         if (chest->coinsMax < chest->coinsMin || chest->coinsMax <= 0) lacks.push_back("holds no gold");
     } else if (auto* mass = dynamic_cast<Kestrava::ActionBuffMass*>(action)) {

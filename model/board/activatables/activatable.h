@@ -25,8 +25,6 @@
 
 namespace VoTech {
 class VoSound;
-class VoSprite;
-class ParticleReference;
 }  // namespace VoTech
 
 namespace Kestrava {
@@ -124,7 +122,8 @@ public:
     // A chest opened by the first player counts for the chest achievement; loot counts nothing.
     virtual void CheckAchievements(CreatureStack* activator);
 
-    engine::Ref<VoTech::VoSprite> sprite;
+    // The object of the chest's picture.
+    engine::Ref<engine::Object> sprite;
     std::string openedAnimation;
     engine::Ref<AnimationBase> targetAnimation;
     std::string openSound;
@@ -133,7 +132,6 @@ public:
     std::vector<ActionEffect> effects;
 
 private:
-    void ShowCoins(FieldTile* where, std::int32_t gold);
     std::shared_ptr<VoTech::VoSound> openSound_;
 };
 
@@ -196,10 +194,11 @@ public:
     float probability = 0.5f;
     ActionDamage damage;
     ActionEffect effect;
-    engine::Ref<VoTech::VoSprite> coverSprite;
-    engine::Ref<VoTech::VoSprite> trapSprite;
+    // The objects of the cover's and the trap's pictures and of the dust.
+    engine::Ref<engine::Object> coverSprite;
+    engine::Ref<engine::Object> trapSprite;
     std::string trapSpriteClosed;
-    engine::Ref<VoTech::ParticleReference> particleEffect;
+    engine::Ref<engine::Object> particleEffect;
     std::string wooshSound;
     std::string springSound;
 

@@ -11,11 +11,9 @@
 #include "model/animation/animation_base.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/activatables/activatable.h"
+#include "model/board/board_looks.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
-#include "model/board/field_tile_indicator.h"
-#include "render/sprites/sprite.h"
-#include "render/text/text_label_base.h"
 
 namespace Kestrava {
 namespace {
@@ -45,20 +43,6 @@ void Chest::OnDestroy() {
     openSound_.reset();
 }
 
-void Chest::ShowCoins(FieldTile* where, std::int32_t gold) {
-    if (!where) return;
-    engine::Object* copy = engine::Engine::current().Instantiate(CoinsIndicator, where->transform().position());
-    auto* indicator = copy ? copy->GetComponent<FieldTileIndicator>() : nullptr;
-    if (!indicator) {
-        if (copy) engine::Destroy(copy);
-        return;
-    }
-    engine::Object* first = copy->child(0);
-    if (auto* label = first ? first->GetComponent<VoTech::VoTextLabelBase>() : nullptr)
-        label->SetText(std::to_string(gold));
-    where->AddIndicator(indicator, visualHeight);
-}
-
 void Chest::CheckAchievements(CreatureStack* activator) {
     if (IsFirstPlayer(activator)) AchievementHelper::PickChest();
 }
@@ -76,7 +60,8 @@ engine::Routine Chest::Activate(AnimationSequence* sequence, CreatureStack* acti
     // The coins stand over the tile the chest stood on.
     const engine::Ref<FieldTile> where(tile());
     DetachFromTiles();
-    if (VoTech::VoSprite* s = sprite.get()) s->Play(openedAnimation);
+    IBoardLooks* looks = BoardLooks::current();
+    if (looks) looks->ShowOpened(*this);
     if (openSound_)
         if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current()) sounds->PlaySound(openSound_);
     if (sequence && activator)
@@ -85,21 +70,20 @@ engine::Routine Chest::Activate(AnimationSequence* sequence, CreatureStack* acti
     IBattleScene* battle = BattleSeam::current();
     for (const BattleReward& reward : rewards) {
         if (battle && IsFirstPlayer(activator)) battle->AddReward(reward);
-        if (reward.gold > 0) ShowCoins(where.get(), reward.gold);
+        if (FieldTile* at = where.get(); at && looks && reward.gold > 0) looks->ShowCoins(*this, *at, reward.gold);
     }
     CheckAchievements(activator);
     ApplyEffects(sequence, target.get());
 
-    const VoTech::VoSprite* shown = sprite.get();
-    co_yield engine::WaitSeconds{shown && shown->startSprite == openedAnimation ? 0.2f : 1.0f};
+    co_yield engine::WaitSeconds{looks && looks->startsOpened(*this) ? 0.2f : 1.0f};
     if (!self) co_return;
     for (float left = 0.5f; left > 0;) {
-        if (VoTech::VoSprite* s = sprite.get()) s->SetOpacity(std::clamp(2 * left, 0.0f, 1.0f));
+        if (looks) looks->SetOpacity(*this, std::clamp(2 * left, 0.0f, 1.0f));
         co_yield engine::NextFrame{};
         if (!self) co_return;
         left -= engine::Engine::current().time().deltaTime;
     }
-    if (VoTech::VoSprite* s = sprite.get()) s->SetOpacity(0);
+    if (looks) looks->SetOpacity(*this, 0);
     engine::Object* body = object();
     if (sequence)
         sequence->Finished(

@@ -9,10 +9,9 @@
 #include "model/animation/animation_base.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/activatables/activatable.h"
+#include "model/board/board_looks.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
-#include "render/particles/particle_reference.h"
-#include "render/sprites/sprite.h"
 
 namespace Kestrava {
 namespace {
@@ -107,33 +106,36 @@ engine::Routine JungleTrap::Activate(AnimationSequence* sequence, CreatureStack*
     DetachFromTiles();
     const bool isTrap = probability <= 0 ? false : probability >= 1 ? true : engine::Random::Value() < probability;
     Play(woosh_);
-    if (VoTech::ParticleReference* particles = particleEffect.get()) particles->Play();
+    IBoardLooks* looks = BoardLooks::current();
+    if (looks) looks->StartDust(*this);
 
     for (float t = 0; t < 0.5f; t += FrameTime()) {
-        if (VoTech::VoSprite* cover = coverSprite.get()) cover->SetOpacity(std::clamp(1 - 2 * t, 0.0f, 1.0f));
-        if (VoTech::VoSprite* trap = trapSprite.get(); trap && isTrap) trap->SetOpacity(std::clamp(2 * t, 0.0f, 1.0f));
+        if (looks) {
+            looks->SetCoverOpacity(*this, std::clamp(1 - 2 * t, 0.0f, 1.0f));
+            if (isTrap) looks->SetTrapOpacity(*this, std::clamp(2 * t, 0.0f, 1.0f));
+        }
         co_yield engine::NextFrame{};
         if (!self) co_return;
     }
-    if (VoTech::VoSprite* cover = coverSprite.get()) cover->object()->SetActive(false);
+    if (looks) looks->RemoveCover(*this);
 
     if (isTrap) {
-        if (VoTech::VoSprite* trap = trapSprite.get()) trap->SetOpacity(1);
+        if (looks) looks->SetTrapOpacity(*this, 1);
         co_yield engine::WaitSeconds{0.5f};
         if (!self) co_return;
         Play(spring_);
-        if (VoTech::VoSprite* trap = trapSprite.get()) trap->Play(trapSpriteClosed);
+        if (looks) looks->ShutTrap(*this);
         ApplyTo(sequence, target.get());
         co_yield engine::WaitSeconds{0.5f};
         if (!self) co_return;
         for (float left = 0.5f; left > 0; left -= FrameTime()) {
-            if (VoTech::VoSprite* trap = trapSprite.get()) trap->SetOpacity(std::clamp(2 * left, 0.0f, 1.0f));
+            if (looks) looks->SetTrapOpacity(*this, std::clamp(2 * left, 0.0f, 1.0f));
             co_yield engine::NextFrame{};
             if (!self) co_return;
         }
-        if (VoTech::VoSprite* trap = trapSprite.get()) trap->SetOpacity(0);
+        if (looks) looks->SetTrapOpacity(*this, 0);
     }
-    while (self && particleEffect && particleEffect->IsAlive()) co_yield engine::NextFrame{};
+    while (self && looks && looks->dustAlive(*this)) co_yield engine::NextFrame{};
     if (self) engine::Destroy(object());
 }
 

@@ -367,10 +367,12 @@ TEST_F(ChestTest, AChestAppearsWithItsGoldMirroredAsItsOwnerAndFadesIn) {
     ASSERT_EQ(chest->rewards.size(), 1u);
     EXPECT_EQ(chest->rewards[0].gold, 7);
     EXPECT_LT(chest->transform().localScale().x, 0) << "mirrored: its owner faces left";
-    EXPECT_LT(chest->sprite->opacity(), 1.0f);
+    const VoTech::VoSprite* picture = chest->sprite ? chest->sprite->GetComponent<VoTech::VoSprite>() : nullptr;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LT(picture->opacity(), 1.0f);
     for (int i = 0; i < 200 && !step.finished(); ++i) Frames(1, 1.0f / 30);
     ASSERT_TRUE(step.finished());
-    EXPECT_FLOAT_EQ(chest->sprite->opacity(), 1.0f);
+    EXPECT_FLOAT_EQ(picture->opacity(), 1.0f);
 }
 
 TEST_F(ChestTest, AnEmptyChestOnlyWithoutCoinsAndNoneWhereNothingIsFree) {

@@ -69,6 +69,11 @@ protected:
         if (name.empty()) return !shown;
         return shown && shown == sprite->spriteBundle()->FindAnimation(name);
     }
+    // The same, of the sprite on an object the tile names.
+    static bool Plays(engine::Object* holder, std::string_view name) {
+        VoTech::VoSprite* sprite = holder ? holder->GetComponent<VoTech::VoSprite>() : nullptr;
+        return sprite && Plays(sprite, name);
+    }
     Field* field = nullptr;
     FieldTile* tile = nullptr;
 };
@@ -142,7 +147,8 @@ TEST_F(FieldTileTest, WhoMayStandOnATile) {
 
 TEST_F(FieldTileTest, AccentsPlayTheirLooksAndTintTheSelection) {
     auto* sprite = tile->object()->GetComponent<VoTech::VoSprite>();
-    VoTech::ParticleReference* particles = tile->selected.get();
+    VoTech::ParticleReference* particles =
+        tile->selected ? tile->selected->GetComponent<VoTech::ParticleReference>() : nullptr;
     ASSERT_NE(particles, nullptr);
     EXPECT_TRUE(Plays(sprite, "tile"));
 
@@ -177,7 +183,8 @@ TEST_F(FieldTileTest, AccentsPlayTheirLooksAndTintTheSelection) {
 }
 
 TEST_F(FieldTileTest, TheTargetMarkerPulsesOverTwoPointEightSeconds) {
-    engine::Object* marker = tile->indicatorSprite->object();
+    engine::Object* marker = tile->indicatorSprite.get();
+    ASSERT_NE(marker, nullptr);
     tile->SetAccent(FieldTileAccent::Ally);
     Frames(7, 0.1f);  // 0.7 s: a quarter of the way, p = 0.7
     EXPECT_NEAR(marker->transform().localScale().x, 1 - 0.08f * 0.7f / 1.4f, 1e-4);
