@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "framework/sound/vo_sound_manager.h"
+#include "model/actions/action_looks.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/activatables/activatable.h"
 #include "model/board/battle_seam.h"
@@ -18,8 +19,6 @@
 #include "model/creatures/creature.h"
 #include "model/data/quantity.h"
 #include "render/opacity/opacity_controllable.h"
-#include "render/sprites/sprite.h"
-#include "render/textures/texture_manager.h"
 
 namespace Kestrava {
 namespace {
@@ -77,7 +76,7 @@ void AppearAnimation::Update() {
             [[fallthrough]];
         case Phase::Loading: {
             if (waitFor != Loading::None) {
-                if (VoTech::VoTextureManager::current()->isLoading()) return;
+                if (const IActionLooks* looks = ActionLooks::current(); looks && looks->picturesLoading()) return;
                 const VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current();
                 if (waitFor == Loading::TexturesAndSounds && sounds && sounds->isLoading()) return;
             }

@@ -8,16 +8,16 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "model/actions/action_looks.h"
 #include "model/actions/action_melee.h"
+#include "model/animation/animation_base.h"
 #include "model/animation/animation_sequence.h"
-#include "model/animation/projectile.h"
 #include "model/board/battle_seam.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/action_effects.h"
 #include "model/data/quantity.h"
-#include "render/sprites/sprite.h"
 
 namespace Kestrava {
 
@@ -111,17 +111,17 @@ void ActionTargetedPlaceHealingItem::Fields(engine::FieldSet& f) {
 void ActionTargetedPlaceHealingItem::StartAction(FieldTile* target) {
     TargetedCreatureAction::StartAction(target);
     variation_ = variations.empty() ? -1 : engine::Random::Range(0, static_cast<int>(variations.size()));
-    if (SpriteProjectile* projectile = spriteProjectile.get(); projectile && variation_ >= 0)
-        projectile->spriteAnimation = variations[static_cast<std::size_t>(variation_)];
+    if (AnimationBase* projectile = spriteProjectile.get(); projectile && variation_ >= 0)
+        if (IActionLooks* looks = ActionLooks::current())
+            looks->SetProjectileAnimation(*projectile, variations[static_cast<std::size_t>(variation_)]);
 }
 
 void ActionTargetedPlaceHealingItem::Apply(FieldTile* target) {
     if (!target || itemPrototype.empty()) return;
     engine::Object* item = engine::Engine::current().Instantiate(itemPrototype, target->transform().position());
     if (!item) return;
-    if (variation_ >= 0)
-        if (VoTech::VoSprite* sprite = item->GetComponentInChildren<VoTech::VoSprite>(true))
-            sprite->Play(variations[static_cast<std::size_t>(variation_)]);
+    if (IActionLooks* looks = ActionLooks::current(); looks && variation_ >= 0)
+        looks->PlayPicture(*item, variations[static_cast<std::size_t>(variation_)]);
     auto* applicator = item->AddComponent<HealingApplicator>();
     // The healing of the whole stack, kept within the value's range.
     const std::int64_t value = static_cast<std::int64_t>(healing) * ownerCount();

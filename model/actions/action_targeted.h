@@ -23,8 +23,6 @@
 
 namespace Kestrava {
 
-class SpriteProjectile;
-
 // Logs that a targeted action (a creature's or a spell) has no targeting component.
 void LogMissingTargeting(const ActionBase& action);
 // The reach a targeting component outlines around its owner; 0 without a component.
@@ -135,7 +133,8 @@ public:
 
     std::int32_t healing = 0;
     CreatureStackHealing mode = CreatureStackHealing::HitPointsOnly;
-    engine::Ref<SpriteProjectile> spriteProjectile;
+    // A sprite projectile, whose flight takes the chosen variation's animation.
+    engine::Ref<AnimationBase> spriteProjectile;
     engine::Template itemPrototype;
     std::vector<std::string> variations;
 

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "framework/sound/vo_sound_manager.h"
+#include "model/actions/action_looks.h"
 #include "model/animation/animation_base.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/battle_seam.h"
@@ -15,14 +16,13 @@
 #include "model/board/player_side.h"
 #include "model/catalogue/creature_metadata.h"
 #include "model/creatures/creature.h"
-#include "render/textures/texture_manager.h"
 
 namespace Kestrava {
 namespace {
 
 // Pictures or sounds are still on their way: a freshly made animation would stall in the middle.
 bool StillLoading() {
-    if (VoTech::VoTextureManager::current()->isLoading()) return true;
+    if (const IActionLooks* looks = ActionLooks::current(); looks && looks->picturesLoading()) return true;
     const VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current();
     return sounds && sounds->isLoading();
 }

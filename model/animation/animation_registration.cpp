@@ -1,10 +1,12 @@
 // The names scene files use for the animation components.
 #include "engine/core/component_registry.h"
+#include "model/actions/action_looks_drawn.h"
 #include "model/animation/animations.h"
 
 namespace Kestrava {
 
 void RegisterAnimationComponents() {
+    ActionLooks::Install(&DrawnActionLooks::instance());
     engine::ComponentRegistry::Register<AnimationChain>("AnimationChain");
     engine::ComponentRegistry::Register<DelayAnimation>("DelayAnimation");
     engine::ComponentRegistry::Register<DelayAccumulatorAnimation>("DelayAccumulatorAnimation");

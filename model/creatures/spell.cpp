@@ -9,9 +9,9 @@
 #include "engine/core/object.h"
 #include "framework/localization/localization.h"
 #include "framework/sound/vo_sound_manager.h"
+#include "model/actions/action_looks.h"
 #include "model/board/battle_seam.h"
 #include "model/catalogue/spell_template.h"
-#include "render/sprites/sprite_bundle.h"
 
 namespace Kestrava {
 
@@ -58,11 +58,9 @@ void Spell::Fields(engine::FieldSet& f) {
 }
 
 void Spell::Awake() {
-    for (const std::string& path : preloadSpriteBundles)
-        if (auto bundle = VoTech::VoSpriteBundle::LoadPath(path)) {
-            bundle->Preload();
-            preloadedBundles_.push_back(std::move(bundle));
-        }
+    if (IActionLooks* looks = ActionLooks::current())
+        for (const std::string& path : preloadSpriteBundles)
+            if (auto bundle = looks->PreloadBundle(path)) preloadedBundles_.push_back(std::move(bundle));
     if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current())
         for (const std::string& alias : preloadSounds)
             if (auto sound = sounds->RequestSound(alias)) preloadedSounds_.push_back(std::move(sound));
