@@ -40,16 +40,17 @@ private:
 class NetworkProgramTest : public apptest::ScratchTest {
 protected:
     // A headless run from the first scene to the main menu; what it logged. The connections it opened are in
-    // Connections().
-    std::string RunToTheMenu(const fs::path& assets) {
+    // Connections(). With a script, the run plays it and ends when it quits (the frame count only guards).
+    std::string RunToTheMenu(const fs::path& assets, const std::optional<fs::path>& script = std::nullopt) {
         const ScopedEnvironment preload("LD_PRELOAD", KESTRAVA_CONNECT_PROBE);
         const ScopedEnvironment log("KESTRAVA_CONNECT_LOG", (scratch_ / "connections.txt").string());
         const char* asan = std::getenv("ASAN_OPTIONS");
         const ScopedEnvironment order("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
-        const apptest::RunResult run =
-            apptest::RunProgram({"--headless", "--assets", assets.string(), "--data-dir", (scratch_ / "data").string(),
-                                 "--seed", "1", "--frames", "700"},
-                                scratch_);
+        std::vector<std::string> args{
+            "--headless", "--assets", assets.string(), "--data-dir", (scratch_ / "data").string(), "--seed", "1"};
+        if (script) args.insert(args.end(), {"--input", script->string(), "--frames", "100000"});
+        else args.insert(args.end(), {"--frames", "700"});
+        const apptest::RunResult run = apptest::RunProgram(args, scratch_);
         EXPECT_EQ(run.status, 0) << run.err;
         return run.out + run.err;
     }
@@ -78,8 +79,13 @@ TEST_F(NetworkProgramTest, AConfiguredManifestIsFetchedAndTheProbeSeesTheConnect
     std::ofstream(assets / "Configuration" / "PromotionConfiguration.json")
         << R"({"crossPromoManifest": "https://)" << address << R"(/promo.json", "allowedHosts": ["127.0.0.1"]})";
 
-    const std::string log = RunToTheMenu(assets);
+    // The request runs beside the frames, which come as fast as they can headless: the run waits in the menu
+    // until the manifest's failure is logged, and ends then.
+    const fs::path script = scratch_ / "wait_for_the_manifest.txt";
+    std::ofstream(script) << "700 wait 60000 the cross-promotion manifest did not arrive\n710 quit\n";
+    const std::string log = RunToTheMenu(assets, script);
     ASSERT_NE(log.find("scene loaded: b1_mainmenu"), std::string::npos) << log;
+    EXPECT_NE(log.find("the cross-promotion manifest did not arrive"), std::string::npos) << log;
     EXPECT_NE(Connections().find(address), std::string::npos) << Connections();
 }
 
