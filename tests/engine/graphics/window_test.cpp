@@ -310,6 +310,12 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
         frame(false);
     }
     if (backend.screenSize() != engine::ScreenSize{160, 80}) GTEST_SKIP() << "this display does not resize windows";
+    // The drawable behind the window may follow its new size a few frames later on a loaded machine: the first
+    // frames after a resize may still be drawn into the old one. The picture taken is a settled one.
+    for (int i = 0; i < 5; ++i) {
+        SDL_Delay(20);
+        frame(false);
+    }
     frame(true);
     EXPECT_EQ(renderer.lastFrame().screen, (engine::ScreenSize{160, 80}));
     ASSERT_TRUE(renderer.captured().has_value());
