@@ -12,6 +12,7 @@
 #include "model/catalogue/creature_attributes.h"
 #include "model/creatures/creature.h"
 #include "model/creatures/creature_action.h"
+#include "model/creatures/creature_looks_drawn.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/particles/particle_reference.h"
 #include "render/quads/cropped_sprite.h"
@@ -136,8 +137,7 @@ void ActionButton::ShowFrameAndIcon(bool users) {
         bundle = VoTech::VoSpriteBundle::LoadPath(a->iconSpriteBundle);
     } else if (CreatureStack* owner = a->owner()) {
         const Creature* creature = owner->creature();
-        if (const VoTech::VoSprite* picture = creature ? creature->sprite.get() : nullptr)
-            bundle = picture->spriteBundle();
+        if (const VoTech::VoSprite* picture = SpriteOf(creature)) bundle = picture->spriteBundle();
     }
     if (a->iconSprite.empty() || !bundle) i->ChangeBundle(nullptr, "");
     else i->ChangeBundle(bundle, a->iconSprite);

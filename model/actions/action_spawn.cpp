@@ -43,6 +43,30 @@ AppearAnimation* AppearAnimation::Attach(engine::Object* appeared, VoTech::IVoOp
     return appear;
 }
 
+AppearAnimation* AppearAnimation::Attach(engine::Object* appeared, Creature* body) {
+    AppearAnimation* appear = Attach(appeared, static_cast<VoTech::IVoOpaque*>(nullptr));
+    if (!appear) return nullptr;
+    appear->creature = body;
+    if (body && body->hasOpacity()) {
+        appear->fadedCreature_ = body;
+        body->SetPictureOpacity(0);
+    }
+    return appear;
+}
+
+bool AppearAnimation::fades() const { return picture_.get() || fadedCreature_.get(); }
+
+float AppearAnimation::opacity() const {
+    if (const VoTech::IVoOpaque* picture = picture_.get()) return picture->opacity();
+    const Creature* body = fadedCreature_.get();
+    return body ? body->opacity() : 0;
+}
+
+void AppearAnimation::SetOpacity(float value) {
+    if (VoTech::IVoOpaque* picture = picture_.get()) picture->SetOpacity(value);
+    else if (Creature* body = fadedCreature_.get()) body->SetPictureOpacity(value);
+}
+
 void AppearAnimation::ReleaseAnimationSequence(AnimationSequence* sequence) {
     if (sequence_ == sequence) sequence_ = nullptr;
 }
@@ -54,7 +78,7 @@ void AppearAnimation::Play() {
 }
 
 void AppearAnimation::Stop() {
-    if (VoTech::IVoOpaque* picture = picture_.get()) picture->SetOpacity(1);
+    SetOpacity(1);
     phase_ = Phase::Done;
     finished_ = true;
 }
@@ -82,15 +106,13 @@ void AppearAnimation::Update() {
             }
             Appear();
             phase_ = Phase::Fading;
-            if (!animateOpacity)
-                if (VoTech::IVoOpaque* picture = picture_.get()) picture->SetOpacity(1);
+            if (!animateOpacity) SetOpacity(1);
             return;
         }
         case Phase::Fading: {
-            VoTech::IVoOpaque* picture = picture_.get();
-            if (picture && animateOpacity) {
-                const float next = picture->opacity() + FadeSpeed * engine::Engine::current().time().deltaTime;
-                picture->SetOpacity(std::min(1.0f, next));
+            if (fades() && animateOpacity) {
+                const float next = opacity() + FadeSpeed * engine::Engine::current().time().deltaTime;
+                SetOpacity(std::min(1.0f, next));
                 if (next < 1) return;
             }
             phase_ = Phase::Done;
@@ -154,8 +176,7 @@ CreatureStack* SummonSettings::Summon(AnimatedActionBase& action, FieldTile* tar
     Creature* body = stack->creature();
     const CreatureStack* owner = action.owner();
     if (body && owner && owner->creature()) body->Look(owner->creature()->isLookingLeft());
-    AppearAnimation* appear = AppearAnimation::Attach(stack->object(), body ? body->opaque() : nullptr);
-    appear->creature = body;
+    AppearAnimation* appear = AppearAnimation::Attach(stack->object(), body);
     appear->creatureAction = summonAnimation;
     appear->sound = sound;
     if (activateTile) appear->activateTileOf = stack;

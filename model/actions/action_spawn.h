@@ -38,6 +38,8 @@ public:
 
     // Makes the picture transparent and returns the animation that brings it in.
     static AppearAnimation* Attach(engine::Object* appeared, VoTech::IVoOpaque* picture);
+    // The same for a creature's picture (none: nothing fades), which the creature also plays.
+    static AppearAnimation* Attach(engine::Object* appeared, Creature* body);
 
     bool isFinished() override { return finished_; }
     void SetAnimationSequence(AnimationSequence* sequence) override { sequence_ = sequence; }
@@ -60,8 +62,13 @@ public:
 private:
     enum class Phase { Idle, FirstFrame, Loading, Fading, Done };
     void Appear();
+    // What fades in: the picture, else the creature's picture; false when there is neither.
+    bool fades() const;
+    float opacity() const;
+    void SetOpacity(float opacity);
 
     engine::Ref<VoTech::IVoOpaque> picture_;
+    engine::Ref<Creature> fadedCreature_;
     AnimationSequence* sequence_ = nullptr;
     Phase phase_ = Phase::Idle;
     std::int64_t playedFrame_ = -1;

@@ -12,10 +12,8 @@
 #include "model/catalogue/template_data.h"
 #include "model/creatures/creature_action.h"
 #include "model/creatures/creature_kind.h"
+#include "model/creatures/creature_looks.h"
 #include "model/creatures/creature_script.h"
-#include "render/opacity/opacity_controller.h"
-#include "render/sprites/sprite.h"
-#include "render/sprites/sprite_bundle.h"
 
 namespace Kestrava {
 
@@ -43,21 +41,17 @@ void Creature::Fields(engine::FieldSet& f) {
 }
 
 void Creature::Awake() {
-    if (VoTech::VoSprite* s = sprite.get())
-        if (auto bundle = s->spriteBundle()) bundle->Preload();
-    if (VoTech::IVoOpaque* o = opaque()) startOpacity_ = o->opacity();
+    ICreatureLooks* looks = CreatureLooks::current();
+    if (looks) looks->PreloadPicture(*this);
+    if (hasOpacity()) startOpacity_ = opacity();
     for (const CreatureCustomAnimation& entry : customAnimations)
         if (!entry.name.empty() && entry.animation) customAnimations_[entry.name] = entry.animation;
     VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current();
     if (!deathSound.empty()) deathSound_ = sounds->RequestSound(deathSound);
-    for (auto it = preloadSpriteBundles.rbegin(); it != preloadSpriteBundles.rend(); ++it) {
+    for (auto it = preloadSpriteBundles.rbegin(); looks && it != preloadSpriteBundles.rend(); ++it) {
         if (it->empty()) continue;
-        if (auto bundle = VoTech::VoSpriteBundle::LoadPath(*it)) {
-            bundle->Preload();
-            preloadedBundles_.push_back(std::move(bundle));
-        } else {
-            engine::Log::Error("creature " + object()->name() + ": no sprite bundle " + *it + " to preload");
-        }
+        if (auto bundle = looks->PreloadBundle(*it)) preloadedBundles_.push_back(std::move(bundle));
+        else engine::Log::Error("creature " + object()->name() + ": no sprite bundle " + *it + " to preload");
     }
     for (auto it = preloadSounds.rbegin(); it != preloadSounds.rend(); ++it)
         if (!it->empty()) preloadedSounds_.push_back(sounds->RequestSound(*it));

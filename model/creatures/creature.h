@@ -1,7 +1,10 @@
 // Creature: the battle body of a creature kind, the component of its template that every stack copies. It
-// holds the kind's base numbers and actions, plays its sprite (idle with an occasional rare variation, walk,
+// holds the kind's base numbers and actions, plays its picture (idle with an occasional rare variation, walk,
 // hurt, death and action animations, or animation templates of its own under those names), faces its side,
 // fades in and out, plays its death sound and runs the creature scripts placed on it and its children.
+//
+// The creature decides what its picture plays and when; the creatures' looks (`ICreatureLooks`, installed by
+// the presentation) play it on the objects it names, so the creature itself draws nothing.
 //
 // See docs/creature-format.md.
 #pragma once
@@ -22,11 +25,7 @@
 #include "model/catalogue/creature_attributes.h"
 
 namespace VoTech {
-class IVoOpaque;
-class VoOpacityController;
 class VoSound;
-class VoSprite;
-class VoSpriteBundle;
 }  // namespace VoTech
 
 namespace Kestrava {
@@ -88,8 +87,11 @@ public:
     bool isVisible() const { return visible_; }
     void SetVisible(bool visible);
     void MakeInvisible(bool animate);
-    // The opacity of the creature's picture (its opacity controller's, else its sprite's).
+    // The opacity of the creature's picture (its opacity controller's, else its sprite's); 0 without either.
     float opacity() const;
+    bool hasOpacity() const;
+    // Sets the picture's opacity as it stands (an appearing fade), leaving the creature's visibility alone.
+    void SetPictureOpacity(float opacity);
 
     // Plays the action (the creature's own animation of that name, else the sprite's) and returns it, held
     // by the creature until it ends (then `finished` runs); null when there is nothing to play. A customFps
@@ -137,8 +139,10 @@ public:
     GameData::CreatureAttributes attributes;
     engine::Ref<CreatureAction> defaultAction;
     std::vector<engine::Ref<CreatureAction>> specialActions;
-    engine::Ref<VoTech::VoSprite> sprite;
-    engine::Ref<VoTech::VoOpacityController> opacityController;
+    // The object of the creature's picture, and the object whose opacity controller fades the whole body
+    // (none: the picture's own opacity).
+    engine::Ref<engine::Object> sprite;
+    engine::Ref<engine::Object> opacityController;
     std::string idleAnimation;
     std::string moveAnimation;
     std::string moveStartEvent;
@@ -156,9 +160,6 @@ public:
     std::vector<CreatureSpriteAnimationProperties> spriteAnimationProperties;
     std::vector<std::string> preloadSpriteBundles;
     std::vector<std::string> preloadSounds;
-
-    // What the creature's opacity is set through: its opacity controller, else its sprite (null for none).
-    VoTech::IVoOpaque* opaque() const;
 
 private:
     float AnimationFps(std::string_view name) const;
@@ -183,7 +184,7 @@ private:
     std::shared_ptr<VoTech::VoSound> deathSound_;
     std::map<std::string, engine::Ref<AnimationBase>, std::less<>> customAnimations_;
     std::vector<std::shared_ptr<VoTech::VoSound>> preloadedSounds_;
-    std::vector<std::shared_ptr<VoTech::VoSpriteBundle>> preloadedBundles_;
+    std::vector<std::shared_ptr<void>> preloadedBundles_;  // the looks' holds on the bundles loaded ahead
     engine::WaitHandle fadeOut_;
     int rarePlay_ = 0;  // which rare play a "@finished" listener belongs to
     engine::Ref<CreatureStack> stack_;

@@ -13,6 +13,7 @@
 #include "model/board/field.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/creature.h"
+#include "model/creatures/creature_looks_drawn.h"
 #include "render/sprites/sprite.h"
 #include "render/sprites/sprite_cookie.h"
 #include "render/sprites/vo_sprite_animation.h"
@@ -140,7 +141,7 @@ void CreatureMoveAnimation::Stop() {
 engine::Routine CreatureMoveAnimation::Move() {
     CreatureStack* stack = owner.get();
     Creature* creature = stack ? stack->creature() : nullptr;
-    VoTech::VoSprite* sprite = creature ? creature->sprite.get() : nullptr;
+    VoTech::VoSprite* sprite = SpriteOf(creature);
     FieldTile* tile = target.get();
     if (!sprite || !tile) {
         engine::Log::Error("creature move " + object()->name() + (tile ? ": no acting creature" : ": no target tile"));

@@ -1,31 +1,33 @@
-// The creature's looks: what it plays, which way it faces, how it fades and how its body lies.
+// The creature's playback: what it plays, which way it faces, how it fades and how its body lies. The
+// creatures' looks draw it on the creature's picture.
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "framework/extensions.h"
 #include "framework/sound/vo_sound_manager.h"
 #include "model/animation/animation_base.h"
-#include "model/animation/sprite_animation.h"
 #include "model/board/battle_seam.h"
 #include "model/board/creature_stack.h"
 #include "model/board/field_tile.h"
 #include "model/creatures/creature.h"
-#include "render/opacity/opacity_controller.h"
-#include "render/sprites/sprite.h"
+#include "model/creatures/creature_looks.h"
 
 namespace Kestrava {
 
-VoTech::IVoOpaque* Creature::opaque() const {
-    if (VoTech::VoOpacityController* c = opacityController.get()) return c;
-    return sprite.get();
+bool Creature::hasOpacity() const {
+    const ICreatureLooks* looks = CreatureLooks::current();
+    return looks && looks->hasOpacity(*this);
 }
 
 float Creature::opacity() const {
-    VoTech::IVoOpaque* o = opaque();
-    return o ? o->opacity() : 0;
+    const ICreatureLooks* looks = CreatureLooks::current();
+    return looks ? looks->opacity(*this) : 0;
+}
+
+void Creature::SetPictureOpacity(float value) {
+    if (ICreatureLooks* looks = CreatureLooks::current()) looks->SetOpacity(*this, value);
 }
 
 float Creature::AnimationFps(std::string_view name) const {
@@ -66,15 +68,9 @@ IAnimation* Creature::SetAction(std::string_view actionName, std::function<void(
             played->SetTarget(holder ? holder->tile() : nullptr);
             animation = played;
         }
-    } else if (VoTech::VoSprite* s = sprite.get(); s && !actionName.empty()) {
-        // A name the bundle lacks plays nothing (the picture stays as it is) and is logged.
-        if (!s->TryPlay(actionName)) {
-            engine::Log::Error("creature " + object()->name() + ": no animation " + std::string(actionName));
-            return nullptr;
-        }
-        const float fps = customFps > 0 ? customFps : AnimationFps(actionName);
-        if (fps > 0) s->Fps(fps);
-        if (SpriteAnimation* wrapper = SpriteAnimation::Acquire(s)) animation = wrapper->AutoRelease();
+    } else if (ICreatureLooks* looks = CreatureLooks::current(); looks && !actionName.empty()) {
+        // A name the picture lacks plays nothing (the picture stays as it is).
+        animation = looks->PlayAction(*this, actionName, customFps > 0 ? customFps : AnimationFps(actionName));
     }
     if (!animation) return nullptr;
     VoTech::Extensions::Retain(animation);
@@ -100,7 +96,7 @@ IAnimation* Creature::SetDead() {
 
 void Creature::SetAlive() {
     visibleOpacity_ = startOpacity_;
-    if (VoTech::IVoOpaque* o = opaque()) o->SetOpacity(startOpacity_);
+    SetPictureOpacity(startOpacity_);
     SetVisible(true);
     SetIdle();
 }
@@ -122,10 +118,7 @@ void Creature::SetIdle() {
     ReleaseCurrent(true);
     waitForRareTime_ = 0;
     const std::string& idle = currentIdleAnimation_.empty() ? idleAnimation : currentIdleAnimation_;
-    if (VoTech::VoSprite* s = sprite.get()) {
-        s->Play(idle);
-        if (const float fps = AnimationFps(idle); fps > 0) s->Fps(fps);
-    }
+    if (ICreatureLooks* looks = CreatureLooks::current()) looks->PlayLoop(*this, idle, AnimationFps(idle));
     if (!rareAnimation.empty()) {
         const float interval = rareInterval > 0 ? rareInterval : DefaultRareInterval;
         waitForRareTime_ = interval * (1 + rareDelta * (2 * RareIdleStream().Value() - 1));
@@ -142,15 +135,14 @@ void Creature::SetIdleAnimation(std::string animation) {
 }
 
 void Creature::PlayRare() {
-    VoTech::VoSprite* s = sprite.get();
-    if (!s || rareAnimation.empty()) return;
-    s->Play(rareAnimation);
+    ICreatureLooks* looks = CreatureLooks::current();
+    if (!looks || rareAnimation.empty()) return;
     // The listener goes with this play: an action or another idle play replaces it.
-    s->Event("@finished", VoTech::VoSpriteEventCallback::Bind(this, [this](const std::string&, VoTech::VoSprite*) {
-                 if (!isIdle_) return;
-                 isIdle_ = false;
-                 SetIdle();
-             }));
+    looks->PlayOnce(*this, rareAnimation, [this] {
+        if (!isIdle_) return;
+        isIdle_ = false;
+        SetIdle();
+    });
 }
 
 void Creature::Update() {
@@ -177,10 +169,7 @@ void Creature::Look(bool left) {
     }
     if (left == lookLeft_) return;
     lookLeft_ = left;
-    if (VoTech::VoSprite* s = sprite.get()) {
-        const engine::Vec2 scale = s->scale();
-        s->SetScale({-scale.x, scale.y});
-    }
+    if (ICreatureLooks* looks = CreatureLooks::current()) looks->Mirror(*this);
 }
 
 void Creature::LookDefault() {
@@ -196,41 +185,37 @@ void Creature::SetVisible(bool visible) {
         StopRoutine(fadeOut_);
         animatingInvisible_ = false;
     }
-    if (VoTech::IVoOpaque* o = opaque()) o->SetOpacity(visible ? visibleOpacity_ : 0);
+    SetPictureOpacity(visible ? visibleOpacity_ : 0);
 }
 
 void Creature::MakeInvisible(bool animate) {
-    VoTech::IVoOpaque* o = opaque();
     if (visible_) {
         visible_ = false;
-        if (animate) {
-            fadeOut_ = StartRoutine(AnimateInvisible());
-        } else if (o) {
-            o->SetOpacity(0);
-        }
+        if (animate) fadeOut_ = StartRoutine(AnimateInvisible());
+        else SetPictureOpacity(0);
         return;
     }
     if (!animate && animatingInvisible_) {
         StopRoutine(fadeOut_);
         animatingInvisible_ = false;
-        if (o) o->SetOpacity(0);
+        SetPictureOpacity(0);
     }
 }
 
 engine::Routine Creature::AnimateInvisible() {
     animatingInvisible_ = true;
-    while (VoTech::IVoOpaque* o = opaque()) {
-        if (o->opacity() <= 0) break;
+    while (hasOpacity()) {
+        if (opacity() <= 0) break;
         co_yield engine::NextFrame{};
-        if ((o = opaque())) o->SetOpacity(o->opacity() - engine::Engine::current().time().deltaTime);
+        if (hasOpacity()) SetPictureOpacity(opacity() - engine::Engine::current().time().deltaTime);
     }
     animatingInvisible_ = false;
 }
 
 void Creature::ConfigureDeadVisual() {
-    if (VoTech::IVoOpaque* o = opaque()) {
-        visibleOpacity_ = std::min(o->opacity(), DeadOpacity);
-        o->SetOpacity(visibleOpacity_);
+    if (hasOpacity()) {
+        visibleOpacity_ = std::min(opacity(), DeadOpacity);
+        SetPictureOpacity(visibleOpacity_);
     }
     SetZ(DeadZ);
 }

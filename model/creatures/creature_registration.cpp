@@ -2,6 +2,7 @@
 #include "engine/core/component_registry.h"
 #include "model/actions/actions.h"
 #include "model/animation/animations.h"
+#include "model/creatures/creature_looks_drawn.h"
 #include "model/creatures/creatures.h"
 #include "model/effects/effect_rules.h"
 
@@ -9,6 +10,7 @@ namespace Kestrava {
 
 void RegisterCreatureComponents() {
     RegisterAnimationComponents();
+    CreatureLooks::Install(&DrawnCreatureLooks::instance());
     engine::ComponentRegistry::Register<CreatureKind>("CreatureMetadata");
     engine::ComponentRegistry::Register<Creature>("Creature");
     engine::ComponentRegistry::Register<ActionOnCreatureDeath>("ActionOnCreatureDeath");

@@ -21,6 +21,7 @@
 #include "model/board/activatables/activatable.h"
 #include "model/board/creature_stack.h"
 #include "model/catalogue/creature_metadata.h"
+#include "model/creatures/creature_looks_drawn.h"
 #include "model/creatures/creatures.h"
 #include "render/sprites/sprite.h"
 #include "tests/content/content_fixture.h"
@@ -92,7 +93,7 @@ TEST_F(CreatureContentTest, EveryKindBecomesALiveCreatureWithTheCataloguesNumber
         EXPECT_EQ(creature->attributes, kind->attributes) << kind->name;
         EXPECT_EQ(creature->visualHeight, kind->visualHeight) << kind->name;
         EXPECT_EQ(creature->isShooter, kind->isShooter) << kind->name;
-        ASSERT_NE(creature->sprite.get(), nullptr) << kind->name;
+        ASSERT_NE(Kestrava::SpriteOf(creature), nullptr) << kind->name;
         EXPECT_TRUE(creature->isIdle()) << kind->name;
         EXPECT_GT(creature->waitForRareTime(), 0.0f) << kind->name << " idles with a rare animation to come";
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "model/animation/animations.h"
+#include "model/creatures/creature_looks_drawn.h"
+#include "render/opacity/opacity_controller.h"
 #include "render/sprites/sprite.h"
 #include "tests/model/creatures/creature_fixture.h"
 
@@ -51,7 +53,7 @@ protected:
         return creature;
     }
     static std::string Playing(const Creature* creature) {
-        VoTech::VoSprite* sprite = creature->sprite.get();
+        VoTech::VoSprite* sprite = SpriteOf(creature);
         if (!sprite) return {};
         auto animation = sprite->pendingState().IsReady ? sprite->pendingState().Animation : sprite->state().Animation;
         for (const char* name : {"knight_idle", "knight_attack", "knight_damaged", "knight_death", "knight_rare"})
@@ -128,7 +130,7 @@ TEST_F(CreaturePlaybackTest, FrameRatesComeFromTheLastMatchingEntryUnlessTheCall
     Creature* creature =
         Spawn({{"spriteAnimationProperties",
                 json::array({{{"name", "knight_attack"}, {"fps", 4}}, {{"name", "knight_attack"}, {"fps", 16}}})}});
-    VoTech::VoSprite* sprite = creature->sprite.get();
+    VoTech::VoSprite* sprite = SpriteOf(creature);
     creature->SetAction("knight_attack");
     EXPECT_FLOAT_EQ(sprite->GetTimePerFrame(), 1.0f / 16);
     creature->SetAction("knight_attack", nullptr, 12);
@@ -208,15 +210,49 @@ TEST_F(CreaturePlaybackTest, FadingOutTakesASecondAndShowingAgainStopsIt) {
     EXPECT_EQ(creature->opacity(), 0.0f);
 }
 
+TEST_F(CreaturePlaybackTest, AnOpacityControllerFadesTheBodyInPlaceOfItsSprite) {
+    const json fade = {{"name", "Fade"}, {"components", {{{"type", "VoOpacityController"}}}}};
+    Creature* creature = Spawn({{"opacityController", {{"ref", "$/Fade"}}}}, json::array({fade}));
+    auto* controller = creature->opacityController->GetComponent<VoTech::VoOpacityController>();
+    ASSERT_NE(controller, nullptr);
+    creature->MakeInvisible(false);
+    EXPECT_EQ(controller->opacity(), 0.0f);
+    EXPECT_EQ(creature->opacity(), 0.0f);
+    EXPECT_EQ(SpriteOf(creature)->opacity(), 1.0f) << "the sprite keeps its own opacity";
+    creature->SetVisible(true);
+    EXPECT_EQ(controller->opacity(), 1.0f);
+}
+
+TEST_F(CreaturePlaybackTest, WithoutLooksACreatureShowsNothingAndPlaysTheSame) {
+    Creature* creature = Spawn();
+    creature->Initialize(stack);
+    creature->SetIdle();
+    struct Uninstalled {
+        Kestrava::ICreatureLooks* looks = Kestrava::CreatureLooks::current();
+        Uninstalled() { Kestrava::CreatureLooks::Install(nullptr); }
+        ~Uninstalled() { Kestrava::CreatureLooks::Install(looks); }
+    } uninstalled;
+    const float width = SpriteOf(creature)->scale().x;
+    EXPECT_EQ(creature->SetAction("knight_attack"), nullptr) << "nothing plays, so nothing is waited for";
+    EXPECT_EQ(Playing(creature), "knight_idle");
+    creature->Look(true);
+    EXPECT_TRUE(creature->isLookingLeft());
+    EXPECT_FLOAT_EQ(SpriteOf(creature)->scale().x, width);
+    EXPECT_FALSE(creature->hasOpacity());
+    EXPECT_EQ(creature->SetDead(), nullptr);
+    EXPECT_EQ(creature->object()->transform().position().z, Creature::DeadZ);
+    EXPECT_FALSE(Logged("no animation")) << "nothing was asked of a picture";
+}
+
 TEST_F(CreaturePlaybackTest, TheRightHandSideLooksLeftAndAFixedCreatureAlwaysFacesByItsSide) {
     Creature* creature = Spawn({}, json::array(), enemy);
     creature->Initialize(stack);
-    const float width = creature->sprite->scale().x;
+    const float width = SpriteOf(creature)->scale().x;
     creature->LookDefault();
     EXPECT_TRUE(creature->isLookingLeft());
-    EXPECT_FLOAT_EQ(creature->sprite->scale().x, -width);
+    EXPECT_FLOAT_EQ(SpriteOf(creature)->scale().x, -width);
     creature->Look(false);
-    EXPECT_FLOAT_EQ(creature->sprite->scale().x, width);
+    EXPECT_FLOAT_EQ(SpriteOf(creature)->scale().x, width);
 
     Creature* fixed = Spawn({{"fixedOrientation", true}}, json::array(), enemy);
     fixed->Initialize(stack);
