@@ -113,8 +113,8 @@ public:
     // What the target score reads of a target for this action, and the score (ScoreTarget) from the cache
     // or afresh. Neither changes any action's state: the decision brings every living stack's default action
     // up to date once, when it starts (PrepareFor).
-    TargetNumbers TargetNumbersFor(ActionBase* action, CreatureStack* target);
-    PriorityPair CalculateTargetPriority(ActionBase* action, CreatureStack* target, PriorityCache* cache);
+    TargetNumbers TargetNumbersFor(const ActionBase& action, CreatureStack* target);
+    PriorityPair CalculateTargetPriority(const ActionBase& action, CreatureStack* target, PriorityCache* cache);
     // Adds the offensive candidates; the main target's tile, or none.
     FieldTile* DecideOffensive();
     FieldTile* GetRandomTarget();

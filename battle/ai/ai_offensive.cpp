@@ -68,11 +68,11 @@ std::vector<std::int32_t> AILogicState::TurnsToActOnAllies(CreatureStack* target
     return turns;
 }
 
-TargetNumbers AILogicState::TargetNumbersFor(ActionBase* action, CreatureStack* target) {
+TargetNumbers AILogicState::TargetNumbersFor(const ActionBase& action, CreatureStack* target) {
     TargetNumbers numbers;
     FieldTile* targetTile = target ? target->tile() : nullptr;
-    if (!action || !targetTile) return numbers;
-    numbers.averageDamage = action->GetAverageDamage(target);
+    if (!targetTile) return numbers;
+    numbers.averageDamage = action.GetAverageDamage(target);
     numbers.totalHitPoints = target->totalHitPoints();
     FieldTile* own = moverTile();
     numbers.distance = own ? scene->search().GetDistance(own->index(), targetTile->index(), false) : Unreachable;
@@ -91,9 +91,10 @@ TargetNumbers AILogicState::TargetNumbersFor(ActionBase* action, CreatureStack* 
     return numbers;
 }
 
-PriorityPair AILogicState::CalculateTargetPriority(ActionBase* action, CreatureStack* target, PriorityCache* cache) {
+PriorityPair AILogicState::CalculateTargetPriority(const ActionBase& action, CreatureStack* target,
+                                                   PriorityCache* cache) {
     FieldTile* targetTile = target ? target->tile() : nullptr;
-    if (!action || !targetTile) return {};
+    if (!targetTile) return {};
     if (cache)
         if (auto it = cache->find(targetTile->index()); it != cache->end()) return it->second;
     const PriorityPair pair = ScoreTarget(TargetNumbersFor(action, target));
@@ -167,7 +168,7 @@ FieldTile* AILogicState::DecideOffensive() {
             mainTarget = tile;
             return false;
         }
-        possibleTargets_.push_back({tile, TargetPriority(CalculateTargetPriority(action, t.stack, &cache).value)});
+        possibleTargets_.push_back({tile, TargetPriority(CalculateTargetPriority(*action, t.stack, &cache).value)});
         return true;
     });
     if (!mainTarget && !possibleTargets_.empty()) mainTarget = GetRandomTarget();
@@ -207,7 +208,7 @@ FieldTile* AILogicState::DecideOffensive() {
         for (CreatureStack* enemy : enemies()) {
             FieldTile* tile = enemy->tile();
             if (!tile) continue;
-            const float v = CalculateTargetPriority(action, enemy, &cache).value;
+            const float v = CalculateTargetPriority(*action, enemy, &cache).value;
             const std::int32_t d = scene->search().GetDistance(own->index(), tile->index(), false);
             if (!approach) {
                 if (d != Unreachable) {

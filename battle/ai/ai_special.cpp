@@ -153,7 +153,7 @@ void AILogicState::BestScoreTarget(ActionBase* special, bool skipWalkingForShoot
     float best = -1;
     special->EnumerateCreatureTargets([&](const ActionTarget& t) {
         if (skipWalkingForShooter && t.distanceToAct > 0) return true;
-        const PriorityPair score = CalculateTargetPriority(special, t.stack, nullptr);
+        const PriorityPair score = CalculateTargetPriority(*special, t.stack, nullptr);
         if (score.value > best) {
             use.target = t.stack->tile();
             use.moveTo = PositioningTile(t);
@@ -265,7 +265,7 @@ void AILogicState::DecideShipboyShot(ActionBase* special, SpecialUse& use) {
                 for (const auto& a : c->specialActions)
                     if (shoots(a.get())) qualifies = true;
         if (!qualifies) return true;
-        const PriorityPair score = CalculateTargetPriority(special, target, nullptr);
+        const PriorityPair score = CalculateTargetPriority(*special, target, nullptr);
         if (score.value > best) {
             use.priority = Weights::BestScoreWeight(score.k);
             use.target = target->tile();

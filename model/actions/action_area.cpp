@@ -21,8 +21,8 @@ ActionDamage MultiStrikeAction::GetDamageDisplayInfo() {
 
 DamageInput MultiStrikeAction::GetDamageInput(FieldTile* /*target*/) { return damage.CreateDamageInput(1); }
 
-float MultiStrikeAction::GetAverageDamage(CreatureStack* enemy) {
-    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+float MultiStrikeAction::GetAverageDamage(CreatureStack* enemy) const {
+    return AverageAttackDamage(*this, enemy, damage, damage.criticalPercent);
 }
 
 std::int32_t MultiStrikeAction::ownerCount() const {

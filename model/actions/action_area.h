@@ -26,7 +26,7 @@ public:
     bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return false; }
     ActionDamage GetDamageDisplayInfo() override;
     DamageInput GetDamageInput(FieldTile* target) override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     ActionDamageType damageType() const override { return damage.type; }
 
     ActionDamage damage;

@@ -49,8 +49,8 @@ ActionDamage ActionBuff::GetDamageDisplayInfo() {
 
 DamageInput ActionBuff::GetDamageInput(FieldTile* /*target*/) { return damage.CreateDamageInput(1); }
 
-float ActionBuff::GetAverageDamage(CreatureStack* enemy) {
-    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+float ActionBuff::GetAverageDamage(CreatureStack* enemy) const {
+    return AverageAttackDamage(*this, enemy, damage, damage.criticalPercent);
 }
 
 void ActionBuff::DealDamage(CreatureStack* stack) {

@@ -38,8 +38,8 @@ ActionDamage ActionBuffMass::GetDamageDisplayInfo() {
     return damage.maxValue > 0 ? damage : ActionDamage{ActionDamageType::Physical, 0, 0, 0};
 }
 
-float ActionBuffMass::GetAverageDamage(CreatureStack* enemy) {
-    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+float ActionBuffMass::GetAverageDamage(CreatureStack* enemy) const {
+    return AverageAttackDamage(*this, enemy, damage, damage.criticalPercent);
 }
 
 void ActionBuffMass::Apply(FieldTile* target) {

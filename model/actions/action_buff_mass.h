@@ -25,7 +25,7 @@ public:
     std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) override;
     DamageInput GetDamageInput(FieldTile* target) override;
     ActionDamage GetDamageDisplayInfo() override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     bool CanRetaliate() override { return false; }
     bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return false; }
     ActionDamageType damageType() const override { return damage.maxValue > 0 ? damage.type : ActionDamageType::None; }

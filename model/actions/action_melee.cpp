@@ -12,10 +12,9 @@
 
 namespace Kestrava {
 
-float AverageAttackDamage(ActionBase* action, CreatureStack* enemy, const ActionDamage& damage,
+float AverageAttackDamage(const ActionBase& action, CreatureStack* enemy, const ActionDamage& damage,
                           std::int32_t criticalPercent) {
-    const DamageData data =
-        CreatureStack::CalculateDamageData(enemy, action ? action->owner() : nullptr, action, damage, 1);
+    const DamageData data = CreatureStack::CalculateDamageData(enemy, action.owner(), &action, damage, 1);
     return StackRules::AverageDamage(data, criticalPercent);
 }
 
@@ -80,8 +79,8 @@ ActionDamage ActionMelee::GetDamageDisplayInfo() {
 
 DamageInput ActionMelee::GetDamageInput(FieldTile* /*target*/) { return damage.CreateDamageInput(1); }
 
-float ActionMelee::GetAverageDamage(CreatureStack* enemy) {
-    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+float ActionMelee::GetAverageDamage(CreatureStack* enemy) const {
+    return AverageAttackDamage(*this, enemy, damage, damage.criticalPercent);
 }
 
 }  // namespace Kestrava

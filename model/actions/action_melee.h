@@ -20,7 +20,7 @@ namespace Kestrava {
 
 // The expected damage of an attack's whole stack against the enemy without effects: the middle of the range,
 // raised by half the critical percent (a critical hit deals one and a half times).
-float AverageAttackDamage(ActionBase* action, CreatureStack* enemy, const ActionDamage& damage,
+float AverageAttackDamage(const ActionBase& action, CreatureStack* enemy, const ActionDamage& damage,
                           std::int32_t criticalPercent);
 
 // The creature level of a stack's kind (its stars); 0 when the kind has no catalogue entry.
@@ -35,7 +35,7 @@ public:
     std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) override;
     ActionDamage GetDamageDisplayInfo() override;
     DamageInput GetDamageInput(FieldTile* target) override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     bool CanRetaliate() override { return canRetaliate; }
     bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return canProvokeRetaliation; }
     bool isMeleeAttack() const override { return true; }
@@ -56,7 +56,7 @@ class ActionMeleeBurst final : public ActionMelee {
 public:
     void Fields(engine::FieldSet& f) override;
     DamageInput GetDamageInput(FieldTile* target) override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     // Whether the coming use is a burst, and whether the running one is.
     bool nextIsBurst() const { return hitsTilBurst > 0 && hits_ + 1 >= hitsTilBurst; }
     bool isBurst() const { return burst_; }
@@ -117,7 +117,7 @@ protected:
 class ActionMeleeHalf final : public ActionMelee {
 public:
     void Fields(engine::FieldSet& f) override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     DamageInput GetDamageInput(FieldTile* target) override;
 
     engine::Ref<engine::Object> customIndicator;

@@ -63,9 +63,9 @@ DamageInput ActionMeleeBurst::GetDamageInput(FieldTile* /*target*/) {
     return (nextIsBurst() ? burstDamage : damage).CreateDamageInput(1);
 }
 
-float ActionMeleeBurst::GetAverageDamage(CreatureStack* enemy) {
+float ActionMeleeBurst::GetAverageDamage(CreatureStack* enemy) const {
     const ActionDamage& blow = nextIsBurst() ? burstDamage : damage;
-    return AverageAttackDamage(this, enemy, blow, blow.criticalPercent);
+    return AverageAttackDamage(*this, enemy, blow, blow.criticalPercent);
 }
 
 // Effected
@@ -154,7 +154,7 @@ void ActionMeleeHalf::Apply(FieldTile* target) {
     ActionMelee::Apply(target);
 }
 
-float ActionMeleeHalf::GetAverageDamage(CreatureStack* enemy) {
+float ActionMeleeHalf::GetAverageDamage(CreatureStack* enemy) const {
     return enemy ? static_cast<float>(enemy->totalHitPoints()) * 0.5f : 0.0f;
 }
 

@@ -225,8 +225,8 @@ DamageInput ActionRanged::GetDamageInput(FieldTile* target) {
     return damage.CreateDamageInput(aimed ? DamageFactorAt(target) : 1);
 }
 
-float ActionRanged::GetAverageDamage(CreatureStack* enemy) {
-    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+float ActionRanged::GetAverageDamage(CreatureStack* enemy) const {
+    return AverageAttackDamage(*this, enemy, damage, damage.criticalPercent);
 }
 
 }  // namespace Kestrava

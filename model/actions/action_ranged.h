@@ -72,7 +72,7 @@ public:
     std::int32_t GetDistanceToAct(FieldTile* tile, FieldTile*& from) override;
     ActionDamage GetDamageDisplayInfo() override;
     DamageInput GetDamageInput(FieldTile* target) override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     bool CanRetaliate() override { return canRetailate; }
     bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return canProvokeRetaliation; }
     bool isRangedAttack() const override { return true; }
@@ -140,7 +140,7 @@ class ActionRangedCharged final : public ActionRanged {
 public:
     void Fields(engine::FieldSet& f) override;
     DamageInput GetDamageInput(FieldTile* target) override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     // The running shot is charged.
     bool isCharged() const { return charged_; }
 
@@ -169,7 +169,7 @@ public:
     // Takes the hit sound; OnDestroy gives it back.
     void Awake() override;
     void OnDestroy() override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     bool hasApplySound() const { return static_cast<bool>(applySound_); }
 
     float missChance = 0;

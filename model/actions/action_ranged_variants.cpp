@@ -131,10 +131,10 @@ DamageInput ActionRangedCharged::GetDamageInput(FieldTile* target) {
     return shot.CreateDamageInput(aimed ? DamageFactorAt(target) : 1);
 }
 
-float ActionRangedCharged::GetAverageDamage(CreatureStack* enemy) {
+float ActionRangedCharged::GetAverageDamage(CreatureStack* enemy) const {
     if (!hasCharge()) return ActionRanged::GetAverageDamage(enemy);
     // The charged shot's own critical chance.
-    return AverageAttackDamage(this, enemy, Scaled(chargedDamage, chargedApplyCount), chargedDamage.criticalPercent);
+    return AverageAttackDamage(*this, enemy, Scaled(chargedDamage, chargedApplyCount), chargedDamage.criticalPercent);
 }
 
 // Miss chance
@@ -168,7 +168,7 @@ void ActionRangedMiss::BeforeAction(FieldTile* /*target*/, ActionState& state) {
         if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current()) sounds->PlaySound(applySound_);
 }
 
-float ActionRangedMiss::GetAverageDamage(CreatureStack* enemy) {
+float ActionRangedMiss::GetAverageDamage(CreatureStack* enemy) const {
     return ActionRanged::GetAverageDamage(enemy) * (1 - std::clamp(missChance, 0.0f, 1.0f));
 }
 

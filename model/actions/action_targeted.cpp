@@ -53,8 +53,8 @@ void ActionTargetedSimple::Apply(FieldTile* target) {
     CreatureActionExtensions::Apply(rolled, player(), struck, ownerCount());
 }
 
-float ActionTargetedSimple::GetAverageDamage(CreatureStack* enemy) {
-    return AverageAttackDamage(this, enemy, damage, damage.criticalPercent);
+float ActionTargetedSimple::GetAverageDamage(CreatureStack* enemy) const {
+    return AverageAttackDamage(*this, enemy, damage, damage.criticalPercent);
 }
 
 DamageInput ActionTargetedSimple::GetDamageInput(FieldTile* /*target*/) { return damage.CreateDamageInput(1); }

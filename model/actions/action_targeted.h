@@ -93,7 +93,7 @@ protected:
 class ActionTargetedSimple final : public TargetedCreatureAction {
 public:
     void Fields(engine::FieldSet& f) override;
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     DamageInput GetDamageInput(FieldTile* target) override;
     ActionDamage GetDamageDisplayInfo() override;
     ActionDamageType damageType() const override { return damage.type; }

@@ -104,8 +104,8 @@ engine::Routine MultiTargetSpell::Logic(FieldTile* target) {
                                  perTargetAnimationTrigger, perTargetAnimation});
 }
 
-float MultiTargetSpell::GetAverageDamage(CreatureStack* enemy) {
-    return AverageAttackDamage(this, enemy, castDamage(), castDamage().criticalPercent);
+float MultiTargetSpell::GetAverageDamage(CreatureStack* enemy) const {
+    return AverageAttackDamage(*this, enemy, castDamage(), castDamage().criticalPercent);
 }
 
 DamageInput MultiTargetSpell::GetDamageInput(FieldTile* /*target*/) { return castDamage().CreateDamageInput(1); }

@@ -76,7 +76,7 @@ public:
     void Fields(engine::FieldSet& f) override;
     engine::Routine Logic(FieldTile* target) override;
     bool RequiresTargeting() override { return false; }
-    float GetAverageDamage(CreatureStack* enemy) override;
+    float GetAverageDamage(CreatureStack* enemy) const override;
     DamageInput GetDamageInput(FieldTile* target) override;
     ActionDamage GetDamageDisplayInfo() override;
 

@@ -150,14 +150,14 @@ public:
     bool CheckHelpClicked() const;
 
     // The damage rules (creature_stack_rules.cpp).
-    static DamageData CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, ActionBase* action,
+    static DamageData CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, const ActionBase* action,
                                           const ActionDamage& damage, float factor);
     static DamageData CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, std::int32_t attackerCount,
-                                          ActionBase* action, const DamageInput& input,
+                                          const ActionBase* action, const DamageInput& input,
                                           std::ostringstream* log = nullptr);
     static DamageData CalculateDamageDataWithEffects(CreatureStack* defender, CreatureStack* attacker,
-                                                     std::int32_t attackerCount, ActionBase* action, DamageInput input,
-                                                     std::ostringstream* log = nullptr);
+                                                     std::int32_t attackerCount, const ActionBase* action,
+                                                     DamageInput input, std::ostringstream* log = nullptr);
     // One rolled hit against this stack: the critical draw first (only when it can go either way), then the
     // spread.
     std::int32_t CalculateDamageValueWithEffects(CreatureStack* attacker, std::int32_t attackerCount,

@@ -79,14 +79,14 @@ void LogRange(std::ostringstream& log, const char* label, const DamageInput& inp
 
 }  // namespace
 
-DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureStack* attacker, ActionBase* action,
-                                              const ActionDamage& damage, float factor) {
+DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureStack* attacker,
+                                              const ActionBase* action, const ActionDamage& damage, float factor) {
     return CalculateDamageData(defender, attacker, attacker ? attacker->count : 1, action,
                                damage.CreateDamageInput(factor));
 }
 
 DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureStack* attacker,
-                                              std::int32_t attackerCount, ActionBase* /*action*/,
+                                              std::int32_t attackerCount, const ActionBase* /*action*/,
                                               const DamageInput& input, std::ostringstream* log) {
     // A raw hit reads neither side's attributes.
     const bool raw = input.type == ActionDamageType::Raw;
@@ -97,7 +97,7 @@ DamageData CreatureStack::CalculateDamageData(CreatureStack* defender, CreatureS
 }
 
 DamageData CreatureStack::CalculateDamageDataWithEffects(CreatureStack* defender, CreatureStack* attacker,
-                                                         std::int32_t attackerCount, ActionBase* action,
+                                                         std::int32_t attackerCount, const ActionBase* action,
                                                          DamageInput input, std::ostringstream* log) {
     if (log) LogRange(*log, "Initial", input, attacker ? attacker->count : attackerCount);
     if (input.type != ActionDamageType::Raw) {

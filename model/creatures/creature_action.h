@@ -108,7 +108,7 @@ public:
     // Whether using it against the stack lets that stack strike back.
     virtual bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) { return false; }
     // The expected damage of one use against the stack (the computer player's estimate).
-    virtual float GetAverageDamage(CreatureStack* /*enemy*/) { return 0; }
+    virtual float GetAverageDamage(CreatureStack* /*enemy*/) const { return 0; }
     virtual ActionBase* GetEffectiveAction() { return this; }
     // The steps the owner must walk to act on the tile (0: from where it stands; -1: it cannot), and the tile
     // it acts from.

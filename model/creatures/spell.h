@@ -52,7 +52,7 @@ public:
     void NewTurn() override {}
     bool CanRetaliate() override { return false; }
     bool CanProvokeRetaliation(CreatureStack* /*retaliator*/) override { return false; }
-    float GetAverageDamage(CreatureStack* /*enemy*/) override { return 0; }
+    float GetAverageDamage(CreatureStack* /*enemy*/) const override { return 0; }
     // Whether the person picks a tile for it.
     virtual bool RequiresTargeting() { return true; }
 

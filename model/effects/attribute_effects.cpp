@@ -67,7 +67,7 @@ public:
 class Concentration final : public KindEffect<ConcentrationEffect, Plain<ConcentrationEffect>> {
 public:
     using KindEffect::KindEffect;
-    void AffectDealtDamage(ActionBase*, CreatureStack*, DamageInput& damage) override {
+    void AffectDealtDamage(const ActionBase*, CreatureStack*, DamageInput& damage) const override {
         damage.minValue = damage.maxValue;
     }
 };
@@ -116,7 +116,7 @@ public:
     using KindEffect::KindEffect;
     Indication GetIndication() const override { return Indication::Positive; }
     void Affect(Attributes& a) override { a.speed += static_cast<std::int32_t>(cookies.size()); }
-    void AffectDealtDamageValue(ActionBase* action, CreatureStack*, bool, std::int32_t& value) override {
+    void AffectDealtDamageValue(const ActionBase* action, CreatureStack*, bool, std::int32_t& value) const override {
         if (IsAttack(action)) value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * 2u);
     }
     void OnActionAnimationStart(ActionBase* action, AnimationSequence* sequence) override {
@@ -128,7 +128,7 @@ public:
     }
 
 private:
-    bool IsAttack(ActionBase* action) const {
+    bool IsAttack(const ActionBase* action) const {
         if (!action) return false;
         const CreatureStack* stack = target();
         const Creature* creature = stack ? stack->creature() : nullptr;
@@ -192,7 +192,7 @@ public:
 class Weakness final : public DescribedKindEffect<WeaknessEffect, Plain<WeaknessEffect>> {
 public:
     using DescribedKindEffect::DescribedKindEffect;
-    void AffectTakenDamage(CreatureStack*, ActionBase*, DamageInput& damage) override {
+    void AffectTakenDamage(CreatureStack*, const ActionBase*, DamageInput& damage) const override {
         if (const WeaknessEffect* own = builder())
             damage.damageFactor = std::max(damage.damageFactor + own->factor, 0.0f);
     }

@@ -53,7 +53,7 @@ public:
 class SkeletonResistanceEffect final : public FeatureEffectOf<SkeletonResistanceFeature> {
 public:
     using FeatureEffectOf::FeatureEffectOf;
-    void AffectTakenDamageValue(CreatureStack*, ActionBase* action, bool, std::int32_t& value) override {
+    void AffectTakenDamageValue(CreatureStack*, const ActionBase* action, bool, std::int32_t& value) const override {
         const SkeletonResistanceFeature* f = data();
         if (!f || value == 0 || !action || !action->isRangedAttack() ||
             action->damageType() != ActionDamageType::Physical)

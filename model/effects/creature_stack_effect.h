@@ -114,12 +114,14 @@ public:
     virtual void BeforeSendAction(ActionBase* /*action*/, CreatureStack* /*target*/, ActionState& /*state*/) {}
     virtual void BeforeReceiveAction(CreatureStack* /*source*/, ActionBase* /*action*/, ActionState& /*state*/) {}
     // Damage: the input before the roll, the rolled value, and what was settled.
-    virtual void AffectDealtDamage(ActionBase* /*action*/, CreatureStack* /*target*/, DamageInput& /*damage*/) {}
-    virtual void AffectDealtDamageValue(ActionBase* /*action*/, CreatureStack* /*target*/, bool /*critical*/,
-                                        std::int32_t& /*value*/) {}
-    virtual void AffectTakenDamage(CreatureStack* /*source*/, ActionBase* /*action*/, DamageInput& /*damage*/) {}
-    virtual void AffectTakenDamageValue(CreatureStack* /*source*/, ActionBase* /*action*/, bool /*critical*/,
-                                        std::int32_t& /*value*/) {}
+    virtual void AffectDealtDamage(const ActionBase* /*action*/, CreatureStack* /*target*/,
+                                   DamageInput& /*damage*/) const {}
+    virtual void AffectDealtDamageValue(const ActionBase* /*action*/, CreatureStack* /*target*/, bool /*critical*/,
+                                        std::int32_t& /*value*/) const {}
+    virtual void AffectTakenDamage(CreatureStack* /*source*/, const ActionBase* /*action*/,
+                                   DamageInput& /*damage*/) const {}
+    virtual void AffectTakenDamageValue(CreatureStack* /*source*/, const ActionBase* /*action*/, bool /*critical*/,
+                                        std::int32_t& /*value*/) const {}
     virtual void OnDamageDealt(ActionBase* /*action*/, CreatureStack* /*target*/, std::int32_t /*value*/,
                                bool /*critical*/, AnimationSequence* /*sequence*/) {}
     virtual void OnDamageTaken(CreatureStack* /*source*/, ActionBase* /*action*/, std::int32_t /*value*/,

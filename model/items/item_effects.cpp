@@ -32,21 +32,21 @@ void ItemEffect::Effect::Affect(GameData::CreatureAttributes& attributes) {
     if (ItemEffect* e = effect_.get()) e->Affect(target(), attributes);
 }
 
-void ItemEffect::Effect::AffectDealtDamageValue(ActionBase* action, CreatureStack* target, bool critical,
-                                                std::int32_t& value) {
+void ItemEffect::Effect::AffectDealtDamageValue(const ActionBase* action, CreatureStack* target, bool critical,
+                                                std::int32_t& value) const {
     if (ItemEffect* e = effect_.get()) e->AffectDealtDamageValue(action, target, critical, value);
 }
 
-void ItemEffect::Effect::AffectTakenDamageValue(CreatureStack* source, ActionBase* action, bool critical,
-                                                std::int32_t& value) {
+void ItemEffect::Effect::AffectTakenDamageValue(CreatureStack* source, const ActionBase* action, bool critical,
+                                                std::int32_t& value) const {
     if (ItemEffect* e = effect_.get()) e->AffectTakenDamageValue(source, action, critical, value);
 }
 
-void ItemEffect::Effect::AffectDealtDamage(ActionBase* action, CreatureStack* target, DamageInput& damage) {
+void ItemEffect::Effect::AffectDealtDamage(const ActionBase* action, CreatureStack* target, DamageInput& damage) const {
     if (ItemEffect* e = effect_.get()) e->AffectDealtDamage(action, target, damage);
 }
 
-void ItemEffect::Effect::AffectTakenDamage(CreatureStack* source, ActionBase* action, DamageInput& damage) {
+void ItemEffect::Effect::AffectTakenDamage(CreatureStack* source, const ActionBase* action, DamageInput& damage) const {
     if (ItemEffect* e = effect_.get()) e->AffectTakenDamage(source, action, damage);
 }
 
@@ -75,7 +75,7 @@ void CreatureCriticalChanceItemEffect::Fields(engine::FieldSet& f) {
     GameData::ReadWithin(f, "factor", factor, 0.0f, 100.0f);
 }
 
-void CreatureCriticalChanceItemEffect::AffectDealtDamage(ActionBase*, CreatureStack*, DamageInput& damage) {
+void CreatureCriticalChanceItemEffect::AffectDealtDamage(const ActionBase*, CreatureStack*, DamageInput& damage) const {
     damage.criticalPercent = RoundHalfEven(factor * static_cast<float>(damage.criticalPercent));
 }
 
@@ -84,8 +84,8 @@ void CreatureCriticalDamageItemEffect::Fields(engine::FieldSet& f) {
     f("value", value, -100, 10'000);
 }
 
-void CreatureCriticalDamageItemEffect::AffectDealtDamageValue(ActionBase*, CreatureStack*, bool critical,
-                                                              std::int32_t& dealt) {
+void CreatureCriticalDamageItemEffect::AffectDealtDamageValue(const ActionBase*, CreatureStack*, bool critical,
+                                                              std::int32_t& dealt) const {
     if (critical)
         dealt = GameData::Quantity::Add(dealt,
                                         RoundHalfEven(static_cast<float>(value) * 0.01f * static_cast<float>(dealt)));
@@ -105,7 +105,8 @@ void CreatureDamageWeaknessItemEffect::Fields(engine::FieldSet& f) {
     f("value", value, -100, 10'000);
 }
 
-void CreatureDamageWeaknessItemEffect::AffectTakenDamageValue(CreatureStack*, ActionBase*, bool, std::int32_t& taken) {
+void CreatureDamageWeaknessItemEffect::AffectTakenDamageValue(CreatureStack*, const ActionBase*, bool,
+                                                              std::int32_t& taken) const {
     if (taken <= 0) return;
     const std::int64_t grown = static_cast<std::int64_t>(taken) * (100 + value) / 100;
     taken = static_cast<std::int32_t>(std::clamp<std::int64_t>(grown, 0, INT32_MAX));

@@ -36,12 +36,12 @@ public:
         CreatureStackEffectType type() const override { return CreatureStackEffectType::Mechanics; }
         CreatureStackEffectIndication GetIndication() const override { return CreatureStackEffectIndication::None; }
         void Affect(GameData::CreatureAttributes& attributes) override;
-        void AffectDealtDamageValue(ActionBase* action, CreatureStack* target, bool critical,
-                                    std::int32_t& value) override;
-        void AffectTakenDamageValue(CreatureStack* source, ActionBase* action, bool critical,
-                                    std::int32_t& value) override;
-        void AffectDealtDamage(ActionBase* action, CreatureStack* target, DamageInput& damage) override;
-        void AffectTakenDamage(CreatureStack* source, ActionBase* action, DamageInput& damage) override;
+        void AffectDealtDamageValue(const ActionBase* action, CreatureStack* target, bool critical,
+                                    std::int32_t& value) const override;
+        void AffectTakenDamageValue(CreatureStack* source, const ActionBase* action, bool critical,
+                                    std::int32_t& value) const override;
+        void AffectDealtDamage(const ActionBase* action, CreatureStack* target, DamageInput& damage) const override;
+        void AffectTakenDamage(CreatureStack* source, const ActionBase* action, DamageInput& damage) const override;
 
     private:
         std::string id_;
@@ -54,12 +54,14 @@ public:
     std::shared_ptr<CreatureStackEffectCookie> CreateEffectCookie() override { return nullptr; }
 
     virtual void Affect(CreatureStack* /*target*/, GameData::CreatureAttributes& /*attributes*/) {}
-    virtual void AffectDealtDamageValue(ActionBase* /*action*/, CreatureStack* /*target*/, bool /*critical*/,
-                                        std::int32_t& /*value*/) {}
-    virtual void AffectTakenDamageValue(CreatureStack* /*source*/, ActionBase* /*action*/, bool /*critical*/,
-                                        std::int32_t& /*value*/) {}
-    virtual void AffectDealtDamage(ActionBase* /*action*/, CreatureStack* /*target*/, DamageInput& /*damage*/) {}
-    virtual void AffectTakenDamage(CreatureStack* /*source*/, ActionBase* /*action*/, DamageInput& /*damage*/) {}
+    virtual void AffectDealtDamageValue(const ActionBase* /*action*/, CreatureStack* /*target*/, bool /*critical*/,
+                                        std::int32_t& /*value*/) const {}
+    virtual void AffectTakenDamageValue(CreatureStack* /*source*/, const ActionBase* /*action*/, bool /*critical*/,
+                                        std::int32_t& /*value*/) const {}
+    virtual void AffectDealtDamage(const ActionBase* /*action*/, CreatureStack* /*target*/,
+                                   DamageInput& /*damage*/) const {}
+    virtual void AffectTakenDamage(CreatureStack* /*source*/, const ActionBase* /*action*/,
+                                   DamageInput& /*damage*/) const {}
 
     // The stack's side, as its current player has it; -1 without a player.
     static int SideOf(const CreatureStack* stack);
@@ -79,7 +81,7 @@ public:
 class CreatureCriticalChanceItemEffect final : public CreatureItemEffect {
 public:
     void Fields(engine::FieldSet& f) override;
-    void AffectDealtDamage(ActionBase* action, CreatureStack* target, DamageInput& damage) override;
+    void AffectDealtDamage(const ActionBase* action, CreatureStack* target, DamageInput& damage) const override;
     float factor = 2;
 };
 
@@ -87,7 +89,8 @@ public:
 class CreatureCriticalDamageItemEffect final : public CreatureItemEffect {
 public:
     void Fields(engine::FieldSet& f) override;
-    void AffectDealtDamageValue(ActionBase* action, CreatureStack* target, bool critical, std::int32_t& value) override;
+    void AffectDealtDamageValue(const ActionBase* action, CreatureStack* target, bool critical,
+                                std::int32_t& value) const override;
     std::int32_t value = 0;
 };
 
@@ -104,7 +107,8 @@ class CreatureDamageWeaknessItemEffect final : public CreatureItemEffect {
 public:
     CreatureDamageWeaknessItemEffect() { side = PlayerSide::Enemy; }
     void Fields(engine::FieldSet& f) override;
-    void AffectTakenDamageValue(CreatureStack* source, ActionBase* action, bool critical, std::int32_t& value) override;
+    void AffectTakenDamageValue(CreatureStack* source, const ActionBase* action, bool critical,
+                                std::int32_t& value) const override;
     std::int32_t value = 0;
 };
 

@@ -44,7 +44,8 @@ public:
         return Kestrava::CreatureStackEffectIndication::None;
     }
     void Affect(CreatureAttributes& a) override { a.maxHitPoints += hitPoints; }
-    void AffectDealtDamage(Kestrava::ActionBase*, Kestrava::CreatureStack*, Kestrava::DamageInput& d) override {
+    void AffectDealtDamage(const Kestrava::ActionBase*, Kestrava::CreatureStack*,
+                           Kestrava::DamageInput& d) const override {
         d.minValue += minChange;
         d.maxValue += maxChange;
     }

@@ -304,7 +304,7 @@ TEST_F(EnemyBuffTest, ABurnGoesToTheBestScoredEnemy) {
     CreatureStack* best = nullptr;
     float value = -1;
     for (CreatureStack* enemy : {stacks[1], stacks[2], stacks[3]}) {
-        const float v = ai.CalculateTargetPriority(burn, enemy, nullptr).value;
+        const float v = ai.CalculateTargetPriority(*burn, enemy, nullptr).value;
         ASSERT_NE(v, value) << "a tie would leave the order to decide";
         if (v > value) {
             value = v;
@@ -315,7 +315,7 @@ TEST_F(EnemyBuffTest, ABurnGoesToTheBestScoredEnemy) {
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_EQ(uses[0].target.get(), best->tile());
     EXPECT_EQ(uses[0].priority,
-              static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(burn, best, nullptr).k)));
+              static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(*burn, best, nullptr).k)));
     EXPECT_FALSE(uses[0].moveTo) << "an unlimited buff acts from where the footmen stand";
 }
 

@@ -8,9 +8,11 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/field_set.h"
 #include "engine/core/random.h"
 #include "model/actions/action_ranged.h"
 #include "model/board/hex.h"
@@ -40,13 +42,13 @@ TEST_F(TargetScoreTest, TheScoreMultipliesItsFactors) {
     };
     const float line = 1.5f;
     // The orcs reach the footmen now (0 turns): (1/1 + 1)/1 = 2.
-    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, orcs, nullptr).value, base(orcs, 1.3f) * line * 2);
+    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(*strike, orcs, nullptr).value, base(orcs, 1.3f) * line * 2);
     // The bandits' archers shoot both stacks this turn: 2 + (1/1 + 1)/2 = 3; a shooter; the walk there goes
     // round the orcs.
     const float steps =
         static_cast<float>(battle->search().GetDistance(footmen->tile()->index(), shooters->tile()->index(), false));
     EXPECT_EQ(steps, 7);
-    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, shooters, nullptr).value,
+    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(*strike, shooters, nullptr).value,
                     base(shooters, 1 + 0.3f * steps) * 2 * line * 3);
 
     struct Case {
@@ -68,7 +70,7 @@ TEST_F(TargetScoreTest, TheScoreMultipliesItsFactors) {
         const std::int32_t count = orcs->count;
         c.change();
         battle->search().CalculateActionMap(footmen->GetActionPoints());
-        EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, orcs, nullptr).value, base(orcs, 1.3f) * c.factor);
+        EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(*strike, orcs, nullptr).value, base(orcs, 1.3f) * c.factor);
         // Undo: back in the line, striking back, no shooter, no flags.
         orcs->perActionData().clear();
         orcs->creature()->isShooter = false;
@@ -94,11 +96,96 @@ TEST_F(TargetScoreTest, ScoringChangesNoActionsState) {
     ASSERT_NE(bow, nullptr);
     ASSERT_FALSE(bow->inProximity());
     Place({{footmen, {3, 3}}, {archers, {8, 3}}, {shooters, {9, 3}}});
-    const PriorityPair score = ai.CalculateTargetPriority(footmen->creature()->GetDefaultAction(), shooters, nullptr);
+    const PriorityPair score = ai.CalculateTargetPriority(*footmen->creature()->GetDefaultAction(), shooters, nullptr);
     EXPECT_GT(score.value, 0);
     EXPECT_FALSE(bow->inProximity()) << "scoring brought the bow up to date";
     bow->UpdateState();
     EXPECT_TRUE(bow->inProximity()) << "the archers do stand next to the bandits' archers";
+}
+
+// The score changes nothing it reads. What can be seen from outside is compared before and after: of every
+// action of every stack its authored fields, its uses, cooldown and availability and what it answers for every
+// tile of the board (whether it is a target, the walk to it and where from); of every stack where it stands,
+// its numbers, its turn state and its scratch data.
+class ScoringSideEffectsTest : public AiTest {
+protected:
+    std::string Seen(Kestrava::ActionBase& action) const {
+        nlohmann::json authored = nlohmann::json::object();
+        engine::FieldSet fields(engine::FieldSet::Mode::Write, authored, nullptr, action.className);
+        action.Fields(fields);
+        std::ostringstream seen;
+        seen << authored.dump() << " charges " << action.GetChargesLeft() << " cooldown " << action.GetCooldown()
+             << " available " << action.IsAvailable() << " close " << action.firedInMeleeProximity();
+        if (const auto* creatureAction = dynamic_cast<const Kestrava::CreatureAction*>(&action))
+            seen << " used " << creatureAction->chargesUsed() << " cooling " << creatureAction->cooldownTurnsLeft();
+        for (FieldTile* tile : battle->field()->tiles()) {
+            FieldTile* from = nullptr;
+            const std::int32_t walk = action.GetDistanceToAct(tile, from);
+            seen << "\n"
+                 << tile->index().ToString() << " " << static_cast<int>(action.CheckTarget(tile)) << " " << walk << " "
+                 << (from ? from->index().ToString() : "-");
+        }
+        return seen.str();
+    }
+    static std::vector<Kestrava::ActionBase*> ActionsOf(const CreatureStack* stack) {
+        std::vector<Kestrava::ActionBase*> actions{stack->creature()->GetDefaultAction()};
+        for (const auto& special : stack->creature()->specialActions)
+            if (special) actions.push_back(special.get());
+        return actions;
+    }
+    std::string Seen(const std::vector<CreatureStack*>& stacks) const {
+        std::ostringstream seen;
+        for (CreatureStack* s : stacks) {
+            FieldTile* tile = s->tile();
+            seen << KindOf(s) << " " << (tile ? tile->index().ToString() : "-") << " " << s->count << " "
+                 << s->hitPoints << " " << s->isDead << s->isWaiting << s->hasFinishedTurn << " "
+                 << s->actionPointsSpent << " " << s->retaliated() << " " << s->effects.size() << " "
+                 << s->scriptData().size() << "\n";
+            for (Kestrava::ActionBase* action : ActionsOf(s)) seen << Seen(*action) << "\n";
+        }
+        return seen.str();
+    }
+};
+
+// Every stack of both sides scores every stack on the board with each of its actions, twice: the two rounds
+// give the same scores, and neither the actions, nor the stacks, nor the random source have changed.
+TEST_F(ScoringSideEffectsTest, ScoringEveryTargetTwiceChangesNoActionNoStackAndDrawsNothing) {
+    Begin({{"Footman", 3}, {"Archer", 4}, {"Knight", 2}, {"Healer", 3}, {"Peasant", 12}});
+    Place({{Stack("Footman"), {3, 3}},
+           {Stack("Orc"), {4, 3}},
+           {Stack("Archer"), {5, 4}},
+           {Stack("ArcherBandit"), {6, 4}},
+           {Stack("Knight"), {2, 2}},
+           {Stack("Healer"), {1, 1}},
+           {Stack("Peasant"), {2, 4}},
+           {Stack("Wolf"), {8, 2}},
+           {Stack("Bandit"), {9, 3}}});
+    Stack("Orc")->hitPoints -= 2;
+    const std::vector<CreatureStack*> stacks = battle->aliveCreatures();
+    ASSERT_EQ(stacks.size(), 9u);
+    int scored = 0;
+    for (CreatureStack* mover : stacks) {
+        SCOPED_TRACE(KindOf(mover));
+        Acting(mover);
+        for (Kestrava::ActionBase* action : ActionsOf(mover)) {
+            SCOPED_TRACE(action->className);
+            const std::string before = Seen(stacks);
+            engine::Random::Seed(11);
+            std::vector<PriorityPair> first, second;
+            for (CreatureStack* target : stacks) first.push_back(ai.CalculateTargetPriority(*action, target, nullptr));
+            for (CreatureStack* target : stacks) second.push_back(ai.CalculateTargetPriority(*action, target, nullptr));
+            const float draw = engine::Random::Value();
+            engine::Random::Seed(11);
+            EXPECT_EQ(draw, engine::Random::Value()) << "scoring drew from the random source";
+            for (std::size_t i = 0; i < stacks.size(); ++i) {
+                EXPECT_EQ(first[i].value, second[i].value) << KindOf(stacks[i]);
+                EXPECT_EQ(first[i].k, second[i].k) << KindOf(stacks[i]);
+                if (first[i].value > 0) ++scored;
+            }
+            EXPECT_EQ(before, Seen(stacks));
+        }
+    }
+    EXPECT_GT(scored, 20) << "most pairs of enemies score above 0";
 }
 
 TEST_F(TargetScoreTest, KIsTheSquaredShareOfTheDamageTheTargetCanAbsorbAndTheCacheScoresOnce) {
@@ -115,14 +202,14 @@ TEST_F(TargetScoreTest, KIsTheSquaredShareOfTheDamageTheTargetCanAbsorbAndTheCac
     ASSERT_GT(dmg, static_cast<float>(wolves->totalHitPoints())) << "forty knights overkill one wolf";
     const float share = static_cast<float>(wolves->totalHitPoints()) / dmg;
     Kestrava::PriorityCache cache;
-    const PriorityPair first = ai.CalculateTargetPriority(strike, wolves, &cache);
+    const PriorityPair first = ai.CalculateTargetPriority(*strike, wolves, &cache);
     EXPECT_FLOAT_EQ(first.k, share * share);
     // The cached pair is returned even after the stack changed.
     wolves->count = 50;
-    const PriorityPair again = ai.CalculateTargetPriority(strike, wolves, &cache);
+    const PriorityPair again = ai.CalculateTargetPriority(*strike, wolves, &cache);
     EXPECT_EQ(again.value, first.value);
     EXPECT_EQ(again.k, first.k);
-    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(strike, wolves, nullptr).k, 1) << "fifty wolves absorb it all";
+    EXPECT_FLOAT_EQ(ai.CalculateTargetPriority(*strike, wolves, nullptr).k, 1) << "fifty wolves absorb it all";
 }
 
 class OffensiveTest : public AiTest {};

@@ -40,7 +40,7 @@ TEST_F(MoverSpecialTest, AMeleeSpecialAimsAtTheBestScoredTargetWithTheShareItCan
     // The orcs beside the knights threaten them; the wolves reach nobody yet and score 0.
     EXPECT_EQ(choices[0].target.get(), orcs->tile());
     EXPECT_FALSE(choices[0].moveTo) << "no walk to the orcs";
-    const float k = ai.CalculateTargetPriority(charge, orcs, nullptr).k;
+    const float k = ai.CalculateTargetPriority(*charge, orcs, nullptr).k;
     EXPECT_EQ(choices[0].priority, static_cast<std::int32_t>(std::floor(1000 * k)));
 }
 
@@ -86,12 +86,12 @@ TEST_F(MoverSpecialTest, ARangedSpecialAimsAtTheBestScoredTarget) {
     ai.DecideSpecial(nullptr);
     const std::vector<PossibleAction> choices = ChoicesOf(fire);
     ASSERT_EQ(choices.size(), 1u);
-    const float shooterScore = ai.CalculateTargetPriority(fire, shooters, nullptr).value;
-    const float banditScore = ai.CalculateTargetPriority(fire, bandits, nullptr).value;
+    const float shooterScore = ai.CalculateTargetPriority(*fire, shooters, nullptr).value;
+    const float banditScore = ai.CalculateTargetPriority(*fire, bandits, nullptr).value;
     CreatureStack* best = shooterScore > banditScore ? shooters : bandits;
     EXPECT_EQ(choices[0].target.get(), best->tile());
     EXPECT_EQ(choices[0].priority,
-              static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(fire, best, nullptr).k)));
+              static_cast<std::int32_t>(std::floor(1000 * ai.CalculateTargetPriority(*fire, best, nullptr).k)));
 }
 
 TEST_F(MoverSpecialTest, AControlAbilityTakesARandomEnemyItCanTarget) {

@@ -154,10 +154,12 @@ public:
         ++deactivations;
         TypedCreatureStackEffect::Deactivate();
     }
-    void AffectTakenDamage(Kestrava::CreatureStack*, Kestrava::ActionBase*, Kestrava::DamageInput& damage) override {
+    void AffectTakenDamage(Kestrava::CreatureStack*, const Kestrava::ActionBase*,
+                           Kestrava::DamageInput& damage) const override {
         if (cancelDamage) damage.type = Kestrava::ActionDamageType::None;
     }
-    void AffectTakenDamageValue(Kestrava::CreatureStack*, Kestrava::ActionBase*, bool, std::int32_t& value) override {
+    void AffectTakenDamageValue(Kestrava::CreatureStack*, const Kestrava::ActionBase*, bool,
+                                std::int32_t& value) const override {
         value += valueBonus;
     }
 
