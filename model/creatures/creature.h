@@ -186,7 +186,6 @@ private:
     std::vector<std::shared_ptr<VoTech::VoSound>> preloadedSounds_;
     std::vector<std::shared_ptr<void>> preloadedBundles_;  // the looks' holds on the bundles loaded ahead
     engine::WaitHandle fadeOut_;
-    int rarePlay_ = 0;  // which rare play a "@finished" listener belongs to
     engine::Ref<CreatureStack> stack_;
 };
 
