@@ -19,18 +19,18 @@ namespace Kestrava {
 
 namespace {
 
-const GameData::CreatureMetadata* KindOf(const CreatureStack* stack) {
+const GameData::CreatureMetadata* PlayerStackKind(const CreatureStack* stack) {
     const Creature* c = stack ? stack->creature() : nullptr;
     return c ? c->metadata() : nullptr;
 }
 
-std::int32_t LeadershipOf(const CreatureStack* stack) {
-    const GameData::CreatureMetadata* kind = KindOf(stack);
+std::int32_t PlayerStackLeadership(const CreatureStack* stack) {
+    const GameData::CreatureMetadata* kind = PlayerStackKind(stack);
     return kind ? kind->leadership : 0;
 }
 
 bool IsBoss(const CreatureStack* stack) {
-    const GameData::CreatureMetadata* kind = KindOf(stack);
+    const GameData::CreatureMetadata* kind = PlayerStackKind(stack);
     return kind && kind->isBoss;
 }
 
@@ -74,7 +74,7 @@ void SpreadCounts(const std::vector<CreatureStack*>& army, bool strengthen, std:
         std::int32_t bestPower = 0, bestLeadership = 0;
         for (auto it = army.rbegin(); it != army.rend(); ++it) {
             CreatureStack* stack = *it;
-            const std::int32_t leadership = LeadershipOf(stack);
+            const std::int32_t leadership = PlayerStackLeadership(stack);
             if (leadership <= 0 || leadership > change) continue;
             if (stack->scriptData().contains(std::string(SingleStackBuilder::SingleUnitKey)) || IsBoss(stack)) continue;
             if (!strengthen && stack->count < 2) continue;
@@ -99,9 +99,9 @@ std::int32_t AdjustArmyForDifficulty(const std::vector<CreatureStack*>& army, co
                                      std::int32_t heroLeadership) {
     std::int64_t armyPower = 0, bossPower = 0;
     for (CreatureStack* stack : army) {
-        if (LeadershipOf(stack) <= 0)
+        if (PlayerStackLeadership(stack) <= 0)
             engine::Log::Warning("battle player: " + NameOf(stack) + " has a leadership of " +
-                                 std::to_string(LeadershipOf(stack)) + "; its count is left as it is");
+                                 std::to_string(PlayerStackLeadership(stack)) + "; its count is left as it is");
         armyPower += stack->power();
         if (IsBoss(stack)) bossPower += stack->power();
     }

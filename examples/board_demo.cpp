@@ -21,7 +21,9 @@ namespace {
 using Kestrava::FieldTileAccent;
 using VoTech::IntVector2;
 
-IntVector2 Index(engine::Vec2 v) { return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))}; }
+IntVector2 BoardIndex(engine::Vec2 v) {
+    return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
+}
 
 }  // namespace
 
@@ -36,7 +38,7 @@ void DemoBoard::Start() {
         engine::Log::Error("the demo board has no Field");
         return;
     }
-    const IntVector2 centre = Index(selected);
+    const IntVector2 centre = BoardIndex(selected);
     int moves = 0;
     for (IntVector2 index : Kestrava::Hex::Disc(centre, moveRange))
         if (Kestrava::FieldTile* tile = field->GetTileAtIndex(index)) {
@@ -46,7 +48,7 @@ void DemoBoard::Start() {
     int targets = 0;
     auto mark = [&](const std::vector<engine::Vec2>& tiles, FieldTileAccent accent) {
         for (engine::Vec2 v : tiles)
-            if (Kestrava::FieldTile* tile = field->GetTileAtIndex(Index(v))) {
+            if (Kestrava::FieldTile* tile = field->GetTileAtIndex(BoardIndex(v))) {
                 tile->SetAccent(accent);
                 ++targets;
             }

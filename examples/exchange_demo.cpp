@@ -23,7 +23,7 @@
 namespace Kestrava::Examples {
 namespace {
 
-VoTech::IntVector2 Index(engine::Vec2 v) {
+VoTech::IntVector2 ExchangeIndex(engine::Vec2 v) {
     return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
 }
 
@@ -59,8 +59,8 @@ void DemoExchange::Start() {
     auto* leftSide = object()->AddComponent<DemoSide>();
     auto* rightSide = object()->AddComponent<DemoSide>();
     rightSide->side_ = 1;
-    field->AssignStackToTile(left.get(), field->GetTileAtIndex(Index(leftTile)));
-    field->AssignStackToTile(right.get(), field->GetTileAtIndex(Index(rightTile)));
+    field->AssignStackToTile(left.get(), field->GetTileAtIndex(ExchangeIndex(leftTile)));
+    field->AssignStackToTile(right.get(), field->GetTileAtIndex(ExchangeIndex(rightTile)));
     if (!left->tile() || !right->tile()) {
         engine::Log::Error("the demo exchange's tiles are not on the board");
         return;

@@ -3,6 +3,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "render/render.h"
@@ -10,7 +11,7 @@
 namespace Kestrava::Examples {
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 

@@ -21,7 +21,7 @@
 namespace Kestrava::Examples {
 namespace {
 
-VoTech::IntVector2 Index(engine::Vec2 v) {
+VoTech::IntVector2 TreasureIndex(engine::Vec2 v) {
     return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
 }
 
@@ -48,12 +48,12 @@ void DemoTreasure::Start() {
     auto* side = object()->AddComponent<DemoSide>();
     for (std::size_t i = 0; i < activatables.size() && i < activatableTiles.size(); ++i) {
         Kestrava::Activatable* placed = activatables[i].get();
-        Kestrava::FieldTile* tile = field->GetTileAtIndex(Index(activatableTiles[i]));
+        Kestrava::FieldTile* tile = field->GetTileAtIndex(TreasureIndex(activatableTiles[i]));
         if (!placed || !tile) continue;
         placed->transform().SetPosition(tile->transform().position());
         field->AssignPlaceable(placed, tile);
     }
-    Kestrava::FieldTile* start = field->GetTileAtIndex(Index(walkerTile));
+    Kestrava::FieldTile* start = field->GetTileAtIndex(TreasureIndex(walkerTile));
     if (!start) {
         engine::Log::Error("the demo treasure walk's start is not on the board");
         return;
@@ -100,7 +100,7 @@ engine::Routine DemoTreasure::ActivateOn(Kestrava::FieldTile* tile) {
 engine::Routine DemoTreasure::Walk() {
     Kestrava::Field* field = board.get();
     for (const engine::Vec2& step : path) {
-        Kestrava::FieldTile* next = field->GetTileAtIndex(Index(step));
+        Kestrava::FieldTile* next = field->GetTileAtIndex(TreasureIndex(step));
         if (!next || walker->isDead) break;
         const engine::Vec3 from = walker->transform().position();
         const engine::Vec3 to = next->transform().position();
@@ -115,7 +115,7 @@ engine::Routine DemoTreasure::Walk() {
         const bool ends = std::find(moveEnds.begin(), moveEnds.end(), step) != moveEnds.end();
         if (ends || next->shouldStop()) co_yield ActivateOn(next);
     }
-    if (Kestrava::FieldTile* chest = field->GetTileAtIndex(Index(open)); chest && !walker->isDead)
+    if (Kestrava::FieldTile* chest = field->GetTileAtIndex(TreasureIndex(open)); chest && !walker->isDead)
         co_yield ActivateOn(chest);
     engine::Log::Info("treasure: done, " + std::to_string(gold_) + " gold won");
 }

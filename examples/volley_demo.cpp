@@ -20,7 +20,7 @@
 namespace Kestrava::Examples {
 namespace {
 
-VoTech::IntVector2 Index(engine::Vec2 v) {
+VoTech::IntVector2 VolleyIndex(engine::Vec2 v) {
     return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
 }
 
@@ -46,8 +46,8 @@ void DemoVolley::Start() {
     right->side_ = 1;
     shooter->SetPlayer(left);
     target->SetPlayer(right);
-    board->AssignStackToTile(shooter.get(), board->GetTileAtIndex(Index(shooterTile)));
-    board->AssignStackToTile(target.get(), board->GetTileAtIndex(Index(targetTile)));
+    board->AssignStackToTile(shooter.get(), board->GetTileAtIndex(VolleyIndex(shooterTile)));
+    board->AssignStackToTile(target.get(), board->GetTileAtIndex(VolleyIndex(targetTile)));
     if (!shooter->tile() || !target->tile()) {
         engine::Log::Error("the demo volley's tiles are not on the board");
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -26,7 +27,7 @@ namespace {
 
 using GameData::ProductsManager;
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 // One world unit is one screen pixel, or two on retina screens.
 float PixelCameraSize() {

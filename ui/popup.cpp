@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "framework/easings.h"
@@ -32,7 +33,7 @@ PopupCount& counter() {
     return c;
 }
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 constexpr float kSmallestOpacity = std::numeric_limits<float>::denorm_min();
 

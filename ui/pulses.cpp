@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "render/opacity/opacity_controller.h"
@@ -14,7 +15,7 @@ namespace VoTech {
 
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 engine::Vec3 Lerp(engine::Vec3 from, engine::Vec3 to, float k) { return from + (to - from) * k; }
 

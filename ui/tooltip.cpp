@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "framework/text/vo_text.h"
@@ -18,7 +19,7 @@ namespace VoTech {
 
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 

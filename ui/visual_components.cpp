@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "framework/platform/platform_utilities.h"
@@ -22,7 +23,7 @@ namespace VoTech {
 
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "arena/screens/arena_lobby_rules.h"
 #include "arena/screens/arena_screen_parts.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/graphics/text_mesh.h"
@@ -36,13 +37,13 @@ using GameData::ArenaSession;
 using VoTech::Localization;
 namespace Finish = Arena::Finish;
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 void SetText(const engine::Ref<VoTech::VoTextMesh>& label, const std::string& text) {
     if (VoTech::VoTextMesh* l = label.get()) l->SetText(text);
 }
 
-void SetOpacity(VoTech::VoOpacityController* controller, float value) {
+void SetFinishOpacity(VoTech::VoOpacityController* controller, float value) {
     if (controller) controller->SetOpacity(value);
 }
 
@@ -111,7 +112,7 @@ engine::Routine ArenaFinishScreen::Open() {
     const bool won = session->State() == GameData::ArenaSessionState::Won;
     const std::int32_t rank = Finish::RankOf(won, session->Wave());
     ArenaSession::SetGoldBonus(Finish::GoldBonusFor(rank));
-    if (rank == 0) SetOpacity(nextGoldOpacity.get(), 0);
+    if (rank == 0) SetFinishOpacity(nextGoldOpacity.get(), 0);
     engine::Log::Info("arena: the run ends " + std::string(won ? "won" : "lost") + " at rank " + std::to_string(rank) +
                       " with the score " + std::to_string(score_));
 
@@ -271,8 +272,8 @@ engine::Routine ArenaFinishScreen::NewRecord(std::int32_t score) {
     const engine::Ref<ArenaRecordLine> incoming(line);
     for (float t = 0;; t += FrameTime()) {
         const Finish::CrossFade fade = Finish::CrossFadeAt(t);
-        if (ArenaRecordLine* in = incoming.get()) SetOpacity(in->opacityController.get(), fade.incoming);
-        if (ArenaRecordLine* out = old.get()) SetOpacity(out->opacityController.get(), fade.outgoing);
+        if (ArenaRecordLine* in = incoming.get()) SetFinishOpacity(in->opacityController.get(), fade.incoming);
+        if (ArenaRecordLine* out = old.get()) SetFinishOpacity(out->opacityController.get(), fade.outgoing);
         if (fade.done) break;
         co_yield engine::NextFrame{};
     }

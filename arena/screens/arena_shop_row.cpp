@@ -8,6 +8,7 @@
 #include "campaign/shop/shop_rules.h"
 #include "campaign/shop/shop_slot_display.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "framework/sound/vo_sound_manager.h"
@@ -23,13 +24,13 @@
 namespace Kestrava {
 namespace {
 
-void SetOpacity(const engine::Ref<VoTech::VoOpacityController>& controller, float value) {
+void SetRowOpacity(const engine::Ref<VoTech::VoOpacityController>& controller, float value) {
     if (VoTech::VoOpacityController* c = controller.get()) c->SetOpacity(value);
 }
 
 using ShopSlotDisplay::Arm;
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 
@@ -68,12 +69,12 @@ void ArenaShopItemSlot::Refresh() {
             if (ArenaShopItemSlot* slot = self.get()) slot->OnHintTap();
         })
                                     : nullptr);
-    SetOpacity(unitLabels, look.comment ? 1.0f : 0.0f);
+    SetRowOpacity(unitLabels, look.comment ? 1.0f : 0.0f);
     if (VoTech::VoTextMesh* text = unitText.get(); text && look.comment) text->SetText(comment);
-    SetOpacity(amountLabels, look.stockLabel ? 1.0f : 0.0f);
+    SetRowOpacity(amountLabels, look.stockLabel ? 1.0f : 0.0f);
     if (VoTech::VoTextMesh* text = amountText.get(); text && look.stockLabel)
         text->SetText(std::to_string(facts.amount));
-    SetOpacity(doneSprite, look.soldOut ? 1.0f : 0.0f);
+    SetRowOpacity(doneSprite, look.soldOut ? 1.0f : 0.0f);
     ShopSlotDisplay::ShowPrice(priceText.get(), coinSprite.get(), look.cost, look.free);
     Arm(buyButton.get(), look.buyEnabled ? VoTech::VoButtonBase::Handler([self](VoTech::VoButtonBase*) {
             if (ArenaShopItemSlot* slot = self.get()) slot->OnBuyTap();
@@ -127,7 +128,7 @@ engine::Routine ArenaShopItemSlot::Appear() {
         const Arena::ShopRow::CardTurn turn = Arena::ShopRow::CardTurnAt(elapsed);
         if (turn.faceShown && !faceShown) {
             faceShown = true;
-            SetOpacity(opacityController, 1);
+            SetRowOpacity(opacityController, 1);
             // The cover shows its authored face again (nothing when it has none).
             if (VoTech::VoSprite* c = back.get()) c->Play(c->startSprite);
         }
@@ -184,11 +185,11 @@ engine::Routine ArenaShop::ShowRoutine() {
     VoTech::VoSoundManager* sound = VoTech::VoSoundManager::current();
     while ((textures && textures->isLoading()) || (sound && sound->isLoading())) co_yield engine::NextFrame{};
     for (float elapsed = 0; elapsed < Arena::ShopRow::FadeTime; elapsed += FrameTime()) {
-        SetOpacity(opacityController, Arena::ShopRow::RowOpacity(elapsed));
+        SetRowOpacity(opacityController, Arena::ShopRow::RowOpacity(elapsed));
         co_yield engine::NextFrame{};
     }
     if (GamepadUINavigator* pad = gamepad_.get()) pad->RefreshHover(true);
-    SetOpacity(opacityController, 1);
+    SetRowOpacity(opacityController, 1);
     const std::vector<engine::Ref<ArenaShopItemSlot>> cards = slots_;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (i > 0) co_yield engine::WaitSeconds{Arena::ShopRow::TurnPause};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "framework/vo_utilities.h"
 #include "model/board/creature_stack.h"
@@ -30,7 +31,7 @@ void SetOpacity(const engine::Ref<T>& target, float value) {
     if (T* t = target.get()) t->SetOpacity(value);
 }
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 // Runs the engine faster while it lives; the normal speed comes back however the routine ends.
 struct FasterTime {

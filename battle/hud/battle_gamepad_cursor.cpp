@@ -21,7 +21,7 @@ namespace Kestrava {
 
 namespace {
 
-void SetOpacity(const engine::Ref<VoTech::VoOpacityController>& controller, float value) {
+void SetCursorOpacity(const engine::Ref<VoTech::VoOpacityController>& controller, float value) {
     if (VoTech::VoOpacityController* c = controller.get()) c->SetOpacity(value);
 }
 
@@ -55,14 +55,14 @@ void BattleGamepadCursor::Awake() { transform().SetPosition({0, 0, 0}); }
 void BattleGamepadCursor::Show(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    SetOpacity(opacityController, visible ? 1.0f : 0.0f);
+    SetCursorOpacity(opacityController, visible ? 1.0f : 0.0f);
     if (!visible && gliding()) {
         StopGlide();
         SetPositionInternal(targetPosition_, targetTile_.get(), true);
     }
 }
 
-void BattleGamepadCursor::SetPulseOpacity(float opacity) { SetOpacity(pulse, opacity); }
+void BattleGamepadCursor::SetPulseOpacity(float opacity) { SetCursorOpacity(pulse, opacity); }
 
 void BattleGamepadCursor::SetArrowOpacity(float opacity) {
     if (VoTech::VoBackground* sprite = arrowSprite.get()) sprite->SetOpacity(opacity);
@@ -140,7 +140,7 @@ void BattleGamepadCursor::SetPositionInternal(engine::Vec2 p, FieldTile* tile, b
     const bool hasTile = tile != nullptr;
     if (hasTile != onTile_) {
         onTile_ = hasTile;
-        SetOpacity(particlesOpacityController, hasTile ? 1.0f : 0.0f);
+        SetCursorOpacity(particlesOpacityController, hasTile ? 1.0f : 0.0f);
     }
     snappedTile_ = snap ? engine::Ref<FieldTile>(tile) : engine::Ref<FieldTile>();
     const bool pulsing = hasTile && !(snap && CreatureOn(tile));

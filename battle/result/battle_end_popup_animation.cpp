@@ -6,6 +6,7 @@
 #include "battle/result/battle_end_popup.h"
 #include "battle/result/battle_result.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "framework/localization/localization.h"
 #include "framework/vo_utilities.h"
@@ -21,7 +22,7 @@ namespace {
 
 using VoTech::VoUtilities;
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 // The stamp's scale at progress c (0..1): from 2.5 down to 1.
 float StampScale(float c) { return 2.5f - 1.5f * std::clamp(c, 0.0f, 1.0f); }

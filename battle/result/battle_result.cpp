@@ -16,7 +16,7 @@ namespace Kestrava {
 
 namespace {
 
-const GameData::CreatureMetadata* KindOf(const CreatureStack& stack) {
+const GameData::CreatureMetadata* RewardStackKind(const CreatureStack& stack) {
     const Creature* creature = stack.creature();
     return creature ? creature->metadata() : nullptr;
 }
@@ -51,7 +51,7 @@ float LostPower(std::span<CreatureStack* const> army) {
     float power = 0;
     for (const CreatureStack* stack : army) {
         if (!stack || stack->isSummoned) continue;
-        const GameData::CreatureMetadata* kind = KindOf(*stack);
+        const GameData::CreatureMetadata* kind = RewardStackKind(*stack);
         const std::int32_t lost = Lost(*stack);
         if (!kind || lost <= 0) continue;
         power += kind->coolness * static_cast<float>(GameData::Quantity::Mul(lost, kind->leadership));
@@ -63,7 +63,7 @@ float LostPowerLight(std::span<CreatureStack* const> army) {
     float power = 0;
     for (const CreatureStack* stack : army) {
         if (!stack) continue;
-        const GameData::CreatureMetadata* kind = KindOf(*stack);
+        const GameData::CreatureMetadata* kind = RewardStackKind(*stack);
         const std::int32_t lost = Lost(*stack);
         if (!kind || lost <= 0) continue;
         power += static_cast<float>(GameData::Quantity::Mul(lost, kind->leadership));

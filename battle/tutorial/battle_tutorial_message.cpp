@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "framework/input/vo_input_layer.h"
 #include "framework/input/vo_input_manager.h"
@@ -21,7 +22,7 @@ namespace Kestrava {
 
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 bool TexturesLoading() {
     VoTech::VoTextureManager* textures = VoTech::VoTextureManager::current();

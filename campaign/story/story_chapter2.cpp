@@ -15,7 +15,7 @@ std::vector<StoryRoutine> MakeSecondChapter() {
                  false,
                  Lines().R("librarian", 3).L(Hero).R("librarian", 2).L(Hero).R("librarian").all,
                  {},
-                 {Spell("FireArrow")}});
+                 {StoryRows::Spell("FireArrow")}});
     t.push_back({"ChatH2SchoolarBattle", false, Lines().R("schoolar", 2).all, {}, {}});
     t.push_back(
         {"ChatH2HealerJoin", false, Lines().R("healer").L(Hero).R("healer", 3).L(Hero).all, {}, {Join(2, "Healer")}});
@@ -24,12 +24,12 @@ std::vector<StoryRoutine> MakeSecondChapter() {
                  false,
                  Lines().N().L("archer").L(Hero, 2).L("peasant").L(Hero).all,
                  {},
-                 {Spell("Speed")}});
+                 {StoryRows::Spell("Speed")}});
     t.push_back({"ChatH2Pyromancers", false, Lines().R("schoolar2", 2).L(Hero).R("schoolar2", 2).all, {}, {}});
     t.push_back({"ChatH2FootmanJoin", false, Lines().R("footman", 3).L(Hero).all, {}, {Join(2, "Footman")}});
     t.push_back({"ChatH2GolemBattle", false, Lines().R("schoolar2", 2).all, {}, {}});
     t.push_back({"ChatH2GuardSeekYou", false, Lines().R("guard").L(Hero).all, {}, {}});
-    t.push_back({"ChatH2ThirdMagic", false, Lines().N().L(Hero).all, {}, {Spell("Armor")}});
+    t.push_back({"ChatH2ThirdMagic", false, Lines().N().L(Hero).all, {}, {StoryRows::Spell("Armor")}});
     t.push_back({"ChatH2FireGolemBattle", false, Lines().R("golem_fire").R("schoolar2").all, {}, {}});
     t.push_back({"ChatH2BossBegin", false, Lines().R("mage").L(Hero).R("mage").L(Hero).R("mage").all, {}, {}});
     t.push_back({"ChatH2BossEnd",

@@ -26,7 +26,11 @@ std::vector<StoryRoutine> MakeThirdChapter() {
                  {},
                  {}});
     t.push_back({"ChatH3GuardStopsYou", false, Lines().R("guard").L(Hero).all, {}, {}});
-    t.push_back({"ChatH3FourthMagicInspiration", false, Lines().L(Hero).L("peasant").all, {}, {Spell("Inspiration")}});
+    t.push_back({"ChatH3FourthMagicInspiration",
+                 false,
+                 Lines().L(Hero).L("peasant").all,
+                 {},
+                 {StoryRows::Spell("Inspiration")}});
     t.push_back({"ChatH3AssasinsMeetsYou", false, Lines().R("assasin").L(Hero).R("assasin", 2).all, {}, {}});
     t.push_back({"ChatH3WolvesLeadersOnGuard", false, Lines().R("archer_bandit", 2).all, {}, {}});
     t.push_back({"ChatH3KinghtJoin", false, Lines().R("knight", 3).all, {}, {Join(3, "Paladin")}});
@@ -59,7 +63,7 @@ std::vector<StoryRoutine> MakeThirdChapter() {
     t.push_back({"ChatS3KnightsCamp", false, Lines().R("knight").L(Hero).R("knight", 2).all, {}, {}});
     t.push_back({"ChatS3GolemsBeforeFireRain", false, Lines().R("golem").all, {}, {}});
     t.push_back({"ChatS3MagesBeforeFireRain", false, Lines().R("mage").L(Hero).R("mage").all, {}, {}});
-    t.push_back({"ChatS3FifthMagic", false, Lines().L(Hero).L("peasant").all, {}, {Spell("FireRain")}});
+    t.push_back({"ChatS3FifthMagic", false, Lines().L(Hero).L("peasant").all, {}, {StoryRows::Spell("FireRain")}});
     t.push_back({"ChatS3WolvesBeforeSpiritAltar", false, Lines().R("bandit").all, {}, {}});
     // The hero speaks from the right here, facing the altar on the left.
     t.push_back(

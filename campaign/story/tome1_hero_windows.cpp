@@ -29,8 +29,8 @@ engine::Routine HeroPopup::TutorialThenStart(engine::Routine step) {
     Kestrava::HeroPopup::StartLogic();
 }
 
-std::vector<std::pair<GameData::PlayerItemSlot, VoTech::VoButtonBase*>> HeroPopup::slotButtons() {
-    std::vector<std::pair<GameData::PlayerItemSlot, VoTech::VoButtonBase*>> out;
+std::vector<std::pair<Kestrava::GameData::PlayerItemSlot, VoTech::VoButtonBase*>> HeroPopup::slotButtons() {
+    std::vector<std::pair<Kestrava::GameData::PlayerItemSlot, VoTech::VoButtonBase*>> out;
     for (const engine::Ref<HeroPopupSlot>& slot : slots())
         if (slot) out.emplace_back(slot->slot, slot->button.get());
     return out;

@@ -22,9 +22,9 @@ private:
     engine::Routine TutorialThenStart(engine::Routine step);
     VoTech::VoButtonBase* okButton() override { return Kestrava::HeroPopup::okButton.get(); }
     VoTech::VoButtonBase* armyButton() override { return Kestrava::HeroPopup::armyButton.get(); }
-    std::vector<std::pair<GameData::PlayerItemSlot, VoTech::VoButtonBase*>> slotButtons() override;
+    std::vector<std::pair<Kestrava::GameData::PlayerItemSlot, VoTech::VoButtonBase*>> slotButtons() override;
     void SetLocked(bool locked) override { locked_ = locked; }
-    void OpenItemsWindow(GameData::PlayerItemSlot slot) override { OpenItems(slot); }
+    void OpenItemsWindow(Kestrava::GameData::PlayerItemSlot slot) override { OpenItems(slot); }
 };
 
 // The rows as the tutorial's items step sees them.

@@ -29,7 +29,7 @@ using GameData::Save;
 
 namespace {
 
-GameData::Player* Hero() { return CurrentHero(); }
+GameData::Player* ArmyHero() { return CurrentHero(); }
 
 std::int32_t MaximumOf(const GameData::PlayerArmy& stack, const GameData::Player& hero) {
     return stack.Creature ? stack.Creature->MaxCreaturesFor(hero) : 0;
@@ -129,7 +129,7 @@ void ArmyPopup::OnConfigure() {
 }
 
 std::int32_t ArmyPopup::StackAtPlace(std::int32_t place) const {
-    const GameData::Player* hero = Hero();
+    const GameData::Player* hero = ArmyHero();
     if (!hero || place < 0 || place >= static_cast<std::int32_t>(bigViews_.size())) return -1;
     const std::int32_t stack = page_.first + place;
     return stack < static_cast<std::int32_t>(hero->AvailableArmy().size()) ? stack : -1;
@@ -137,7 +137,7 @@ std::int32_t ArmyPopup::StackAtPlace(std::int32_t place) const {
 
 std::vector<ArmySlotLevel> ArmyPopup::SlotLevels() const {
     std::vector<ArmySlotLevel> out;
-    const GameData::Player* hero = Hero();
+    const GameData::Player* hero = ArmyHero();
     for (std::int32_t i = 0; hero && i < hero->SlotCount(); ++i) {
         const auto stack = hero->GetEquippedArmy(i);
         out.push_back(stack && stack->Creature ? ArmySlotLevel(stack->Creature->level) : std::nullopt);
@@ -146,7 +146,7 @@ std::vector<ArmySlotLevel> ArmyPopup::SlotLevels() const {
 }
 
 void ArmyPopup::RefreshSlots() {
-    const GameData::Player* hero = Hero();
+    const GameData::Player* hero = ArmyHero();
     if (!hero) return;
     const std::vector<ArmySlotLevel> levels = SlotLevels();
     const bool allowRemove = ArmyAllowRemove(levels, GetMinRequiredUnits());
@@ -165,7 +165,7 @@ void ArmyPopup::RefreshSlots() {
 }
 
 void ArmyPopup::RefreshStacks() {
-    const GameData::Player* hero = Hero();
+    const GameData::Player* hero = ArmyHero();
     if (!hero) return;
     VoTech::SetLabelText(starCount.get(),
                          std::to_string(ArmyStars(SlotLevels())) + "/" + std::to_string(hero->MaxStars()));
@@ -183,7 +183,7 @@ void ArmyPopup::RefreshStacks() {
 }
 
 void ArmyPopup::ShowPage(std::int32_t first) {
-    const GameData::Player* hero = Hero();
+    const GameData::Player* hero = ArmyHero();
     if (!hero) return;
     const auto& army = hero->AvailableArmy();
     page_ = ArmyPageAt(static_cast<std::int32_t>(army.size()), static_cast<std::int32_t>(bigViews_.size()),
@@ -223,7 +223,7 @@ void ArmyPopup::OnAppear() {
 }
 
 void ArmyPopup::OnStackTap(VoTech::VoButtonBase* button) {
-    GameData::Player* hero = Hero();
+    GameData::Player* hero = ArmyHero();
     if (locked_ || !button || !hero) return;
     const std::int32_t index = StackAtPlace(button->Index);
     if (tutorial_) {
@@ -263,7 +263,7 @@ void ArmyPopup::OnStackTap(VoTech::VoButtonBase* button) {
 }
 
 void ArmyPopup::OnSlotTap(VoTech::VoButtonBase* button) {
-    GameData::Player* hero = Hero();
+    GameData::Player* hero = ArmyHero();
     if (locked_ || !button || !hero) return;
     if (tutorial_) {
         if (tutorialRemove_ < 0 || button->Index != tutorialRemove_) return;
@@ -287,7 +287,7 @@ void ArmyPopup::OnSlotTap(VoTech::VoButtonBase* button) {
 }
 
 void ArmyPopup::OnHelpTap(VoTech::VoButtonBase* button) {
-    const GameData::Player* hero = Hero();
+    const GameData::Player* hero = ArmyHero();
     if (locked_ || tutorial_ || !button || !hero || unitInfoPrototype.empty()) return;
     const std::int32_t index = StackAtPlace(button->Index);
     if (index < 0) return;
@@ -336,7 +336,7 @@ engine::Routine ArmyPopup::HandOverToHero(engine::Ref<VoTech::Popup> hero) {
 
 void ArmyPopup::CheckTutorial() {
     Save* save = Save::Current();
-    const GameData::Player* hero = Hero();
+    const GameData::Player* hero = ArmyHero();
     if (!save || !hero || save->Progress().disableTutorial || save->Progress().completedTutorials.Contains(TutorialId))
         return;
     std::vector<ArmyOwnedStack> stacks;

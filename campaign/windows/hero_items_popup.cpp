@@ -31,11 +31,11 @@ namespace Kestrava {
 
 namespace {
 
-GameData::Player* Hero() { return CurrentHero(); }
+GameData::Player* ItemsHero() { return CurrentHero(); }
 
 constexpr engine::Color BelowLevel{0.53333336f, 0, 0, 1};
 
-void Attach(VoTech::VoOpacityController* node, VoTech::VoOpacityController* parent) {
+void AttachItemFade(VoTech::VoOpacityController* node, VoTech::VoOpacityController* parent) {
     if (!node || !parent) return;
     parent->Register(node);
     node->Start();
@@ -76,12 +76,12 @@ void HeroItemsPopupItem::Configure(const GameData::Item* shown, bool isNewItem) 
             copy->transform().SetLocalPosition({x, 0, 0});
             copy->SetActive(true);
             line->Configure(it->icon, it->value);
-            Attach(line->opacityController.get(), opacityController.get());
+            AttachItemFade(line->opacityController.get(), opacityController.get());
         }
         x -= attributeSpacing;
     }
 
-    const GameData::Player* hero = Hero();
+    const GameData::Player* hero = ItemsHero();
     sellPrice_ = ItemSellPrice(item->cost, hero ? hero->ItemsSellFactor() : 0.5f);
     VoTech::SetLabelText(sellCostText.get(), std::to_string(sellPrice_));
     if (VoTech::VoButtonBase* icon = iconButton.get())
@@ -112,7 +112,7 @@ void HeroItemsPopupItem::Configure(const GameData::Item* shown, bool isNewItem) 
                 return;
             }
             card->item = ItemCardContent(*self->item);
-            if (const GameData::Player* owner = Hero()) card->heroLevel = owner->level();
+            if (const GameData::Player* owner = ItemsHero()) card->heroLevel = owner->level();
             o->SetActive(true);
         };
     if (VoTech::VoSprite* picture = overlay.get()) overlayStart_ = picture->startSprite;
@@ -131,7 +131,7 @@ void HeroItemsPopup::Fields(engine::FieldSet& f) {
 }
 
 void HeroItemsPopup::OnConfigure() {
-    GameData::Player* hero = Hero();
+    GameData::Player* hero = ItemsHero();
     const HeroItemsPopupItem* prototype = itemPrototype.get();
     gun_ = engine::Ref<GamepadUINavigator>(object()->GetComponent<GamepadUINavigator>());
     if (!hero || !prototype) return;
@@ -152,7 +152,7 @@ void HeroItemsPopup::OnConfigure() {
             break;
         }
         copy->SetActive(true);
-        Attach(row->opacityController.get(), opacityController.get());
+        AttachItemFade(row->opacityController.get(), opacityController.get());
         row->itemInfoPrototype = itemInfoPrototype;
         row->Configure(entry->Item, entry->IsNew);
         row->Accept(false);
@@ -204,7 +204,7 @@ HeroItemsPopupItem* HeroItemsPopup::RowOf(const VoTech::VoButtonBase* button) co
 }
 
 void HeroItemsPopup::OnItemTap(VoTech::VoButtonBase* button) {
-    GameData::Player* hero = Hero();
+    GameData::Player* hero = ItemsHero();
     HeroItemsPopupItem* row = RowOf(button);
     if (!hero || !row || !row->item || selling_) return;
     if (row == acceptedItem_.get()) {
@@ -242,7 +242,7 @@ engine::Routine HeroItemsPopup::SellItem(engine::Ref<HeroItemsPopupItem> row) {
     if (question) co_yield question->WaitForResult();
     const bool yes = question && question->result() == VoTech::PromptPopupResult::Yes;
     selling_ = false;
-    GameData::Player* hero = Hero();
+    GameData::Player* hero = ItemsHero();
     HeroItemsPopupItem* sold = row.get();
     if (!yes || !hero || !sold || !sold->item) co_return;
     auto& owned = hero->Items();

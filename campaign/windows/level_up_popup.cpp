@@ -49,12 +49,12 @@ void LevelUpPopup::Fields(engine::FieldSet& f) {
 
 namespace {
 
-Tome1::GameData::Player* Hero() { return Kestrava::CurrentHero(); }
+Tome1::GameData::Player* LevelUpHero() { return Kestrava::CurrentHero(); }
 
 }  // namespace
 
 void LevelUpPopup::OnConfigure() {
-    const Tome1::GameData::Player* hero = Hero();
+    const Tome1::GameData::Player* hero = LevelUpHero();
     if (hero) offer_ = MakeLevelUpOffer(*hero);
     VoTech::SetLabelText(level.get(), std::to_string(offer_.newLevel));
     VoTech::SetLabelText(leadership.get(), Tables::GetAttribute(PlayerAttribute::Leadership).GetLocalizedTitle() +
@@ -106,7 +106,7 @@ void LevelUpPopup::Take(PlayerAttribute attribute, std::int32_t increment) {
     if (taken_) return;
     taken_ = true;
     Unbind();
-    if (Tome1::GameData::Player* hero = Hero(); hero && hero->LevelUp(attribute, increment))
+    if (Tome1::GameData::Player* hero = LevelUpHero(); hero && hero->LevelUp(attribute, increment))
         engine::Log::Info("level-up: level " + std::to_string(hero->level()) + ", " +
                           std::string(Tables::GetAttribute(attribute).Id) + " +" + std::to_string(increment));
     if (Kestrava::GameData::Save* save = Kestrava::GameData::Save::Current()) save->Store();

@@ -9,7 +9,7 @@
 namespace Kestrava::Tome1::UI {
 
 namespace Quantity = Kestrava::GameData::Quantity;
-using Tome1::GameData::Tables;
+using Tome1Tables = Tome1::GameData::Tables;
 
 std::int32_t LeadershipGain(std::span<const Kestrava::GameData::LevelInfo> levels, std::int32_t level) {
     if (levels.empty()) return 0;
@@ -45,13 +45,13 @@ LevelUpChoice Choice(const GameData::Player& hero, PlayerAttribute attribute, Pl
     LevelUpChoice choice;
     choice.attribute = attribute;
     const int row = RowOf(hero, attribute);
-    const auto& table = Tables::AttributeLevels();
+    const auto& table = Tome1Tables::AttributeLevels();
     if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return choice;
     const std::int32_t level = hero.AttributeLevels.Get(attribute);
-    if (level >= Tables::MaxAttributeLevel) return choice;
+    if (level >= Tome1Tables::MaxAttributeLevel) return choice;
     choice.offered = true;
     choice.increment = pair ? LevelUpIncrement(level, hero.AttributeLevels.Get(other)) : 1;
-    choice.increment = std::min(choice.increment, Tables::MaxAttributeLevel - level);
+    choice.increment = std::min(choice.increment, Tome1Tables::MaxAttributeLevel - level);
     choice.gain = AttributeGain(table[static_cast<std::size_t>(row)], level, choice.increment);
     return choice;
 }

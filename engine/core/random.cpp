@@ -19,7 +19,7 @@ RunRandom& Run() {
     return state.get();
 }
 
-std::unique_ptr<RandomSource>& Slot() { return Run().source; }
+std::unique_ptr<RandomSource>& randomSlot() { return Run().source; }
 std::uint32_t& RunSeed() { return Run().seed; }
 std::uint64_t& Seedings() { return Run().seedings; }
 
@@ -67,11 +67,11 @@ std::uint32_t Random::StreamSeed(std::string_view stream, std::uint64_t index) {
     return seed ? seed : 0x9e3779b9u;
 }
 
-RandomSource& Random::source() { return *Slot(); }
+RandomSource& Random::source() { return *randomSlot(); }
 
 std::unique_ptr<RandomSource> Random::SetSource(std::unique_ptr<RandomSource> source) {
     if (!source) source = std::make_unique<TwisterRandom>();
-    std::swap(Slot(), source);
+    std::swap(randomSlot(), source);
     return source;
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-struct State {
+struct ResourcesState {
     std::string root = "assets";
     std::string overlay;
     std::map<std::string, std::string, std::less<>> overrides;
@@ -23,8 +23,8 @@ struct State {
 
 // The root, the tests' overrides and the parses last one run: a run ends with the default root and nothing
 // served or cached.
-State& state() {
-    static RunScoped<State> s;
+ResourcesState& state() {
+    static RunScoped<ResourcesState> s;
     return s.get();
 }
 

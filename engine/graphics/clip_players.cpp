@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-float FrameTime() {
+float FrameTimeOrZero() {
     Engine* e = Engine::instance();
     return e ? e->time().deltaTime : 0.0f;
 }
@@ -46,7 +46,7 @@ void Animation::Start() {
 }
 
 void Animation::Update() {
-    if (player_.playing()) player_.Step(*object(), FrameTime());
+    if (player_.playing()) player_.Step(*object(), FrameTimeOrZero());
 }
 
 void Animation::OnDestroy() {
@@ -161,7 +161,7 @@ void Animator::Update() {
     TakeTransition();
     if (!player_.playing()) return;
     Ref<Component> alive(this);
-    bool ended = player_.Step(*object(), FrameTime());
+    bool ended = player_.Step(*object(), FrameTimeOrZero());
     if (!alive || !ended) return;
     const State* current = FindState(state_);
     if (current && !current->next.empty())

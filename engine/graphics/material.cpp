@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-std::map<std::string, Ref<Material>, std::less<>>& loaded() {
+std::map<std::string, Ref<Material>, std::less<>>& loadedMaterials() {
     static RunScoped<std::map<std::string, Ref<Material>, std::less<>>> cache;
     return cache.get();
 }
@@ -131,7 +131,7 @@ Material* MaterialFromDescription(const nlohmann::json& d, std::string name) {
 }
 
 Material* LoadMaterial(std::string_view path) {
-    auto& cache = loaded();
+    auto& cache = loadedMaterials();
     if (auto it = cache.find(path); it != cache.end()) {
         if (Material* m = it->second.get()) return m;
         cache.erase(it);

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-std::map<std::string, Ref<Texture>, std::less<>>& loaded() {
+std::map<std::string, Ref<Texture>, std::less<>>& loadedTextures() {
     static RunScoped<std::map<std::string, Ref<Texture>, std::less<>>> cache;
     return cache.get();
 }
@@ -143,7 +143,7 @@ Color32 Texture::Sample(float u, float v) const {
 }
 
 Texture* LoadTexture(std::string_view path) {
-    auto& cache = loaded();
+    auto& cache = loadedTextures();
     if (auto it = cache.find(path); it != cache.end()) {
         if (Texture* t = it->second.get()) return t;
         cache.erase(it);

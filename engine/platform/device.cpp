@@ -140,7 +140,7 @@ struct DeviceState {
     int graphicsMemory = 0;
 };
 
-DeviceState& State() {
+DeviceState& deviceState() {
     static DeviceState state;
     return state;
 }
@@ -222,13 +222,13 @@ std::vector<std::string> EnvironmentLocaleSource::PreferredLocales() const {
 }
 
 void Device::SetLocaleSource(std::unique_ptr<LocaleSource> source) {
-    std::lock_guard lock(State().mutex);
-    State().locales = source ? std::move(source) : std::make_unique<EnvironmentLocaleSource>();
+    std::lock_guard lock(deviceState().mutex);
+    deviceState().locales = source ? std::move(source) : std::make_unique<EnvironmentLocaleSource>();
 }
 
 std::vector<std::string> Device::preferredLocales() {
-    std::lock_guard lock(State().mutex);
-    return State().locales->PreferredLocales();
+    std::lock_guard lock(deviceState().mutex);
+    return deviceState().locales->PreferredLocales();
 }
 
 SystemLanguage Device::systemLanguage() {
@@ -240,19 +240,19 @@ SystemLanguage Device::systemLanguage() {
 std::string Device::applicationVersion() { return KESTRAVA_VERSION; }
 
 std::string Device::packageName() {
-    std::lock_guard lock(State().mutex);
-    return State().packageName;
+    std::lock_guard lock(deviceState().mutex);
+    return deviceState().packageName;
 }
 
 void Device::SetPackageName(std::string name) {
-    std::lock_guard lock(State().mutex);
-    State().packageName = std::move(name);
+    std::lock_guard lock(deviceState().mutex);
+    deviceState().packageName = std::move(name);
 }
 
 int Device::processorCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 DeviceDescription Device::description() {
-    auto& s = State();
+    auto& s = deviceState();
     {
         std::lock_guard lock(s.mutex);
         if (s.described) {
@@ -275,10 +275,10 @@ DeviceDescription Device::description() {
 }
 
 void Device::SetGraphicsDevice(std::string name, std::string type, int memoryMegabytes) {
-    std::lock_guard lock(State().mutex);
-    State().graphicsName = std::move(name);
-    State().graphicsType = std::move(type);
-    State().graphicsMemory = memoryMegabytes;
+    std::lock_guard lock(deviceState().mutex);
+    deviceState().graphicsName = std::move(name);
+    deviceState().graphicsType = std::move(type);
+    deviceState().graphicsMemory = memoryMegabytes;
 }
 
 }  // namespace engine

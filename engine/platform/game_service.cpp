@@ -43,7 +43,7 @@ struct ServiceState {
     std::unique_ptr<GameService> service;
 };
 
-ServiceState& State() {
+ServiceState& serviceState() {
     static ServiceState state;
     return state;
 }
@@ -51,15 +51,16 @@ ServiceState& State() {
 }  // namespace
 
 GameService& GameService::current() {
-    std::lock_guard lock(State().mutex);
-    if (!State().service)
-        State().service = std::make_unique<DesktopGameService>(Files::folder() / std::string(kGameServiceFileName));
-    return *State().service;
+    std::lock_guard lock(serviceState().mutex);
+    if (!serviceState().service)
+        serviceState().service =
+            std::make_unique<DesktopGameService>(Files::folder() / std::string(kGameServiceFileName));
+    return *serviceState().service;
 }
 
 void GameService::Install(std::unique_ptr<GameService> service) {
-    std::lock_guard lock(State().mutex);
-    State().service = std::move(service);
+    std::lock_guard lock(serviceState().mutex);
+    serviceState().service = std::move(service);
 }
 
 }  // namespace engine

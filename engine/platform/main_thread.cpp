@@ -15,7 +15,7 @@ struct Queue {
     std::vector<std::function<void()>> work;
 };
 
-Queue& State() {
+Queue& queueState() {
     static Queue queue;
     return queue;
 }
@@ -24,15 +24,15 @@ Queue& State() {
 
 void MainThread::Post(std::function<void()> work) {
     if (!work) return;
-    std::lock_guard lock(State().mutex);
-    State().work.push_back(std::move(work));
+    std::lock_guard lock(queueState().mutex);
+    queueState().work.push_back(std::move(work));
 }
 
 std::size_t MainThread::RunPending() {
     std::vector<std::function<void()>> batch;
     {
-        std::lock_guard lock(State().mutex);
-        batch.swap(State().work);
+        std::lock_guard lock(queueState().mutex);
+        batch.swap(queueState().work);
     }
     for (auto& work : batch) {
         try {
@@ -43,14 +43,14 @@ std::size_t MainThread::RunPending() {
 }
 
 std::size_t MainThread::pendingCount() {
-    std::lock_guard lock(State().mutex);
-    return State().work.size();
+    std::lock_guard lock(queueState().mutex);
+    return queueState().work.size();
 }
 
 void MainThread::Clear() {
     std::vector<std::function<void()>> dropped;
-    std::lock_guard lock(State().mutex);
-    dropped.swap(State().work);
+    std::lock_guard lock(queueState().mutex);
+    dropped.swap(queueState().work);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ struct BridgeState {
     std::unique_ptr<PlatformBridge> bridge;
 };
 
-BridgeState& State() {
+BridgeState& bridgeState() {
     static BridgeState state;
     return state;
 }
@@ -35,14 +35,14 @@ void PlatformBridge::PostMessage(std::string objectName, std::string method, std
 }
 
 PlatformBridge& PlatformBridge::current() {
-    std::lock_guard lock(State().mutex);
-    if (!State().bridge) State().bridge = std::make_unique<DesktopPlatformBridge>();
-    return *State().bridge;
+    std::lock_guard lock(bridgeState().mutex);
+    if (!bridgeState().bridge) bridgeState().bridge = std::make_unique<DesktopPlatformBridge>();
+    return *bridgeState().bridge;
 }
 
 void PlatformBridge::Install(std::unique_ptr<PlatformBridge> bridge) {
-    std::lock_guard lock(State().mutex);
-    State().bridge = std::move(bridge);
+    std::lock_guard lock(bridgeState().mutex);
+    bridgeState().bridge = std::move(bridge);
 }
 
 }  // namespace engine

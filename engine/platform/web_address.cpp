@@ -29,7 +29,7 @@ struct OpenerState {
     std::unique_ptr<UrlOpener> opener = std::make_unique<NoUrlOpener>();
 };
 
-OpenerState& State() {
+OpenerState& openerState() {
     static OpenerState state;
     return state;
 }
@@ -61,13 +61,13 @@ bool UrlOpener::Open(std::string_view address) {
 }
 
 UrlOpener& UrlOpener::current() {
-    std::lock_guard lock(State().mutex);
-    return *State().opener;
+    std::lock_guard lock(openerState().mutex);
+    return *openerState().opener;
 }
 
 void UrlOpener::Install(std::unique_ptr<UrlOpener> opener) {
-    std::lock_guard lock(State().mutex);
-    State().opener = opener ? std::move(opener) : std::make_unique<NoUrlOpener>();
+    std::lock_guard lock(openerState().mutex);
+    openerState().opener = opener ? std::move(opener) : std::make_unique<NoUrlOpener>();
 }
 
 }  // namespace engine

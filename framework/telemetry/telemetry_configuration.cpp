@@ -12,17 +12,17 @@ struct InUse {
     std::unique_ptr<TelemetryConfiguration> configuration;
 };
 
-RunScoped<InUse>& Current() {
+RunScoped<InUse>& telemetryInUse() {
     static RunScoped<InUse> state;
     return state;
 }
 
 }  // namespace
 
-TelemetryConfiguration* TelemetryConfiguration::inUse() { return Current().get().configuration.get(); }
+TelemetryConfiguration* TelemetryConfiguration::inUse() { return telemetryInUse().get().configuration.get(); }
 
 void TelemetryConfiguration::Use(std::unique_ptr<TelemetryConfiguration> configuration) {
-    Current().get().configuration = std::move(configuration);
+    telemetryInUse().get().configuration = std::move(configuration);
 }
 
 void TelemetryConfiguration::Fields(engine::FieldSet& f) {

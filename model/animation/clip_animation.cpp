@@ -4,6 +4,7 @@
 #include <any>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/graphics/animation_clip.h"
@@ -13,7 +14,7 @@ namespace Kestrava {
 namespace {
 
 std::int64_t Frame() { return engine::Engine::current().time().frameCount; }
-double GameTime() { return engine::Engine::current().time().time; }
+using engine::GameTime;
 
 std::string_view NameOf(const std::any& argument) {
     if (const auto* s = std::any_cast<std::string>(&argument)) return *s;

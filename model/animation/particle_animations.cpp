@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "model/board/creature_stack.h"
@@ -12,8 +13,8 @@
 namespace Kestrava {
 namespace {
 
-double GameTime() { return engine::Engine::current().time().time; }
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
+using engine::GameTime;
 
 template <class List, class F>
 void Each(List& list, bool backwards, F&& f) {
@@ -27,7 +28,7 @@ void Each(List& list, bool backwards, F&& f) {
 }
 
 // An effect stands this much nearer than the row it is aimed at.
-constexpr float EffectDepthOffset = 5;
+constexpr float ParticleDepthOffset = 5;
 
 }  // namespace
 
@@ -154,7 +155,7 @@ void TargetParticleAnimation::Play() {
     placed_ = true;
     const engine::Vec3 p = tile->transform().position();
     const float y = p.y + offset.y;
-    t.SetPosition({p.x + offset.x, y, AnimationPlacement::BoardDepth(tile, y, p.z) - EffectDepthOffset});
+    t.SetPosition({p.x + offset.x, y, AnimationPlacement::BoardDepth(tile, y, p.z) - ParticleDepthOffset});
     effects_.Play(true);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "framework/extensions.h"
@@ -15,7 +16,7 @@
 namespace Kestrava {
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 

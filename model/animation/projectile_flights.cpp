@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
@@ -22,9 +23,9 @@
 namespace Kestrava {
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
-std::shared_ptr<VoTech::TimeController> GameTime() {
+std::shared_ptr<VoTech::TimeController> GameTimeController() {
     return VoTech::TimeManager::current()->GetController(VoTech::TimeGroup::Game);
 }
 float Dt(const std::shared_ptr<VoTech::TimeController>& time) { return time ? time->dt() : FrameTime(); }
@@ -52,7 +53,7 @@ float ProjectileOutOfScreenAnimation::FlightAngle() const {
 }
 
 engine::Routine ProjectileOutOfScreenAnimation::Animate() {
-    const std::shared_ptr<VoTech::TimeController> time = GameTime();
+    const std::shared_ptr<VoTech::TimeController> time = GameTimeController();
     const FieldTile* tile = target.get();
     const std::optional<engine::Vec3> aim = AimPoint(projectileTargetOffset);
     const engine::Camera* camera = engine::Camera::main();
@@ -177,7 +178,7 @@ void ProjectileUpDownAnimation::Fields(engine::FieldSet& f) {
 }
 
 engine::Routine ProjectileUpDownAnimation::Animate() {
-    const std::shared_ptr<VoTech::TimeController> time = GameTime();
+    const std::shared_ptr<VoTech::TimeController> time = GameTimeController();
     const std::optional<engine::Vec3> launch = LaunchPoint(projectileOffset);
     const FieldTile* tile = target.get();
     const engine::Camera* camera = engine::Camera::main();

@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "render/opacity/opacity_controllable.h"
 
 namespace Kestrava {
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 // x wrapped into 0..m.
 float Repeat(float x, float m) { return std::clamp(x - std::floor(x / m) * m, 0.0f, m); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "model/animation/animation_sequence.h"
 #include "model/board/creature_stack.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr float BadgeAnimationZ = 40;
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 void SetOpacity(VoTech::VoOpacityController* controller, float value) {
     if (controller) controller->SetOpacity(std::clamp(value, 0.0f, 1.0f));

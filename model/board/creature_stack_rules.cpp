@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<CreatureStackEffect>> EffectsOf(const CreatureStack*
 }
 
 // Whether two tiles stand next to each other (false when either is missing).
-bool Adjacent(const FieldTile* a, const FieldTile* b) {
+bool TilesAdjacent(const FieldTile* a, const FieldTile* b) {
     if (!a || !b) return false;
     const IntVector2 offset = a->index() - b->index();
     return std::find(Hex::Directions.begin(), Hex::Directions.end(), offset) != Hex::Directions.end();
@@ -53,7 +53,7 @@ std::string ActionName(const ActionBase* action) {
     return type.empty() ? std::string("-") : std::string(type);
 }
 
-const char* TypeName(ActionDamageType type) {
+const char* DamageTypeName(ActionDamageType type) {
     switch (type) {
         case ActionDamageType::Physical: return "Physical";
         case ActionDamageType::Magical: return "Magical";
@@ -71,7 +71,7 @@ void LogHeader(std::ostringstream& log, const CreatureStack* defender, const Cre
 
 void LogRange(std::ostringstream& log, const char* label, const DamageInput& input, std::int32_t count) {
     log << "\n"
-        << label << ": " << TypeName(input.type) << " " << input.minValue << "-" << input.maxValue << "x" << count
+        << label << ": " << DamageTypeName(input.type) << " " << input.minValue << "-" << input.maxValue << "x" << count
         << " = " << static_cast<std::int64_t>(input.minValue) * count << "-"
         << static_cast<std::int64_t>(input.maxValue) * count << ", Critical: " << input.criticalPercent
         << "%, Factor: " << input.damageFactor;
@@ -300,7 +300,7 @@ StackRules::RetaliationCheck RetaliationCheckFor(CreatureStack& stack, CreatureS
     check.skipsTurn = own.IsSet(Attributes::SkipTurn);
     check.toldNotTo = stack.perActionData().count(CreatureStack::DontRetaliateKey) > 0;
     check.adjacencyRequired = checkProximity;
-    check.adjacent = checkProximity && Adjacent(stack.tile(), target.tile());
+    check.adjacent = checkProximity && TilesAdjacent(stack.tile(), target.tile());
     return check;
 }
 

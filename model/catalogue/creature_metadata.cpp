@@ -11,14 +11,14 @@
 namespace Kestrava::GameData {
 namespace {
 
-struct Catalogue {
+struct CreatureCatalogue {
     bool loaded = false;
     std::vector<std::unique_ptr<CreatureMetadata>> owned;
     std::vector<const CreatureMetadata*> entries;
 };
 
-Catalogue& catalogue() {
-    static engine::RunScoped<Catalogue> c;
+CreatureCatalogue& creatureCatalogue() {
+    static engine::RunScoped<CreatureCatalogue> c;
     return c.get();
 }
 
@@ -82,7 +82,7 @@ std::unique_ptr<CreatureMetadata> CreatureMetadata::FromTemplate(const nlohmann:
 }
 
 void CreatureMetadata::PreloadCreatureMetadata() {
-    Catalogue& c = catalogue();
+    CreatureCatalogue& c = creatureCatalogue();
     if (c.loaded) return;
     // Each file gives a whole entry or none: one that does not load or read is logged as an error of the
     // content and skipped, and the kinds after it still load. The catalogue counts as loaded only once the
@@ -110,18 +110,18 @@ const CreatureMetadata* CreatureMetadata::Find(std::string_view name) {
         return nullptr;
     }
     PreloadCreatureMetadata();
-    for (const CreatureMetadata* entry : catalogue().entries)
+    for (const CreatureMetadata* entry : creatureCatalogue().entries)
         if (entry->name == name) return entry;
     return nullptr;
 }
 
 const std::vector<const CreatureMetadata*>& CreatureMetadata::All() {
     PreloadCreatureMetadata();
-    return catalogue().entries;
+    return creatureCatalogue().entries;
 }
 
 void CreatureMetadata::UnloadCatalogue() {
-    Catalogue& c = catalogue();
+    CreatureCatalogue& c = creatureCatalogue();
     c.loaded = false;
     c.entries.clear();
     c.owned.clear();

@@ -15,18 +15,18 @@
 namespace Kestrava::GameData {
 namespace {
 
-struct Catalogue {
+struct ItemCatalogue {
     // By resource path; a null entry remembers a path that has no item.
     std::map<std::string, std::unique_ptr<Item>, std::less<>> byPath;
 };
 
-Catalogue& catalogue() {
-    static engine::RunScoped<Catalogue> c;
+ItemCatalogue& itemCatalogue() {
+    static engine::RunScoped<ItemCatalogue> c;
     return c.get();
 }
 
 const Item* Load(const std::string& path) {
-    Catalogue& c = catalogue();
+    ItemCatalogue& c = itemCatalogue();
     if (auto it = c.byPath.find(path); it != c.byPath.end()) return it->second.get();
     std::unique_ptr<Item> item;
     if (auto description = engine::Resources::LoadJson(path)) item = Item::FromTemplate(*description, path);
@@ -95,13 +95,13 @@ const Item* Item::Find(std::string_view name) {
     }
     const std::string folder = BookResources::path() + "Items";
     const std::string path = folder + "/" + std::string(name);
-    if (!catalogue().byPath.contains(path)) {
+    if (!itemCatalogue().byPath.contains(path)) {
         // Only the catalogue's own entries: a name that is no template of the book's item folder is none.
         // A name found to be none is remembered as none, so that a save naming it many times lists the folder
         // once.
         const std::vector<std::string> names = engine::Resources::List(folder);
         if (!std::binary_search(names.begin(), names.end(), name)) {
-            catalogue().byPath.emplace(path, nullptr);
+            itemCatalogue().byPath.emplace(path, nullptr);
             return nullptr;
         }
     }
@@ -115,6 +115,6 @@ std::vector<const Item*> Item::All() {
     return out;
 }
 
-void Item::UnloadCatalogue() { catalogue().byPath.clear(); }
+void Item::UnloadCatalogue() { itemCatalogue().byPath.clear(); }
 
 }  // namespace Kestrava::GameData

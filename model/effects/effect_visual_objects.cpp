@@ -2,6 +2,7 @@
 #include "model/effects/effect_visual_objects.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "render/opacity/opacity_controller.h"
 #include "render/particles/particle_reference.h"
@@ -11,7 +12,7 @@
 namespace Kestrava {
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 

@@ -18,11 +18,11 @@ std::map<std::string, VoGraphicsConfiguration::Factory, std::less<>>& types() {
 }
 
 // Loaded assets are shared for the run, like any loaded asset.
-struct Cache {
+struct ConfigurationCache {
     std::map<std::string, std::shared_ptr<VoGraphicsConfiguration>, std::less<>> byPath;
 };
-RunScoped<Cache>& cache() {
-    static RunScoped<Cache> c;
+RunScoped<ConfigurationCache>& configurationCache() {
+    static RunScoped<ConfigurationCache> c;
     return c;
 }
 
@@ -33,7 +33,7 @@ void VoGraphicsConfiguration::RegisterType(std::string name, Factory factory) {
 }
 
 std::shared_ptr<VoGraphicsConfiguration> VoGraphicsConfiguration::Load(std::string_view path) {
-    auto& byPath = cache().get().byPath;
+    auto& byPath = configurationCache().get().byPath;
     if (auto it = byPath.find(path); it != byPath.end()) return it->second;
     auto json = engine::Resources::LoadJson(path);
     if (!json) return nullptr;

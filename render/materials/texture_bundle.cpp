@@ -12,11 +12,11 @@
 namespace VoTech {
 namespace {
 
-struct Cache {
+struct BundleCache {
     std::map<std::string, std::shared_ptr<VoTextureBundleBase>, std::less<>> byPath;
 };
-RunScoped<Cache>& cache() {
-    static RunScoped<Cache> c;
+RunScoped<BundleCache>& bundleCache() {
+    static RunScoped<BundleCache> c;
     return c;
 }
 
@@ -25,7 +25,7 @@ RunScoped<Cache>& cache() {
 // ---- loading
 
 std::shared_ptr<VoTextureBundleBase> VoTextureBundleBase::Load(std::string_view path) {
-    auto& byPath = cache().get().byPath;
+    auto& byPath = bundleCache().get().byPath;
     if (auto it = byPath.find(path); it != byPath.end()) return it->second;
     auto json = engine::Resources::LoadJson(path);
     if (!json || !json->is_object()) {

@@ -20,11 +20,13 @@ RunScoped<BundleCache>& bundleCache() {
     return cache;
 }
 
-bool Contains(const std::vector<std::string>& list, const std::string& value) {
+bool TagListed(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool IsHover(const VoSpriteAtlas& atlas) { return Contains(atlas.platformTags, std::string(VoSpriteBundle::HoverTag)); }
+bool IsHover(const VoSpriteAtlas& atlas) {
+    return TagListed(atlas.platformTags, std::string(VoSpriteBundle::HoverTag));
+}
 
 }  // namespace
 
@@ -103,11 +105,11 @@ void VoSpriteBundle::Process(Table& t, const std::shared_ptr<VoSpriteAtlas>& atl
     int matches = 0;
     if (!atlas->platformTags.empty()) {
         for (const std::string& tag : excluded)
-            if (Contains(atlas->platformTags, tag)) return;
+            if (TagListed(atlas->platformTags, tag)) return;
         for (std::size_t i = 0; i < tags.size(); ++i) {
             const bool counted = std::find(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(i), tags[i]) !=
                                  tags.begin() + static_cast<std::ptrdiff_t>(i);
-            if (!counted && Contains(atlas->platformTags, tags[i])) ++matches;
+            if (!counted && TagListed(atlas->platformTags, tags[i])) ++matches;
         }
     }
     const bool defaultTagged = VoGraphicsCore::AreDefaultTags(atlas->platformTags);

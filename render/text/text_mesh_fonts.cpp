@@ -10,12 +10,12 @@
 namespace VoTech {
 namespace {
 
-struct Cache {
+struct MeshFontCache {
     std::map<std::string, VoTextMeshFonts::FontData, std::less<>> fonts;
     std::map<std::string, bool, std::less<>> looked;  // names already looked for under "Fonts/"
 };
-RunScoped<Cache>& cache() {
-    static RunScoped<Cache> c;
+RunScoped<MeshFontCache>& meshFontCache() {
+    static RunScoped<MeshFontCache> c;
     return c;
 }
 
@@ -24,7 +24,7 @@ constexpr std::string_view kMainTex = "_MainTex";
 }  // namespace
 
 engine::Font* VoTextMeshFonts::FindOrLoad(const std::string& name) {
-    Cache& c = cache().get();
+    MeshFontCache& c = meshFontCache().get();
     if (auto it = c.fonts.find(name); it != c.fonts.end() && it->second.font) return it->second.font.get();
     if (c.looked.contains(name)) {
         auto it = c.fonts.find(name);
@@ -42,7 +42,7 @@ engine::Font* VoTextMeshFonts::FindOrLoad(const std::string& name) {
 }
 
 VoTextMeshFonts::FontData& VoTextMeshFonts::Entry(const std::string& name, engine::Font* font) {
-    Cache& c = cache().get();
+    MeshFontCache& c = meshFontCache().get();
     auto it = c.fonts.find(name);
     if (it == c.fonts.end()) it = c.fonts.emplace(name, FontData{font, {}}).first;
     else if (!it->second.font && font) it->second.font = font;

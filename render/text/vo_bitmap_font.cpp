@@ -14,11 +14,11 @@
 namespace VoTech {
 namespace {
 
-struct Cache {
+struct BitmapFontCache {
     std::map<std::string, std::shared_ptr<VoBitmapFont>, std::less<>> byPath;
 };
-RunScoped<Cache>& cache() {
-    static RunScoped<Cache> c;
+RunScoped<BitmapFontCache>& bitmapFontCache() {
+    static RunScoped<BitmapFontCache> c;
     return c;
 }
 
@@ -36,7 +36,7 @@ int Score(const std::vector<std::string>& groupTags, const std::vector<std::stri
 }  // namespace
 
 std::shared_ptr<VoBitmapFont> VoBitmapFont::Load(std::string_view path) {
-    auto& byPath = cache().get().byPath;
+    auto& byPath = bitmapFontCache().get().byPath;
     if (auto it = byPath.find(path); it != byPath.end()) return it->second;
     auto json = engine::Resources::LoadJson(path);
     if (!json || !json->is_object()) {

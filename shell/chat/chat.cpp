@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "framework/easings.h"
 #include "framework/localization/localization.h"
@@ -16,7 +17,7 @@ namespace Kestrava {
 
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 std::int32_t WrapOf(std::string_view key) {
     std::int32_t wrap = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "framework/localization/localization.h"
 #include "render/sprites/sprite.h"
 #include "shell/chat/chat_message.h"
@@ -11,7 +12,7 @@ namespace Kestrava {
 
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "shell/chat/chat_message.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "engine/graphics/text_mesh.h"
 #include "framework/input/vo_input_layer.h"
@@ -18,7 +19,7 @@ namespace Kestrava {
 
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace Kestrava {
 
 namespace {
 
-VoTech::VoInputMode CurrentMode() {
+VoTech::VoInputMode IconInputMode() {
     VoTech::VoInputManager* input = VoTech::VoInputManager::current();
     return input ? input->mode() : VoTech::VoInputMode::Unknown;
 }
@@ -26,7 +26,7 @@ void GamepadIcon::Start() {
         modeListener_ = input->modeChanged.Listen({this, &GamepadIcon::OnInputModeChanged});
         layersListener_ = input->layersChanged.Listen({this, &GamepadIcon::OnStateLayersChanged});
     }
-    OnInputModeChanged(nullptr, VoTech::VoInputMode::Unknown, CurrentMode());
+    OnInputModeChanged(nullptr, VoTech::VoInputMode::Unknown, IconInputMode());
     OnStateLayersChanged(input);
 }
 
@@ -74,7 +74,7 @@ void GamepadIcon::PlayGlyph() {
 
 void GamepadIcon::SetGamepadButton(GamepadButton button) {
     gamepadButton_ = button;
-    if (CurrentMode() == VoTech::VoInputMode::Gamepad) PlayGlyph();
+    if (IconInputMode() == VoTech::VoInputMode::Gamepad) PlayGlyph();
 }
 
 void GamepadIcon::SetOpacity(float value, bool force) {
@@ -114,7 +114,7 @@ void GamepadIcon::OnSpriteButtonStateChanged(VoTech::VoSpriteButton* /*button*/,
                                              VoTech::VoButtonState to) {
     if (isLock) return;
     if ((from == VoTech::VoButtonState::Disabled) != (to == VoTech::VoButtonState::Disabled))
-        OnInputModeChanged(nullptr, VoTech::VoInputMode::Unknown, CurrentMode());
+        OnInputModeChanged(nullptr, VoTech::VoInputMode::Unknown, IconInputMode());
 }
 
 void GamepadIcon::OnHardwareChanged(VoTech::VoInputManager* /*manager*/, const std::string& /*fromGuid*/,

@@ -21,7 +21,7 @@ void WritePref(std::string_view key, std::int32_t value) {
     if (VoTech::VoPlayerPrefs* prefs = VoTech::VoPlayerPrefs::current()) prefs->SetInt(key, value);
 }
 
-void SavePrefs() {
+void SaveAdPrefs() {
     if (VoTech::VoPlayerPrefs* prefs = VoTech::VoPlayerPrefs::current()) prefs->Save();
 }
 
@@ -72,7 +72,7 @@ void AdManager::Apply(const AdDocument& document) {
         interstitials_ = stored;
         WritePref(InterstitialPeriodKey, stored);
     }
-    SavePrefs();
+    SaveAdPrefs();
 }
 
 bool AdManager::showPromo() {
@@ -101,7 +101,7 @@ bool AdManager::CountInterstitial() {
     const InterstitialAnswer answer = InterstitialTest(interstitialPeriod(), ReadPref(ShowCountKey, 0));
     if (answer.nextCount) {
         WritePref(ShowCountKey, *answer.nextCount);
-        SavePrefs();
+        SaveAdPrefs();
     }
     return answer.show;
 }

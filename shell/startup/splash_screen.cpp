@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
@@ -24,7 +25,7 @@ namespace Kestrava {
 
 namespace {
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 // Keeps the locales whose "Common" texts exist in the data folder; one handler for every splash screen.
 const VoTech::Localization::LoadLanguagesHandler& LocaleFilter() {

@@ -27,7 +27,8 @@ engine::Routine Narrate(engine::Ref<ChatBase> chat, std::string key) {
 }
 
 void PlayTheme() {
-    VoTech::VoSoundManager::current()->PlayMusic(GameData::ProductsManager::CurrentProduct().MusicTheme, true);
+    VoTech::VoSoundManager::current()->PlayMusic(Kestrava::GameData::ProductsManager::CurrentProduct().MusicTheme,
+                                                 true);
 }
 
 }  // namespace

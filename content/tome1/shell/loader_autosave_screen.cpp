@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "framework/easings.h"
 #include "render/opacity/opacity_controller.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr float kSmallestOpacity = std::numeric_limits<float>::denorm_min();
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 

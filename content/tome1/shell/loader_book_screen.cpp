@@ -9,7 +9,7 @@
 namespace Kestrava::Tome1 {
 
 void LoaderBookScreen::OnCreated() {
-    GameData::ProductsManager::SetCurrentProductId(GameData::ProductsManager::Tome1);
+    Kestrava::GameData::ProductsManager::SetCurrentProductId(Kestrava::GameData::ProductsManager::Tome1);
     const std::vector<std::string> allowed = allowedLanguages;
     VoTech::Localization::AddLoadLanguages(
         VoTech::Localization::LoadLanguagesHandler::Bind([allowed](const void*, VoTech::LoadLocalesEventArgs& args) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "framework/sound/vo_sound_manager.h"
@@ -32,7 +33,7 @@ void Play(const std::shared_ptr<VoTech::VoSound>& sound) {
     if (VoTech::VoSoundManager* sounds = VoTech::VoSoundManager::current()) sounds->PlaySound(sound);
 }
 
-float FrameTime() { return engine::Engine::current().time().deltaTime; }
+using engine::FrameTime;
 
 }  // namespace
 
