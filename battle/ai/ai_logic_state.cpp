@@ -285,11 +285,15 @@ void AILogicState::PrepareFor(CreatureStack* stack) {
         if (!p || !IsPlayerEnemy(p)) continue;
         for (CreatureStack* s : p->aliveArmy()) enemies_.Add(s);
     }
-    // Nothing moves while a decision is made, so the actions' states (a shooter's closeness to an enemy, a
-    // targeting's candidates) are brought up to date once here and only read after.
-    for (CreatureStack* s : scene->aliveCreatures())
+    // Nothing moves while a decision is made, so the stacks' attributes through their effects (which, when an
+    // effect changed the maximum since they were last read, also settle the top creature's hit points) and
+    // the actions' states (a shooter's closeness to an enemy, a targeting's candidates) are brought up to date
+    // once here and only read after.
+    for (CreatureStack* s : scene->aliveCreatures()) {
+        s->GetEffectiveAttributes();
         if (Creature* c = s->creature())
             if (CreatureAction* action = c->GetDefaultAction()) action->UpdateState();
+    }
 }
 
 PossibleAction AILogicState::Decide() {

@@ -92,6 +92,12 @@ std::map<std::string, std::any>& CreatureStack::perActionData() {
     return perActionData_;
 }
 
+bool CreatureStack::HasPerActionData(const std::string& key) const {
+    const IBattleScene* battle = BattleSeam::current();
+    const std::int32_t number = battle ? battle->actionNumber() : 0;
+    return number == perActionDataNumber_ && perActionData_.count(key) > 0;
+}
+
 const GameData::CreatureAttributes& CreatureStack::GetEffectiveAttributes() {
     if (attributes_ && !isDirty_) return *attributes_;
     const bool first = !attributes_;

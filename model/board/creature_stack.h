@@ -101,6 +101,9 @@ public:
     // Scratch data for the whole battle, and for the battle's current action only.
     std::map<std::string, std::any>& scriptData() { return scriptData_; }
     std::map<std::string, std::any>& perActionData();
+    // Whether the battle's current action put the key into the per-action data; unlike perActionData it
+    // clears nothing left by an earlier action, so the checks that only ask change no stack.
+    bool HasPerActionData(const std::string& key) const;
     // The attributes through every effect, recomputed when marked dirty; a change of maximum hit points
     // keeps the damage the top creature has taken and never kills it.
     const GameData::CreatureAttributes& GetEffectiveAttributes();

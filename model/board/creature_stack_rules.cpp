@@ -298,7 +298,7 @@ StackRules::RetaliationCheck RetaliationCheckFor(CreatureStack& stack, CreatureS
     check.retaliated = stack.retaliated();
     check.alwaysRetaliates = own.IsSet(Attributes::AlwaysRetaliate);
     check.skipsTurn = own.IsSet(Attributes::SkipTurn);
-    check.toldNotTo = stack.perActionData().count(CreatureStack::DontRetaliateKey) > 0;
+    check.toldNotTo = stack.HasPerActionData(CreatureStack::DontRetaliateKey);
     check.adjacencyRequired = checkProximity;
     check.adjacent = checkProximity && TilesAdjacent(stack.tile(), target.tile());
     return check;

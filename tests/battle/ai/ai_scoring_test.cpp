@@ -148,7 +148,8 @@ protected:
 };
 
 // Every stack of both sides scores every stack on the board with each of its actions, twice: the two rounds
-// give the same scores, and neither the actions, nor the stacks, nor the random source have changed.
+// give the same scores, and neither the actions, nor the stacks, nor the random source have changed. One
+// stack's attributes wait to be brought up to date each time a decision starts.
 TEST_F(ScoringSideEffectsTest, ScoringEveryTargetTwiceChangesNoActionNoStackAndDrawsNothing) {
     Begin({{"Footman", 3}, {"Archer", 4}, {"Knight", 2}, {"Healer", 3}, {"Peasant", 12}});
     Place({{Stack("Footman"), {3, 3}},
@@ -164,8 +165,13 @@ TEST_F(ScoringSideEffectsTest, ScoringEveryTargetTwiceChangesNoActionNoStackAndD
     const std::vector<CreatureStack*> stacks = battle->aliveCreatures();
     ASSERT_EQ(stacks.size(), 9u);
     int scored = 0;
+    CreatureStack* wolves = Stack("Wolf");
     for (CreatureStack* mover : stacks) {
         SCOPED_TRACE(KindOf(mover));
+        // An effect raised the wolves' maximum since their attributes were last read, which settles their top
+        // creature's hit points at the next read: the decision makes that read when it starts.
+        wolves->creature()->attributes.maxHitPoints += 1;
+        wolves->SetAttributesDirty();
         Acting(mover);
         for (Kestrava::ActionBase* action : ActionsOf(mover)) {
             SCOPED_TRACE(action->className);

@@ -230,6 +230,12 @@ TEST_F(CreatureStackTest, PerActionDataHoldsNothingOfAnEarlierAction) {
     stack->perActionData()["IsFeared"] = true;
     stack->scriptData()["defendOnce"] = 1;
     EXPECT_EQ(stack->perActionData().count("IsFeared"), 1u);
+    EXPECT_TRUE(stack->HasPerActionData("IsFeared"));
+    recording->action = 4;
+    EXPECT_FALSE(stack->HasPerActionData("IsFeared"));
+    // Asking cleared nothing: the mark is there again for its own action.
+    recording->action = 3;
+    EXPECT_TRUE(stack->HasPerActionData("IsFeared"));
     recording->action = 4;
     EXPECT_TRUE(stack->perActionData().empty());
     EXPECT_EQ(stack->scriptData().count("defendOnce"), 1u);
