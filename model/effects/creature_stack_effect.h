@@ -2,10 +2,10 @@
 // (at most one per non-empty id); each application of it is a cookie the effect holds, and each cookie runs
 // out on its own. Builders are components on authored templates (actions, spells, items, creatures) that
 // make effects and cookies and decide which stacks they may affect; visuals show a persistent picture on a
-// stack while its effect is the one shown.
+// stack while its effect is the one shown (effect_visual.h). The kinds, indications and descriptions of
+// effects are in effect_types.h.
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +17,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "model/effects/damage.h"
+#include "model/effects/effect_types.h"
+#include "model/effects/effect_visual.h"
 
 namespace Kestrava {
 
@@ -24,34 +26,12 @@ class ActionBase;
 class AnimationSequence;
 class CreatureStack;
 class CreatureStackEffect;
-class CreatureStackEffectVisual;
 class IBattlePlayer;
 struct ActionState;
 
 namespace GameData {
 class CreatureAttributes;
 }
-
-// A bit set: which kinds of effect a filter selects.
-enum class CreatureStackEffectType : std::int32_t { None = 0, Mechanics = 1, NotCasted = 2, Casted = 4, All = 7 };
-constexpr bool SharesBit(CreatureStackEffectType a, CreatureStackEffectType b) {
-    return (static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b)) != 0;
-}
-
-enum class CreatureStackEffectIndication : std::int32_t { None = 0, Positive = 1, Negative = 2, Both = 3 };
-
-enum class CreatureStackEffectFlags : std::int32_t { None = 0, CantMove = 1 };
-
-// The combined indication of several: the first non-None value, Both once a different one comes up.
-class IndicationCombiner {
-public:
-    // False once the result is Both (nothing more can change it).
-    bool Add(CreatureStackEffectIndication indication);
-    CreatureStackEffectIndication result() const { return result_; }
-
-private:
-    CreatureStackEffectIndication result_ = CreatureStackEffectIndication::None;
-};
 
 // One application of an effect.
 class CreatureStackEffectCookie {
@@ -81,15 +61,6 @@ class CumulativeCreatureStackEffectCookie : public CreatureStackEffectCookie {
 public:
     void OnAdded() override;
     void OnRemoved() override;
-};
-
-// What the creature card shows of an effect.
-struct CreatureStackEffectDescription {
-    std::string iconBundle;
-    std::string iconSprite;
-    float iconScale = 1;
-    std::string title;
-    std::string text;
 };
 
 class CreatureStackEffect {
@@ -272,35 +243,6 @@ public:
 class IsShooterConditionalEffectBuilder final : public ConditionalEffectBuilder {
 public:
     bool CanAffect(CreatureStack* stack) override;
-};
-
-// The persistent picture of an effect on a stack.
-class CreatureStackEffectVisual : public engine::Component {
-public:
-    // Returns what the stop is handed back.
-    virtual std::any StartVisualization(CreatureStack* stack) = 0;
-    virtual void StopVisualization(const std::any& cookie, CreatureStack* stack) = 0;
-};
-
-// The visual object an effect visual factory places on a creature (its kinds fade in and out).
-class EffectVisualObject : public engine::Component {
-public:
-    virtual void StartVisualization(CreatureStack* stack) = 0;
-    // Fades out and removes itself.
-    virtual void StopVisualization(CreatureStack* stack) = 0;
-};
-
-// The visual effect builders use: a copy of its prototype on the creature (above its head with onTop),
-// following it.
-class EffectVisualFactory final : public CreatureStackEffectVisual {
-public:
-    void Fields(engine::FieldSet& f) override;
-    // The copy made, as an engine::Ref<EffectVisualObject>; empty without a prototype or a creature.
-    std::any StartVisualization(CreatureStack* stack) override;
-    void StopVisualization(const std::any& cookie, CreatureStack* stack) override;
-
-    engine::Template prototype;
-    bool onTop = false;
 };
 
 }  // namespace Kestrava
