@@ -86,7 +86,7 @@ std::vector<std::string> WorldMapScript::Names() const {
 void WorldMapScript::Register(std::string name, StoryArgument kind,
                               std::function<engine::Routine(const Argument&)> start) {
     entries_.push_back({name, kind});
-    RegisterRoutine(name, [this, name, kind, start = std::move(start)](const std::any& given) -> engine::Routine {
+    RegisterRoutine(name, [name, kind, start = std::move(start)](const std::any& given) -> engine::Routine {
         const Argument argument = ArgumentFrom(given);
         const StoryArgument passed = KindOf(argument);
         if (kind != StoryArgument::None && kind != passed) {
