@@ -3,9 +3,10 @@
 # test program reuses a second one that adds the test framework (kestrava_precompile_tests). Only headers from
 # outside the tree go in: the compiled header is then the same in every build folder and worktree, a change to
 # our own headers never rebuilds it, and the compiler cache can hand one folder's compiled header to another.
-# -DKESTRAVA_PCH=ON turns them on. They are off by default, because with them g++ needs four of its checks
-# turned off (below), and so that a build without them shows a source that does not include what it uses.
-option(KESTRAVA_PCH "Precompile the standard library, JSON and test framework headers" OFF)
+# They are on by default; -DKESTRAVA_PCH=OFF turns them off, for a build that shows a source that does not
+# include what it uses, and that makes the four checks g++ goes without when it reads a precompiled header
+# (below).
+option(KESTRAVA_PCH "Precompile the standard library, JSON and test framework headers" ON)
 
 set(KESTRAVA_PCH_HEADERS
     <algorithm> <any> <array> <chrono> <cmath> <cstddef> <cstdint> <cstdlib> <filesystem> <fstream> <functional>
@@ -43,8 +44,7 @@ endif()
 # g++ 12, for the standard library's code that it reads from a precompiled header, reports that code's known
 # false alarms about memory copies (a string concatenated from a string_view writes "past" its short buffer),
 # which it keeps to itself when the code comes from the headers. So a source that uses the precompiled header
-# goes without those four checks of copies and bounds; a build without precompiled headers, every
-# developer's by default, still makes them.
+# goes without those four checks of copies and bounds; a build with -DKESTRAVA_PCH=OFF still makes them.
 set(KESTRAVA_PCH_OPTIONS)
 if(KESTRAVA_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(KESTRAVA_PCH_OPTIONS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
