@@ -20,7 +20,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 dir=build-fuzz
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DKESTRAVA_LIBFUZZER=ON -DKESTRAVA_BUILD_TESTS=OFF -DKESTRAVA_BUILD_BENCH=OFF -DKESTRAVA_WITH_SDL=OFF >/dev/null
+  -DKESTRAVA_LIBFUZZER=ON -DKESTRAVA_BUILD_TESTS=OFF -DKESTRAVA_BUILD_BENCH=OFF -DKESTRAVA_WITH_SDL=OFF \
+  -DKESTRAVA_UNITY=ON >/dev/null
 targets=()
 for h in "${harnesses[@]}"; do targets+=("fuzz_$h"); done
 cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
