@@ -5,6 +5,7 @@
 #include "model/books/products_manager.h"
 #include "model/saves/save.h"
 #include "tests/engine/core/engine_fixture.h"
+#include "tests/engine/platform/platform_fixture.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ TEST_F(ProductsManagerTest, OnlyAChangeOfBookDropsTheCampaignSave) {
 }
 
 TEST_F(ProductsManagerTest, LoadingAMissingSceneIsRefused) {
+    // Content of its own, without the scene, wherever the test program runs from.
+    platformtest::TempFolder content;
+    engine::Resources::SetRoot(content.path().string());
     EXPECT_FALSE(ProductsManager::LoadLevel("mainmenu"));
     EXPECT_TRUE(Logged("b1_mainmenu"));
 }
