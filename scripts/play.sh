@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-echo "building the game program into build/ (a few minutes the first time, then only what changed)"
+echo "building the game program into build/ (a minute or two the first time, then only what changed)"
 bash scripts/build.sh --target kestrava build
 exec ./build/app/kestrava "$@"
