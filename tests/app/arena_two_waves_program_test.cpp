@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,20 @@ int LastNumberAfter(const std::string& story, const std::string& mark) {
     const auto at = story.rfind(mark);
     if (at == std::string::npos) return -1;
     return std::stoi(story.substr(at + mark.size()));
+}
+
+// The stacks the story's settling lines ("arena: <kind> of slot <n>: <count> -> <left>") name, with what was left.
+std::vector<std::pair<std::string, int>> SettledStacks(const std::string& story) {
+    std::vector<std::pair<std::string, int>> settled;
+    std::istringstream lines(story);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("arena: ");
+        const auto slot = at == std::string::npos ? at : line.find(" of slot ", at);
+        const auto arrow = slot == std::string::npos ? slot : line.find(" -> ", slot);
+        if (arrow == std::string::npos) continue;
+        settled.emplace_back(line.substr(at + 7, slot - at - 7), std::stoi(line.substr(arrow + 4)));
+    }
+    return settled;
 }
 
 class ArenaTwoWavesProgramTest : public apptest::ScratchTest {
@@ -100,12 +116,9 @@ TEST_F(ArenaTwoWavesProgramTest, TheCommittedScriptPlaysTwoWavesFromTheMenuAndSt
     // The army holds the second battle's survivors: every stack the arena settled with a count left.
     const Json& army = record["player"]["availableArmy"];
     ASSERT_TRUE(army.is_array() && !army.empty()) << record["player"].dump();
-    const std::string secondEnd = story.substr(story.find("arena: wave 2 is fought"));
-    const std::regex settled(R"(arena: (\w+) of slot \d+: \d+ -> (\d+))");
-    for (auto it = std::sregex_iterator(secondEnd.begin(), secondEnd.end(), settled); it != std::sregex_iterator();
-         ++it) {
-        const std::string kind = (*it)[1];
-        const int left = std::stoi((*it)[2]);
+    const auto settled = SettledStacks(story.substr(story.find("arena: wave 2 is fought")));
+    EXPECT_FALSE(settled.empty()) << "the second battle's settling names its stacks";
+    for (const auto& [kind, left] : settled) {
         int found = 0;
         for (const Json& stack : army)
             if (stack.value("creature", "") == kind) found = stack.value("count", 0);
